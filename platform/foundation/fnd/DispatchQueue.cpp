@@ -1,0 +1,60 @@
+#include "fnd/DispatchQueue.h"
+
+#include <algorithm>
+#include <future>
+
+namespace fnd {
+
+DispatchQueue::DispatchQueue(std::string label, unsigned workers) : label_(std::move(label)) {
+  workers = std::max(1u, workers);
+  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { workerLoop(); });
+}
+
+DispatchQueue::~DispatchQueue() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (auto& t : workers_) t.join();
+}
+
+void DispatchQueue::async(std::function<void()> work) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    work_.push_back(std::move(work));
+  }
+  wake_.notify_one();
+}
+
+void DispatchQueue::sync(const std::function<void()>& work) {
+  std::promise<void> done;
+  async([&] {
+    work();
+    done.set_value();
+  });
+  done.get_future().wait();
+}
+
+void DispatchQueue::workerLoop() {
+  for (;;) {
+    std::function<void()> next;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || !work_.empty(); });
+      if (work_.empty()) return;  // stopping, and nothing left to run
+      next = std::move(work_.front());
+      work_.pop_front();
+    }
+    next();
+  }
+}
+
+DispatchQueue& globalQueue() {
+  // Never destroyed: work may still be queued when the process exits.
+  static DispatchQueue* queue =
+      new DispatchQueue("global", std::max(2u, std::thread::hardware_concurrency()));
+  return *queue;
+}
+
+}  // namespace fnd

@@ -1,0 +1,45 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fnd {
+
+// A queue of work run by worker threads: a thread pool (the global queue) or, with one
+// worker, a serial queue that runs its work one at a time in order.
+class DispatchQueue {
+ public:
+  DispatchQueue(std::string label, unsigned workers);
+  ~DispatchQueue();
+  DispatchQueue(const DispatchQueue&) = delete;
+  DispatchQueue& operator=(const DispatchQueue&) = delete;
+
+  void async(std::function<void()> work);
+  // Runs `work` on the queue and waits for it; never call from the queue's own thread.
+  void sync(const std::function<void()>& work);
+  const std::string& label() const { return label_; }
+
+ private:
+  void workerLoop();
+
+  std::string label_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> work_;
+  std::vector<std::thread> workers_;
+  bool stopping_ = false;
+};
+
+// The process-wide concurrent queue for background work (parsing, layout, decoding).
+DispatchQueue& globalQueue();
+
+class SerialQueue : public DispatchQueue {
+ public:
+  explicit SerialQueue(std::string label) : DispatchQueue(std::move(label), 1) {}
+};
+
+}  // namespace fnd

@@ -1,0 +1,151 @@
+#include "fnd/RunLoop.h"
+
+namespace fnd {
+
+RunLoop::RunLoop() : thread_(std::this_thread::get_id()) {}
+
+RunLoop& RunLoop::main() {
+  static RunLoop* loop = new RunLoop();  // never destroyed: worker threads may post late
+  return *loop;
+}
+
+namespace {
+// Made during static initialisation, on the process's main thread, so a worker thread that
+// posts first cannot become the loop's thread.
+[[maybe_unused]] const bool mainLoopMade = (RunLoop::main(), true);
+}  // namespace
+
+void RunLoop::post(std::function<void()> work) { postAfter(Seconds(0), std::move(work)); }
+
+std::shared_ptr<Cancellable> RunLoop::postAfter(Seconds delay, std::function<void()> work) {
+  auto token = std::make_shared<Cancellable>();
+  double due = Clock::current().now().count() + std::max(0.0, delay.count());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    items_.push(Item{due, nextSeq_++, std::move(work), token});
+  }
+  wake_.notify_all();
+  return token;
+}
+
+bool RunLoop::runDuePass() {
+  std::uint64_t passEnd;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    passEnd = nextSeq_;
+  }
+  bool ran = false;
+  for (;;) {
+    Item item;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (items_.empty()) break;
+      const Item& top = items_.top();
+      if (top.due > Clock::current().now().count() || top.seq >= passEnd) break;
+      item = std::move(const_cast<Item&>(top));
+      items_.pop();
+    }
+    if (item.token->isCancelled()) continue;
+    item.work();
+    ran = true;
+  }
+  return ran;
+}
+
+void RunLoop::runUntilIdle() {
+  while (runDuePass()) {
+  }
+}
+
+void RunLoop::waitForWork(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto until = deadline;
+  if (!items_.empty() && !Clock::current().isManual()) {
+    double wait = items_.top().due - Clock::current().now().count();
+    if (wait <= 0) return;
+    auto due = std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(wait));
+    until = std::min(until, due);
+  }
+  std::uint64_t seqBefore = nextSeq_;
+  wake_.wait_until(lock, until, [&] { return nextSeq_ != seqBefore || stopped_; });
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& predicate, Seconds limit) {
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit);
+  for (;;) {
+    runUntilIdle();
+    if (predicate()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    waitForWork(deadline);
+  }
+}
+
+void RunLoop::run() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = false;
+  }
+  for (;;) {
+    runUntilIdle();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopped_) return;
+    }
+    waitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+  }
+}
+
+void RunLoop::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+  }
+  wake_.notify_all();
+}
+
+bool RunLoop::isCurrent() const { return std::this_thread::get_id() == thread_; }
+
+std::size_t RunLoop::pendingCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return items_.size();
+}
+
+std::optional<Seconds> RunLoop::nextDueTime() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (items_.empty()) return std::nullopt;
+  return Seconds(items_.top().due);
+}
+
+void RunLoop::advanceManualClock(ManualClock& clock, Seconds target) {
+  for (;;) {
+    runUntilIdle();
+    std::optional<Seconds> next;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      // Cancelled items would only stop time at their due point; drop them here.
+      while (!items_.empty() && items_.top().token->isCancelled()) items_.pop();
+      if (!items_.empty()) next = Seconds(items_.top().due);
+    }
+    if (!next || *next > target) break;
+    clock.setNow(*next);
+  }
+  clock.setNow(target);
+  runUntilIdle();
+}
+
+void MainQueue::async(std::function<void()> work) { RunLoop::main().post(std::move(work)); }
+
+std::shared_ptr<Cancellable> MainQueue::after(Seconds delay, std::function<void()> work) {
+  return RunLoop::main().postAfter(delay, std::move(work));
+}
+
+MainQueue& mainQueue() {
+  static MainQueue queue;
+  return queue;
+}
+
+bool isMainThread() { return RunLoop::main().isCurrent(); }
+
+}  // namespace fnd

@@ -1,0 +1,89 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <queue>
+#include <thread>
+#include <vector>
+
+#include "fnd/Clock.h"
+
+namespace fnd {
+
+// Handle of a delayed block or timer; cancel() before it runs and it never runs.
+class Cancellable {
+ public:
+  void cancel() { cancelled_.store(true); }
+  bool isCancelled() const { return cancelled_.load(); }
+
+ private:
+  std::atomic<bool> cancelled_{false};
+};
+
+// The main run loop: one thread runs everything the UI and the services do. Work may be
+// posted from any thread; it runs on the loop's thread in due-time order (ties in posting
+// order). Due times are read from Clock::current(), so a manual clock decides when delayed
+// work runs.
+class RunLoop {
+ public:
+  static RunLoop& main();
+
+  void post(std::function<void()> work);
+  std::shared_ptr<Cancellable> postAfter(Seconds delay, std::function<void()> work);
+
+  // Runs due work until `predicate` holds or `limit` of real time has passed, waiting for
+  // work posted from other threads meanwhile. Returns the predicate's last value.
+  bool runUntil(const std::function<bool()>& predicate, Seconds limit);
+  // Runs everything due now, including work that it posts, then returns.
+  void runUntilIdle();
+  // Runs until stop(); used by the simulator's window mode.
+  void run();
+  void stop();
+
+  // True on the thread that runs this loop (the first thread that asked for it).
+  bool isCurrent() const;
+  std::size_t pendingCount() const;
+  std::optional<Seconds> nextDueTime() const;
+
+ private:
+  friend class ManualClock;
+  struct Item {
+    double due;
+    std::uint64_t seq;
+    std::function<void()> work;
+    std::shared_ptr<Cancellable> token;
+  };
+  struct Later {
+    bool operator()(const Item& a, const Item& b) const {
+      return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+    }
+  };
+
+  RunLoop();
+  void advanceManualClock(ManualClock& clock, Seconds target);
+  // Runs the work due now that was posted before this pass began; true if any ran.
+  bool runDuePass();
+  void waitForWork(std::chrono::steady_clock::time_point deadline);
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::priority_queue<Item, std::vector<Item>, Later> items_;
+  std::uint64_t nextSeq_ = 0;
+  std::thread::id thread_;
+  bool stopped_ = false;
+};
+
+// The main dispatch queue: work for the main run loop.
+class MainQueue {
+ public:
+  void async(std::function<void()> work);
+  std::shared_ptr<Cancellable> after(Seconds delay, std::function<void()> work);
+};
+MainQueue& mainQueue();
+
+bool isMainThread();
+
+}  // namespace fnd

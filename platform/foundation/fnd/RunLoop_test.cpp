@@ -1,0 +1,92 @@
+#include "fnd/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "fnd/DispatchQueue.h"
+
+namespace fnd {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RunLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { clock = &useManualClock(); }
+  ManualClock* clock = nullptr;
+  std::vector<std::string> log;
+};
+
+TEST_F(RunLoopTest, DelayedWorkRunsInDueOrderIncludingWorkScheduledByWork) {
+  mainQueue().after(2s, [&] { log.push_back("b@2"); });
+  mainQueue().after(1s, [&] {
+    log.push_back("a@1");
+    mainQueue().after(0.5s, [&] { log.push_back("c@1.5"); });
+    mainQueue().async([&] { log.push_back("async@1"); });
+  });
+  mainQueue().after(3s, [&] { log.push_back("d@3"); });
+
+  clock->advance(2.5s);
+  EXPECT_EQ(log, (std::vector<std::string>{"a@1", "async@1", "c@1.5", "b@2"}));
+  EXPECT_DOUBLE_EQ(clock->now().count(), 2.5);
+
+  clock->advance(0.5s);
+  EXPECT_EQ(log.back(), "d@3");
+}
+
+TEST_F(RunLoopTest, WorkSeesTheClockAtItsDueTime) {
+  std::vector<double> seen;
+  for (double d : {0.3, 0.1, 0.2}) {
+    mainQueue().after(Seconds(d), [&] { seen.push_back(Clock::current().now().count()); });
+  }
+  clock->advance(1s);
+  EXPECT_EQ(seen, (std::vector<double>{0.1, 0.2, 0.3}));
+}
+
+TEST_F(RunLoopTest, CancelledWorkNeverRuns) {
+  auto token = mainQueue().after(1s, [&] { log.push_back("cancelled"); });
+  mainQueue().after(1s, [&] { log.push_back("kept"); });
+  token->cancel();
+  clock->advance(5s);
+  EXPECT_EQ(log, std::vector<std::string>{"kept"});
+}
+
+TEST_F(RunLoopTest, AsyncWorkWaitsForTheLoopAndKeepsPostingOrder) {
+  mainQueue().async([&] { log.push_back("1"); });
+  mainQueue().async([&] { log.push_back("2"); });
+  EXPECT_TRUE(log.empty());
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(log, (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(RunLoopTest, RunUntilWaitsForWorkPostedFromOtherThreads) {
+  std::atomic<bool> done{false};
+  bool ranOnMain = false;
+  globalQueue().async([&] {
+    mainQueue().async([&] {
+      ranOnMain = isMainThread();
+      done = true;
+    });
+  });
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return done.load(); }, 5s));
+  EXPECT_TRUE(ranOnMain);
+}
+
+TEST_F(RunLoopTest, RunUntilGivesUpAfterItsLimit) {
+  EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 10ms));
+}
+
+TEST(SerialQueueTest, RunsWorkOneAtATimeInOrder) {
+  SerialQueue queue("test.serial");
+  std::vector<int> order;
+  for (int i = 0; i < 50; ++i) queue.async([&order, i] { order.push_back(i); });
+  queue.sync([] {});
+  ASSERT_EQ(order.size(), 50u);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(order[i], i);
+}
+
+}  // namespace
+}  // namespace fnd
