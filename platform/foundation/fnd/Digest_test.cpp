@@ -1,0 +1,98 @@
+#include "fnd/Digest.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <vector>
+
+namespace fnd {
+namespace {
+
+TEST(DigestTest, Md5MatchesRfc1321VectorsInBothCases) {
+  struct Case {
+    const char* input;
+    const char* lower;
+  };
+  const Case cases[] = {
+      {"", "d41d8cd98f00b204e9800998ecf8427e"},
+      {"a", "0cc175b9c0f1b6a831c399e269772661"},
+      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+      {"abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+       "d174ab98d277d9f5a5611c2c9f419d9f"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57edf4a22be3c955ac49da2e2107b67a"},
+  };
+  for (const auto& c : cases) {
+    std::string upper = c.lower;
+    for (auto& ch : upper) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(md5Hex(c.input, false), c.lower) << c.input;
+    EXPECT_EQ(md5Hex(c.input), upper) << c.input;
+  }
+}
+
+TEST(DigestTest, Md5HashesUtf8BytesAndEmbeddedZeros) {
+  EXPECT_EQ(md5Hex("中文", false), "a7bac2239fcdcb3a067903d8077c4a07");
+  EXPECT_NE(md5Hex(std::string_view("a\0b", 3)), md5Hex("a"));
+}
+
+TEST(DigestTest, Base64EncodesRfc4648Vectors) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+  };
+  for (const auto& [plain, encoded] : cases) {
+    EXPECT_EQ(base64Encode(plain), encoded);
+    EXPECT_EQ(base64Decode(encoded), std::optional<std::string>(plain)) << encoded;
+  }
+}
+
+TEST(DigestTest, Base64RoundTripsEveryByteValue) {
+  std::string all;
+  for (int i = 0; i < 256; ++i) all.push_back(char(i));
+  for (std::size_t length : {0u, 1u, 2u, 3u, 255u, 256u}) {
+    const std::string bytes = all.substr(0, length);
+    EXPECT_EQ(base64Decode(base64Encode(bytes)), bytes) << length;
+  }
+  EXPECT_EQ(base64Encode("\xFB\xFF"), "+/8=");
+}
+
+TEST(DigestTest, Base64RejectsMalformedText) {
+  for (const char* bad : {"Zg", "Zg=", "Zm9", "Z===", "====", "Zm9v\n", "Zm 9v", "Zm=v",
+                          "Zg==Zg==", "Zm9v-_==", "中文中文"}) {
+    EXPECT_EQ(base64Decode(bad), std::nullopt) << bad;
+  }
+}
+
+TEST(DigestTest, UuidIsUpperCaseVersion4AndDistinct) {
+  const std::regex form("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
+  std::set<std::string> seen;
+  for (int i = 0; i < 100; ++i) {
+    const std::string uuid = makeUUID();
+    EXPECT_TRUE(std::regex_match(uuid, form)) << uuid;
+    seen.insert(uuid);
+  }
+  EXPECT_EQ(seen.size(), 100u);
+}
+
+TEST(DigestTest, RandomUniformStaysInRangeAndReachesEveryValue) {
+  EXPECT_EQ(randomUniform(0), 0u);
+  EXPECT_EQ(randomUniform(1), 0u);
+  std::vector<int> counts(6, 0);
+  for (int i = 0; i < 6000; ++i) {
+    const auto r = randomUniform(6);
+    ASSERT_LT(r, 6u);
+    ++counts[r];
+  }
+  for (int n : counts) EXPECT_GT(n, 0);
+}
+
+}  // namespace
+}  // namespace fnd

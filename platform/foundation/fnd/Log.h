@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fnd/Json.h"
+
+namespace fnd {
+
+// Writes one line to standard error behind a time stamp, like the phone's system log. Every
+// line first goes through redactedText(), so tokens, passwords and the like never reach it.
+// Thread-safe.
+void log(std::string_view line);
+
+// While alive, log() lines go to this capture (the innermost one, when nested) instead of
+// standard error, redacted and without the time stamp. For tests.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<std::string> lines() const;
+
+ private:
+  friend void log(std::string_view line);
+  std::vector<std::string> lines_;
+};
+
+// True for keys whose values are secrets: names that contain, in any case, "token",
+// "password", "passwd", "pwd", "secret", "salt", "cookie" or "authorization".
+bool isSecretKey(std::string_view key);
+
+// `value` with the value of every secret key, at any depth, replaced by "<redacted>".
+Json redactedValue(const Json& value);
+// redactedValue() as compact JSON text.
+std::string redacted(const Json& value);
+
+// Free text with the values of secret keys replaced by "<redacted>": key=value (as in query
+// strings), "key":"value" and "key": value (as in JSON), and "Authorization: ..." /
+// "Cookie: ..." header lines, whose value runs to the end of the line.
+std::string redactedText(std::string_view text);
+
+inline constexpr const char* kRedacted = "<redacted>";
+
+}  // namespace fnd

@@ -1,0 +1,94 @@
+#include "fnd/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace fnd {
+namespace {
+
+TEST(LogTest, CapturedLinesAreRedactedAndInOrder) {
+  LogCapture outer;
+  log("first");
+  {
+    LogCapture inner;
+    log("/parent/user/login jsonDict:{\"token\":\"abc\",\"code\":99999}");
+    EXPECT_EQ(inner.lines(),
+              (std::vector<std::string>{"/parent/user/login jsonDict:{\"token\":\"<redacted>\",\"code\":99999}"}));
+  }
+  log("third");
+  EXPECT_EQ(outer.lines(), (std::vector<std::string>{"first", "third"}));
+}
+
+TEST(LogTest, UncapturedLinesGoToStandardErrorWithAStamp) {
+  testing::internal::CaptureStderr();
+  log("hello password=hunter2");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("hello password=<redacted>\n"), std::string::npos) << err;
+  EXPECT_EQ(err.find("hunter2"), std::string::npos);
+  EXPECT_EQ(err.size() - err.find("hello"), std::string("hello password=<redacted>\n").size());
+  EXPECT_GT(err.find("hello"), 20u) << "time stamp first: " << err;
+}
+
+TEST(LogTest, RedactedJsonHidesSecretFieldsAtAnyDepth) {
+  Json value = {
+      {"code", 99999},
+      {"data",
+       {{"token", "t0k"},
+        {"user", {{"userName", "王"}, {"Password", "p"}, {"newPwd", "n"}}},
+        {"list", Json::array({{{"access_token", "a"}, {"id", 1}}})},
+        {"secret", {{"nested", "x"}}}}},
+      {"msg", "ok"},
+      {"vqparam", "ABCDEF"},
+  };
+  Json expected = {
+      {"code", 99999},
+      {"data",
+       {{"token", kRedacted},
+        {"user", {{"userName", "王"}, {"Password", kRedacted}, {"newPwd", kRedacted}}},
+        {"list", Json::array({{{"access_token", kRedacted}, {"id", 1}}})},
+        {"secret", kRedacted}}},
+      {"msg", "ok"},
+      {"vqparam", "ABCDEF"},
+  };
+  EXPECT_EQ(redactedValue(value), expected);
+  EXPECT_EQ(redacted(value), expected.dump());
+}
+
+TEST(LogTest, RedactedTextTable) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"no secrets here", "no secrets here"},
+      {"GET /a?mobile=138&token=abc123&x=1", "GET /a?mobile=138&token=<redacted>&x=1"},
+      {"oldPassword=a1 newPassword=b2", "oldPassword=<redacted> newPassword=<redacted>"},
+      {R"({"token":"a\"b","n":1})", R"({"token":"<redacted>","n":1})"},
+      {R"({"token": "x", "pwd": 12345})", R"({"token": "<redacted>", "pwd": <redacted>})"},
+      {R"({'client_secret': 'zz'})", R"({'client_secret': '<redacted>'})"},
+      {"Authorization: Bearer abc.def\nnext", "Authorization: <redacted>\nnext"},
+      {"Cookie: a=1; b=2", "Cookie: <redacted>"},
+      {"query_salt=q7Lm2xPa", "query_salt=<redacted>"},
+      {"token expired, please sign in", "token expired, please sign in"},
+      {"token=", "token="},
+      {R"({"token":"unterminated)", R"({"token":"<redacted>)"},
+      {"登录 token=好的 结束", "登录 token=<redacted> 结束"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(redactedText(c.in), c.out) << c.in;
+  }
+}
+
+TEST(LogTest, SecretKeyNames) {
+  for (const char* key : {"token", "userToken", "PASSWORD", "passwd", "pwd", "apiSecret",
+                          "body_salt", "set-cookie", "Authorization"}) {
+    EXPECT_TRUE(isSecretKey(key)) << key;
+  }
+  for (const char* key : {"mobile", "userID", "vqparam", "code", "msg", "channel_id"}) {
+    EXPECT_FALSE(isSecretKey(key)) << key;
+  }
+}
+
+}  // namespace
+}  // namespace fnd

@@ -1,0 +1,39 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "fnd/Json.h"
+
+namespace fnd {
+
+// Secrets of the app (the sign-in token) by key, in the stand-in for the phone's keychain:
+// one file readable and writable by the user alone (mode 0600 from the moment it exists), in
+// the app's private Library folder, replaced atomically on every change. Never logged.
+// Thread-safe.
+class SecureStore {
+ public:
+  // The app's store: Paths::library() / "secure-store.json".
+  static SecureStore& shared();
+
+  explicit SecureStore(std::filesystem::path file);
+
+  std::optional<std::string> get(const std::string& key) const;
+  // False when the value could not be written; the store then keeps its previous value.
+  bool set(const std::string& key, const std::string& value);
+  bool remove(const std::string& key);
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  bool writeLocked(const Json& values);
+
+  mutable std::mutex mutex_;
+  const std::filesystem::path file_;
+  Json values_ = Json::object();
+};
+
+}  // namespace fnd

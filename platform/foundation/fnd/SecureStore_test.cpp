@@ -1,0 +1,86 @@
+#include "fnd/SecureStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fnd/Paths.h"
+
+namespace fnd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SecureStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quillor-secure-XXXXXX";
+    dir = mkdtemp(pattern);
+    file = dir / "secure-store.json";
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  static mode_t modeOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+  }
+
+  fs::path dir;
+  fs::path file;
+};
+
+TEST_F(SecureStoreTest, ValuesPersistInAFileOnlyTheUserCanRead) {
+  mode_t previous = ::umask(0);  // the most permissive umask must not widen the file
+  {
+    SecureStore store(file);
+    EXPECT_TRUE(store.set("token", "abc123"));
+  }
+  ::umask(previous);
+  EXPECT_EQ(modeOf(file), 0600u);
+  SecureStore reopened(file);
+  EXPECT_EQ(reopened.get("token"), "abc123");
+  EXPECT_EQ(reopened.get("other"), std::nullopt);
+}
+
+TEST_F(SecureStoreTest, RemoveDeletesFromDisk) {
+  SecureStore store(file);
+  store.set("token", "abc");
+  store.set("keep", "1");
+  EXPECT_TRUE(store.remove("token"));
+  EXPECT_TRUE(store.remove("never-set"));
+  SecureStore reopened(file);
+  EXPECT_EQ(reopened.get("token"), std::nullopt);
+  EXPECT_EQ(reopened.get("keep"), "1");
+  EXPECT_EQ(modeOf(file), 0600u);
+}
+
+TEST_F(SecureStoreTest, AWorldReadableStaleTempFileIsNotReused) {
+  fs::path temp = file;
+  temp += ".tmp";
+  std::ofstream(temp) << "junk";
+  fs::permissions(temp, fs::perms::all);
+  SecureStore store(file);
+  store.set("token", "abc");
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_EQ(modeOf(file), 0600u);
+}
+
+TEST_F(SecureStoreTest, FailedWriteKeepsThePreviousValue) {
+  SecureStore store(dir / "no-such-folder" / "s.json");
+  EXPECT_FALSE(store.set("token", "abc"));
+  EXPECT_EQ(store.get("token"), std::nullopt);
+}
+
+TEST_F(SecureStoreTest, SharedLivesInLibraryNotPreferences) {
+  Paths::setHome(dir / "home");
+  auto& store = SecureStore::shared();
+  EXPECT_EQ(store.file().parent_path(), Paths::library());
+  store.set("token", "t");
+  EXPECT_EQ(modeOf(store.file()), 0600u);
+}
+
+}  // namespace
+}  // namespace fnd

@@ -1,0 +1,130 @@
+#include "fnd/Settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <optional>
+
+namespace fnd {
+namespace {
+
+struct Field {
+  const char* fileKey;
+  const char* envName;
+  std::string Settings::*member;
+};
+
+constexpr Field kFields[] = {
+    {"server_url", "QUILLOR_SERVER_URL", &Settings::serverURL},
+    {"query_salt", "QUILLOR_QUERY_SALT", &Settings::querySalt},
+    {"body_salt", "QUILLOR_BODY_SALT", &Settings::bodySalt},
+    {"analytics_app_key", "QUILLOR_ANALYTICS_APP_KEY", &Settings::analyticsAppKey},
+    {"push_api_key", "QUILLOR_PUSH_API_KEY", &Settings::pushApiKey},
+    {"app_store_id", "QUILLOR_APP_STORE_ID", &Settings::appStoreId},
+};
+
+Settings parseFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw SettingsError("settings: cannot read " + path);
+  Json json = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (!json.is_object()) throw SettingsError("settings: " + path + " is not a JSON object");
+  Settings settings;
+  for (const auto& field : kFields) {
+    auto it = json.find(field.fileKey);
+    if (it == json.end() || it->is_null()) continue;
+    if (!it->is_string()) {
+      throw SettingsError(std::string("settings: ") + field.fileKey + " in " + path +
+                          " must be a string");
+    }
+    settings.*field.member = it->get<std::string>();
+  }
+  return settings;
+}
+
+void throwIfInvalid(const Settings& settings) {
+  if (auto error = settings.validate()) throw SettingsError(error->description);
+}
+
+bool isPrintableAscii(char c) { return c > ' ' && c < 0x7f; }
+bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool isLetterOrDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+template <typename Pred>
+bool hasFormat(const std::string& value, std::size_t length, Pred pred) {
+  if (value.size() != length) return false;
+  for (char c : value) {
+    if (!pred(c)) return false;
+  }
+  return true;
+}
+
+std::mutex& sharedMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::optional<Settings>& sharedInstance() {
+  static std::optional<Settings> instance;
+  return instance;
+}
+
+}  // namespace
+
+OptionalError Settings::validate() const {
+  struct Rule {
+    const char* name;
+    const std::string& value;
+    bool ok;
+    const char* expected;
+  };
+  const Rule rules[] = {
+      {"query_salt", querySalt, hasFormat(querySalt, 8, isPrintableAscii),
+       "8 printable ASCII characters"},
+      {"body_salt", bodySalt, hasFormat(bodySalt, 9, isPrintableAscii),
+       "9 printable ASCII characters"},
+      {"analytics_app_key", analyticsAppKey, hasFormat(analyticsAppKey, 24, isLowerHex),
+       "24 lower-case hexadecimal digits"},
+      {"push_api_key", pushApiKey, hasFormat(pushApiKey, 24, isLetterOrDigit),
+       "24 letters and digits"},
+  };
+  for (const auto& rule : rules) {
+    if (rule.ok) continue;
+    // The value itself stays out of the message: two of these are signing secrets.
+    return Error{kSettingsErrorDomain, 1,
+                 std::string("settings: ") + rule.name + " must be " + rule.expected + " (got " +
+                     std::to_string(rule.value.size()) + " characters)",
+                 Json{{"key", rule.name}}};
+  }
+  return std::nullopt;
+}
+
+Settings Settings::load(const std::string& jsonFile) {
+  Settings settings = parseFile(jsonFile);
+  throwIfInvalid(settings);
+  return settings;
+}
+
+Settings Settings::loadFromEnvironment() {
+  const char* file = std::getenv("QUILLOR_SETTINGS_FILE");
+  Settings settings = parseFile(file && *file ? file : QUILLOR_DEFAULT_SETTINGS_FILE);
+  for (const auto& field : kFields) {
+    if (const char* value = std::getenv(field.envName)) settings.*field.member = value;
+  }
+  throwIfInvalid(settings);
+  return settings;
+}
+
+const Settings& Settings::shared() {
+  std::lock_guard lock(sharedMutex());
+  auto& instance = sharedInstance();
+  if (!instance) instance = loadFromEnvironment();
+  return *instance;
+}
+
+void Settings::override(Settings s) {
+  std::lock_guard lock(sharedMutex());
+  sharedInstance() = std::move(s);
+}
+
+}  // namespace fnd

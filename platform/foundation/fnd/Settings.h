@@ -1,0 +1,46 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "fnd/Error.h"
+
+namespace fnd {
+
+// The build's configuration: server address, signing salts, service keys and store id. Kept
+// out of the code so the app and the demo server sign alike and nothing secret is a literal.
+struct Settings {
+  std::string serverURL;
+  std::string querySalt;
+  std::string bodySalt;
+  std::string analyticsAppKey;
+  std::string pushApiKey;
+  std::string appStoreId;
+
+  // Loaded once: the file named by QUILLOR_SETTINGS_FILE (else the project's config file),
+  // then each QUILLOR_* variable that is set replaces its field. Throws SettingsError when
+  // the file is unreadable or a value is malformed: the app cannot sign requests without them.
+  static const Settings& shared();
+  // Replaces the shared settings (simulator, tests). Call from the main thread before the
+  // services that read them start.
+  static void override(Settings s);
+
+  // The file alone, validated. Throws SettingsError.
+  static Settings load(const std::string& jsonFile);
+  // What shared() loads, without caching it. Throws SettingsError.
+  static Settings loadFromEnvironment();
+
+  // Checks the formats the server and the service clients expect; an empty server address
+  // is allowed (requests are then not sent).
+  OptionalError validate() const;
+
+  bool operator==(const Settings&) const = default;
+};
+
+class SettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kSettingsErrorDomain = "fnd.settings";
+
+}  // namespace fnd

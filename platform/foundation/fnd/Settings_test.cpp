@@ -1,0 +1,152 @@
+#include "fnd/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fnd {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Json kValidFile = {
+    {"server_url", "http://127.0.0.1:9000"},
+    {"query_salt", "abcd1234"},
+    {"body_salt", "ABCD12345"},
+    {"analytics_app_key", "0123456789abcdef01234567"},
+    {"push_api_key", "AbCdEfGh0123456789XyZ999"},
+    {"app_store_id", "1234567890"},
+};
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quillor-settings-XXXXXX";
+    dir = mkdtemp(pattern);
+    for (const char* name : {"QUILLOR_SETTINGS_FILE", "QUILLOR_SERVER_URL", "QUILLOR_QUERY_SALT",
+                             "QUILLOR_BODY_SALT", "QUILLOR_ANALYTICS_APP_KEY",
+                             "QUILLOR_PUSH_API_KEY", "QUILLOR_APP_STORE_ID"}) {
+      unsetenv(name);
+    }
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string write(const std::string& text) {
+    auto path = dir / "settings.json";
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  fs::path dir;
+};
+
+TEST_F(SettingsTest, LoadsEveryFieldFromTheFile) {
+  Settings s = Settings::load(write(kValidFile.dump()));
+  EXPECT_EQ(s.serverURL, "http://127.0.0.1:9000");
+  EXPECT_EQ(s.querySalt, "abcd1234");
+  EXPECT_EQ(s.bodySalt, "ABCD12345");
+  EXPECT_EQ(s.analyticsAppKey, "0123456789abcdef01234567");
+  EXPECT_EQ(s.pushApiKey, "AbCdEfGh0123456789XyZ999");
+  EXPECT_EQ(s.appStoreId, "1234567890");
+}
+
+TEST_F(SettingsTest, TheProjectConfigurationIsValid) {
+  Settings s = Settings::loadFromEnvironment();
+  EXPECT_FALSE(s.validate().has_value());
+  EXPECT_FALSE(s.serverURL.empty());
+}
+
+TEST_F(SettingsTest, EnvironmentNamesTheFileAndOverridesFields) {
+  setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
+  setenv("QUILLOR_SERVER_URL", "http://10.0.0.2:8080", 1);
+  setenv("QUILLOR_BODY_SALT", "zzzzzzzzz", 1);
+
+  Settings s = Settings::loadFromEnvironment();
+  EXPECT_EQ(s.serverURL, "http://10.0.0.2:8080");
+  EXPECT_EQ(s.bodySalt, "zzzzzzzzz");
+  EXPECT_EQ(s.querySalt, "abcd1234");
+  EXPECT_EQ(s.appStoreId, "1234567890");
+}
+
+TEST_F(SettingsTest, AnEnvironmentValueCanMendAMalformedFileValue) {
+  Json file = kValidFile;
+  file["query_salt"] = "short";
+  setenv("QUILLOR_SETTINGS_FILE", write(file.dump()).c_str(), 1);
+  EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
+
+  setenv("QUILLOR_QUERY_SALT", "8charsOK", 1);
+  EXPECT_EQ(Settings::loadFromEnvironment().querySalt, "8charsOK");
+}
+
+TEST_F(SettingsTest, SharedLoadsOnceAndOverrideReplacesIt) {
+  setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
+  const Settings& first = Settings::shared();
+  EXPECT_EQ(first.serverURL, "http://127.0.0.1:9000");
+
+  setenv("QUILLOR_SERVER_URL", "http://changed", 1);
+  EXPECT_EQ(Settings::shared().serverURL, "http://127.0.0.1:9000");
+
+  Settings replacement = first;
+  replacement.serverURL = "";
+  Settings::override(replacement);
+  EXPECT_EQ(Settings::shared().serverURL, "");
+  EXPECT_EQ(&Settings::shared(), &first);
+}
+
+TEST_F(SettingsTest, RejectsMalformedValuesWithoutEchoingThem) {
+  struct Case {
+    const char* key;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"query_salt", "abc1234"},                      // 7
+      {"query_salt", "abcd12345"},                    // 9
+      {"query_salt", "abcd 234"},                     // space
+      {"query_salt", "abcd\xc3\xa9""34"},             // non-ASCII
+      {"body_salt", "ABCD1234"},                      // 8
+      {"body_salt", ""},
+      {"analytics_app_key", "0123456789ABCDEF01234567"},  // upper case
+      {"analytics_app_key", "0123456789abcdef0123456"},   // 23
+      {"analytics_app_key", "0123456789abcdeg01234567"},  // not hex
+      {"push_api_key", "AbCdEfGh0123456789XyZ99"},        // 23
+      {"push_api_key", "AbCdEfGh0123456789XyZ99_"},       // underscore
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+    Json file = kValidFile;
+    file[c.key] = c.value;
+    try {
+      Settings::load(write(file.dump()));
+      ADD_FAILURE() << "accepted";
+    } catch (const SettingsError& e) {
+      std::string message = e.what();
+      EXPECT_NE(message.find(c.key), std::string::npos) << message;
+      if (*c.value) {
+        EXPECT_EQ(message.find(c.value), std::string::npos) << message;
+      }
+    }
+  }
+}
+
+TEST_F(SettingsTest, ReportsUnreadableOrMalformedFiles) {
+  EXPECT_THROW(Settings::load((dir / "missing.json").string()), SettingsError);
+  EXPECT_THROW(Settings::load(write("{not json")), SettingsError);
+  EXPECT_THROW(Settings::load(write("[1, 2]")), SettingsError);
+  Json file = kValidFile;
+  file["server_url"] = 5;
+  EXPECT_THROW(Settings::load(write(file.dump())), SettingsError);
+}
+
+TEST_F(SettingsTest, ValidateNamesTheField) {
+  Settings s = Settings::load(write(kValidFile.dump()));
+  s.pushApiKey = "x";
+  auto error = s.validate();
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->domain, kSettingsErrorDomain);
+  EXPECT_EQ(error->userInfo["key"], "push_api_key");
+}
+
+}  // namespace
+}  // namespace fnd

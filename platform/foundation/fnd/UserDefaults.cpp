@@ -1,0 +1,120 @@
+#include "fnd/UserDefaults.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+#include "fnd/AtomicFile.h"
+#include "fnd/Bundle.h"
+#include "fnd/Log.h"
+#include "fnd/Paths.h"
+
+namespace fnd {
+namespace {
+
+// The leading decimal number of a text, as the phone reads numbers out of strings.
+double leadingNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+}  // namespace
+
+UserDefaults& UserDefaults::standard() {
+  static UserDefaults* defaults = [] {
+    std::string id = Bundle::main().bundleIdentifier();
+    return new UserDefaults(Paths::preferences() / ((id.empty() ? "defaults" : id) + ".json"));
+  }();
+  return *defaults;
+}
+
+UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
+  std::ifstream in(file_);
+  if (!in) return;
+  Json stored = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (stored.is_object()) {
+    values_ = std::move(stored);
+  } else {
+    log("UserDefaults: ignoring unreadable " + file_.string());
+  }
+}
+
+Json UserDefaults::object(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  return it == values_.end() ? Json() : *it;
+}
+
+void UserDefaults::set(const std::string& key, const Json& value) {
+  if (value.is_null()) {
+    remove(key);
+    return;
+  }
+  try {
+    (void)value.dump();
+  } catch (const Json::exception&) {
+    log("UserDefaults: refusing a value for " + key + " that is not valid UTF-8");
+    return;
+  }
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  if (it != values_.end() && *it == value && !dirty_) return;
+  values_[key] = value;
+  writeLocked();
+}
+
+void UserDefaults::remove(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (values_.erase(key) == 0 && !dirty_) return;
+  writeLocked();
+}
+
+std::optional<std::string> UserDefaults::string(const std::string& key) const {
+  Json value = object(key);
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number()) return value.dump();
+  return std::nullopt;
+}
+
+long long UserDefaults::integer(const std::string& key) const {
+  Json value = object(key);
+  if (value.is_number_integer()) return value.get<long long>();
+  if (value.is_number_float()) return static_cast<long long>(value.get<double>());
+  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+  if (value.is_string()) return std::strtoll(value.get<std::string>().c_str(), nullptr, 10);
+  return 0;
+}
+
+bool UserDefaults::boolean(const std::string& key) const {
+  Json value = object(key);
+  if (value.is_boolean()) return value.get<bool>();
+  if (value.is_number()) return value.get<double>() != 0;
+  if (value.is_string()) {
+    std::string text = value.get<std::string>();
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text == "yes" || text == "true" || leadingNumber(text) != 0;
+  }
+  return false;
+}
+
+double UserDefaults::doubleValue(const std::string& key) const {
+  Json value = object(key);
+  if (value.is_number()) return value.get<double>();
+  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+  if (value.is_string()) return leadingNumber(value.get<std::string>());
+  return 0;
+}
+
+bool UserDefaults::synchronize() {
+  std::lock_guard lock(mutex_);
+  return !dirty_ || writeLocked();
+}
+
+bool UserDefaults::writeLocked() {
+  if (auto error = writeFileAtomically(file_, values_.dump(2), 0600)) {
+    dirty_ = true;
+    log("UserDefaults: " + error->description);
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace fnd

@@ -1,0 +1,54 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "fnd/Json.h"
+
+namespace fnd {
+
+// Small persistent state as JSON values by key. Every change is written through at once and
+// atomically (see writeFileAtomically), so a crash loses nothing that was set before it and
+// the next process reads the same values. The file is the user's alone (0600), like the
+// phone's app sandbox; still not for secrets: those go to SecureStore.
+// Thread-safe.
+class UserDefaults {
+ public:
+  // The app's defaults: Paths::preferences() / "<bundle identifier>.json".
+  static UserDefaults& standard();
+
+  // Reads the store in `file` (empty when the file is missing or unreadable).
+  explicit UserDefaults(std::filesystem::path file);
+
+  // A copy of the value; null when absent.
+  Json object(const std::string& key) const;
+  // Stores `value`; a null value removes the key. A value that cannot be written as JSON
+  // text (a string that is not UTF-8) is refused and logged.
+  void set(const std::string& key, const Json& value);
+  void remove(const std::string& key);
+
+  // Typed reads with the phone's conversions: numbers and strings convert into each other,
+  // "YES"/"true" read as true; absent or unconvertible values read as empty, 0 or false.
+  std::optional<std::string> string(const std::string& key) const;
+  long long integer(const std::string& key) const;
+  bool boolean(const std::string& key) const;
+  double doubleValue(const std::string& key) const;
+
+  // Writes again if an earlier write failed; true when the file holds every value.
+  bool synchronize();
+
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  bool writeLocked();
+
+  mutable std::mutex mutex_;
+  const std::filesystem::path file_;
+  Json values_ = Json::object();
+  bool dirty_ = false;
+};
+
+}  // namespace fnd
