@@ -22,6 +22,9 @@ struct Color {
     return rgb((rgbValue >> 16) & 0xff, (rgbValue >> 8) & 0xff, rgbValue & 0xff, alpha);
   }
 
+  // Hue, saturation and brightness 0..1, as the phone's HSB initialiser takes them.
+  static Color hsb(double hue, double saturation, double brightness, double alpha = 1.0);
+
   Color withAlpha(double alpha) const { return {r, g, b, alpha}; }
   bool isClear() const { return a <= 0; }
 

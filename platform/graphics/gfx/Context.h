@@ -1,0 +1,117 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "gfx/Color.h"
+#include "gfx/DrawOperation.h"
+#include "gfx/Geometry.h"
+#include "gfx/Gradient.h"
+#include "gfx/Path.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace gfx {
+
+class AttributedString;
+class Image;
+
+// A drawing context over a new bitmap of a size in points at a scale, with the phone's
+// coordinates (origin top-left, y down, one unit one point). It draws with Cairo and
+// records every drawing operation in order (operations()).
+class Context {
+ public:
+  // An opaque context starts black; otherwise transparent.
+  Context(Size size, double scale = 1, bool opaque = false);
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  Size size() const { return size_; }
+  double scale() const { return scale_; }
+  int pixelWidth() const { return pixelWidth_; }
+  int pixelHeight() const { return pixelHeight_; }
+  bool isOpaque() const { return opaque_; }
+
+  void save();
+  void restore();
+
+  void translate(double dx, double dy);
+  void rotate(double angle);
+  void scale(double sx, double sy);
+  void concat(const AffineTransform& t);
+  // User space → points.
+  AffineTransform transform() const;
+
+  void clip(const Path& path, FillRule rule = FillRule::NonZero);
+  void clipToRect(const Rect& rect);
+
+  void setFillColor(Color c);
+  void setStrokeColor(Color c);
+  Color fillColor() const;
+  Color strokeColor() const;
+  void setLineWidth(double width);
+  void setLineCap(LineCap cap);
+  void setLineJoin(LineJoin join);
+  void setMiterLimit(double limit);
+  // Lengths in user units, on and off in turn; empty = solid.
+  void setLineDash(double phase, std::vector<double> lengths);
+  const StrokeStyle& strokeStyle() const;
+  void setAlpha(double alpha);
+  void setAntialias(bool on);
+  // A clear colour turns the shadow off.
+  void setShadow(Size offset, double blur, Color color = Color::black().withAlpha(1.0 / 3.0));
+
+  void fillPath(const Path& path, FillRule rule = FillRule::NonZero);
+  void strokePath(const Path& path);
+  void fillRect(const Rect& rect);
+  void strokeRect(const Rect& rect);
+  void fillEllipse(const Rect& rect);
+  void strokeEllipse(const Rect& rect);
+  // Makes the rect transparent (whatever the alpha and shadow).
+  void clearRect(const Rect& rect);
+
+  void drawLinearGradient(const Gradient& gradient, Point start, Point end, unsigned options = 0);
+  void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius,
+                          Point endCenter, double endRadius, unsigned options = 0);
+
+  // The image upright (its orientation applied) in the rect; a resizable image keeps its
+  // caps and stretches or tiles the middle. Nothing for nullptr.
+  void drawImage(const std::shared_ptr<const Image>& image, const Rect& rect, double alpha = 1);
+  // The image at its own size at the point.
+  void drawImage(const std::shared_ptr<const Image>& image, Point point);
+
+  // Text through TextLayout: at a point on unlimited lines, or laid out in a rect.
+  void drawText(const AttributedString& text, Point point);
+  void drawText(const AttributedString& text, const Rect& rect);
+
+  const std::vector<DrawOperation>& operations() const { return *operations_; }
+  // A snapshot of the pixels (and of the operations so far) as an image at this scale;
+  // nullptr for an empty size.
+  std::shared_ptr<Image> takeImage() const;
+
+  // For drawing services of this library (text) and the renderer.
+  cairo_t* cairo() const { return cr_; }
+  void record(DrawOperation op);
+  // The state an operation made now would carry.
+  DrawOperation currentOperation(DrawOperation::Kind kind) const;
+
+ private:
+  struct State;
+  State& state();
+  const State& state() const;
+  template <class Paint> void withShadow(Paint paint);
+  void fillOrStroke(const Path& path, DrawOperation::Kind kind, FillRule rule);
+
+  Size size_;
+  double scale_ = 1;
+  bool opaque_ = false;
+  int pixelWidth_ = 0;
+  int pixelHeight_ = 0;
+  cairo_surface_t* surface_ = nullptr;
+  cairo_t* cr_ = nullptr;
+  std::vector<State> states_;
+  std::shared_ptr<std::vector<DrawOperation>> operations_;
+};
+
+}  // namespace gfx

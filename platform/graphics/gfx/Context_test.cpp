@@ -1,0 +1,220 @@
+#include "gfx/Context.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <numbers>
+
+#include "gfx/AttributedString.h"
+#include "gfx/Image.h"
+#include "gfx/ImageContext.h"
+#include "gfx/TextLayout.h"
+
+namespace gfx {
+namespace {
+
+void expectColorNear(Color a, Color b, const std::string& what, double tolerance = 0.02) {
+  EXPECT_NEAR(a.r, b.r, tolerance) << what << " " << toString(a);
+  EXPECT_NEAR(a.g, b.g, tolerance) << what << " " << toString(a);
+  EXPECT_NEAR(a.b, b.b, tolerance) << what << " " << toString(a);
+  EXPECT_NEAR(a.a, b.a, tolerance) << what << " " << toString(a);
+}
+
+std::vector<std::string> log(const Context& context) {
+  std::vector<std::string> lines;
+  for (const auto& op : context.operations()) lines.push_back(toString(op));
+  return lines;
+}
+
+TEST(ContextTest, RecordsOperationsInOrderWithTheirState) {
+  Context context({20, 20}, 2);
+  context.setFillColor(Color::red());
+  context.fillRect({0, 0, 10, 10});
+  context.save();
+  context.translate(5, 0);
+  context.setStrokeColor(Color::blue());
+  context.setLineWidth(2);
+  context.setLineDash(0, {1, 1});
+  context.setAntialias(false);
+  Path line;
+  line.moveTo({0, 0});
+  line.lineTo({10, 0});
+  context.strokePath(line);
+  context.restore();
+  context.setAlpha(0.5);
+  context.fillEllipse({0, 0, 4, 4});
+  EXPECT_EQ(log(context), (std::vector<std::string>{
+                              "fill M0,0 L10,0 L10,10 L0,10 Z rgba(1.000, 0.000, 0.000, 1.000)",
+                              "stroke M0,0 L10,0 rgba(0.000, 0.000, 1.000, 1.000) width 2 dash 1 1 "
+                              "transform [1 0 0 1 5 0] aliased",
+                              "fill " + toString(Path::oval({0, 0, 4, 4})) + " rgba(1.000, 0.000, 0.000, 1.000) alpha 0.5",
+                          }));
+  // The image taken remembers the drawing.
+  EXPECT_EQ(context.takeImage()->drawing().size(), 3u);
+}
+
+TEST(ContextTest, FilledRoundedRectPixels) {
+  Context context({40, 20}, 2);
+  context.setFillColor(Color::rgb(39, 184, 244));
+  context.fillPath(Path::roundedRect({0, 0, 40, 20}, 5));
+  auto image = context.takeImage();
+  ASSERT_EQ(image->pixelWidth(), 80);
+  ASSERT_EQ(image->pixelHeight(), 40);
+  struct Probe {
+    int x, y;
+    Color color;
+  } probes[] = {
+      {40, 20, Color::rgb(39, 184, 244)},  // middle
+      {0, 20, Color::rgb(39, 184, 244)},   // left edge, between the corners
+      {0, 0, Color::clear()},              // the corner is cut off
+      {79, 39, Color::clear()},
+      {3, 3, Color::rgb(39, 184, 244)},    // inside the corner arc (radius 10 px)
+  };
+  for (const auto& p : probes) expectColorNear(image->pixelColor(p.x, p.y), p.color, std::to_string(p.x) + "," + std::to_string(p.y));
+}
+
+TEST(ContextTest, AntialiasedEllipseAtScaleTwo) {
+  Context context({10, 10}, 2);
+  context.setFillColor(Color::black());
+  context.fillEllipse({0, 0, 10, 10});
+  auto image = context.takeImage();
+  EXPECT_EQ(image->pixelColor(10, 10).a, 1);  // centre
+  EXPECT_EQ(image->pixelColor(0, 0).a, 0);    // corner outside the circle
+  // Pixels the edge crosses are partly covered, unless antialiasing is off.
+  auto partial = [](const Image& i) {
+    int n = 0;
+    for (int y = 0; y < i.pixelHeight(); ++y) {
+      for (int x = 0; x < i.pixelWidth(); ++x) {
+        double a = i.pixelColor(x, y).a;
+        n += a > 0.05 && a < 0.95;
+      }
+    }
+    return n;
+  };
+  EXPECT_GE(partial(*image), 20);  // of about 60 pixels along the rim
+
+  Context aliased({10, 10}, 2);
+  aliased.setAntialias(false);
+  aliased.fillEllipse({0, 0, 10, 10});
+  EXPECT_EQ(partial(*aliased.takeImage()), 0);
+}
+
+TEST(ContextTest, ShadowFallsAtItsOffset) {
+  Context context({30, 30}, 1);
+  context.setShadow({5, 5}, 0, Color::black());
+  context.setFillColor(Color::white(1, 1));
+  context.fillRect({5, 5, 10, 10});
+  auto image = context.takeImage();
+  expectColorNear(image->pixelColor(10, 10), Color::white(1, 1), "shape");
+  expectColorNear(image->pixelColor(17, 17), Color::black(), "shadow");
+  expectColorNear(image->pixelColor(2, 2), Color::clear(), "outside");
+}
+
+TEST(ContextTest, LinearGradientWithoutExtensionStaysBetweenItsEnds) {
+  Context context({100, 10}, 1);
+  Gradient g = Gradient::evenly({Color::red(), Color::blue()});
+  context.drawLinearGradient(g, {20, 0}, {80, 0});
+  auto image = context.takeImage();
+  expectColorNear(image->pixelColor(10, 5), Color::clear(), "before start");
+  expectColorNear(image->pixelColor(90, 5), Color::clear(), "after end");
+  expectColorNear(image->pixelColor(20, 5), Color::red(), "start", 0.05);
+  expectColorNear(image->pixelColor(79, 5), Color::blue(), "end", 0.05);
+
+  Context extended({100, 10}, 1);
+  extended.drawLinearGradient(g, {20, 0}, {80, 0}, kGradientDrawsBeforeStart);
+  auto e = extended.takeImage();
+  expectColorNear(e->pixelColor(10, 5), Color::red(), "extended before");
+  expectColorNear(e->pixelColor(90, 5), Color::clear(), "not after");
+}
+
+TEST(ContextTest, DrawsImagesUprightAndKeepsCaps) {
+  // 2×1 pixels: red then blue. Turned right, red is on top.
+  auto image = Image::fromPixels(2, 1, 1, {0xffff0000u, 0xff0000ffu});
+  Context turned({1, 2}, 1);
+  turned.drawImage(image->withOrientation(ImageOrientation::Right), Rect(0, 0, 1, 2));
+  auto t = turned.takeImage();
+  expectColorNear(t->pixelColor(0, 0), Color::red(), "top");
+  expectColorNear(t->pixelColor(0, 1), Color::blue(), "bottom");
+
+  // 3×1: red cap, green middle, blue cap, stretched to 20 wide.
+  auto capped = Image::fromPixels(3, 1, 1, {0xffff0000u, 0xff00ff00u, 0xff0000ffu})
+                    ->resizable({0, 1, 0, 1}, ImageResizingMode::Stretch);
+  Context wide({20, 1}, 1);
+  wide.drawImage(capped, Rect(0, 0, 20, 1));
+  auto w = wide.takeImage();
+  expectColorNear(w->pixelColor(0, 0), Color::red(), "left cap");
+  expectColorNear(w->pixelColor(10, 0), Color::green(), "middle");
+  expectColorNear(w->pixelColor(19, 0), Color::blue(), "right cap");
+}
+
+TEST(ContextTest, ClearRectAndOpaqueStart) {
+  Context context({4, 4}, 1, true);
+  expectColorNear(context.takeImage()->pixelColor(1, 1), Color::black(), "opaque starts black");
+  context.setFillColor(Color::red());
+  context.fillRect({0, 0, 4, 4});
+  context.clearRect({0, 0, 2, 2});
+  auto image = context.takeImage();
+  expectColorNear(image->pixelColor(1, 1), Color::clear(), "cleared");
+  expectColorNear(image->pixelColor(3, 3), Color::red(), "kept");
+}
+
+TEST(ContextTest, ImageContextsStackAndTakeScale) {
+  setMainScreenScale(3);
+  EXPECT_EQ(currentContext(), nullptr);
+  beginImageContext({2, 2}, false, 0);
+  ASSERT_NE(currentContext(), nullptr);
+  currentContext()->setFillColor(Color::green());
+  currentContext()->fillRect({0, 0, 2, 2});
+  Context view({1, 1}, 1);
+  pushContext(view);
+  EXPECT_EQ(currentContext(), &view);
+  EXPECT_EQ(imageFromCurrentImageContext(), nullptr);  // a pushed context is not an image context
+  popContext();
+  auto image = imageFromCurrentImageContext();
+  endImageContext();
+  EXPECT_EQ(currentContext(), nullptr);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->scale(), 3);
+  EXPECT_EQ(image->pixelWidth(), 6);
+  EXPECT_EQ(image->pixelColor(5, 5), Color::green());
+}
+
+// A sample picture with Chinese text, written beside the build for a look.
+TEST(ContextTest, RendersASampleDrawingWithChineseText) {
+  Context context({200, 120}, 2, true);
+  context.setFillColor(Color::whiteColor());
+  context.fillRect({0, 0, 200, 120});
+  context.setFillColor(Color::rgb(39, 184, 244));
+  context.fillPath(Path::roundedRect({10, 10, 180, 36}, 5));
+  context.setFillColor(Color::red());
+  Path slice;
+  slice.moveTo({170, 90});
+  slice.addArc({170, 90}, 20, 0, std::numbers::pi / 2 * 3, true);
+  slice.close();
+  context.fillPath(slice);
+  AttributedString title("今天的作业已完成", {Font::boldSystemFont(16), Color::whiteColor(), {}});
+  Rect titleBox(Point{20, 17}, TextLayout::lineSize(title));
+  context.drawText(title, titleBox.origin);
+  TextContainer bodyWidth;
+  bodyWidth.size = {130, kUnlimited};
+  AttributedString body("老师点评：字迹工整 Great!", {Font::systemFont(14), Color::darkGray(), {}});
+  Rect bodyBox(Point{10, 60}, TextLayout::measure(body, bodyWidth));
+  context.drawText(body, Rect(bodyBox.origin, Size{130, 60}));
+  auto image = context.takeImage();
+  std::string path = QUILLOR_TEST_BINARY_DIR;
+  path += "/gfx-sample-drawing.png";
+  std::ofstream(path, std::ios::binary) << image->encodePNG();
+
+  // Dark glyph pixels inside the body's box, none just below it.
+  int inked = 0;
+  for (int y = int(bodyBox.minY() * 2); y < int(bodyBox.maxY() * 2); ++y) {
+    for (int x = int(bodyBox.minX() * 2); x < int(bodyBox.maxX() * 2); ++x) inked += image->pixelColor(x, y).r < 0.6;
+  }
+  EXPECT_GT(inked, 100);
+  for (int x = 0; x < 280; ++x) {
+    EXPECT_GT(image->pixelColor(x, int(bodyBox.maxY() * 2) + 2).r, 0.95) << x;
+  }
+}
+
+}  // namespace
+}  // namespace gfx

@@ -1,0 +1,148 @@
+#include "gfx/Image.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "gfx/DrawOperation.h"
+#include "gfx/ImageCodecs.h"
+
+namespace gfx {
+
+struct Image::Bitmap {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+namespace {
+
+bool isSideways(ImageOrientation o) {
+  return o == ImageOrientation::Left || o == ImageOrientation::Right ||
+         o == ImageOrientation::LeftMirrored || o == ImageOrientation::RightMirrored;
+}
+
+double scaleFromFileName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  name = name.substr(0, name.find_last_of('.'));
+  for (auto [mark, scale] : {std::pair{"@3x", 3.0}, std::pair{"@2x", 2.0}}) {
+    auto at = name.rfind(mark);
+    // "name@2x" or a device suffix after it ("name@2x~ipad").
+    if (at != std::string::npos && (at + 3 == name.size() || name[at + 3] == '~')) return scale;
+  }
+  return 1;
+}
+
+}  // namespace
+
+Image::Image(std::shared_ptr<const Bitmap> bitmap, double scale)
+    : bitmap_(std::move(bitmap)), scale_(scale > 0 ? scale : 1) {}
+
+Image::~Image() = default;
+
+std::shared_ptr<Image> Image::decode(std::string_view bytes, double scale) {
+  auto decoded = codecs::decodePNG(bytes);
+  if (!decoded) decoded = codecs::decodeJPEG(bytes);
+  if (!decoded) decoded = codecs::decodeWebP(bytes);
+  if (!decoded || decoded->width <= 0 || decoded->height <= 0) return nullptr;
+  auto bitmap = std::make_shared<Bitmap>(Bitmap{decoded->width, decoded->height, std::move(decoded->argb)});
+  auto image = std::make_shared<Image>(std::move(bitmap), scale);
+  image->orientation_ = decoded->orientation;
+  return image;
+}
+
+std::shared_ptr<Image> Image::decodeFile(const std::string& path, double scale) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto image = decode(bytes, scale > 0 ? scale : scaleFromFileName(path));
+  if (image) image->setDescriptor({{"kind", "file"}, {"path", path}});
+  return image;
+}
+
+std::shared_ptr<Image> Image::fromPixels(int pixelWidth, int pixelHeight, double scale,
+                                         std::vector<std::uint32_t> argbPremultiplied) {
+  if (pixelWidth <= 0 || pixelHeight <= 0 ||
+      argbPremultiplied.size() != static_cast<std::size_t>(pixelWidth) * pixelHeight) {
+    return nullptr;
+  }
+  auto bitmap = std::make_shared<Bitmap>(Bitmap{pixelWidth, pixelHeight, std::move(argbPremultiplied)});
+  return std::make_shared<Image>(std::move(bitmap), scale);
+}
+
+std::shared_ptr<Image> Image::filled(int pixelWidth, int pixelHeight, double scale, Color c) {
+  auto channel = [&](double v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  double a = std::clamp(c.a, 0.0, 1.0);
+  std::uint32_t px = channel(a) << 24 | channel(c.r * a) << 16 | channel(c.g * a) << 8 | channel(c.b * a);
+  if (pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
+  return fromPixels(pixelWidth, pixelHeight, scale,
+                    std::vector<std::uint32_t>(static_cast<std::size_t>(pixelWidth) * pixelHeight, px));
+}
+
+int Image::pixelWidth() const { return bitmap_->width; }
+int Image::pixelHeight() const { return bitmap_->height; }
+
+Size Image::size() const {
+  Size s{bitmap_->width / scale_, bitmap_->height / scale_};
+  return isSideways(orientation_) ? Size{s.height, s.width} : s;
+}
+
+Color Image::pixelColor(int x, int y) const {
+  if (x < 0 || y < 0 || x >= bitmap_->width || y >= bitmap_->height) return Color::clear();
+  std::uint32_t px = bitmap_->argb[static_cast<std::size_t>(y) * bitmap_->width + x];
+  double a = (px >> 24) / 255.0;
+  if (a == 0) return Color::clear();
+  auto c = [&](int shift) { return std::min(1.0, ((px >> shift) & 0xff) / 255.0 / a); };
+  return {c(16), c(8), c(0), a};
+}
+
+const std::uint32_t* Image::argbPixels() const { return bitmap_->argb.data(); }
+
+bool Image::hasAlpha() const {
+  for (std::uint32_t px : bitmap_->argb) {
+    if ((px >> 24) != 0xff) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<Image> Image::resizable(EdgeInsets capInsets, ImageResizingMode mode) const {
+  auto copy = std::make_shared<Image>(*this);
+  copy->capInsets_ = capInsets;
+  copy->resizingMode_ = mode;
+  return copy;
+}
+
+std::shared_ptr<Image> Image::withOrientation(ImageOrientation orientation) const {
+  auto copy = std::make_shared<Image>(*this);
+  copy->orientation_ = orientation;
+  return copy;
+}
+
+std::string Image::encodePNG() const {
+  return codecs::encodePNG(bitmap_->argb.data(), bitmap_->width, bitmap_->height);
+}
+
+std::string Image::encodeJPEG(double quality) const {
+  return codecs::encodeJPEG(bitmap_->argb.data(), bitmap_->width, bitmap_->height, quality);
+}
+
+const fnd::Json& Image::descriptor() const {
+  static const fnd::Json none;
+  return descriptor_ ? *descriptor_ : none;
+}
+
+void Image::setDescriptor(fnd::Json descriptor) {
+  descriptor_ = std::make_shared<const fnd::Json>(std::move(descriptor));
+}
+
+const std::vector<DrawOperation>& Image::drawing() const {
+  static const std::vector<DrawOperation> none;
+  return drawing_ ? *drawing_ : none;
+}
+
+void Image::setDrawing(std::shared_ptr<const std::vector<DrawOperation>> operations) {
+  drawing_ = std::move(operations);
+}
+
+}  // namespace gfx

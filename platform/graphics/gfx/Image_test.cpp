@@ -1,0 +1,142 @@
+#include "gfx/Image.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <webp/encode.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace gfx {
+namespace {
+
+// A 32×8 picture of 8-pixel columns (JPEG blocks): opaque red, green, blue and
+// half-transparent white.
+std::shared_ptr<Image> sample(double scale = 1) {
+  std::vector<std::uint32_t> px;
+  for (int y = 0; y < 8; ++y) {
+    for (std::uint32_t c : {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0x80808080u}) px.insert(px.end(), 8, c);
+  }
+  return Image::fromPixels(32, 8, scale, px);
+}
+
+std::string webpOf(const Image& image) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < image.pixelHeight(); ++y) {
+    for (int x = 0; x < image.pixelWidth(); ++x) {
+      Color c = image.pixelColor(x, y);
+      for (double v : {c.r, c.g, c.b, c.a}) rgba.push_back(static_cast<std::uint8_t>(std::lround(v * 255)));
+    }
+  }
+  std::uint8_t* out = nullptr;
+  std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), image.pixelWidth(), image.pixelHeight(),
+                                            image.pixelWidth() * 4, &out);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  WebPFree(out);
+  return bytes;
+}
+
+void expectColorNear(Color a, Color b, double tolerance, const std::string& what) {
+  EXPECT_NEAR(a.r, b.r, tolerance) << what << " " << toString(a);
+  EXPECT_NEAR(a.g, b.g, tolerance) << what << " " << toString(a);
+  EXPECT_NEAR(a.b, b.b, tolerance) << what << " " << toString(a);
+  EXPECT_NEAR(a.a, b.a, tolerance) << what << " " << toString(a);
+}
+
+TEST(ImageTest, DecodesEachFormatItEncodes) {
+  auto original = sample();
+  struct Case {
+    std::string format;
+    std::string bytes;
+    double tolerance;
+    bool keepsAlpha;
+  } cases[] = {
+      {"png", original->encodePNG(), 0.01, true},
+      {"webp", webpOf(*original), 0.01, true},
+      {"jpeg", original->encodeJPEG(1.0), 0.12, false},
+  };
+  for (const auto& c : cases) {
+    auto decoded = Image::decode(c.bytes, 2);
+    ASSERT_TRUE(decoded) << c.format;
+    EXPECT_EQ(decoded->pixelWidth(), 32) << c.format;
+    EXPECT_EQ(decoded->pixelHeight(), 8) << c.format;
+    EXPECT_EQ(decoded->size(), (Size{16, 4})) << c.format;
+    EXPECT_EQ(decoded->scale(), 2) << c.format;
+    expectColorNear(decoded->pixelColor(4, 4), Color::red(), c.tolerance, c.format);
+    expectColorNear(decoded->pixelColor(20, 4), Color::blue(), c.tolerance, c.format);
+    if (c.keepsAlpha) {
+      expectColorNear(decoded->pixelColor(28, 4), Color::white(1, 128 / 255.0), c.tolerance, c.format);
+    } else {
+      EXPECT_FALSE(decoded->hasAlpha()) << c.format;  // over black: half white is mid grey
+      expectColorNear(decoded->pixelColor(28, 4), Color::white(128 / 255.0, 1), c.tolerance, c.format);
+    }
+  }
+}
+
+TEST(ImageTest, RejectsWhatItCannotRead) {
+  for (std::string bytes : {std::string(), std::string("not an image"), std::string("\x89PNG\r\n\x1a\n trunc"),
+                            std::string("\xff\xd8\xff\xe0 broken"), std::string("RIFF\0\0\0\0WEBPVP8 ", 16)}) {
+    EXPECT_EQ(Image::decode(bytes), nullptr) << bytes.size();
+  }
+  EXPECT_EQ(Image::decodeFile("/nonexistent/file.png"), nullptr);
+}
+
+TEST(ImageTest, JpegQualityTradesSizeForFidelity) {
+  std::vector<std::uint32_t> px(64 * 64);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u & 0xffffff);
+  auto noisy = Image::fromPixels(64, 64, 1, px);
+  EXPECT_LT(noisy->encodeJPEG(0.2).size(), noisy->encodeJPEG(0.9).size());
+  EXPECT_TRUE(Image::decode(noisy->encodeJPEG(0)));
+}
+
+TEST(ImageTest, FileScaleComesFromTheName) {
+  std::string dir = QUILLOR_TEST_BINARY_DIR;
+  struct Case {
+    std::string name;
+    double asked;
+    double scale;
+  } cases[] = {{"icon.png", 0, 1}, {"icon@2x.png", 0, 2}, {"icon@3x.png", 0, 3},
+               {"Launch@2x~ipad.png", 0, 2}, {"icon@2x.png", 1, 1}};
+  auto bytes = sample()->encodePNG();
+  for (const auto& c : cases) {
+    std::string path = dir + "/gfx-" + c.name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    auto image = Image::decodeFile(path, c.asked);
+    ASSERT_TRUE(image) << c.name;
+    EXPECT_EQ(image->scale(), c.scale) << c.name;
+    EXPECT_EQ(image->descriptor()["path"], path);
+    std::remove(path.c_str());
+  }
+}
+
+// The orientation tag of a JPEG is read into the image, and turns its size.
+TEST(ImageTest, JpegOrientationTagTurnsTheSize) {
+  std::string jpeg = sample()->encodeJPEG(0.9);
+  // A little-endian Exif block with one entry: orientation 6 (turn right to show).
+  std::string exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 32);
+  std::string segment = "\xff\xe1";
+  segment += static_cast<char>((exif.size() + 2) >> 8);
+  segment += static_cast<char>((exif.size() + 2) & 0xff);
+  jpeg.insert(2, segment + exif);
+  auto image = Image::decode(jpeg);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->orientation(), ImageOrientation::Right);
+  EXPECT_EQ(image->size(), (Size{8, 32}));
+  EXPECT_EQ(image->pixelWidth(), 32);
+}
+
+TEST(ImageTest, VariantsShareSizeAndKeepTheirOwnSettings) {
+  auto image = sample(2);
+  auto stretchy = image->resizable({1, 1, 0, 0}, ImageResizingMode::Stretch);
+  EXPECT_TRUE(stretchy->isResizable());
+  EXPECT_EQ(stretchy->capInsets(), (EdgeInsets{1, 1, 0, 0}));
+  EXPECT_EQ(stretchy->resizingMode(), ImageResizingMode::Stretch);
+  EXPECT_EQ(stretchy->size(), image->size());
+  EXPECT_FALSE(image->isResizable());
+  EXPECT_EQ(image->withOrientation(ImageOrientation::Left)->size(), (Size{4, 16}));
+  EXPECT_EQ(Image::filled(2, 2, 1, Color::red())->pixelColor(1, 1), Color::red());
+  EXPECT_EQ(Image::fromPixels(2, 2, 1, {1, 2, 3}), nullptr);
+}
+
+}  // namespace
+}  // namespace gfx
