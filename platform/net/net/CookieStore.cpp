@@ -1,0 +1,104 @@
+#include "net/CookieStore.h"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <mutex>
+#include <sstream>
+
+namespace net {
+namespace {
+
+std::array<std::mutex, CURL_LOCK_DATA_LAST>& shareLocks() {
+  static std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
+  return locks;
+}
+
+void lockShare(CURL*, curl_lock_data data, curl_lock_access, void*) { shareLocks()[data].lock(); }
+void unlockShare(CURL*, curl_lock_data data, void*) { shareLocks()[data].unlock(); }
+
+// A throw-away handle on the share, through which the cookie engine is read and written.
+struct ShareHandle {
+  explicit ShareHandle(void* share) : easy(curl_easy_init()) {
+    curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(share));
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+  }
+  ~ShareHandle() { curl_easy_cleanup(easy); }
+  CURL* easy;
+};
+
+// One line of the cookie engine's Netscape format.
+bool parseCookieLine(const std::string& line, Cookie& cookie) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, '\t')) fields.push_back(field);
+  if (fields.size() < 6) return false;
+  if (fields.size() == 6) fields.emplace_back();
+  static const std::string httpOnlyPrefix = "#HttpOnly_";
+  cookie.domain = fields[0];
+  if (cookie.domain.rfind(httpOnlyPrefix, 0) == 0) {
+    cookie.httpOnly = true;
+    cookie.domain.erase(0, httpOnlyPrefix.size());
+  }
+  cookie.includeSubdomains = fields[1] == "TRUE";
+  cookie.path = fields[2];
+  cookie.secure = fields[3] == "TRUE";
+  cookie.expires = std::stoll(fields[4]);
+  cookie.name = fields[5];
+  cookie.value = fields[6];
+  return true;
+}
+
+}  // namespace
+
+CookieStore::CookieStore() {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  CURLSH* share = curl_share_init();
+  curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lockShare);
+  curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlockShare);
+  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  share_ = share;
+}
+
+CookieStore& CookieStore::shared() {
+  static CookieStore* store = new CookieStore();  // never destroyed: the transport thread uses it
+  return *store;
+}
+
+std::vector<Cookie> CookieStore::cookies() const {
+  ShareHandle handle(share_);
+  curl_slist* list = nullptr;
+  std::vector<Cookie> result;
+  if (curl_easy_getinfo(handle.easy, CURLINFO_COOKIELIST, &list) != CURLE_OK) return result;
+  for (curl_slist* item = list; item; item = item->next) {
+    Cookie cookie;
+    if (parseCookieLine(item->data, cookie)) result.push_back(std::move(cookie));
+  }
+  curl_slist_free_all(list);
+  return result;
+}
+
+void CookieStore::setCookie(const Cookie& cookie) {
+  // Fields may not hold tabs or line breaks: they would forge further fields or lines.
+  auto clean = [](std::string s) {
+    for (char& c : s) {
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    return s;
+  };
+  std::string line = (cookie.httpOnly ? "#HttpOnly_" : "") + clean(cookie.domain) + "\t" +
+                     (cookie.includeSubdomains ? "TRUE" : "FALSE") + "\t" + clean(cookie.path) +
+                     "\t" + (cookie.secure ? "TRUE" : "FALSE") + "\t" +
+                     std::to_string(cookie.expires) + "\t" + clean(cookie.name) + "\t" +
+                     clean(cookie.value);
+  ShareHandle handle(share_);
+  curl_easy_setopt(handle.easy, CURLOPT_COOKIELIST, line.c_str());
+}
+
+void CookieStore::deleteAllCookies() {
+  ShareHandle handle(share_);
+  curl_easy_setopt(handle.easy, CURLOPT_COOKIELIST, "ALL");
+}
+
+}  // namespace net

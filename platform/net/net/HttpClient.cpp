@@ -1,0 +1,118 @@
+#include "net/HttpClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <filesystem>
+
+#include "fnd/DispatchQueue.h"
+#include "fnd/RunLoop.h"
+#include "net/NetError.h"
+#include "net/URLCache.h"
+
+namespace net {
+
+HttpClient::HttpClient(std::shared_ptr<Transport> transport)
+    : transport_(transport ? std::move(transport) : defaultTransport()) {}
+
+std::shared_ptr<HttpTask> HttpClient::get(const std::string& url, const fnd::Json& parameters,
+                                          Success success, Failure failure) {
+  return send(requestSerializer_.requestWithMethod("GET", url, parameters), std::move(success),
+              std::move(failure));
+}
+
+std::shared_ptr<HttpTask> HttpClient::post(const std::string& url, const fnd::Json& parameters,
+                                           Success success, Failure failure) {
+  return send(requestSerializer_.requestWithMethod("POST", url, parameters), std::move(success),
+              std::move(failure));
+}
+
+std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success, Failure failure) {
+  auto task = std::make_shared<HttpTask>(request);
+  task->outcome_ = [success = std::move(success), failure = std::move(failure)](
+                       const fnd::Json& object, const fnd::OptionalError& error) {
+    if (error) {
+      if (failure) failure(*error);
+    } else if (success) {
+      success(object);
+    }
+  };
+  auto parseAndDeliver = [task, serializer = responseSerializer_](HttpResponse response,
+                                                                  fnd::OptionalError error) {
+    // Parsing may be slow for big replies: never on the transport's thread or the main one.
+    fnd::globalQueue().async([task, serializer, response = std::move(response), error]() mutable {
+      fnd::Json object;
+      if (!error) error = serializer.parse(response, object);
+      fnd::mainQueue().async([task, object = std::move(object), error = std::move(error)] {
+        task->finish(object, error);
+      });
+    });
+  };
+
+  bool cacheable = request.method == "GET";
+  if (cacheable) {
+    if (auto cached = URLCache::shared().cachedResponse(request.url)) {
+      parseAndDeliver(std::move(*cached), std::nullopt);
+      return task;
+    }
+  }
+  std::string url = request.url;
+  Transport::Handlers handlers;
+  handlers.completion = [parseAndDeliver, cacheable, url](HttpResponse response,
+                                                          fnd::OptionalError error) {
+    if (!error && cacheable) URLCache::shared().storeResponse(url, response);
+    parseAndDeliver(std::move(response), std::move(error));
+  };
+  task->transportTask_ = transport_->start(std::move(request), std::move(handlers));
+  return task;
+}
+
+std::shared_ptr<HttpTask> HttpClient::download(const std::string& url, const std::string& path,
+                                               Progress progress, DownloadCompletion completion) {
+  HttpRequest request = requestSerializer_.requestWithMethod("GET", url, nullptr);
+  request.downloadPath = path;
+  auto task = std::make_shared<HttpTask>(request);
+  task->outcome_ = [completion = std::move(completion)](const fnd::Json&,
+                                                        const fnd::OptionalError& error) {
+    if (completion) completion(error);
+  };
+
+  // The transport reports every chunk; the main queue gets at most one report in waiting,
+  // which reads the latest counts when it runs.
+  struct Counts {
+    std::atomic<std::int64_t> received{0};
+    std::atomic<std::int64_t> expected{-1};
+    std::atomic<bool> posted{false};
+  };
+  auto counts = std::make_shared<Counts>();
+  Transport::Handlers handlers;
+  if (progress) {
+    auto shared = std::make_shared<Progress>(std::move(progress));
+    handlers.progress = [task, counts, shared](std::int64_t received, std::int64_t expected) {
+      counts->received = received;
+      counts->expected = expected;
+      if (counts->posted.exchange(true)) return;
+      fnd::mainQueue().async([task, counts, shared] {
+        counts->posted = false;
+        if (!task->isFinished() && !task->cancelled_) (*shared)(counts->received, counts->expected);
+      });
+    };
+  }
+  handlers.completion = [task, path, serializer = responseSerializer_](HttpResponse response,
+                                                                      fnd::OptionalError error) {
+    fnd::globalQueue().async([task, path, serializer, response = std::move(response), error]() mutable {
+      if (!error) error = serializer.validate(response);  // status only: the body is in the file
+      std::error_code ec;
+      if (!error) {
+        std::filesystem::rename(response.downloadedFile, path, ec);
+        if (ec) error = makeNetError(kErrorCannotWriteToFile, response.url, ec.message());
+      }
+      if (error && !response.downloadedFile.empty()) std::filesystem::remove(response.downloadedFile, ec);
+      fnd::mainQueue().async([task, error = std::move(error)] { task->finish(nullptr, error); });
+    });
+  };
+  task->transportTask_ = transport_->start(std::move(request), std::move(handlers));
+  return task;
+}
+
+}  // namespace net

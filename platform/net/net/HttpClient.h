@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "fnd/Error.h"
+#include "fnd/Json.h"
+#include "net/HttpTask.h"
+#include "net/JsonRequestSerializer.h"
+#include "net/JsonResponseSerializer.h"
+#include "net/Transport.h"
+
+namespace net {
+
+// The request manager: sends JSON requests through a transport, checks and parses the
+// replies off the main thread, and calls back on the main queue. A client may be dropped
+// while its requests run; each request keeps what it needs.
+class HttpClient {
+ public:
+  using Success = std::function<void(const fnd::Json& responseObject)>;
+  using Failure = std::function<void(const fnd::Error& error)>;
+  using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
+  using DownloadCompletion = std::function<void(const fnd::OptionalError& error)>;
+
+  // Null: the process's network transport.
+  explicit HttpClient(std::shared_ptr<Transport> transport = nullptr);
+
+  JsonRequestSerializer& requestSerializer() { return requestSerializer_; }
+  JsonResponseSerializer& responseSerializer() { return responseSerializer_; }
+
+  // GET of `url` with the parameters written as its query (see queryString). A fresh
+  // response kept by the URL cache answers without the network.
+  std::shared_ptr<HttpTask> get(const std::string& url, const fnd::Json& parameters,
+                                Success success, Failure failure);
+  // POST of `parameters` as a JSON body to `url`, which may carry a query.
+  std::shared_ptr<HttpTask> post(const std::string& url, const fnd::Json& parameters,
+                                 Success success, Failure failure);
+  // GET of `url` streamed into the file at `path`, which is replaced only when the download
+  // succeeds (status in the accepted range). Progress and completion run on the main queue.
+  std::shared_ptr<HttpTask> download(const std::string& url, const std::string& path,
+                                     Progress progress, DownloadCompletion completion);
+
+ private:
+  std::shared_ptr<HttpTask> send(HttpRequest request, Success success, Failure failure);
+
+  std::shared_ptr<Transport> transport_;
+  JsonRequestSerializer requestSerializer_;
+  JsonResponseSerializer responseSerializer_;
+};
+
+}  // namespace net

@@ -1,0 +1,326 @@
+#include "net/HttpClient.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "fnd/RunLoop.h"
+#include "net/CookieStore.h"
+#include "net/LocalTestServer.h"
+#include "net/NetError.h"
+#include "net/URLCache.h"
+
+namespace net {
+namespace {
+
+using fnd::Json;
+using namespace std::chrono_literals;
+
+// What one request delivered, and on which thread.
+struct Outcome {
+  bool done = false;
+  bool onMainThread = false;
+  Json object;
+  fnd::OptionalError error;
+  int calls = 0;
+};
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = server_.server();
+    s.Get("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+      Json reply = {{"method", req.method}, {"target", req.target}};
+      for (const auto& [k, v] : req.params) reply["params"][k] = v;
+      res.set_content(reply.dump(), "application/json; charset=utf-8");
+    });
+    s.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+      Json reply = {{"method", req.method},
+                    {"target", req.target},
+                    {"body", req.body},
+                    {"contentType", req.get_header_value("Content-Type")}};
+      res.set_content(reply.dump(), "text/json");
+    });
+    s.Get("/status/(\\d+)", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content(R"({"code":1})", "application/json");
+    });
+    s.Get("/html", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"code":1})", "text/html");
+    });
+    s.Get("/javascript", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"([1,2])", "text/javascript");
+    });
+    s.Get("/notjson", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html>", "application/json");
+    });
+    s.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock<std::mutex> lock(releaseMutex_);
+      releaseSlow_.wait_for(lock, 5s, [this] { return released_; });
+      res.set_content("{}", "application/json");
+    });
+    s.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(300000, 'x'), "application/octet-stream");
+    });
+    s.Get("/cookie/set", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Set-Cookie", "session=abc; Path=/");
+      res.set_content("{}", "application/json");
+    });
+    s.Get("/cookie/read", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(Json{{"cookie", req.get_header_value("Cookie")}}.dump(), "application/json");
+    });
+    s.Get("/cached", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Cache-Control", "max-age=60");
+      res.set_content(Json{{"hit", ++cachedHits_}}.dump(), "application/json");
+    });
+    // One request per connection, so that stopping the server never waits for an idle one.
+    s.set_keep_alive_max_count(1);
+    server_.start();
+  }
+
+  void TearDown() override {
+    {
+      std::lock_guard<std::mutex> lock(releaseMutex_);
+      released_ = true;
+    }
+    releaseSlow_.notify_all();
+    server_.stop();
+  }
+
+  HttpClient::Success succeed(Outcome& o) {
+    return [&o](const Json& object) {
+      o.object = object;
+      o.onMainThread = fnd::isMainThread();
+      o.done = true;
+      ++o.calls;
+    };
+  }
+  HttpClient::Failure fail(Outcome& o) {
+    return [&o](const fnd::Error& error) {
+      o.error = error;
+      o.onMainThread = fnd::isMainThread();
+      o.done = true;
+      ++o.calls;
+    };
+  }
+  void wait(const Outcome& o) {
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return o.done; }, 20s));
+  }
+
+  LocalTestServer server_;
+  HttpClient client_;
+  std::mutex releaseMutex_;
+  std::condition_variable releaseSlow_;
+  bool released_ = false;
+  std::atomic<int> cachedHits_{0};
+};
+
+TEST_F(HttpClientTest, GetSendsTheQueryAndParsesOnTheMainThread) {
+  Outcome o;
+  client_.get(server_.url("/echo"), {{"b", "two words"}, {"a", 1}}, succeed(o), fail(o));
+  wait(o);
+  ASSERT_FALSE(o.error);
+  EXPECT_TRUE(o.onMainThread);
+  EXPECT_EQ(o.object["method"], "GET");
+  EXPECT_EQ(o.object["target"], "/echo?a=1&b=two%20words");
+  EXPECT_EQ(o.object["params"]["b"], "two words");
+}
+
+TEST_F(HttpClientTest, PostSendsCompactJsonToAUrlWithAQuery) {
+  Outcome o;
+  client_.post(server_.url("/echo?vqparam=ABC&x=1"), {{"name", "张三"}, {"n", 2}}, succeed(o), fail(o));
+  wait(o);
+  ASSERT_FALSE(o.error) << o.error->description;
+  EXPECT_TRUE(o.onMainThread);
+  EXPECT_EQ(o.object["method"], "POST");
+  EXPECT_EQ(o.object["target"], "/echo?vqparam=ABC&x=1");
+  EXPECT_EQ(o.object["body"], "{\"n\":2,\"name\":\"张三\"}");
+  EXPECT_EQ(o.object["contentType"], "application/json");
+}
+
+TEST_F(HttpClientTest, AcceptsTheThreeJsonContentTypes) {
+  Outcome o;
+  client_.get(server_.url("/javascript"), nullptr, succeed(o), fail(o));
+  wait(o);
+  ASSERT_FALSE(o.error);
+  EXPECT_EQ(o.object, Json::array({1, 2}));
+}
+
+TEST_F(HttpClientTest, EmptyBodyIsSuccessWithNull) {
+  Outcome o;
+  client_.get(server_.url("/empty"), nullptr, succeed(o), fail(o));
+  wait(o);
+  ASSERT_FALSE(o.error);
+  EXPECT_TRUE(o.object.is_null());
+}
+
+struct RejectCase {
+  const char* path;
+  long code;
+  long status;
+};
+
+// Valid JSON bodies still fail when the status or the content type is wrong.
+TEST_F(HttpClientTest, RejectsStatusContentTypeAndNonJson) {
+  const RejectCase cases[] = {
+      {"/status/500", kErrorBadServerResponse, 500},
+      {"/status/404", kErrorBadServerResponse, 404},
+      {"/status/400", kErrorBadServerResponse, 400},
+      {"/status/300", kErrorBadServerResponse, 300},
+      {"/html", kErrorCannotDecodeContentData, 200},
+      {"/notjson", kErrorCannotParseResponse, 0},
+  };
+  for (const auto& c : cases) {
+    Outcome o;
+    client_.get(server_.url(c.path), nullptr, succeed(o), fail(o));
+    wait(o);
+    ASSERT_TRUE(o.error) << c.path;
+    EXPECT_EQ(o.error->domain, kNetErrorDomain) << c.path;
+    EXPECT_EQ(o.error->code, c.code) << c.path;
+    EXPECT_EQ(o.calls, 1) << c.path;
+    EXPECT_TRUE(o.onMainThread);
+    if (c.status) {
+      EXPECT_EQ(o.error->userInfo[kErrorStatusCodeKey], c.status) << c.path;
+    }
+  }
+}
+
+TEST_F(HttpClientTest, TimesOutWhenTheServerIsSilent) {
+  client_.requestSerializer().setTimeoutInterval(0.3s);
+  Outcome o;
+  client_.get(server_.url("/slow"), nullptr, succeed(o), fail(o));
+  wait(o);
+  ASSERT_TRUE(o.error);
+  EXPECT_EQ(o.error->code, kErrorTimedOut);
+  EXPECT_TRUE(o.onMainThread);
+}
+
+TEST_F(HttpClientTest, ReportsARefusedConnection) {
+  int port = server_.port();
+  server_.stop();
+  Outcome o;
+  client_.get("http://127.0.0.1:" + std::to_string(port) + "/echo", nullptr, succeed(o), fail(o));
+  wait(o);
+  ASSERT_TRUE(o.error);
+  EXPECT_EQ(o.error->code, kErrorCannotConnectToHost);
+}
+
+TEST_F(HttpClientTest, UnsupportedSchemesAreRefused) {
+  Outcome o;
+  client_.get("file:///etc/passwd", nullptr, succeed(o), fail(o));
+  wait(o);
+  ASSERT_TRUE(o.error);
+  EXPECT_EQ(o.error->code, kErrorUnsupportedURL);
+}
+
+TEST_F(HttpClientTest, CancelDeliversOnlyTheCancellation) {
+  Outcome o;
+  auto task = client_.get(server_.url("/slow"), nullptr, succeed(o), fail(o));
+  task->cancel();
+  task->cancel();
+  EXPECT_FALSE(o.done);  // never synchronously
+  wait(o);
+  ASSERT_TRUE(o.error);
+  EXPECT_EQ(o.error->code, kErrorCancelled);
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(o.calls, 1);
+  EXPECT_TRUE(task->isFinished());
+}
+
+TEST_F(HttpClientTest, DownloadStreamsToTheFileWithProgressAndOverwrites) {
+  auto dir = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "net-download-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto path = (dir / "file.bin").string();
+  std::ofstream(path) << std::string(400000, 'o');  // longer than the download
+
+  std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+  bool done = false, mainThread = false;
+  fnd::OptionalError error{fnd::Error{}};
+  client_.download(
+      server_.url("/file"), path,
+      [&](std::int64_t received, std::int64_t expected) { reports.emplace_back(received, expected); },
+      [&](const fnd::OptionalError& e) {
+        error = e;
+        done = true;
+        mainThread = fnd::isMainThread();
+      });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20s));
+  EXPECT_FALSE(error);
+  EXPECT_TRUE(mainThread);
+  EXPECT_EQ(std::filesystem::file_size(path), 300000u);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), std::make_pair(std::int64_t{300000}, std::int64_t{300000}));
+  for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_LE(reports[i - 1].first, reports[i].first);
+  // No temporary files are left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(HttpClientTest, FailedDownloadLeavesTheFileAlone) {
+  auto dir = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "net-download-fail-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto path = (dir / "file.bin").string();
+  std::ofstream(path) << "old";
+
+  bool done = false;
+  fnd::OptionalError error;
+  client_.download(server_.url("/status/404"), path, nullptr, [&](const fnd::OptionalError& e) {
+    error = e;
+    done = true;
+  });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20s));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code, kErrorBadServerResponse);
+  std::ifstream in(path);
+  std::string content((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(content, "old");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(HttpClientTest, CookiesGoBackUntilTheStoreIsCleared) {
+  Outcome set, read, readAfter;
+  client_.get(server_.url("/cookie/set"), nullptr, succeed(set), fail(set));
+  wait(set);
+  ASSERT_EQ(CookieStore::shared().cookies().size(), 1u);
+  EXPECT_EQ(CookieStore::shared().cookies()[0].name, "session");
+  EXPECT_EQ(CookieStore::shared().cookies()[0].value, "abc");
+
+  client_.get(server_.url("/cookie/read"), nullptr, succeed(read), fail(read));
+  wait(read);
+  EXPECT_EQ(read.object["cookie"], "session=abc");
+
+  CookieStore::shared().deleteAllCookies();
+  EXPECT_TRUE(CookieStore::shared().cookies().empty());
+  client_.get(server_.url("/cookie/read"), nullptr, succeed(readAfter), fail(readAfter));
+  wait(readAfter);
+  EXPECT_EQ(readAfter.object["cookie"], "");
+}
+
+TEST_F(HttpClientTest, CacheableRepliesAreServedFromTheUrlCacheUntilCleared) {
+  Outcome first, second, third;
+  client_.get(server_.url("/cached"), nullptr, succeed(first), fail(first));
+  wait(first);
+  client_.get(server_.url("/cached"), nullptr, succeed(second), fail(second));
+  wait(second);
+  EXPECT_EQ(first.object["hit"], 1);
+  EXPECT_EQ(second.object["hit"], 1);
+  EXPECT_EQ(URLCache::shared().count(), 1u);
+
+  URLCache::shared().removeAllCachedResponses();
+  EXPECT_EQ(URLCache::shared().count(), 0u);
+  client_.get(server_.url("/cached"), nullptr, succeed(third), fail(third));
+  wait(third);
+  EXPECT_EQ(third.object["hit"], 2);
+}
+
+}  // namespace
+}  // namespace net

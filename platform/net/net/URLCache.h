@@ -1,0 +1,45 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "net/HttpResponse.h"
+
+namespace net {
+
+// The process's cache of GET responses that the server marks cacheable ("Cache-Control:
+// max-age=N", without no-store or no-cache), kept in memory while fresh. Times come from
+// fnd::Clock. Safe to use from any thread.
+class URLCache {
+ public:
+  static URLCache& shared();
+  explicit URLCache(std::size_t capacityBytes = 4 * 1024 * 1024);
+
+  // The stored response of `url` while it is fresh.
+  std::optional<HttpResponse> cachedResponse(const std::string& url) const;
+  // Keeps a successful response when its headers allow; responses over a quarter of the
+  // capacity are not kept. Oldest entries go first when full.
+  void storeResponse(const std::string& url, const HttpResponse& response);
+  void removeAllCachedResponses();
+
+  std::size_t count() const;
+  std::size_t currentBytes() const;
+
+ private:
+  struct Entry {
+    HttpResponse response;
+    double expiresAt;
+  };
+  void removeLocked(const std::string& url);
+
+  mutable std::mutex mutex_;
+  std::size_t capacity_;
+  std::size_t bytes_ = 0;
+  std::map<std::string, Entry> entries_;
+  std::deque<std::string> order_;
+};
+
+}  // namespace net
