@@ -1,0 +1,216 @@
+#include "webimage/ImageCache.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+#include "fnd/Digest.h"
+#include "fnd/Paths.h"
+#include "fnd/RunLoop.h"
+#include "fnd/SystemNotifications.h"
+#include "gfx/Image.h"
+
+namespace webimage {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The extension of the URL's path, without query or fragment; kept only when it is short
+// and plain, since it becomes part of a file name.
+std::string extensionOf(const std::string& key) {
+  std::string path = key.substr(0, key.find_first_of("?#"));
+  auto slash = path.find_last_of('/');
+  std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto dot = last.find_last_of('.');
+  if (dot == std::string::npos || dot + 1 == last.size()) return {};
+  std::string ext = last.substr(dot + 1);
+  if (ext.size() > 8) return {};
+  for (char c : ext) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+  }
+  return ext;
+}
+
+fs::file_time_type fileTimeAt(double wallSeconds) {
+  using namespace std::chrono;
+  return file_clock::from_sys(time_point_cast<system_clock::duration>(sys_time<duration<double>>(
+      duration<double>(wallSeconds))));
+}
+
+double wallSecondsOf(fs::file_time_type t) {
+  using namespace std::chrono;
+  return duration<double>(file_clock::to_sys(t).time_since_epoch()).count();
+}
+
+}  // namespace
+
+double imageScaleForKey(const std::string& key) {
+  std::string path = key.substr(0, key.find_first_of("?#"));
+  std::string last = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+  if (last.find("@3x.") != std::string::npos) return 3;
+  if (last.find("@2x.") != std::string::npos) return 2;
+  return 1;
+}
+
+ImageCache& ImageCache::shared() {
+  // Never destroyed: downloads and queued disk writes may still reach it at exit.
+  static ImageCache* cache = new ImageCache(fnd::Paths::caches() / "com.quillor.webimage.default");
+  return *cache;
+}
+
+ImageCache::ImageCache(fs::path directory) : directory_(std::move(directory)) {
+  memoryWarning_ = fnd::NotificationCenter::defaultCenter().addObserver(
+      fnd::kMemoryWarningNotification, nullptr, [this](const fnd::Notification&) { clearMemory(); });
+}
+
+ImageCache::~ImageCache() {
+  memoryWarning_.reset();
+  waitForDiskWrites();
+}
+
+fnd::Seconds ImageCache::maxCacheAge() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return maxAge_;
+}
+
+void ImageCache::setMaxCacheAge(fnd::Seconds age) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  maxAge_ = age;
+}
+
+std::string ImageCache::cacheKeyForURL(const std::string& url) { return url; }
+
+fs::path ImageCache::defaultCachePathForKey(const std::string& key) const {
+  std::string name = fnd::md5Hex(key, false);
+  std::string ext = extensionOf(key);
+  if (!ext.empty()) name += "." + ext;
+  return directory_ / name;
+}
+
+void ImageCache::storeImage(std::shared_ptr<gfx::Image> image, std::string data,
+                            const std::string& key, bool toDisk) {
+  if (!image || key.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    memory_[key] = image;
+  }
+  if (!toDisk) return;
+  fs::path path = defaultCachePathForKey(key);
+  double storedAt = fnd::Clock::current().wallTime();
+  io_.async([this, image, data = std::move(data), path, storedAt]() mutable {
+    if (data.empty()) data = image->encodePNG();
+    if (data.empty()) return;
+    std::error_code ec;
+    fs::create_directories(directory_, ec);
+    // Written aside and renamed, so a reader never sees half a file.
+    fs::path temp = path;
+    temp += ".writing";
+    {
+      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+      out.write(data.data(), static_cast<std::streamsize>(data.size()));
+      if (!out) {
+        fs::remove(temp, ec);
+        return;
+      }
+    }
+    fs::last_write_time(temp, fileTimeAt(storedAt), ec);
+    fs::rename(temp, path, ec);
+    if (ec) fs::remove(temp, ec);
+  });
+}
+
+std::shared_ptr<gfx::Image> ImageCache::imageFromMemoryCache(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = memory_.find(key);
+  return it == memory_.end() ? nullptr : it->second;
+}
+
+bool ImageCache::isExpired(const fs::path& file) const {
+  std::error_code ec;
+  auto written = fs::last_write_time(file, ec);
+  if (ec) return true;
+  return fnd::Clock::current().wallTime() - wallSecondsOf(written) > maxCacheAge().count();
+}
+
+bool ImageCache::diskImageExists(const std::string& key) const {
+  fs::path path = defaultCachePathForKey(key);
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) && !isExpired(path);
+}
+
+std::shared_ptr<gfx::Image> ImageCache::readDiskImage(const std::string& key) const {
+  fs::path path = defaultCachePathForKey(key);
+  if (!diskImageExists(key)) return nullptr;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  return gfx::Image::decode(bytes, imageScaleForKey(key));
+}
+
+std::shared_ptr<gfx::Image> ImageCache::imageFromDiskCache(const std::string& key) {
+  if (auto image = imageFromMemoryCache(key)) return image;
+  auto image = readDiskImage(key);
+  if (image) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    memory_[key] = image;
+  }
+  return image;
+}
+
+void ImageCache::queryDiskCache(const std::string& key,
+                                std::function<void(std::shared_ptr<gfx::Image>, CacheType)> done) {
+  if (auto image = imageFromMemoryCache(key)) {
+    fnd::mainQueue().async([done = std::move(done), image] { done(image, CacheType::kMemory); });
+    return;
+  }
+  io_.async([this, key, done = std::move(done)] {
+    auto image = readDiskImage(key);
+    if (image) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      memory_[key] = image;
+    }
+    fnd::mainQueue().async([done, image] { done(image, image ? CacheType::kDisk : CacheType::kNone); });
+  });
+}
+
+void ImageCache::removeImage(const std::string& key) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    memory_.erase(key);
+  }
+  io_.async([path = defaultCachePathForKey(key)] {
+    std::error_code ec;
+    fs::remove(path, ec);
+  });
+}
+
+void ImageCache::clearMemory() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  memory_.clear();
+}
+
+void ImageCache::clearDisk() {
+  io_.sync([this] {
+    std::error_code ec;
+    fs::remove_all(directory_, ec);
+  });
+}
+
+void ImageCache::cleanDisk() {
+  io_.sync([this] {
+    std::error_code ec;
+    for (fs::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
+      if (it->is_regular_file() && isExpired(it->path())) fs::remove(it->path(), ec);
+    }
+  });
+}
+
+std::size_t ImageCache::memoryCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return memory_.size();
+}
+
+void ImageCache::waitForDiskWrites() {
+  io_.sync([] {});
+}
+
+}  // namespace webimage

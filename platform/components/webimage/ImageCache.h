@@ -1,0 +1,85 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "fnd/Clock.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/NotificationCenter.h"
+
+namespace gfx {
+class Image;
+}
+
+namespace webimage {
+
+enum class CacheType { kNone, kDisk, kMemory };
+
+// Images of URLs, kept decoded in memory and as their original bytes on disk, one file per
+// key under Library/Caches. The memory part empties on the system's memory warning; disk
+// files older than the maximum age count as missing. Safe to use from any thread; the
+// synchronous disk calls read files on the calling thread.
+class ImageCache {
+ public:
+  // The process's cache, in Library/Caches/com.quillor.webimage.default.
+  static ImageCache& shared();
+  explicit ImageCache(std::filesystem::path directory);
+  ~ImageCache();
+  ImageCache(const ImageCache&) = delete;
+  ImageCache& operator=(const ImageCache&) = delete;
+
+  // One week unless set (the app sets 30 days).
+  fnd::Seconds maxCacheAge() const;
+  void setMaxCacheAge(fnd::Seconds age);
+
+  // The key of a URL: its text.
+  static std::string cacheKeyForURL(const std::string& url);
+  // Where the disk copy of `key` lives: MD5 of the key plus the URL's extension, if any.
+  std::filesystem::path defaultCachePathForKey(const std::string& key) const;
+  const std::filesystem::path& directory() const { return directory_; }
+
+  // Keeps `image` in memory and, with `toDisk`, its bytes on disk: `data` when given (the
+  // downloaded file as it came), else the image encoded as PNG. The disk write happens on
+  // the cache's own queue.
+  void storeImage(std::shared_ptr<gfx::Image> image, std::string data, const std::string& key,
+                  bool toDisk = true);
+
+  std::shared_ptr<gfx::Image> imageFromMemoryCache(const std::string& key) const;
+  // Memory first, then the disk (the decoded image then stays in memory).
+  std::shared_ptr<gfx::Image> imageFromDiskCache(const std::string& key);
+  bool diskImageExists(const std::string& key) const;
+  // Looks in memory, then reads and decodes the disk copy off the main thread; `done` runs
+  // on the main queue with the image (or nullptr) and where it was found.
+  void queryDiskCache(const std::string& key,
+                      std::function<void(std::shared_ptr<gfx::Image>, CacheType)> done);
+
+  void removeImage(const std::string& key);
+  void clearMemory();
+  void clearDisk();
+  // Removes the disk copies older than the maximum age.
+  void cleanDisk();
+  std::size_t memoryCount() const;
+
+  // Waits for the disk writes queued so far (tests).
+  void waitForDiskWrites();
+
+ private:
+  bool isExpired(const std::filesystem::path& file) const;
+  std::shared_ptr<gfx::Image> readDiskImage(const std::string& key) const;
+
+  std::filesystem::path directory_;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<gfx::Image>> memory_;
+  fnd::Seconds maxAge_{7 * 24 * 3600};
+  fnd::SerialQueue io_{"webimage.cache"};
+  fnd::ObserverToken memoryWarning_;
+};
+
+// The scale an image of that URL or key is drawn at: 2 or 3 for "@2x." or "@3x." in its
+// last path component, else 1.
+double imageScaleForKey(const std::string& key);
+
+}  // namespace webimage

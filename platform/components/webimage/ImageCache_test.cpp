@@ -1,0 +1,127 @@
+#include "webimage/ImageCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fnd/NotificationCenter.h"
+#include "fnd/Paths.h"
+#include "fnd/RunLoop.h"
+#include "fnd/SystemNotifications.h"
+#include "gfx/Image.h"
+
+namespace webimage {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class ImageCacheTest : public ::testing::Test {
+ protected:
+  static fs::path directory() {
+    auto dir = fs::path(QUILLOR_TEST_BINARY_DIR) / "webimage-cache-tests" /
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    return dir;
+  }
+  std::shared_ptr<gfx::Image> picture() { return gfx::Image::filled(3, 2, 1, gfx::Color{1, 0, 0, 1}); }
+
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  ImageCache cache_{directory()};
+};
+
+TEST_F(ImageCacheTest, KeysAndPaths) {
+  EXPECT_EQ(ImageCache::cacheKeyForURL("http://h/p/a.png?x=1"), "http://h/p/a.png?x=1");
+  struct Case {
+    const char* key;
+    const char* extension;
+  } cases[] = {{"http://h/p/a.png", ".png"},       {"http://h/p/a.JPG?x=1#f", ".JPG"},
+               {"http://h/p/noext", ""},          {"http://h/p.d/file", ""},
+               {"http://h/a.p%2F..%2Fx", ""}};
+  for (const auto& c : cases) {
+    fs::path path = cache_.defaultCachePathForKey(c.key);
+    EXPECT_EQ(path.parent_path(), cache_.directory()) << c.key;
+    EXPECT_EQ(path.stem().string().size(), 32u) << c.key;
+    EXPECT_EQ(path.extension().string(), c.extension) << c.key;
+  }
+  EXPECT_NE(cache_.defaultCachePathForKey("http://h/a.png"), cache_.defaultCachePathForKey("http://h/b.png"));
+}
+
+TEST_F(ImageCacheTest, ScaleComesFromTheFileName) {
+  EXPECT_EQ(imageScaleForKey("http://h/a@2x.png"), 2);
+  EXPECT_EQ(imageScaleForKey("http://h/a@3x.jpg?v=1"), 3);
+  EXPECT_EQ(imageScaleForKey("http://h/a@2x/b.png"), 1);
+  EXPECT_EQ(imageScaleForKey("http://h/a.png"), 1);
+}
+
+TEST_F(ImageCacheTest, DiskCopiesExpireByAge) {
+  cache_.setMaxCacheAge(fnd::Seconds(30 * 24 * 3600));
+  cache_.storeImage(picture(), {}, "http://h/old.png");
+  cache_.waitForDiskWrites();
+  clock_.setWallTime(clock_.wallTime() + 20 * 24 * 3600);
+  cache_.storeImage(picture(), {}, "http://h/new.png");
+  cache_.waitForDiskWrites();
+  cache_.clearMemory();
+
+  clock_.setWallTime(clock_.wallTime() + 11 * 24 * 3600);  // old: 31 days, new: 11 days
+  EXPECT_FALSE(cache_.diskImageExists("http://h/old.png"));
+  EXPECT_FALSE(cache_.imageFromDiskCache("http://h/old.png"));
+  EXPECT_TRUE(cache_.diskImageExists("http://h/new.png"));
+  EXPECT_TRUE(fs::exists(cache_.defaultCachePathForKey("http://h/old.png")));
+
+  cache_.cleanDisk();
+  EXPECT_FALSE(fs::exists(cache_.defaultCachePathForKey("http://h/old.png")));
+  EXPECT_TRUE(fs::exists(cache_.defaultCachePathForKey("http://h/new.png")));
+}
+
+TEST_F(ImageCacheTest, MemoryWarningEmptiesMemoryOnly) {
+  cache_.storeImage(picture(), {}, "http://h/a.png");
+  cache_.waitForDiskWrites();
+  EXPECT_EQ(cache_.memoryCount(), 1u);
+  fnd::NotificationCenter::defaultCenter().post(fnd::kMemoryWarningNotification);
+  EXPECT_EQ(cache_.memoryCount(), 0u);
+  EXPECT_FALSE(cache_.imageFromMemoryCache("http://h/a.png"));
+  auto image = cache_.imageFromDiskCache("http://h/a.png");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 3);
+  EXPECT_EQ(cache_.memoryCount(), 1u);
+}
+
+TEST_F(ImageCacheTest, QueryDiskCacheAnswersOnTheMainQueue) {
+  cache_.storeImage(picture(), {}, "http://h/a.png");
+  cache_.waitForDiskWrites();
+  cache_.clearMemory();
+  std::vector<CacheType> found;
+  cache_.queryDiskCache("http://h/a.png", [&](std::shared_ptr<gfx::Image> image, CacheType type) {
+    EXPECT_TRUE(fnd::isMainThread());
+    EXPECT_TRUE(image);
+    found.push_back(type);
+  });
+  cache_.queryDiskCache("http://h/none.png", [&](std::shared_ptr<gfx::Image> image, CacheType type) {
+    EXPECT_FALSE(image);
+    found.push_back(type);
+  });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return found.size() == 2; }, 10s));
+  EXPECT_EQ(found, (std::vector<CacheType>{CacheType::kDisk, CacheType::kNone}));
+}
+
+TEST_F(ImageCacheTest, RemoveAndClear) {
+  cache_.storeImage(picture(), {}, "http://h/a.png");
+  cache_.storeImage(picture(), {}, "http://h/b.png");
+  cache_.removeImage("http://h/a.png");
+  cache_.waitForDiskWrites();
+  EXPECT_FALSE(cache_.diskImageExists("http://h/a.png"));
+  EXPECT_TRUE(cache_.diskImageExists("http://h/b.png"));
+  cache_.clearDisk();
+  EXPECT_FALSE(cache_.diskImageExists("http://h/b.png"));
+}
+
+TEST(SharedImageCacheTest, LivesUnderLibraryCaches) {
+  auto home = fs::path(QUILLOR_TEST_BINARY_DIR) / "webimage-home";
+  fs::remove_all(home);
+  fnd::Paths::setHome(home);
+  EXPECT_EQ(ImageCache::shared().directory(), fnd::Paths::caches() / "com.quillor.webimage.default");
+}
+
+}  // namespace
+}  // namespace webimage

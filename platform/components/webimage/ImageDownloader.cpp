@@ -1,0 +1,168 @@
+#include "webimage/ImageDownloader.h"
+
+#include "fnd/DispatchQueue.h"
+#include "fnd/RunLoop.h"
+#include "gfx/Image.h"
+#include "net/NetError.h"
+
+namespace webimage {
+
+void ImageOperation::cancel() {
+  if (cancelled_) return;
+  cancelled_ = true;
+  if (auto owner = owner_.lock()) (*owner)->cancelOperation(*this);
+}
+
+ImageDownloader& ImageDownloader::shared() {
+  static ImageDownloader* downloader = new ImageDownloader(ImageCache::shared());
+  return *downloader;
+}
+
+ImageDownloader::ImageDownloader(ImageCache& cache, std::shared_ptr<net::Transport> transport)
+    : cache_(cache),
+      transport_(transport ? std::move(transport) : net::defaultTransport()),
+      self_(std::make_shared<ImageDownloader*>(this)) {}
+
+ImageDownloader::~ImageDownloader() {
+  *self_ = nullptr;
+  for (auto& [url, fetch] : fetches_) {
+    if (fetch.task) fetch.task->cancel();
+  }
+}
+
+std::shared_ptr<ImageOperation> ImageDownloader::downloadImage(const std::string& url,
+                                                               Progress progress,
+                                                               Completion completion) {
+  auto operation = std::make_shared<ImageOperation>();
+  operation->url_ = url;
+  operation->owner_ = self_;
+  if (url.empty()) {
+    fnd::mainQueue().async([operation, completion, url] {
+      if (!operation->isCancelled() && completion) {
+        completion(nullptr, net::makeNetError(net::kErrorBadURL, url), CacheType::kNone, url);
+      }
+    });
+    return operation;
+  }
+  std::string key = ImageCache::cacheKeyForURL(url);
+  if (auto image = cache_.imageFromMemoryCache(key)) {
+    if (completion) completion(image, std::nullopt, CacheType::kMemory, url);
+    return operation;
+  }
+
+  auto [it, isNew] = fetches_.try_emplace(url);
+  it->second.waiters.push_back(Waiter{operation, std::move(progress), std::move(completion)});
+  if (isNew) {
+    std::uint64_t id = it->second.id = nextFetchId_++;
+    std::weak_ptr<ImageDownloader*> weak = self_;
+    cache_.queryDiskCache(key, [weak, url, id](std::shared_ptr<gfx::Image> image, CacheType type) {
+      auto owner = weak.lock();
+      if (owner && *owner) (*owner)->afterCacheLookup(url, id, std::move(image), type);
+    });
+  }
+  return operation;
+}
+
+ImageDownloader::Fetch* ImageDownloader::fetchFor(const std::string& url, std::uint64_t id) {
+  auto it = fetches_.find(url);
+  return it != fetches_.end() && it->second.id == id ? &it->second : nullptr;
+}
+
+void ImageDownloader::afterCacheLookup(const std::string& url, std::uint64_t id,
+                                       std::shared_ptr<gfx::Image> image, CacheType type) {
+  Fetch* fetch = fetchFor(url, id);
+  if (!fetch) return;  // every waiter cancelled meanwhile
+  if (image) {
+    finish(url, id, std::move(image), std::nullopt, type);
+  } else {
+    startNetwork(url, id);
+  }
+}
+
+void ImageDownloader::startNetwork(const std::string& url, std::uint64_t id) {
+  net::HttpRequest request;
+  request.url = url;
+  request.timeout = fnd::Seconds(15);
+  request.headers.emplace_back("Accept", "image/*,*/*;q=0.8");
+
+  std::weak_ptr<ImageDownloader*> weak = self_;
+  auto onMain = [weak](std::function<void(ImageDownloader&)> work) {
+    fnd::mainQueue().async([weak, work = std::move(work)] {
+      auto owner = weak.lock();
+      if (owner && *owner) work(**owner);
+    });
+  };
+  net::Transport::Handlers handlers;
+  handlers.progress = [onMain, url, id](std::int64_t received, std::int64_t expected) {
+    onMain([url, id, received, expected](ImageDownloader& d) { d.reportProgress(url, id, received, expected); });
+  };
+  handlers.completion = [onMain, url, id, key = ImageCache::cacheKeyForURL(url),
+                         cache = &cache_](net::HttpResponse response, fnd::OptionalError error) {
+    fnd::globalQueue().async([onMain, url, id, key, cache, response = std::move(response), error]() mutable {
+      std::shared_ptr<gfx::Image> image;
+      if (!error && (response.statusCode < 200 || response.statusCode > 299)) {
+        error = net::makeNetError(net::kErrorBadServerResponse, url,
+                                  "Request failed: status " + std::to_string(response.statusCode));
+        error->userInfo[net::kErrorStatusCodeKey] = response.statusCode;
+      }
+      if (!error) {
+        image = gfx::Image::decode(response.body, imageScaleForKey(key));
+        if (image) {
+          cache->storeImage(image, std::move(response.body), key, true);
+        } else {
+          error = net::makeNetError(net::kErrorCannotDecodeContentData, url, "Downloaded image decode failed");
+        }
+      }
+      onMain([url, id, image, error](ImageDownloader& d) { d.finish(url, id, image, error, CacheType::kNone); });
+    });
+  };
+  fetchFor(url, id)->task = transport_->start(std::move(request), std::move(handlers));
+}
+
+void ImageDownloader::reportProgress(const std::string& url, std::uint64_t id,
+                                     std::int64_t received, std::int64_t expected) {
+  Fetch* fetch = fetchFor(url, id);
+  if (!fetch) return;
+  auto waiters = fetch->waiters;  // a callback may start or cancel downloads
+  for (auto& w : waiters) {
+    if (!w.operation->isCancelled() && w.progress) w.progress(received, expected);
+  }
+}
+
+void ImageDownloader::finish(const std::string& url, std::uint64_t id,
+                             std::shared_ptr<gfx::Image> image, fnd::OptionalError error,
+                             CacheType type) {
+  Fetch* fetch = fetchFor(url, id);
+  if (!fetch) return;
+  auto waiters = std::move(fetch->waiters);
+  fetches_.erase(url);
+  for (auto& w : waiters) {
+    if (!w.operation->isCancelled() && w.completion) w.completion(image, error, type, url);
+  }
+}
+
+void ImageDownloader::cancelOperation(ImageOperation& operation) {
+  auto it = fetches_.find(operation.url());
+  if (it == fetches_.end()) return;
+  auto& waiters = it->second.waiters;
+  std::erase_if(waiters, [&](const Waiter& w) { return w.operation.get() == &operation; });
+  if (!waiters.empty()) return;
+  if (it->second.task) it->second.task->cancel();
+  fetches_.erase(it);
+}
+
+void ImageDownloader::saveImageToCache(std::shared_ptr<gfx::Image> image, const std::string& url) {
+  if (url.empty()) return;
+  cache_.storeImage(std::move(image), {}, ImageCache::cacheKeyForURL(url), true);
+}
+
+bool ImageDownloader::cachedImageExists(const std::string& url) const {
+  std::string key = ImageCache::cacheKeyForURL(url);
+  return cache_.imageFromMemoryCache(key) != nullptr || cache_.diskImageExists(key);
+}
+
+bool ImageDownloader::diskImageExists(const std::string& url) const {
+  return cache_.diskImageExists(ImageCache::cacheKeyForURL(url));
+}
+
+}  // namespace webimage

@@ -1,0 +1,106 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fnd/Error.h"
+#include "net/Transport.h"
+#include "webimage/ImageCache.h"
+
+namespace gfx {
+class Image;
+}
+
+namespace webimage {
+
+class ImageDownloader;
+
+// One caller's wait for the image of a URL.
+class ImageOperation {
+ public:
+  // Nothing more is delivered to this caller; the download stops when nobody else waits.
+  void cancel();
+  bool isCancelled() const { return cancelled_; }
+  const std::string& url() const { return url_; }
+
+ private:
+  friend class ImageDownloader;
+  std::string url_;
+  bool cancelled_ = false;
+  std::weak_ptr<ImageDownloader*> owner_;
+};
+
+// Gets the image of a URL: from the shared cache's memory, from its disk, or over the
+// network, decoding (PNG, JPEG, WebP) off the main thread and keeping the result in the
+// cache. Callers asking for a URL that is already on its way share its download.
+// Call it on the main thread; callbacks run on the main queue.
+class ImageDownloader {
+ public:
+  using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
+  using Completion = std::function<void(std::shared_ptr<gfx::Image> image,
+                                        const fnd::OptionalError& error, CacheType cacheType,
+                                        const std::string& url)>;
+
+  static ImageDownloader& shared();
+  // Null transport: the process's network transport.
+  ImageDownloader(ImageCache& cache, std::shared_ptr<net::Transport> transport = nullptr);
+  ~ImageDownloader();
+  ImageDownloader(const ImageDownloader&) = delete;
+  ImageDownloader& operator=(const ImageDownloader&) = delete;
+
+  ImageCache& imageCache() { return cache_; }
+
+  // A memory hit completes at once, before this returns (so a view never flashes its
+  // placeholder); everything else completes on a later turn of the main queue. An empty
+  // URL fails with kErrorBadURL.
+  std::shared_ptr<ImageOperation> downloadImage(const std::string& url, Progress progress,
+                                                Completion completion);
+
+  // Keeps `image` under the URL, in memory and on disk.
+  void saveImageToCache(std::shared_ptr<gfx::Image> image, const std::string& url);
+  // In memory or on disk.
+  bool cachedImageExists(const std::string& url) const;
+  bool diskImageExists(const std::string& url) const;
+  std::string cacheKeyForURL(const std::string& url) const { return ImageCache::cacheKeyForURL(url); }
+
+  // Downloads on their way (tests).
+  std::size_t runningDownloads() const { return fetches_.size(); }
+
+ private:
+  friend class ImageOperation;
+  struct Waiter {
+    std::shared_ptr<ImageOperation> operation;
+    Progress progress;
+    Completion completion;
+  };
+  struct Fetch {
+    // Tells this fetch from an earlier, cancelled one of the same URL whose news may still
+    // be on its way.
+    std::uint64_t id = 0;
+    std::vector<Waiter> waiters;
+    std::shared_ptr<net::Transport::Task> task;
+  };
+
+  // The running fetch of `url` when it is the one numbered `id`.
+  Fetch* fetchFor(const std::string& url, std::uint64_t id);
+  void afterCacheLookup(const std::string& url, std::uint64_t id, std::shared_ptr<gfx::Image> image,
+                        CacheType type);
+  void startNetwork(const std::string& url, std::uint64_t id);
+  void reportProgress(const std::string& url, std::uint64_t id, std::int64_t received,
+                      std::int64_t expected);
+  void finish(const std::string& url, std::uint64_t id, std::shared_ptr<gfx::Image> image,
+              fnd::OptionalError error, CacheType type);
+  void cancelOperation(ImageOperation& operation);
+
+  ImageCache& cache_;
+  std::shared_ptr<net::Transport> transport_;
+  std::map<std::string, Fetch> fetches_;
+  std::uint64_t nextFetchId_ = 1;
+  // Cleared on destruction, so callbacks still queued find no downloader.
+  std::shared_ptr<ImageDownloader*> self_;
+};
+
+}  // namespace webimage

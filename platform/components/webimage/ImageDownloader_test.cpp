@@ -1,0 +1,277 @@
+#include "webimage/ImageDownloader.h"
+
+#include <gtest/gtest.h>
+#include <webp/encode.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "fnd/NotificationCenter.h"
+#include "fnd/RunLoop.h"
+#include "fnd/SystemNotifications.h"
+#include "gfx/Image.h"
+#include "net/FakeTransport.h"
+#include "net/LocalTestServer.h"
+#include "net/NetError.h"
+#include "webimage/ImageCache.h"
+#include "webimage/ImagePrefetcher.h"
+
+namespace webimage {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string webpBytes(int width, int height) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = 200;      // red
+    rgba[i + 3] = 255;  // opaque
+  }
+  std::uint8_t* out = nullptr;
+  std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &out);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  WebPFree(out);
+  return bytes;
+}
+
+fs::path freshDirectory(const std::string& name) {
+  auto dir = fs::path(QUILLOR_TEST_BINARY_DIR) / "webimage-tests" / name;
+  fs::remove_all(dir);
+  return dir;
+}
+
+// What one load delivered.
+struct Load {
+  bool done = false;
+  std::shared_ptr<gfx::Image> image;
+  fnd::OptionalError error;
+  CacheType cacheType = CacheType::kNone;
+  int calls = 0;
+  std::vector<std::int64_t> progress;
+};
+
+class ImageDownloaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& s = server_.server();
+    png_ = gfx::Image::filled(4, 3, 1, gfx::Color{0, 0, 1, 1})->encodePNG();
+    jpeg_ = gfx::Image::filled(8, 6, 1, gfx::Color{0, 1, 0, 1})->encodeJPEG(0.9);
+    webp_ = webpBytes(5, 7);
+    s.Get("/a.png", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits_;
+      res.set_content(png_, "image/png");
+    });
+    s.Get("/b@2x.jpg", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits_;
+      res.set_content(jpeg_, "image/jpeg");
+    });
+    s.Get("/c.webp", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits_;
+      res.set_content(webp_, "image/webp");
+    });
+    s.Get("/missing.png", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("no", "text/plain");
+    });
+    s.Get("/garbage.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("not a picture", "image/png");
+    });
+    s.set_keep_alive_max_count(1);
+    server_.start();
+  }
+
+  void TearDown() override {
+    // Nothing may still run against the fixture's cache.
+    fnd::RunLoop::main().runUntil([&] { return downloader_.runningDownloads() == 0; }, 10s);
+    cache_.waitForDiskWrites();
+    server_.stop();  // its handlers use the fixture
+  }
+
+  std::shared_ptr<ImageOperation> load(const std::string& url, Load& l) {
+    return downloader_.downloadImage(
+        url, [&l](std::int64_t received, std::int64_t) { l.progress.push_back(received); },
+        [&l](std::shared_ptr<gfx::Image> image, const fnd::OptionalError& error, CacheType type,
+             const std::string&) {
+          l.image = std::move(image);
+          l.error = error;
+          l.cacheType = type;
+          l.done = true;
+          ++l.calls;
+        });
+  }
+  void wait(const Load& l) { ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return l.done; }, 20s)); }
+
+  net::LocalTestServer server_;
+  std::string png_, jpeg_, webp_;
+  std::atomic<int> hits_{0};
+  ImageCache cache_{freshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+  ImageDownloader downloader_{cache_};
+};
+
+TEST_F(ImageDownloaderTest, DecodesEachFormatIntoMemoryAndDisk) {
+  struct Case {
+    const char* path;
+    double width, height, scale;
+  } cases[] = {{"/a.png", 4, 3, 1}, {"/b@2x.jpg", 4, 3, 2}, {"/c.webp", 5, 7, 1}};
+  for (const auto& c : cases) {
+    std::string url = server_.url(c.path);
+    Load l;
+    load(url, l);
+    EXPECT_FALSE(l.done) << "network loads never complete synchronously";
+    wait(l);
+    ASSERT_FALSE(l.error) << c.path << ": " << l.error->description;
+    ASSERT_TRUE(l.image) << c.path;
+    EXPECT_EQ(l.cacheType, CacheType::kNone) << c.path;
+    EXPECT_EQ(l.image->size(), (gfx::Size{c.width, c.height})) << c.path;
+    EXPECT_EQ(l.image->scale(), c.scale) << c.path;
+    ASSERT_FALSE(l.progress.empty()) << c.path;
+
+    cache_.waitForDiskWrites();
+    EXPECT_TRUE(cache_.imageFromMemoryCache(url)) << c.path;
+    EXPECT_TRUE(downloader_.diskImageExists(url)) << c.path;
+    // The disk copy is the file as it came, named after the key with the URL's extension.
+    fs::path file = cache_.defaultCachePathForKey(url);
+    EXPECT_EQ(file.extension(), fs::path(c.path).extension()) << c.path;
+    EXPECT_EQ(fs::file_size(file), std::string(c.path) == "/a.png"      ? png_.size()
+                                   : std::string(c.path) == "/c.webp" ? webp_.size()
+                                                                      : jpeg_.size());
+  }
+  EXPECT_EQ(hits_, 3);
+}
+
+TEST_F(ImageDownloaderTest, LaterLoadsComeFromMemoryThenDisk) {
+  std::string url = server_.url("/a.png");
+  Load first;
+  load(url, first);
+  wait(first);
+  cache_.waitForDiskWrites();
+
+  Load fromMemory;
+  load(url, fromMemory);
+  EXPECT_TRUE(fromMemory.done);  // at once
+  EXPECT_EQ(fromMemory.cacheType, CacheType::kMemory);
+
+  fnd::NotificationCenter::defaultCenter().post(fnd::kMemoryWarningNotification);
+  EXPECT_EQ(cache_.memoryCount(), 0u);
+  Load fromDisk;
+  load(url, fromDisk);
+  wait(fromDisk);
+  EXPECT_EQ(fromDisk.cacheType, CacheType::kDisk);
+  ASSERT_TRUE(fromDisk.image);
+  EXPECT_EQ(fromDisk.image->size(), (gfx::Size{4, 3}));
+  EXPECT_EQ(hits_, 1);
+}
+
+TEST_F(ImageDownloaderTest, FailuresReportAnErrorAndCacheNothing) {
+  struct Case {
+    const char* path;
+    long code;
+  } cases[] = {{"/missing.png", net::kErrorBadServerResponse},
+               {"/garbage.png", net::kErrorCannotDecodeContentData}};
+  for (const auto& c : cases) {
+    Load l;
+    load(server_.url(c.path), l);
+    wait(l);
+    EXPECT_FALSE(l.image) << c.path;
+    ASSERT_TRUE(l.error) << c.path;
+    EXPECT_EQ(l.error->code, c.code) << c.path;
+    EXPECT_FALSE(downloader_.cachedImageExists(server_.url(c.path))) << c.path;
+  }
+  Load empty;
+  load("", empty);
+  wait(empty);
+  ASSERT_TRUE(empty.error);
+  EXPECT_EQ(empty.error->code, net::kErrorBadURL);
+}
+
+TEST_F(ImageDownloaderTest, SharesOneDownloadAndCancelsOnlyItsCaller) {
+  std::string url = server_.url("/c.webp");
+  Load kept, cancelled;
+  load(url, kept);
+  auto operation = load(url, cancelled);
+  operation->cancel();
+  wait(kept);
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(kept.image);
+  EXPECT_FALSE(cancelled.done);
+  EXPECT_EQ(hits_, 1);
+}
+
+TEST_F(ImageDownloaderTest, CancellingTheLastCallerStopsTheDownload) {
+  auto transport = std::make_shared<net::FakeTransport>();
+  ImageDownloader downloader(cache_, transport);
+  Load l;
+  auto operation = downloader.downloadImage("http://h/x.png", nullptr, [&](auto...) { l.done = true; });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !transport->exchanges().empty(); }, 10s));
+  operation->cancel();
+  EXPECT_TRUE(transport->last().isCancelled());
+  EXPECT_EQ(downloader.runningDownloads(), 0u);
+
+  // A new caller of the same URL gets a new download, untouched by the old one's end.
+  Load again;
+  downloader.downloadImage("http://h/x.png", nullptr,
+                           [&](std::shared_ptr<gfx::Image> image, const fnd::OptionalError&,
+                               CacheType, const std::string&) {
+                             again.image = image;
+                             again.done = true;
+                           });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return transport->exchanges().size() == 2; }, 10s));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(again.done);
+  transport->last().respond(200, "image/png", png_);
+  wait(again);
+  EXPECT_TRUE(again.image);
+  EXPECT_FALSE(l.done);
+}
+
+TEST_F(ImageDownloaderTest, SavedImagesCountAsCached) {
+  std::string url = "http://h/avatar.jpg";
+  EXPECT_FALSE(downloader_.cachedImageExists(url));
+  downloader_.saveImageToCache(gfx::Image::filled(2, 2, 1, gfx::Color{1, 0, 0, 1}), url);
+  EXPECT_TRUE(downloader_.cachedImageExists(url));
+  cache_.waitForDiskWrites();
+  cache_.clearMemory();
+  EXPECT_TRUE(downloader_.cachedImageExists(url));
+  auto image = cache_.imageFromDiskCache(url);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 2);
+}
+
+TEST_F(ImageDownloaderTest, PrefetcherCountsFinishedAndSkipped) {
+  ImagePrefetcher prefetcher(downloader_);
+  prefetcher.setMaxConcurrentDownloads(1);
+  std::vector<std::pair<std::size_t, std::size_t>> progress;
+  std::optional<std::pair<std::size_t, std::size_t>> result;
+  std::vector<std::string> urls = {server_.url("/a.png"), server_.url("/missing.png"),
+                                   server_.url("/c.webp")};
+  prefetcher.prefetchURLs(
+      urls, [&](std::size_t done, std::size_t total) { progress.emplace_back(done, total); },
+      [&](std::size_t finished, std::size_t skipped) { result.emplace(finished, skipped); });
+  EXPECT_EQ(downloader_.runningDownloads(), 1u);  // one at a time
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return result.has_value(); }, 20s));
+  EXPECT_EQ(*result, std::make_pair(std::size_t{3}, std::size_t{1}));
+  EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+  cache_.waitForDiskWrites();
+  EXPECT_TRUE(fs::exists(cache_.defaultCachePathForKey(urls[0])));
+  EXPECT_TRUE(fs::exists(cache_.defaultCachePathForKey(urls[2])));
+
+  bool emptyDone = false;
+  prefetcher.prefetchURLs({}, nullptr, [&](std::size_t f, std::size_t s) { emptyDone = f == 0 && s == 0; });
+  EXPECT_TRUE(emptyDone);
+}
+
+TEST_F(ImageDownloaderTest, CancelledPrefetchNeverCompletes) {
+  ImagePrefetcher prefetcher(downloader_);
+  bool completed = false;
+  prefetcher.prefetchURLs({server_.url("/a.png")}, nullptr, [&](auto...) { completed = true; });
+  prefetcher.cancelPrefetching();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return downloader_.runningDownloads() == 0; }, 10s));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(completed);
+}
+
+}  // namespace
+}  // namespace webimage

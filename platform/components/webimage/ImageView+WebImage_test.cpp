@@ -1,0 +1,143 @@
+#include "webimage/ImageView+WebImage.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+
+#include "fnd/Paths.h"
+#include "fnd/RunLoop.h"
+#include "gfx/Image.h"
+#include "net/LocalTestServer.h"
+#include "ui/ImageView.h"
+#include "webimage/ImageDownloader.h"
+
+namespace webimage {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class ImageViewWebImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto home = fs::path(QUILLOR_TEST_BINARY_DIR) / "webimage-view-tests" /
+                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(home);
+    fnd::Paths::setHome(home);
+    png_ = gfx::Image::filled(6, 4, 1, gfx::Color{0, 0, 1, 1})->encodePNG();
+    auto& s = server_.server();
+    s.Get("/a.png", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(png_, "image/png");
+    });
+    // Answers once the test lets it, so the test can act while the load runs.
+    s.Get("/held.png", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      release_.wait_for(lock, 10s, [this] { return released_; });
+      res.set_content(png_, "image/png");
+    });
+    s.Get("/missing.png", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    s.set_keep_alive_max_count(1);
+    server_.start();
+  }
+  void TearDown() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+    }
+    release_.notify_all();
+    fnd::RunLoop::main().runUntil([] { return ImageDownloader::shared().runningDownloads() == 0; }, 10s);
+    server_.stop();
+  }
+
+  net::LocalTestServer server_;
+  std::string png_;
+  std::mutex mutex_;
+  std::condition_variable release_;
+  bool released_ = false;
+  std::shared_ptr<const gfx::Image> placeholder_ = gfx::Image::filled(1, 1, 1, gfx::Color{0.9, 0.9, 0.9, 1});
+  std::shared_ptr<ui::ImageView> view_ = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 36, 36});
+};
+
+TEST_F(ImageViewWebImageTest, PlaceholderThenTheImage) {
+  std::vector<std::string> history;
+  setImageWithURL(*view_, server_.url("/a.png"), placeholder_,
+                  [&](std::shared_ptr<gfx::Image> image, const fnd::OptionalError& error, CacheType type,
+                      const std::string&) {
+                    history.push_back(std::string(image ? "image" : "none") + (error ? " error" : "") +
+                                      (type == CacheType::kNone ? " network" : " cache"));
+                  });
+  EXPECT_EQ(view_->image(), placeholder_);
+  EXPECT_EQ(imageURL(*view_), server_.url("/a.png"));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !history.empty(); }, 20s));
+  EXPECT_EQ(history, (std::vector<std::string>{"image network"}));
+  ASSERT_TRUE(view_->image());
+  EXPECT_EQ(view_->image()->size(), (gfx::Size{6, 4}));
+
+  // Another view of the same URL shows it at once, from memory.
+  auto other = std::make_shared<ui::ImageView>();
+  setImageWithURL(*other, server_.url("/a.png"), placeholder_);
+  ASSERT_TRUE(other->image());
+  EXPECT_NE(other->image(), placeholder_);
+}
+
+TEST_F(ImageViewWebImageTest, FailureKeepsThePlaceholder) {
+  fnd::OptionalError error;
+  bool done = false;
+  setImageWithURL(*view_, server_.url("/missing.png"), placeholder_,
+                  [&](std::shared_ptr<gfx::Image>, const fnd::OptionalError& e, CacheType, const std::string&) {
+                    error = e;
+                    done = true;
+                  });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20s));
+  EXPECT_TRUE(error);
+  EXPECT_EQ(view_->image(), placeholder_);
+}
+
+// A reused cell: the second URL wins, the first load's answer never lands.
+TEST_F(ImageViewWebImageTest, ReuseCancelsTheEarlierLoad) {
+  std::vector<std::string> completed;
+  auto record = [&](const std::string& name) {
+    return [&completed, name](std::shared_ptr<gfx::Image>, const fnd::OptionalError&, CacheType,
+                              const std::string&) { completed.push_back(name); };
+  };
+  setImageWithURL(*view_, server_.url("/held.png"), placeholder_, record("held"));
+  setImageWithURL(*view_, server_.url("/a.png"), placeholder_, record("a"));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !completed.empty(); }, 20s));
+  TearDown();  // the held answer arrives now, and must change nothing
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(completed, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(imageURL(*view_), server_.url("/a.png"));
+}
+
+TEST_F(ImageViewWebImageTest, ExplicitCancelAndEmptyUrl) {
+  bool called = false;
+  setImageWithURL(*view_, server_.url("/held.png"), placeholder_, [&](auto...) { called = true; });
+  cancelCurrentImageLoad(*view_);
+  fnd::RunLoop::main().runUntil([] { return ImageDownloader::shared().runningDownloads() == 0; }, 10s);
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(called);
+  EXPECT_EQ(view_->image(), placeholder_);
+
+  fnd::OptionalError error;
+  setImageWithURL(*view_, "", nullptr,
+                  [&](std::shared_ptr<gfx::Image>, const fnd::OptionalError& e, CacheType, const std::string&) {
+                    error = e;
+                  });
+  EXPECT_FALSE(view_->image());
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return error.has_value(); }, 10s));
+}
+
+TEST_F(ImageViewWebImageTest, AViewGoneBeforeTheAnswerIsLeftAlone) {
+  bool called = false;
+  setImageWithURL(*view_, server_.url("/a.png"), placeholder_, [&](auto...) { called = true; });
+  view_.reset();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return ImageDownloader::shared().runningDownloads() == 0; }, 20s));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(called);
+}
+
+}  // namespace
+}  // namespace webimage

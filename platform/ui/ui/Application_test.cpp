@@ -1,0 +1,161 @@
+#include "ui/Application.h"
+
+#include <gtest/gtest.h>
+
+#include "fnd/NotificationCenter.h"
+#include "fnd/RunLoop.h"
+#include "fnd/SystemNotifications.h"
+#include "ui/TouchDriver.h"
+#include "ui/Window.h"
+
+namespace ui {
+namespace {
+
+class RecordingDelegate : public ApplicationDelegate {
+ public:
+  std::vector<std::string> calls;
+  bool didFinishLaunching(Application&, const fnd::Json& options) override {
+    calls.push_back("launch:" + options.dump());
+    return true;
+  }
+  void willResignActive(Application&) override { calls.push_back("resign"); }
+  void didEnterBackground(Application&) override { calls.push_back("background"); }
+  void willEnterForeground(Application&) override { calls.push_back("foreground"); }
+  void didBecomeActive(Application&) override { calls.push_back("active"); }
+  void didRegisterUserNotificationSettings(Application&, const UserNotificationSettings& s) override {
+    calls.push_back("settings:" + std::to_string(s.types));
+  }
+  void didRegisterForRemoteNotifications(Application&, const std::vector<unsigned char>& t) override {
+    calls.push_back("token:" + std::to_string(t.size()));
+  }
+  void didReceiveRemoteNotification(Application&, const fnd::Json& info) override {
+    calls.push_back("remote:" + info.dump());
+  }
+};
+
+TEST(ApplicationTest, LifeCycleReachesTheDelegateAndObservers) {
+  auto& app = Application::shared();
+  auto d = std::make_shared<RecordingDelegate>();
+  app.setDelegate(d);
+  int resignNotes = 0;
+  auto token = fnd::NotificationCenter::defaultCenter().addObserver(
+      fnd::kApplicationWillResignActiveNotification, nullptr, [&](const fnd::Notification&) { ++resignNotes; });
+  app.launch({{"k", 1}});
+  EXPECT_EQ(app.state(), ApplicationState::Active);
+  app.enterBackground();
+  EXPECT_EQ(app.state(), ApplicationState::Background);
+  app.enterForeground();
+  EXPECT_EQ(d->calls, (std::vector<std::string>{"launch:{\"k\":1}", "active", "resign", "background",
+                                                "foreground", "active"}));
+  EXPECT_EQ(resignNotes, 1);
+}
+
+TEST(ApplicationTest, NotificationRegistrationAnswersLater) {
+  fnd::useManualClock();
+  auto& app = Application::shared();
+  auto d = std::make_shared<RecordingDelegate>();
+  app.setDelegate(d);
+  app.registerUserNotificationSettings({UserNotificationTypeBadge | UserNotificationTypeAlert});
+  EXPECT_TRUE(d->calls.empty());
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(app.currentUserNotificationSettings().types, 5u);
+  app.registerForRemoteNotifications();
+  EXPECT_TRUE(app.isRegisteredForRemoteNotifications());
+  app.deliverDeviceToken(std::vector<unsigned char>(32, 7));
+  app.deliverRemoteNotification({{"aps", {{"alert", "hi"}}}});
+  EXPECT_EQ(d->calls, (std::vector<std::string>{"settings:5", "token:32", "remote:{\"aps\":{\"alert\":\"hi\"}}"}));
+}
+
+TEST(ApplicationTest, OpensKnownSchemesIntoALog) {
+  auto& app = Application::shared();
+  EXPECT_TRUE(app.openURL("tel://4000000000"));
+  EXPECT_TRUE(app.openURL("HTTPS://example.com/a"));
+  EXPECT_FALSE(app.canOpenURL("weixin://"));
+  EXPECT_FALSE(app.openURL("weixin://"));
+  EXPECT_FALSE(app.canOpenURL("no scheme"));
+  app.registerInstalledScheme("weixin");
+  EXPECT_TRUE(app.openURL("weixin://x"));
+  EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"tel://4000000000", "HTTPS://example.com/a", "weixin://x"}));
+}
+
+TEST(ApplicationTest, BadgeAndStatusBar) {
+  auto& app = Application::shared();
+  app.setApplicationIconBadgeNumber(3);
+  EXPECT_EQ(app.applicationIconBadgeNumber(), 3);
+  app.setApplicationIconBadgeNumber(-1);
+  EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+  EXPECT_EQ(app.statusBarFrame(), (gfx::Rect{0, 0, 375, 20}));
+  app.setStatusBarHidden(true, true);
+  EXPECT_EQ(app.statusBarFrame(), gfx::Rect{});
+  app.setStatusBarStyle(StatusBarStyle::LightContent);
+  EXPECT_EQ(app.statusBarStyle(), StatusBarStyle::LightContent);
+}
+
+class KeyLog : public Window {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string name;
+  void becomeKeyWindow() override { log->push_back(name + " key"); }
+  void resignKeyWindow() override { log->push_back(name + " resign"); }
+};
+
+TEST(ApplicationTest, WindowsStackByLevelAndTheKeyWindowMoves) {
+  fnd::useManualClock();
+  auto& app = Application::shared();
+  std::vector<std::string> log;
+  auto main = std::make_shared<KeyLog>(), alert = std::make_shared<KeyLog>(), dim = std::make_shared<KeyLog>();
+  main->name = "main";
+  alert->name = "alert";
+  dim->name = "dim";
+  main->log = alert->log = dim->log = &log;
+  alert->setWindowLevel(WindowLevelAlert);
+  dim->setWindowLevel(WindowLevelAlert - 1);
+  EXPECT_TRUE(app.windows().empty());  // windows start hidden
+  main->makeKeyAndVisible();
+  alert->makeKeyAndVisible();
+  dim->setHidden(false);
+  EXPECT_EQ(app.windows(), (std::vector<std::shared_ptr<Window>>{main, dim, alert}));
+  EXPECT_EQ(app.keyWindow(), alert);
+  EXPECT_TRUE(alert->isKeyWindow());
+  // Touches go to the topmost window that answers.
+  EXPECT_EQ(TouchDriver::tapAt({10, 10}), alert);
+  alert->setUserInteractionEnabled(false);
+  EXPECT_EQ(TouchDriver::tapAt({10, 10}), dim);
+  alert->setHidden(true);
+  main->makeKeyWindow();
+  EXPECT_EQ(app.windows(), (std::vector<std::shared_ptr<Window>>{main, dim}));
+  EXPECT_EQ(log, (std::vector<std::string>{"main key", "main resign", "alert key", "alert resign", "main key"}));
+}
+
+class Field : public View {
+ public:
+  bool canBecomeFirstResponder() const override { return true; }
+  bool refuseResign = false;
+  bool canResignFirstResponder() const override { return !refuseResign; }
+};
+
+TEST(ApplicationTest, FirstResponderMovesAndEndEditingTakesItAway) {
+  auto& app = Application::shared();
+  auto window = std::make_shared<Window>();
+  window->makeKeyAndVisible();
+  auto a = std::make_shared<Field>(), b = std::make_shared<Field>();
+  auto plain = std::make_shared<View>();
+  window->addSubview(a);
+  window->addSubview(b);
+  EXPECT_FALSE(plain->becomeFirstResponder());
+  EXPECT_TRUE(a->becomeFirstResponder());
+  EXPECT_EQ(window->firstResponder(), a);
+  EXPECT_TRUE(b->becomeFirstResponder());
+  EXPECT_FALSE(a->isFirstResponder());
+  b->refuseResign = true;
+  EXPECT_FALSE(a->becomeFirstResponder());
+  EXPECT_FALSE(app.endEditing(false));
+  EXPECT_TRUE(window->endEditing(true));
+  EXPECT_EQ(app.firstResponder(), nullptr);
+  EXPECT_TRUE(a->becomeFirstResponder());
+  a->removeFromSuperview();  // leaving the window resigns
+  EXPECT_EQ(app.firstResponder(), nullptr);
+}
+
+}  // namespace
+}  // namespace ui

@@ -1,0 +1,219 @@
+#include "ui/NavigationController.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fnd/Clock.h"
+#include "ui/Application.h"
+#include "ui/BarButtonItem.h"
+#include "ui/GestureRecognizer.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationItem.h"
+#include "ui/TabBarController.h"
+#include "ui/TouchDriver.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace ui {
+namespace {
+
+using namespace std::chrono_literals;
+using Log = std::vector<std::string>;
+
+class Screen : public ViewController {
+ public:
+  Screen(std::string name, Log& log) : name_(std::move(name)), log_(log) { setTitle(name_); }
+  void viewWillAppear(bool) override { log_.push_back(name_ + ".willAppear"); }
+  void viewDidAppear(bool) override { log_.push_back(name_ + ".didAppear"); }
+  void viewWillDisappear(bool) override { log_.push_back(name_ + ".willDisappear"); }
+  void viewDidDisappear(bool) override { log_.push_back(name_ + ".didDisappear"); }
+
+ private:
+  std::string name_;
+  Log& log_;
+};
+
+class Delegate : public NavigationControllerDelegate {
+ public:
+  explicit Delegate(Log& log) : log_(log) {}
+  void willShowViewController(NavigationController&, ViewController& c, bool) override {
+    log_.push_back("willShow " + c.title());
+  }
+  void didShowViewController(NavigationController&, ViewController& c, bool) override {
+    log_.push_back("didShow " + c.title());
+  }
+
+ private:
+  Log& log_;
+};
+
+class NavigationControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a = std::make_shared<Screen>("A", log);
+    b = std::make_shared<Screen>("B", log);
+    c = std::make_shared<Screen>("C", log);
+    nav = std::make_shared<NavigationController>(a);
+    nav->setDelegate(delegate);
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    log.clear();
+  }
+
+  fnd::ManualClock& clock = fnd::useManualClock();
+  Log log;
+  std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>(log);
+  std::shared_ptr<Screen> a, b, c;
+  std::shared_ptr<NavigationController> nav;
+  std::shared_ptr<Window> window = std::make_shared<Window>();
+};
+
+TEST_F(NavigationControllerTest, RootAppearsWithTheWindow) {
+  auto n = std::make_shared<NavigationController>(std::make_shared<Screen>("R", log));
+  auto w = std::make_shared<Window>();
+  log.clear();
+  w->setRootViewController(n);
+  w->makeKeyAndVisible();
+  EXPECT_EQ(log, (Log{"R.willAppear", "R.didAppear"}));
+  EXPECT_EQ(n->topViewController()->navigationController(), n);
+}
+
+TEST_F(NavigationControllerTest, AnimatedPushSlidesInAndCallsBackWhenTheClockPassesTheEnd) {
+  nav->pushViewController(b, true);
+  EXPECT_EQ(log, (Log{"A.willDisappear", "B.willAppear", "willShow B"}));
+  EXPECT_EQ(nav->topViewController(), b);
+  EXPECT_EQ(b->navigationController(), nav);
+  EXPECT_TRUE(nav->isTransitioning());
+  clock.advance(0.3s);
+  EXPECT_EQ(log.size(), 3u);
+  clock.advance(0.1s);
+  EXPECT_EQ(log, (Log{"A.willDisappear", "B.willAppear", "willShow B", "A.didDisappear", "B.didAppear", "didShow B"}));
+  EXPECT_EQ(a->view()->superview(), nullptr);
+  EXPECT_EQ(b->view()->frame(), nav->view()->bounds());
+  // The bar offers the way back, titled after the screen below.
+  ASSERT_NE(nav->navigationBar()->backButton(), nullptr);
+  EXPECT_EQ(nav->navigationBar()->backButton()->currentTitle(), "\u2039 A");
+  EXPECT_EQ(nav->navigationBar()->titleLabel()->text(), "B");
+}
+
+TEST_F(NavigationControllerTest, PopAndPopToRoot) {
+  nav->pushViewController(b, false);
+  nav->pushViewController(c, false);
+  log.clear();
+  EXPECT_EQ(nav->popViewController(true), c);
+  EXPECT_EQ(log, (Log{"C.willDisappear", "B.willAppear", "willShow B"}));
+  clock.advance(0.4s);
+  EXPECT_EQ(log, (Log{"C.willDisappear", "B.willAppear", "willShow B", "C.didDisappear", "B.didAppear", "didShow B"}));
+  EXPECT_EQ(c->parentViewController(), nullptr);
+
+  nav->pushViewController(c, false);
+  log.clear();
+  auto popped = nav->popToRootViewController(false);
+  EXPECT_EQ(popped, (std::vector<std::shared_ptr<ViewController>>{b, c}));
+  // B was out of sight: only the top and the root hear of it.
+  EXPECT_EQ(log, (Log{"C.willDisappear", "A.willAppear", "willShow A", "C.didDisappear", "A.didAppear", "didShow A"}));
+  EXPECT_EQ(nav->viewControllers().size(), 1u);
+  EXPECT_EQ(nav->popViewController(true), nullptr);
+}
+
+TEST_F(NavigationControllerTest, ChangeDuringASlideEndsTheSlideFirst) {
+  nav->pushViewController(b, true);
+  nav->pushViewController(c, true);
+  EXPECT_EQ(log, (Log{"A.willDisappear", "B.willAppear", "willShow B", "A.didDisappear", "B.didAppear", "didShow B",
+                      "B.willDisappear", "C.willAppear", "willShow C"}));
+  clock.advance(1s);
+  EXPECT_EQ(log.back(), "didShow C");
+  EXPECT_EQ(nav->viewControllers().size(), 3u);
+}
+
+TEST_F(NavigationControllerTest, InteractivePopFinishedAndCancelledByTouches) {
+  nav->pushViewController(b, false);
+  log.clear();
+  double w = window->bounds().width();
+  // Lifted early: the screen slides back and the callbacks undo.
+  TouchDriver::drag({5, 300}, {5 + w * 0.3, 300}, 10, 1.0s);
+  clock.advance(1s);
+  EXPECT_EQ(log, (Log{"B.willDisappear", "A.willAppear", "willShow A", "A.willDisappear", "A.didDisappear",
+                      "B.willAppear", "B.didAppear"}));
+  EXPECT_EQ(nav->topViewController(), b);
+  EXPECT_EQ(b->view()->frame(), nav->view()->bounds());
+  EXPECT_EQ(a->view()->superview(), nullptr);
+
+  log.clear();
+  TouchDriver::drag({5, 300}, {5 + w * 0.7, 300}, 10, 1.0s);
+  clock.advance(1s);
+  EXPECT_EQ(log, (Log{"B.willDisappear", "A.willAppear", "willShow A", "B.didDisappear", "A.didAppear", "didShow A"}));
+  EXPECT_EQ(nav->viewControllers(), (std::vector<std::shared_ptr<ViewController>>{a}));
+}
+
+TEST_F(NavigationControllerTest, EdgeGestureNeedsTheEdgeAndTwoScreens) {
+  double w = window->bounds().width();
+  TouchDriver::drag({5, 300}, {w * 0.8, 300}, 10, 0.5s);  // one screen: nothing to pop
+  clock.advance(1s);
+  EXPECT_TRUE(log.empty());
+  nav->pushViewController(b, false);
+  log.clear();
+  TouchDriver::drag({100, 300}, {100 + w * 0.8, 300}, 10, 0.5s);  // not from the edge
+  clock.advance(1s);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(nav->topViewController(), b);
+}
+
+TEST_F(NavigationControllerTest, TransitionHandlerIsFoundByNameAndDrivesAnyRecognizer) {
+  auto& targets = nav->interactivePopGestureRecognizer()->targets();
+  ASSERT_EQ(targets.size(), 1u);
+  EXPECT_EQ(targets[0].name, "handleNavigationTransition:");
+}
+
+TEST_F(NavigationControllerTest, HookShowsTheBarAgainForTheNewTop) {
+  ViewController::addViewWillAppearHook([](ViewController& vc, bool) {
+    auto n = vc.navigationController();
+    if (n && n->topViewController().get() == &vc) n->setNavigationBarHidden(false, true);
+  });
+  nav->setNavigationBarHidden(true, false);
+  EXPECT_TRUE(nav->navigationBar()->isHidden());
+  nav->pushViewController(b, true);
+  EXPECT_FALSE(nav->isNavigationBarHidden());
+  clock.advance(1s);
+  EXPECT_FALSE(nav->navigationBar()->isHidden());
+  EXPECT_EQ(nav->navigationBar()->frame(), (gfx::Rect{0, 20, window->bounds().width(), 44}));
+}
+
+TEST_F(NavigationControllerTest, BarShowsItemsAndTheBackButtonPops) {
+  bool tapped = false;
+  auto item = std::make_shared<BarButtonItem>("Save", BarButtonItemStyle::Plain, [&](BarButtonItem&) { tapped = true; });
+  b->navigationItem()->setRightBarButtonItem(item);
+  nav->pushViewController(b, false);
+  window->layoutIfNeeded();
+  auto bar = nav->navigationBar();
+  auto itemView = bar->viewForItem(item.get());
+  ASSERT_NE(itemView, nullptr);
+  EXPECT_EQ(itemView->frame().maxX(), bar->bounds().width() - NavigationBar::kMargin);
+  TouchDriver::tap(*itemView);
+  EXPECT_TRUE(tapped);
+  TouchDriver::tap(*bar->backButton());
+  clock.advance(1s);
+  EXPECT_EQ(nav->topViewController(), a);
+}
+
+TEST_F(NavigationControllerTest, BottomBarHidesWhilePushedScreenAsksForIt) {
+  auto tabs = std::make_shared<TabBarController>();
+  auto n = std::make_shared<NavigationController>(std::make_shared<Screen>("R", log));
+  tabs->setViewControllers({n});
+  window->setRootViewController(tabs);
+  auto pushed = std::make_shared<Screen>("P", log);
+  pushed->setHidesBottomBarWhenPushed(true);
+  n->pushViewController(pushed, false);
+  EXPECT_TRUE(tabs->tabBar()->isHidden());
+  EXPECT_EQ(tabs->contentView()->frame().height(), tabs->view()->bounds().height());
+  n->popViewController(false);
+  EXPECT_FALSE(tabs->tabBar()->isHidden());
+  EXPECT_EQ(tabs->contentView()->frame().height(), tabs->view()->bounds().height() - TabBar::kHeight);
+}
+
+}  // namespace
+}  // namespace ui

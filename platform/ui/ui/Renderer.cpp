@@ -1,0 +1,153 @@
+#include "ui/Renderer.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <fstream>
+
+#include "gfx/Context.h"
+#include "gfx/Image.h"
+#include "gfx/Path.h"
+#include "ui/Application.h"
+#include "ui/Layer.h"
+#include "ui/Screen.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+namespace {
+gfx::Rect contentsRect(const gfx::Rect& b, gfx::Size img, ContentsGravity g) {
+  auto place = [&](double x, double y) { return gfx::Rect{x, y, img.width, img.height}; };
+  double left = b.x(), top = b.y(), right = b.maxX() - img.width, bottom = b.maxY() - img.height;
+  double cx = b.midX() - img.width / 2, cy = b.midY() - img.height / 2;
+  switch (g) {
+    case ContentsGravity::Resize: return b;
+    case ContentsGravity::ResizeAspect:
+    case ContentsGravity::ResizeAspectFill: {
+      if (img.width <= 0 || img.height <= 0) return b;
+      double sx = b.width() / img.width, sy = b.height() / img.height;
+      double s = g == ContentsGravity::ResizeAspect ? std::min(sx, sy) : std::max(sx, sy);
+      double w = img.width * s, h = img.height * s;
+      return {b.midX() - w / 2, b.midY() - h / 2, w, h};
+    }
+    case ContentsGravity::Center: return place(cx, cy);
+    case ContentsGravity::Top: return place(cx, top);
+    case ContentsGravity::Bottom: return place(cx, bottom);
+    case ContentsGravity::Left: return place(left, cy);
+    case ContentsGravity::Right: return place(right, cy);
+    case ContentsGravity::TopLeft: return place(left, top);
+    case ContentsGravity::TopRight: return place(right, top);
+    case ContentsGravity::BottomLeft: return place(left, bottom);
+    case ContentsGravity::BottomRight: return place(right, bottom);
+  }
+  return b;
+}
+
+gfx::Path outline(const Layer& p) {
+  return p.cornerRadius() > 0 ? gfx::Path::roundedRect(p.bounds(), p.cornerRadius()) : gfx::Path::rect(p.bounds());
+}
+
+// Draws the layer's own content and its sublayers in its bounds space.
+void drawBody(gfx::Context& ctx, const Layer& model, const Layer& p) {
+  gfx::Rect b = p.bounds();
+  if (!p.backgroundColor().isClear()) {
+    ctx.setFillColor(p.backgroundColor());
+    ctx.fillPath(outline(p));
+  }
+  if (auto img = p.contents()) {
+    ctx.save();
+    if (p.masksToBounds()) ctx.clip(outline(p));
+    ctx.drawImage(img, contentsRect(b, img->size(), p.contentsGravity()));
+    ctx.restore();
+  }
+  if (View* v = model.owningView(); v && v->overridesDraw()) {
+    ctx.save();
+    v->draw(ctx, b);
+    ctx.restore();
+  }
+  p.drawContent(ctx);
+  const_cast<Layer&>(model).didDisplay();
+
+  std::vector<const Layer*> subs;
+  for (const auto& s : model.sublayers()) subs.push_back(s.get());
+  std::stable_sort(subs.begin(), subs.end(), [](const Layer* a, const Layer* c) { return a->zPosition() < c->zPosition(); });
+  if (!subs.empty()) {
+    ctx.save();
+    if (p.masksToBounds()) ctx.clip(outline(p));
+    for (const Layer* s : subs) Renderer::drawLayer(ctx, *s);
+    ctx.restore();
+  }
+  if (p.borderWidth() > 0 && !p.borderColor().isClear()) {
+    double w = p.borderWidth();
+    gfx::Rect inner = b.insetBy(w / 2, w / 2);
+    double r = std::max(0.0, p.cornerRadius() - w / 2);
+    ctx.setStrokeColor(p.borderColor());
+    ctx.setLineWidth(w);
+    ctx.strokePath(r > 0 ? gfx::Path::roundedRect(inner, r) : gfx::Path::rect(inner));
+  }
+}
+}  // namespace
+
+void Renderer::drawLayer(gfx::Context& ctx, const Layer& layer) {
+  if (layer.isHidden()) return;
+  auto p = layer.presentationLayer();
+  if (p->opacity() <= 0) return;
+  cairo_t* cr = ctx.cairo();
+  ctx.save();
+  ctx.concat(p->transformToSuperlayer());
+  bool group = p->opacity() < 1 || p->mask();
+  if (group) cairo_push_group(cr);
+  drawBody(ctx, layer, *p);
+  if (group) {
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    if (auto mask = p->mask()) {
+      cairo_push_group(cr);
+      drawLayer(ctx, *mask);
+      cairo_pattern_t* alpha = cairo_pop_group(cr);
+      cairo_push_group(cr);
+      cairo_set_source(cr, content);
+      cairo_mask(cr, alpha);
+      cairo_pattern_destroy(alpha);
+      cairo_pattern_destroy(content);
+      content = cairo_pop_group(cr);
+    }
+    cairo_set_source(cr, content);
+    cairo_paint_with_alpha(cr, p->opacity());
+    cairo_pattern_destroy(content);
+  }
+  ctx.restore();
+}
+
+std::shared_ptr<gfx::Image> Renderer::renderScreen() {
+  auto& app = Application::shared();
+  app.layoutWindows();
+  const Screen& screen = Screen::main();
+  gfx::Context ctx(screen.bounds().size, screen.scale(), true);
+  ctx.setFillColor(gfx::Color::black());
+  ctx.fillRect(screen.bounds());
+  for (const auto& w : app.windows()) drawLayer(ctx, *w->layer());
+  return ctx.takeImage();
+}
+
+std::shared_ptr<gfx::Image> Renderer::renderView(const View& view, double scale) {
+  const_cast<View&>(view).layoutIfNeeded();
+  gfx::Rect b = view.bounds();
+  gfx::Context ctx(b.size, scale, false);
+  const Layer& layer = *view.layer();
+  // Draw the view at the origin of its own bounds, whatever its place in a tree.
+  ctx.translate(-b.x(), -b.y());
+  auto p = layer.presentationLayer();
+  ctx.concat(p->transformToSuperlayer().inverted());
+  drawLayer(ctx, layer);
+  return ctx.takeImage();
+}
+
+bool Renderer::writePNG(const gfx::Image& image, const std::string& path) {
+  std::string bytes = image.encodePNG();
+  if (bytes.empty()) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace ui

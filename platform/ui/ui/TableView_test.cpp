@@ -1,0 +1,144 @@
+#include "ui/TableView.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "fnd/Clock.h"
+#include "ui/Label.h"
+#include "ui/TableViewCell.h"
+#include "ui/TouchDriver.h"
+#include "ui/Window.h"
+
+namespace ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Rows : public TableViewDataSource, public TableViewDelegate {
+ public:
+  std::size_t numberOfSections(TableView&) override { return counts.size(); }
+  std::size_t numberOfRows(TableView&, std::size_t section) override { return counts[section]; }
+  std::shared_ptr<TableViewCell> cellForRow(TableView& table, IndexPath p) override {
+    auto cell = table.dequeueReusableCell("Row", p);
+    cell->textLabel()->setText("row " + std::to_string(p.section) + "." + std::to_string(p.row));
+    return cell;
+  }
+  std::optional<std::string> titleForHeader(TableView&, std::size_t s) override {
+    return s == 1 ? std::optional<std::string>("Second") : std::nullopt;
+  }
+  void didSelectRow(TableView&, IndexPath p) override { selected.push_back(p); }
+  void scrollViewDidScroll(ScrollView& s) override { lowest = std::min(lowest, s.contentOffset().y); }
+
+  std::vector<std::size_t> counts{30};
+  std::vector<IndexPath> selected;
+  int made = 0;
+  double lowest = 0;
+};
+
+class TableViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table = std::make_shared<TableView>(gfx::Rect{0, 0, 320, 440});
+    table->registerCell("Row", [this](const std::string& id) {
+      ++rows->made;
+      return std::make_shared<TableViewCell>(TableViewCellStyle::Default, id);
+    });
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    window->addSubview(table);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+  }
+
+  fnd::ManualClock& clock = fnd::useManualClock();
+  std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+  std::shared_ptr<TableView> table;
+  std::shared_ptr<Window> window = std::make_shared<Window>();
+};
+
+TEST_F(TableViewTest, OnlyVisibleRowsHaveCellsAndScrolledOutCellsAreReused) {
+  EXPECT_EQ(table->visibleCells().size(), 10u);  // 440 / 44
+  EXPECT_EQ(rows->made, 10);
+  EXPECT_EQ(table->contentSize().height, 30 * 44);
+  std::set<TableViewCell*> first;
+  for (auto& c : table->visibleCells()) first.insert(c.get());
+
+  for (int step = 1; step <= 20; ++step) table->setContentOffset({0, 44.0 * step});
+  EXPECT_EQ(rows->made, 10);
+  auto cell = table->cellForRow({0, 25});
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->textLabel()->text(), "row 0.25");
+  EXPECT_EQ(cell->frame(), (gfx::Rect{0, 25 * 44, 320, 44}));
+  EXPECT_EQ(table->cellForRow({0, 0}), nullptr);
+  table->setContentOffset({0, 44.0 * 10 + 22});  // half rows at both ends: eleven show
+  EXPECT_EQ(rows->made, 11);
+  for (auto& c : table->visibleCells()) EXPECT_EQ(c->superview(), table);
+}
+
+TEST_F(TableViewTest, DragScrollsAndTapSelects) {
+  TouchDriver::drag({160, 400}, {160, 180}, 10, 0.5s);
+  clock.advance(1s);
+  EXPECT_EQ(table->contentOffset().y, 220);
+  EXPECT_TRUE(rows->selected.empty());  // a drag selects nothing
+  auto cell = table->cellForRow({0, 6});
+  ASSERT_NE(cell, nullptr);
+  TouchDriver::tap(*cell);
+  EXPECT_EQ(rows->selected, (std::vector<IndexPath>{{0, 6}}));
+  EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 6}));
+  EXPECT_TRUE(cell->isSelected());
+}
+
+TEST_F(TableViewTest, DragPastTheTopBouncesBack) {
+  TouchDriver::drag({160, 100}, {160, 300}, 10, 0.5s);
+  EXPECT_EQ(rows->lowest, -100);  // half of the 200 points past the top edge
+  clock.advance(1s);
+  EXPECT_EQ(table->contentOffset().y, 0);
+}
+
+TEST_F(TableViewTest, SectionsHeadersInsertAndDelete) {
+  rows->counts = {2, 3};
+  table->reloadData();
+  EXPECT_EQ(table->rectForHeader(0).height(), 0);  // plain, no title
+  EXPECT_EQ(table->rectForHeader(1), (gfx::Rect{0, 88, 320, 22}));
+  EXPECT_EQ(table->rectForRow({1, 0}), (gfx::Rect{0, 110, 320, 44}));
+
+  table->selectRow(IndexPath{1, 1}, false, TableViewScrollPosition::None);
+  rows->counts = {2, 4};
+  table->insertRows({{1, 0}}, TableViewRowAnimation::Automatic);
+  EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{1, 2}));
+  EXPECT_EQ(table->cellForRow({1, 3})->textLabel()->text(), "row 1.3");
+  rows->counts = {2, 3};
+  table->deleteRows({{1, 2}}, TableViewRowAnimation::Automatic);
+  EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
+  EXPECT_EQ(table->numberOfRows(1), 3u);
+}
+
+TEST_F(TableViewTest, StandardCellStylesFollowTheFixedLayout) {
+  struct Case { TableViewCellStyle style; gfx::Rect text; gfx::Rect detail; };
+  auto cell = [](TableViewCellStyle s) {
+    auto c = std::make_shared<TableViewCell>(s, "x");
+    c->setFrame({0, 0, 320, 44});
+    c->textLabel()->setText("Title");
+    if (auto d = c->detailTextLabel()) d->setText("Detail");
+    c->layoutIfNeeded();
+    return c;
+  };
+  auto def = cell(TableViewCellStyle::Default);
+  EXPECT_EQ(def->textLabel()->frame(), (gfx::Rect{15, 0, 290, 44}));
+  EXPECT_EQ(def->detailTextLabel(), nullptr);
+  auto value1 = cell(TableViewCellStyle::Value1);
+  EXPECT_EQ(value1->detailTextLabel()->frame().maxX(), 305);
+  EXPECT_EQ(value1->textLabel()->frame().x(), 15);
+  auto subtitle = cell(TableViewCellStyle::Subtitle);
+  gfx::Rect t = subtitle->textLabel()->frame(), d = subtitle->detailTextLabel()->frame();
+  EXPECT_EQ(t.maxY(), d.minY());
+  EXPECT_DOUBLE_EQ(t.minY(), 44 - d.maxY());  // centred as a pair
+  auto withAccessory = cell(TableViewCellStyle::Default);
+  withAccessory->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
+  withAccessory->layoutIfNeeded();
+  EXPECT_EQ(withAccessory->contentView()->frame().width(), 320 - TableViewCell::kAccessoryWidth);
+}
+
+}  // namespace
+}  // namespace ui

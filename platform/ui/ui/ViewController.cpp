@@ -1,0 +1,302 @@
+#include "ui/ViewController.h"
+
+#include <algorithm>
+
+#include "fnd/Log.h"
+#include "fnd/RunLoop.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+#include "ui/TabBarController.h"
+#include "ui/TabBarItem.h"
+#include "ui/View.h"
+#include "ui/ViewAnimation.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+// The view loadView makes: it brackets its layout pass with its controller's hooks.
+class ControllerView : public View {
+ public:
+  using View::View;
+  void layoutSubviews() override {
+    auto controller = std::dynamic_pointer_cast<ViewController>(owningController());
+    if (controller) controller->viewWillLayoutSubviews();
+    View::layoutSubviews();
+    if (controller) controller->viewDidLayoutSubviews();
+  }
+};
+
+namespace {
+
+std::vector<ViewController::WillAppearHook>& willAppearHooks() {
+  static std::vector<ViewController::WillAppearHook> hooks;
+  return hooks;
+}
+
+void runLater(std::function<void()> f) {
+  if (f) fnd::mainQueue().async(std::move(f));
+}
+
+}  // namespace
+
+ViewController::ViewController() = default;
+
+ViewController::~ViewController() {
+  for (auto& child : children_) child->parent_.reset();
+}
+
+std::shared_ptr<View> ViewController::view() {
+  if (!view_ && !loadingView_) {
+    loadingView_ = true;
+    loadView();
+    if (!view_) setView(std::make_shared<ControllerView>(Screen::main().bounds()));
+    loadingView_ = false;
+    viewDidLoad();
+  }
+  return view_;
+}
+
+void ViewController::setView(std::shared_ptr<View> view) {
+  if (view_ && view_ != view) view_->setOwningController({});
+  view_ = std::move(view);
+  if (view_) view_->setOwningController(weak_from_this());
+}
+
+void ViewController::loadView() {
+  setView(std::make_shared<ControllerView>(Screen::main().bounds()));
+}
+
+void ViewController::addViewWillAppearHook(WillAppearHook hook) {
+  willAppearHooks().push_back(std::move(hook));
+}
+
+void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) {
+  if (isAppearing) {
+    if (appearance_ == AppearanceState::Appearing || appearance_ == AppearanceState::Appeared) return;
+    view();
+    appearance_ = AppearanceState::Appearing;
+    appearanceAnimated_ = animated;
+    auto hooks = willAppearHooks();
+    for (auto& hook : hooks) hook(*this, animated);
+    viewWillAppear(animated);
+  } else {
+    if (appearance_ == AppearanceState::Disappearing || appearance_ == AppearanceState::Disappeared) return;
+    appearance_ = AppearanceState::Disappearing;
+    appearanceAnimated_ = animated;
+    viewWillDisappear(animated);
+  }
+  for (auto& child : appearanceChildren()) child->beginAppearanceTransition(isAppearing, animated);
+}
+
+void ViewController::endAppearanceTransition() {
+  bool animated = appearanceAnimated_;
+  if (appearance_ == AppearanceState::Appearing) {
+    appearance_ = AppearanceState::Appeared;
+    viewDidAppear(animated);
+  } else if (appearance_ == AppearanceState::Disappearing) {
+    appearance_ = AppearanceState::Disappeared;
+    viewDidDisappear(animated);
+  } else {
+    return;
+  }
+  for (auto& child : appearanceChildren()) child->endAppearanceTransition();
+}
+
+std::vector<std::shared_ptr<ViewController>> ViewController::appearanceChildren() const {
+  std::vector<std::shared_ptr<ViewController>> shown;
+  if (!view_) return shown;
+  for (auto& child : children_) {
+    auto v = child->viewIfLoaded();
+    if (v && v->isDescendantOf(view_.get())) shown.push_back(child);
+  }
+  return shown;
+}
+
+void ViewController::setTitle(const std::string& title) {
+  title_ = title;
+  navigationItem()->setTitle(title);
+  tabBarItem()->setTitle(title);
+}
+
+const std::shared_ptr<NavigationItem>& ViewController::navigationItem() {
+  if (!navigationItem_) navigationItem_ = std::make_shared<NavigationItem>(title_);
+  return navigationItem_;
+}
+
+const std::shared_ptr<TabBarItem>& ViewController::tabBarItem() {
+  if (!tabBarItem_) tabBarItem_ = std::make_shared<TabBarItem>(title_);
+  return tabBarItem_;
+}
+
+void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
+  if (!child || child.get() == this || child->parent_.lock().get() == this) return;
+  if (child->parentViewController()) child->removeFromParentViewController();
+  child->willMoveToParentViewController(this);
+  children_.push_back(child);
+  child->setParent(this);
+}
+
+void ViewController::removeFromParentViewController() {
+  auto parent = parent_.lock();
+  if (!parent) return;
+  auto self = std::static_pointer_cast<ViewController>(shared_from_this());
+  auto& siblings = parent->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+  parent_.reset();
+  didMoveToParentViewController(nullptr);
+}
+
+void ViewController::setParent(ViewController* parent) {
+  parent_ = parent ? std::static_pointer_cast<ViewController>(parent->shared_from_this())
+                   : std::shared_ptr<ViewController>();
+}
+
+std::shared_ptr<NavigationController> ViewController::navigationController() const {
+  for (auto p = parent_.lock(); p; p = p->parent_.lock())
+    if (auto nav = std::dynamic_pointer_cast<NavigationController>(p)) return nav;
+  return nullptr;
+}
+
+std::shared_ptr<TabBarController> ViewController::tabBarController() const {
+  for (auto p = parent_.lock(); p; p = p->parent_.lock())
+    if (auto tabs = std::dynamic_pointer_cast<TabBarController>(p)) return tabs;
+  return nullptr;
+}
+
+std::shared_ptr<ViewController> ViewController::containmentRoot() const {
+  auto root = std::const_pointer_cast<ViewController>(
+      std::static_pointer_cast<const ViewController>(shared_from_this()));
+  while (auto p = root->parent_.lock()) root = p;
+  return root;
+}
+
+std::shared_ptr<ViewController> ViewController::presentedViewController() const {
+  return containmentRoot()->presented_;
+}
+
+std::shared_ptr<ViewController> ViewController::presentingViewController() const {
+  return containmentRoot()->presenting_.lock();
+}
+
+void ViewController::presentViewController(const std::shared_ptr<ViewController>& controller,
+                                           bool animated, std::function<void()> completion) {
+  auto presenter = containmentRoot();
+  if (!controller || controller == presenter) return;
+  if (presenter->presented_) {
+    fnd::log("Warning: attempt to present a controller on one that is already presenting");
+    return;
+  }
+  if (controller->parentViewController() || controller->presenting_.lock()) {
+    fnd::log("Warning: attempt to present a controller that is already shown elsewhere");
+    return;
+  }
+  auto presenterView = presenter->viewIfLoaded();
+  auto window = presenterView ? presenterView->window() : nullptr;
+  if (!window) {
+    fnd::log("Warning: attempt to present a controller on one whose view is not in a window");
+    return;
+  }
+  presenter->presented_ = controller;
+  controller->presenting_ = presenter;
+  controller->beingPresented_ = true;
+
+  auto shown = controller->view();
+  gfx::Rect full = window->bounds();
+  shown->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+  window->addSubview(shown);
+  presenter->beginAppearanceTransition(false, animated);
+  controller->beginAppearanceTransition(true, animated);
+  if (!animated) {
+    shown->setFrame(full);
+    presenter->finishPresentation(false, std::move(completion));
+    return;
+  }
+  ViewAnimation::performWithoutAnimation(
+      [&] { shown->setFrame(full.offsetBy(0, full.height())); });
+  std::weak_ptr<ViewController> weakPresenter = presenter;
+  ViewAnimation::animate(
+      fnd::Seconds(kTransitionDuration), fnd::Seconds(0), ViewAnimationOptionCurveEaseOut,
+      [&] { shown->setFrame(full); },
+      [weakPresenter, completion = std::move(completion)](bool) mutable {
+        if (auto p = weakPresenter.lock()) p->finishPresentation(true, std::move(completion));
+      });
+}
+
+void ViewController::finishPresentation(bool /*animated*/, std::function<void()> completion) {
+  auto presented = presented_;
+  if (!presented || !presented->beingPresented_) return;
+  presented->beingPresented_ = false;
+  // Covered full screen: the presenter's view leaves the window until the dismissal.
+  if (view_ && view_->superview()) {
+    coveredViewSuperview_ = view_->superview();
+    view_->removeFromSuperview();
+  }
+  presented->endAppearanceTransition();
+  endAppearanceTransition();
+  runLater(std::move(completion));
+}
+
+void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
+  auto root = containmentRoot();
+  auto presenter = root->presented_ ? root : root->presenting_.lock();
+  if (!presenter || !presenter->presented_ || presenter->presented_->beingDismissed_) return;
+  std::vector<std::shared_ptr<ViewController>> gone;
+  for (auto p = presenter->presented_; p; p = p->presented_) gone.push_back(p);
+  auto top = gone.back();
+  for (auto& g : gone) g->beingDismissed_ = true;
+  auto topView = top->viewIfLoaded();
+  auto window = topView ? topView->window() : nullptr;
+  // Everything between the presenter and the top goes at once, out of sight.
+  for (std::size_t i = 0; i + 1 < gone.size(); ++i) {
+    if (auto v = gone[i]->viewIfLoaded()) v->removeFromSuperview();
+    gone[i]->coveredViewSuperview_.reset();
+  }
+  if (auto back = presenter->coveredViewSuperview_.lock(); back && presenter->view_) {
+    if (topView && topView->superview() == back) {
+      back->insertSubviewBelow(presenter->view_, topView.get());
+    } else {
+      back->addSubview(presenter->view_);
+    }
+    presenter->view_->setFrame(back->bounds());
+  }
+  presenter->coveredViewSuperview_.reset();
+  top->beginAppearanceTransition(false, animated);
+  presenter->beginAppearanceTransition(true, animated);
+  if (!animated || !window) {
+    presenter->finishDismissal(gone, false, std::move(completion));
+    return;
+  }
+  gfx::Rect full = window->bounds();
+  std::weak_ptr<ViewController> weakPresenter = presenter;
+  ViewAnimation::animate(
+      fnd::Seconds(kTransitionDuration), fnd::Seconds(0), ViewAnimationOptionCurveEaseIn,
+      [&] { topView->setFrame(full.offsetBy(0, full.height())); },
+      [weakPresenter, gone, completion = std::move(completion)](bool) mutable {
+        if (auto p = weakPresenter.lock()) p->finishDismissal(gone, true, std::move(completion));
+      });
+}
+
+void ViewController::finishDismissal(const std::vector<std::shared_ptr<ViewController>>& gone,
+                                     bool /*animated*/, std::function<void()> completion) {
+  auto top = gone.back();
+  if (auto v = top->viewIfLoaded()) v->removeFromSuperview();
+  presented_.reset();
+  for (auto& g : gone) {
+    g->presenting_.reset();
+    g->presented_.reset();
+    g->beingDismissed_ = false;
+  }
+  top->endAppearanceTransition();
+  endAppearanceTransition();
+  runLater(std::move(completion));
+}
+
+std::shared_ptr<Responder> ViewController::nextResponder() const {
+  if (view_) {
+    if (auto s = view_->superview()) return s;
+  }
+  return parent_.lock();
+}
+
+}  // namespace ui

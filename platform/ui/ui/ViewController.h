@@ -1,0 +1,134 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/Responder.h"
+
+namespace ui {
+
+class View;
+class NavigationController;
+class NavigationItem;
+class TabBarController;
+class TabBarItem;
+
+// Where a controller stands in its appearance: the callbacks move it round this cycle.
+enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
+
+// Owns a screen's view, loaded on first access, and hears of its appearance in the phone's
+// order. Containers (navigation, tab bar, presentation) drive the callbacks through
+// beginAppearanceTransition()/endAppearanceTransition(); a controller passes them on to
+// the children whose views it shows (appearanceChildren()).
+class ViewController : public Responder {
+ public:
+  ViewController();
+  ~ViewController() override;
+
+  // Loads the view (loadView, then viewDidLoad) on first access.
+  std::shared_ptr<View> view();
+  std::shared_ptr<View> viewIfLoaded() const { return view_; }
+  bool isViewLoaded() const { return view_ != nullptr; }
+  // Used by loadView overrides; also makes this controller the view's next responder.
+  void setView(std::shared_ptr<View> view);
+
+  // The default makes a plain view the size of the screen.
+  virtual void loadView();
+  virtual void viewDidLoad() {}
+  virtual void viewWillAppear(bool /*animated*/) {}
+  virtual void viewDidAppear(bool /*animated*/) {}
+  virtual void viewWillDisappear(bool /*animated*/) {}
+  virtual void viewDidDisappear(bool /*animated*/) {}
+  // Around the layout pass of the controller's view (the view loadView made by default
+  // tells its controller; a custom view calls them from its own layoutSubviews).
+  virtual void viewWillLayoutSubviews() {}
+  virtual void viewDidLayoutSubviews() {}
+
+  // Drive the appearance callbacks. Repeated or out-of-cycle calls are dropped, so each
+  // controller hears will/did once per change; the ones passed on to children follow.
+  void beginAppearanceTransition(bool isAppearing, bool animated);
+  void endAppearanceTransition();
+  AppearanceState appearanceState() const { return appearance_; }
+  bool isAppeared() const { return appearance_ == AppearanceState::Appeared; }
+
+  // Runs before every viewWillAppear of every controller, in the order registered.
+  using WillAppearHook = std::function<void(ViewController& controller, bool animated)>;
+  static void addViewWillAppearHook(WillAppearHook hook);
+
+  // Titles and items.
+  const std::string& title() const { return title_; }
+  virtual void setTitle(const std::string& title);
+  const std::shared_ptr<NavigationItem>& navigationItem();
+  const std::shared_ptr<TabBarItem>& tabBarItem();
+  bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
+  void setHidesBottomBarWhenPushed(bool h) { hidesBottomBarWhenPushed_ = h; }
+
+  // Containment.
+  std::shared_ptr<ViewController> parentViewController() const { return parent_.lock(); }
+  const std::vector<std::shared_ptr<ViewController>>& childViewControllers() const { return children_; }
+  // Calls willMoveToParentViewController(this) on the child; the caller adds its view
+  // and then calls child->didMoveToParentViewController(this).
+  void addChildViewController(const std::shared_ptr<ViewController>& child);
+  // The caller first calls willMoveToParentViewController(nullptr); this calls
+  // didMoveToParentViewController(nullptr).
+  void removeFromParentViewController();
+  virtual void willMoveToParentViewController(ViewController* /*parent*/) {}
+  virtual void didMoveToParentViewController(ViewController* /*parent*/) {}
+  // The nearest ancestors of those kinds (this one included for the navigation controller
+  // of a navigation controller's own children only).
+  std::shared_ptr<NavigationController> navigationController() const;
+  std::shared_ptr<TabBarController> tabBarController() const;
+
+  // Presentation, full screen from the bottom. The presenting controller is the root of
+  // this controller's containment tree, or the controller it presents from; presenting
+  // from a controller that already presents something, or that is not in a window, does
+  // nothing (and runs no completion), as on the phone.
+  void presentViewController(const std::shared_ptr<ViewController>& controller, bool animated,
+                             std::function<void()> completion = {});
+  // On a presenter: dismisses what it presents and everything above it at once. On a
+  // presented controller (or a child of one) with nothing above it: asks its presenter.
+  void dismissViewController(bool animated, std::function<void()> completion = {});
+  // What this controller (or its containment root) presents, and what presents it.
+  std::shared_ptr<ViewController> presentedViewController() const;
+  std::shared_ptr<ViewController> presentingViewController() const;
+  bool isBeingPresented() const { return beingPresented_; }
+  bool isBeingDismissed() const { return beingDismissed_; }
+
+  std::shared_ptr<Responder> nextResponder() const override;
+
+  // How long the containers' animated transitions take.
+  static constexpr double kTransitionDuration = 0.35;
+
+ protected:
+  // The children whose appearance follows this controller's; by default every child whose
+  // view is loaded and inside this controller's view.
+  virtual std::vector<std::shared_ptr<ViewController>> appearanceChildren() const;
+
+ private:
+  friend class ControllerView;
+  void setParent(ViewController* parent);
+  std::shared_ptr<ViewController> containmentRoot() const;
+  void finishPresentation(bool animated, std::function<void()> completion);
+  void finishDismissal(const std::vector<std::shared_ptr<ViewController>>& gone, bool animated,
+                       std::function<void()> completion);
+
+  std::shared_ptr<View> view_;
+  std::string title_;
+  std::shared_ptr<NavigationItem> navigationItem_;
+  std::shared_ptr<TabBarItem> tabBarItem_;
+  std::weak_ptr<ViewController> parent_;
+  std::vector<std::shared_ptr<ViewController>> children_;
+  std::shared_ptr<ViewController> presented_;
+  std::weak_ptr<ViewController> presenting_;
+  // Where this presenter's view lived before it was covered, to put it back on dismissal.
+  std::weak_ptr<View> coveredViewSuperview_;
+  AppearanceState appearance_ = AppearanceState::Disappeared;
+  bool appearanceAnimated_ = false;
+  bool hidesBottomBarWhenPushed_ = false;
+  bool beingPresented_ = false;
+  bool beingDismissed_ = false;
+  bool loadingView_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,34 @@
+#include "ui/ViewTreeDump.h"
+
+#include <sstream>
+
+#include "ui/Application.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+namespace {
+void dumpInto(std::ostringstream& out, const View& v, int depth) {
+  out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << v.className() << ' ' << gfx::toString(v.frame());
+  for (const auto& text : v.dumpTexts()) out << " \"" << text << '"';
+  if (v.isHidden()) out << " [hidden]";
+  if (v.alpha() < 1) out << " alpha=" << v.alpha();
+  out << '\n';
+  for (const auto& s : v.subviews()) dumpInto(out, *s, depth + 1);
+}
+}  // namespace
+
+std::string ViewTreeDump::dump(const View& root) {
+  std::ostringstream out;
+  dumpInto(out, root, 0);
+  return out.str();
+}
+
+std::string ViewTreeDump::dumpScreen() {
+  std::ostringstream out;
+  for (const auto& w : Application::shared().windows()) dumpInto(out, *w, 0);
+  return out.str();
+}
+
+}  // namespace ui

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace ui {
+
+class View;
+
+// A text picture of a view tree, one view a line, indented by depth:
+//   Label {{16, 20}, {100, 21}} "Hello" [hidden] alpha=0.5
+// (class, frame, texts, then flags that hide it). For tests and the simulator.
+class ViewTreeDump {
+ public:
+  static std::string dump(const View& root);
+  // Every visible window, lowest level first.
+  static std::string dumpScreen();
+};
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/Application.h"
+#include "ui/Screen.h"
+#include "ui/ViewController.h"
+
+namespace ui {
+namespace {
+
+class LoggingController : public ViewController {
+ public:
+  std::vector<std::string> log;
+  void viewWillAppear(bool) override { log.push_back("willAppear"); }
+  void viewDidAppear(bool) override { log.push_back("didAppear"); }
+  void viewWillDisappear(bool) override { log.push_back("willDisappear"); }
+  void viewDidDisappear(bool) override { log.push_back("didDisappear"); }
+};
+
+TEST(WindowTest, FillsTheScreenAndStartsHidden) {
+  Screen::setMain(ScreenClass::iPhone5);
+  Window w;
+  EXPECT_EQ(w.frame(), (gfx::Rect{0, 0, 320, 568}));
+  EXPECT_TRUE(w.isHidden());
+}
+
+TEST(WindowTest, RootControllerViewFillsTheWindowAndHearsAppearance) {
+  auto window = std::make_shared<Window>();
+  auto first = std::make_shared<LoggingController>();
+  window->setRootViewController(first);
+  EXPECT_TRUE(first->log.empty());  // not visible yet
+  EXPECT_EQ(first->view()->superview(), window);
+  EXPECT_EQ(first->view()->frame(), window->bounds());
+  window->makeKeyAndVisible();
+  EXPECT_EQ(first->log, (std::vector<std::string>{"willAppear", "didAppear"}));
+
+  auto second = std::make_shared<LoggingController>();
+  window->setRootViewController(second);
+  EXPECT_EQ(first->log, (std::vector<std::string>{"willAppear", "didAppear", "willDisappear", "didDisappear"}));
+  EXPECT_EQ(second->log, (std::vector<std::string>{"willAppear", "didAppear"}));
+  EXPECT_EQ(first->view()->superview(), nullptr);
+  EXPECT_EQ(window->rootViewController(), second);
+  EXPECT_EQ(second->view()->nextResponder(), second);
+
+  window->setHidden(true);
+  EXPECT_EQ(second->log.back(), "didDisappear");
+}
+
+}  // namespace
+}  // namespace ui

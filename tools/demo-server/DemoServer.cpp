@@ -1,0 +1,273 @@
+#include "tools/demo-server/DemoServer.h"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "fnd/Log.h"
+#include "tools/demo-server/AppPaths.h"
+#include "tools/demo-server/RequestVerifier.h"
+
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+constexpr const char* kContentType = "application/json; charset=utf-8";
+// Cut short, as a broken upstream would: valid JSON it is not.
+constexpr const char* kMalformedBody = "{\"code\":99999,\"msg\":\"success\",\"data\":{";
+
+void logLine(const std::string& line) { fnd::log("[demo-server] " + line); }
+
+int portOf(const sockaddr_storage& address) {
+  if (address.ss_family == AF_INET) {
+    return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+  }
+  if (address.ss_family == AF_INET6) {
+    return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+  }
+  return -1;
+}
+
+// The HTTP library gives a handler no hold on its socket, so find the connection among the
+// process's descriptors by its two ports and shut it down: the client then sees the
+// connection end with no reply at all, and the library's own reply goes nowhere.
+bool shutDownConnection(int localPort, int remotePort) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    int fd = -1;
+    try {
+      fd = std::stoi(entry.path().filename().string());
+    } catch (const std::exception&) {
+      continue;
+    }
+    sockaddr_storage local{};
+    sockaddr_storage peer{};
+    socklen_t length = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) continue;
+    length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) continue;
+    if (portOf(local) == localPort && portOf(peer) == remotePort) {
+      return ::shutdown(fd, SHUT_RDWR) == 0;
+    }
+  }
+  return false;
+}
+
+std::string rawQueryOf(const httplib::Request& request) {
+  std::size_t mark = request.target.find('?');
+  return mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
+}
+
+}  // namespace
+
+struct DemoServer::Impl {
+  explicit Impl(Options options)
+      : data(options.dataFolder),
+        verifier(options.settings.querySalt, options.settings.bodySalt),
+        faults(std::move(options.faults)) {}
+
+  void serve(const httplib::Request& in, httplib::Response& out);
+  DemoReply answer(const httplib::Request& in, const std::optional<DemoFault>& fault);
+  std::optional<DemoFault> faultOf(const std::string& path) const;
+  // Waits for `delay` unless the server stops first.
+  void wait(fnd::Seconds delay);
+
+  const DemoData data;
+  const RequestVerifier verifier;
+
+  mutable std::mutex mutex;  // guards the three below
+  std::map<std::string, Handler> handlers;
+  std::map<std::string, DemoFault> faults;
+  SmsListener smsListener;
+
+  std::unique_ptr<httplib::Server> http;
+  std::thread loop;
+  int port = -1;
+  bool loopEnded = false;  // under stopMutex
+
+  std::mutex stopMutex;
+  std::condition_variable stopSignal;
+  bool stopping = false;
+};
+
+std::optional<DemoFault> DemoServer::Impl::faultOf(const std::string& path) const {
+  std::lock_guard lock(mutex);
+  auto it = faults.find(path);
+  if (it == faults.end()) return std::nullopt;
+  return it->second;
+}
+
+void DemoServer::Impl::wait(fnd::Seconds delay) {
+  std::unique_lock lock(stopMutex);
+  stopSignal.wait_for(lock, std::chrono::duration_cast<std::chrono::microseconds>(delay),
+                      [this] { return stopping; });
+}
+
+void DemoServer::Impl::serve(const httplib::Request& in, httplib::Response& out) {
+  const auto fault = faultOf(in.path);
+  if (fault && fault->kind == DemoFault::Kind::Drop) {
+    logLine(in.method + " " + in.path + " -> dropped");
+    shutDownConnection(in.local_port, in.remote_port);
+    return;
+  }
+  if (fault && fault->kind == DemoFault::Kind::Slow) wait(fault->delay);
+  if (fault && fault->kind == DemoFault::Kind::Malformed) {
+    logLine(in.method + " " + in.path + " -> malformed");
+    out.status = 200;
+    out.set_content(kMalformedBody, kContentType);
+    return;
+  }
+
+  DemoReply reply = answer(in, fault);
+  if (fault && fault->kind == DemoFault::Kind::Status) reply.status = fault->httpStatus;
+  logLine(in.method + " " + in.path + " -> HTTP " + std::to_string(reply.status));
+  out.status = reply.status;
+  out.set_content(reply.body, kContentType);
+}
+
+DemoReply DemoServer::Impl::answer(const httplib::Request& in,
+                                   const std::optional<DemoFault>& fault) {
+  std::string problem;
+  auto request = DemoRequest::parse(in.method, in.path, rawQueryOf(in), in.body, problem);
+  if (!request) {
+    logLine(in.method + " " + in.path + " refused: " + problem);
+    return DemoReply::error(DemoReply::kBadParameters, "参数错误");
+  }
+  if (auto refusal = verifier.check(*request)) {
+    logLine(in.method + " " + in.path + " refused: " + refusal->reason);
+    return refusal->reply;
+  }
+  if (fault && fault->kind == DemoFault::Kind::Code) {
+    return DemoReply::error(fault->serverCode, fault->message);
+  }
+
+  Handler handler;
+  {
+    std::lock_guard lock(mutex);
+    auto it = handlers.find(request->path);
+    if (it != handlers.end()) handler = it->second;
+  }
+  if (!handler) {
+    DemoReply reply = DemoReply::error(DemoReply::kUnknownPath, "接口不存在");
+    reply.status = 404;
+    return reply;
+  }
+  try {
+    return handler(*request);
+  } catch (const std::exception& e) {
+    logLine(in.method + " " + in.path + " failed: " + e.what());
+    DemoReply reply = DemoReply::error(DemoReply::kInternalError, "服务器内部错误");
+    reply.status = 500;
+    return reply;
+  }
+}
+
+DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  addAppPaths(*this);
+}
+
+DemoServer::DemoServer() : DemoServer(Options{}) {}
+
+DemoServer::~DemoServer() { stop(); }
+
+int DemoServer::start(int port) {
+  if (impl_->http) return -1;
+  {
+    std::lock_guard lock(impl_->stopMutex);
+    impl_->stopping = false;
+  }
+  auto http = std::make_unique<httplib::Server>();
+  auto serve = [impl = impl_.get()](const httplib::Request& in, httplib::Response& out) {
+    impl->serve(in, out);
+  };
+  // The library's default also sets SO_REUSEPORT, which lets a second server bind the same
+  // port and take a share of the connections; a port in use must fail to bind instead.
+  http->set_socket_options([](socket_t sock) {
+    int on = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  });
+  http->Get(".*", serve);
+  http->Post(".*", serve);
+
+  int bound =
+      port == 0 ? http->bind_to_any_port(kHost) : (http->bind_to_port(kHost, port) ? port : -1);
+  if (bound < 0) {
+    logLine("cannot bind " + std::string(kHost) + ":" + std::to_string(port));
+    return -1;
+  }
+  impl_->http = std::move(http);
+  impl_->port = bound;
+  impl_->loopEnded = false;
+  impl_->loop = std::thread([impl = impl_.get()] {
+    impl->http->listen_after_bind();
+    std::lock_guard lock(impl->stopMutex);
+    impl->loopEnded = true;
+    impl->stopSignal.notify_all();
+  });
+  return bound;
+}
+
+void DemoServer::stop() {
+  if (!impl_->http) return;
+  {
+    std::lock_guard lock(impl_->stopMutex);
+    impl_->stopping = true;
+  }
+  impl_->stopSignal.notify_all();
+  // The library's stop() does nothing until its loop has begun, which may still be ahead
+  // of a server stopped right after start(): ask again until the loop has ended.
+  std::unique_lock lock(impl_->stopMutex);
+  while (!impl_->loopEnded) {
+    lock.unlock();
+    impl_->http->stop();
+    lock.lock();
+    impl_->stopSignal.wait_for(lock, std::chrono::milliseconds(5),
+                               [this] { return impl_->loopEnded; });
+  }
+  lock.unlock();
+  impl_->loop.join();
+  impl_->http.reset();
+  impl_->port = -1;
+}
+
+int DemoServer::port() const { return impl_->port; }
+
+std::string DemoServer::baseURL() const {
+  return "http://" + std::string(kHost) + ":" + std::to_string(impl_->port);
+}
+
+void DemoServer::handle(const std::string& path, Handler handler) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->handlers[path] = std::move(handler);
+}
+
+void DemoServer::setFault(const std::string& path, DemoFault fault) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faults.insert_or_assign(path, std::move(fault));
+}
+
+void DemoServer::clearFault(const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faults.erase(path);
+}
+
+const DemoData& DemoServer::data() const { return impl_->data; }
+
+void DemoServer::sendSms(const std::string& mobile, const std::string& text) {
+  logLine("SMS to " + mobile + ": " + text);
+  SmsListener listener;
+  {
+    std::lock_guard lock(impl_->mutex);
+    listener = impl_->smsListener;
+  }
+  if (listener) listener(mobile, text);
+}
+
+void DemoServer::setSmsListener(SmsListener listener) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->smsListener = std::move(listener);
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "fnd/Settings.h"
+#include "tools/demo-server/DemoData.h"
+#include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoReply.h"
+#include "tools/demo-server/DemoRequest.h"
+
+// A local server of the app's API on 127.0.0.1 with demo data: it checks every request as
+// the real server does (common parameters, query and body signatures) and answers the
+// app's envelope. Its HTTP loop runs on threads of its own, so the simulator and tests use
+// it in-process. Paths are added by handle(); faults make chosen paths misbehave.
+class DemoServer {
+ public:
+  using Request = DemoRequest;
+  using Reply = DemoReply;
+  // Called on one of the server's threads, possibly several at once: handlers that keep
+  // state guard it themselves.
+  using Handler = std::function<DemoReply(const DemoRequest&)>;
+  using SmsListener = std::function<void(const std::string& mobile, const std::string& text)>;
+
+  struct Options {
+    std::filesystem::path dataFolder = DemoData::defaultFolder();
+    // Only the two salts are read: the server signs alike with the app.
+    fnd::Settings settings = fnd::Settings::shared();
+    std::map<std::string, DemoFault> faults;  // by path
+  };
+
+  // Reads the demo data (throws std::runtime_error when it is broken) and adds the paths
+  // this server serves.
+  DemoServer();
+  explicit DemoServer(Options options);
+  ~DemoServer();
+  DemoServer(const DemoServer&) = delete;
+  DemoServer& operator=(const DemoServer&) = delete;
+
+  // Binds 127.0.0.1:port (0: a free port) and serves on a thread of its own. Returns the
+  // port, or -1 when it cannot be bound or the server already runs. Connections are
+  // accepted from the moment it returns.
+  int start(int port = 0);
+  // Stops serving; waits for the requests in progress (slow ones are cut short).
+  void stop();
+  int port() const;
+  // "http://127.0.0.1:PORT", the server address for the app.
+  std::string baseURL() const;
+
+  // Serves `path` (GET and POST) with `handler`, replacing an earlier handler of the path.
+  void handle(const std::string& path, Handler handler);
+  void setFault(const std::string& path, DemoFault fault);
+  void clearFault(const std::string& path);
+
+  const DemoData& data() const;
+
+  // Delivers an SMS: the server writes it to its log (that is how a person running the
+  // demo reads the code) and hands it to the listener, if any.
+  void sendSms(const std::string& mobile, const std::string& text);
+  void setSmsListener(SmsListener listener);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

@@ -1,0 +1,412 @@
+#include "tools/demo-server/DemoServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+
+#include "fnd/Digest.h"
+#include "fnd/Log.h"
+
+namespace {
+
+constexpr const char* kQuerySalt = "T3stSalt";
+constexpr const char* kBodySalt = "B0dySa1t9";
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+
+// The common parameters as the app writes them: sorted by key, escaped.
+const std::string kCommonQuery =
+    "appName=DODorudo&appVersion=1.2.0&buildVersion=15&channel=App%20Store&deviceId=&"
+    "deviceType=iPhone%206&deviceVersion=9.3&packageName=com.orvane.quillor.parent&"
+    "platform=iOS&source=rAZIDIzidiv&version=120";
+
+// Every key of these queries sorts before "vqparam", so the signature goes last.
+std::string signedTarget(const std::string& path, const std::string& query,
+                         const std::string& salt = kQuerySalt) {
+  return path + "?" + query + "&vqparam=" + fnd::md5Hex(query + salt, true);
+}
+
+class DemoServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { startServer(DemoServer::Options{}); }
+
+  void startServer(DemoServer::Options options) {
+    server.reset();
+    options.settings.querySalt = kQuerySalt;
+    options.settings.bodySalt = kBodySalt;
+    server = std::make_unique<DemoServer>(std::move(options));
+    server->handle("/test/echo", [](const DemoRequest& request) {
+      return DemoReply::ok({{"method", request.method},
+                            {"mobile", request.param("mobile")},
+                            {"body", request.body}});
+    });
+    port = server->start();
+    ASSERT_GT(port, 0);
+  }
+
+  httplib::Client client() const {
+    httplib::Client c("127.0.0.1", port);
+    c.set_url_encode(false);  // the targets below are already escaped, as the app sends them
+    return c;
+  }
+
+  httplib::Result get(const std::string& target) const { return client().Get(target); }
+  httplib::Result post(const std::string& target, const std::string& body) const {
+    return client().Post(target, body, "application/json");
+  }
+
+  static fnd::Json envelope(const httplib::Result& result) {
+    return fnd::Json::parse(result->body, nullptr, false);
+  }
+
+  std::unique_ptr<DemoServer> server;
+  int port = 0;
+};
+
+TEST_F(DemoServerTest, AcceptsASignedGet) {
+  // "mobile" and "token" take their sorted places among the common parameters.
+  auto result = get(signedTarget(
+      "/test/echo",
+      "appName=DODorudo&appVersion=1.2.0&buildVersion=15&channel=App%20Store&deviceId=&"
+      "deviceType=iPhone%206&deviceVersion=9.3&mobile=138%2012&packageName=com.orvane.quillor."
+      "parent&platform=iOS&source=rAZIDIzidiv&token=abc&version=120"));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(result->get_header_value("Content-Type"), kJsonType);
+  EXPECT_EQ(envelope(result),
+            fnd::Json({{"code", 99999},
+                       {"msg", "success"},
+                       {"data", {{"method", "GET"}, {"mobile", "138 12"}, {"body", nullptr}}}}));
+}
+
+TEST_F(DemoServerTest, AcceptsASignedPostWhereverTheWriterPutTheSignature) {
+  const std::string target = signedTarget("/test/echo", kCommonQuery);
+  struct Case {
+    const char* name;
+    std::string signedText;
+    std::string before;  // the sent body is before + signature entry + after
+    std::string after;
+  };
+  const Case cases[] = {
+      {"last", R"({"mobile":"13812345678","userType":"parent"})",
+       R"({"mobile":"13812345678","userType":"parent",)", "}"},
+      {"first", R"({"actionType":"register","mobile":"13812345678"})", "{",
+       R"(,"actionType":"register","mobile":"13812345678"})"},
+      {"between", R"({"a":"x","z":"y"})", R"({"a":"x",)", R"(,"z":"y"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string entry = "\"vqparam\":\"" + fnd::md5Hex(c.signedText + kBodySalt, true) + "\"";
+    std::string body = c.before + entry + c.after;
+    auto result = post(target, body);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    auto reply = envelope(result);
+    EXPECT_EQ(reply["code"], 99999) << result->body;
+    EXPECT_EQ(reply["data"]["method"], "POST");
+    EXPECT_EQ(reply["data"]["body"], fnd::Json::parse(body));
+  }
+}
+
+TEST_F(DemoServerTest, RefusesBadlySignedGets) {
+  struct Case {
+    const char* name;
+    std::string target;
+    int code;
+  };
+  const std::string unsorted =
+      "appVersion=1.2.0&appName=DODorudo&buildVersion=15&channel=App%20Store&deviceId=&"
+      "deviceType=iPhone%206&deviceVersion=9.3&packageName=com.orvane.quillor.parent&"
+      "platform=iOS&source=rAZIDIzidiv&version=120";
+  std::string tampered = signedTarget("/test/echo", kCommonQuery);
+  tampered.replace(tampered.find("version=120"), 11, "version=130");
+  std::string lowerCase =
+      "/test/echo?" + kCommonQuery + "&vqparam=" + fnd::md5Hex(kCommonQuery + kQuerySalt, false);
+  const std::string noDeviceType =
+      "appName=DODorudo&appVersion=1.2.0&buildVersion=15&channel=App%20Store&deviceId=&"
+      "deviceVersion=9.3&packageName=com.orvane.quillor.parent&platform=iOS&"
+      "source=rAZIDIzidiv&version=120";
+  const Case cases[] = {
+      {"wrong salt", signedTarget("/test/echo", kCommonQuery, "WrongSlt"), 10002},
+      {"no vqparam", "/test/echo?" + kCommonQuery, 10002},
+      {"empty vqparam", "/test/echo?" + kCommonQuery + "&vqparam=", 10002},
+      {"no query at all", "/test/echo", 10002},
+      {"unsorted pairs, signed as sent", signedTarget("/test/echo", unsorted), 10002},
+      {"value changed after signing", tampered, 10002},
+      {"lower-case signature", lowerCase, 10002},
+      {"two signatures", signedTarget("/test/echo", kCommonQuery) + "&vqparam=0", 10002},
+      {"broken escape", signedTarget("/test/echo", kCommonQuery + "&zz=%G1"), 10003},
+      {"common parameter missing", signedTarget("/test/echo", noDeviceType), 10003},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = get(c.target);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->get_header_value("Content-Type"), kJsonType);
+    auto reply = envelope(result);
+    EXPECT_EQ(reply["code"], c.code);
+    EXPECT_TRUE(reply["msg"].is_string() && !reply["msg"].get<std::string>().empty());
+    EXPECT_FALSE(reply.contains("data"));
+  }
+}
+
+TEST_F(DemoServerTest, RefusesBadlySignedPosts) {
+  const std::string target = signedTarget("/test/echo", kCommonQuery);
+  const std::string signedText = R"({"mobile":"13812345678","password":"quillor123"})";
+  auto bodyWith = [&](const std::string& signature) {
+    return R"({"mobile":"13812345678","password":"quillor123","vqparam":")" + signature + "\"}";
+  };
+  const std::string good = fnd::md5Hex(signedText + kBodySalt, true);
+  std::string tampered = bodyWith(good);
+  tampered.replace(tampered.find("quillor123"), 10, "quillor124");
+  struct Case {
+    const char* name;
+    std::string target;
+    std::string body;
+    int code;
+  };
+  const Case cases[] = {
+      {"tampered body", target, tampered, 10002},
+      {"body signed with the query salt", target,
+       bodyWith(fnd::md5Hex(signedText + kQuerySalt, true)), 10002},
+      {"body without vqparam", target, signedText, 10002},
+      {"signature entry spaced out", target,
+       R"({"mobile":"13812345678","password":"quillor123", "vqparam":")" + good + "\"}", 10002},
+      {"signature not a text", target, R"({"mobile":"13812345678","vqparam":12})", 10002},
+      {"good body, unsigned query", "/test/echo?" + kCommonQuery, bodyWith(good), 10002},
+      {"body not JSON", target, "mobile=13812345678", 10003},
+      {"body a JSON array", target, "[1,2]", 10003},
+      {"empty body", target, "", 10003},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = post(c.target, c.body);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(envelope(result)["code"], c.code) << result->body;
+  }
+  // The good body itself passes, so the cases above fail for their own reason.
+  auto result = post(target, bodyWith(good));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(envelope(result)["code"], 99999);
+}
+
+TEST_F(DemoServerTest, AnswersAnUnknownPathWithNotFound) {
+  auto result = get(signedTarget("/parent/no/such/path", kCommonQuery));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 404);
+  EXPECT_EQ(result->get_header_value("Content-Type"), kJsonType);
+  EXPECT_EQ(envelope(result)["code"], 10004);
+}
+
+TEST_F(DemoServerTest, AnswersAFailingHandlerWithAnInternalError) {
+  server->handle("/test/throws",
+                 [](const DemoRequest&) -> DemoReply { throw std::runtime_error("boom"); });
+  auto result = get(signedTarget("/test/throws", kCommonQuery));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 500);
+  EXPECT_EQ(envelope(result)["code"], 10000);
+}
+
+TEST_F(DemoServerTest, StartsAgainAfterStopAndReportsAPortInUse) {
+  DemoServer::Options options;
+  options.settings.querySalt = kQuerySalt;
+  options.settings.bodySalt = kBodySalt;
+  DemoServer second(options);
+  EXPECT_EQ(second.start(port), -1);
+  EXPECT_EQ(server->start(), -1);  // already serving
+
+  server->stop();
+  EXPECT_FALSE(get(signedTarget("/test/echo", kCommonQuery)));
+  port = server->start();
+  ASSERT_GT(port, 0);
+  EXPECT_EQ(server->baseURL(), "http://127.0.0.1:" + std::to_string(port));
+  auto result = get(signedTarget("/test/echo", kCommonQuery));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(envelope(result)["code"], 99999);
+}
+
+// --- Faults -------------------------------------------------------------------------------
+
+TEST_F(DemoServerTest, SlowFaultAnswersOnlyAfterItsDelay) {
+  const std::string target = signedTarget("/test/echo", kCommonQuery);
+  server->setFault("/test/echo", DemoFault::slow(fnd::Seconds(0.4)));
+
+  auto impatient = client();
+  impatient.set_read_timeout(std::chrono::milliseconds(50));
+  auto cut = impatient.Get(target);
+  EXPECT_FALSE(cut);
+  EXPECT_EQ(cut.error(), httplib::Error::Read);
+
+  auto patient = client();
+  patient.set_read_timeout(std::chrono::seconds(30));
+  auto answered = patient.Get(target);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(envelope(answered)["code"], 99999);
+}
+
+TEST_F(DemoServerTest, CodeFaultAnswersThatCodeToAValidRequest) {
+  server->setFault("/test/echo", DemoFault::code(20003, "登录信息已失效，需重新登录"));
+  auto result = get(signedTarget("/test/echo", kCommonQuery));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(envelope(result), fnd::Json({{"code", 20003}, {"msg", "登录信息已失效，需重新登录"}}));
+
+  // A request that fails its checks is still refused as such.
+  auto unsigned_ = get("/test/echo?" + kCommonQuery);
+  ASSERT_TRUE(unsigned_);
+  EXPECT_EQ(envelope(unsigned_)["code"], 10002);
+}
+
+TEST_F(DemoServerTest, MalformedFaultAnswersTextThatIsNotJson) {
+  server->setFault("/test/echo", DemoFault::malformed());
+  auto result = get(signedTarget("/test/echo", kCommonQuery));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(result->get_header_value("Content-Type"), kJsonType);
+  EXPECT_FALSE(result->body.empty());
+  EXPECT_TRUE(envelope(result).is_discarded());
+}
+
+TEST_F(DemoServerTest, DropFaultClosesTheConnectionWithoutAnAnswer) {
+  server->setFault("/test/echo", DemoFault::drop());
+  auto result = get(signedTarget("/test/echo", kCommonQuery));
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.error(), httplib::Error::Read);
+
+  // The server itself goes on serving.
+  server->clearFault("/test/echo");
+  auto next = get(signedTarget("/test/echo", kCommonQuery));
+  ASSERT_TRUE(next);
+  EXPECT_EQ(envelope(next)["code"], 99999);
+}
+
+TEST_F(DemoServerTest, StatusFaultSendsAValidEnvelopeWithThatStatus) {
+  server->setFault("/parent/app/config", DemoFault::status(503));
+  auto result = get(signedTarget("/parent/app/config", kCommonQuery));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 503);
+  EXPECT_EQ(result->get_header_value("Content-Type"), kJsonType);
+  auto reply = envelope(result);
+  EXPECT_EQ(reply["code"], 99999);
+  EXPECT_TRUE(reply["data"].is_object());
+}
+
+TEST_F(DemoServerTest, FaultsGivenAtConstructionApplyToTheirPathOnly) {
+  DemoServer::Options options;
+  options.faults.emplace("/parent/app/version", DemoFault::code(10005));
+  startServer(std::move(options));
+
+  auto faulty = get(signedTarget("/parent/app/version", kCommonQuery));
+  ASSERT_TRUE(faulty);
+  EXPECT_EQ(envelope(faulty), fnd::Json({{"code", 10005}, {"msg", DemoFault::kDefaultMessage}}));
+
+  auto other = get(signedTarget("/parent/app/config", kCommonQuery));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(envelope(other)["code"], 99999);
+}
+
+TEST_F(DemoServerTest, WritesSmsToTheLogAndHandsThemToTheListener) {
+  std::vector<std::pair<std::string, std::string>> delivered;
+  server->setSmsListener([&](const std::string& mobile, const std::string& text) {
+    delivered.emplace_back(mobile, text);
+  });
+  fnd::LogCapture log;
+  server->sendSms("13812345678", "您的验证码是 482913，5分钟内有效");
+
+  EXPECT_EQ(delivered, (std::vector<std::pair<std::string, std::string>>{
+                           {"13812345678", "您的验证码是 482913，5分钟内有效"}}));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("13812345678"), std::string::npos);
+  EXPECT_NE(log.lines()[0].find("482913"), std::string::npos);
+}
+
+// --- App configuration and version ----------------------------------------------------------
+
+fnd::Json shippedData(const std::string& file) {
+  std::ifstream in(std::string(QUILLOR_TEST_SOURCE_DIR) + "/tools/demo-server/data/" + file);
+  return fnd::Json::parse(in);
+}
+
+TEST_F(DemoServerTest, ServesTheAppConfigurationFromTheDemoData) {
+  auto result = get(signedTarget("/parent/app/config", kCommonQuery));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  EXPECT_EQ(result->get_header_value("Content-Type"), kJsonType);
+  auto reply = envelope(result);
+  EXPECT_EQ(reply["code"], 99999);
+  EXPECT_EQ(reply["data"], shippedData("app-config.json"));
+  EXPECT_TRUE(reply["data"]["isDisplayLearningCenter"].is_boolean());
+}
+
+TEST_F(DemoServerTest, ServesTheVersionInfoFromTheDemoData) {
+  auto result = get(signedTarget("/parent/app/version", kCommonQuery));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 200);
+  auto reply = envelope(result);
+  EXPECT_EQ(reply["code"], 99999);
+  const auto& data = reply["data"];
+  EXPECT_EQ(data, shippedData("app-version.json"));
+  EXPECT_TRUE(data["type"].is_number_integer());
+  EXPECT_TRUE(data["downloadUrl"].is_string());
+  EXPECT_TRUE(data["newFeature"].is_string());
+}
+
+class DemoServerDataTest : public DemoServerTest {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "demo-server-data" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(folder / name) << text;
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(DemoServerDataTest, ServesWhateverTheDataFolderHolds) {
+  write("app-config.json", R"({"isDisplayLearningCenter": false})");
+  write("app-version.json",
+        R"({"type": 2, "downloadUrl": "https://x.example/d", "newFeature": "必须更新"})");
+  DemoServer::Options options;
+  options.dataFolder = folder;
+  startServer(std::move(options));
+
+  auto config = get(signedTarget("/parent/app/config", kCommonQuery));
+  ASSERT_TRUE(config);
+  EXPECT_EQ(envelope(config), fnd::Json({{"code", 99999},
+                                         {"msg", "success"},
+                                         {"data", {{"isDisplayLearningCenter", false}}}}));
+  auto version = get(signedTarget("/parent/app/version", kCommonQuery));
+  ASSERT_TRUE(version);
+  EXPECT_EQ(
+      envelope(version)["data"],
+      fnd::Json({{"type", 2}, {"downloadUrl", "https://x.example/d"}, {"newFeature", "必须更新"}}));
+}
+
+TEST_F(DemoServerDataTest, AnswersAnInternalErrorWhenAPathsDataIsMissing) {
+  write("app-config.json", R"({"isDisplayLearningCenter": true})");
+  DemoServer::Options options;
+  options.dataFolder = folder;
+  startServer(std::move(options));
+
+  auto result = get(signedTarget("/parent/app/version", kCommonQuery));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 500);
+  EXPECT_EQ(envelope(result)["code"], 10000);
+}
+
+TEST_F(DemoServerDataTest, RefusesToStartOnBrokenData) {
+  write("app-config.json", R"({"isDisplayLearningCenter": tru)");
+  DemoServer::Options options;
+  options.dataFolder = folder;
+  EXPECT_THROW(DemoServer{options}, std::runtime_error);
+
+  options.dataFolder = folder / "missing";
+  EXPECT_THROW(DemoServer{options}, std::runtime_error);
+}
+
+}  // namespace

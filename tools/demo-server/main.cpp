@@ -1,0 +1,120 @@
+// quillor-demo-server: the app's API on 127.0.0.1 with demo data, for the simulator and
+// for trying the app by hand.
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tools/demo-server/DemoServer.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quillor-demo-server [--port N] [--data DIR] [--fault PATH=KIND]... [--help]\n"
+    "\n"
+    "  --port N           listen on 127.0.0.1:N (default: a free port)\n"
+    "  --data DIR         read the demo data from DIR (default: the shipped data)\n"
+    "  --fault PATH=KIND  make PATH misbehave; repeatable. KIND is one of\n"
+    "                       slow:SECONDS      answer after a delay\n"
+    "                       code:NNNNN[:msg]  answer with that server code\n"
+    "                       malformed         answer text that is not JSON\n"
+    "                       drop              close the connection without an answer\n"
+    "                       status:NNN        answer with that HTTP status\n"
+    "\n"
+    "The signing salts come from the project's settings (QUILLOR_SETTINGS_FILE,\n"
+    "QUILLOR_QUERY_SALT, QUILLOR_BODY_SALT). SMS codes are printed to standard error.\n";
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "quillor-demo-server: %s\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+std::optional<int> readPort(std::string_view text) {
+  if (text.empty() || text.size() > 5) return std::nullopt;
+  int port = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    port = port * 10 + (c - '0');
+  }
+  if (port > 65535) return std::nullopt;
+  return port;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Blocked before the server's threads start, so only the wait below takes them. A shell
+  // starts background jobs with SIGINT ignored, and an ignored signal never reaches sigwait.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  // A client that hangs up mid-reply must not end the server.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  int port = 0;
+  std::filesystem::path dataFolder = DemoData::defaultFolder();
+  std::map<std::string, DemoFault> faults;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    auto next = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= argc) return std::nullopt;
+      return std::string_view(argv[++i]);
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--port") {
+      auto value = next();
+      auto parsed = value ? readPort(*value) : std::nullopt;
+      if (!parsed) return fail("--port needs a port number from 0 to 65535");
+      port = *parsed;
+    } else if (arg == "--data") {
+      auto value = next();
+      if (!value) return fail("--data needs a folder");
+      dataFolder = std::string(*value);
+    } else if (arg == "--fault") {
+      auto value = next();
+      if (!value) return fail("--fault needs PATH=KIND");
+      std::string error;
+      auto fault = DemoFault::parse(*value, error);
+      if (!fault) return fail("--fault " + std::string(*value) + ": " + error);
+      faults.insert_or_assign(fault->path, fault->fault);
+    } else {
+      return fail("unknown argument " + std::string(arg));
+    }
+  }
+
+  std::unique_ptr<DemoServer> server;
+  try {
+    DemoServer::Options options;
+    options.dataFolder = dataFolder;
+    options.faults = std::move(faults);
+    server = std::make_unique<DemoServer>(std::move(options));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quillor-demo-server: %s\n", e.what());
+    return 1;
+  }
+  int bound = server->start(port);
+  if (bound < 0) {
+    std::fprintf(stderr, "quillor-demo-server: cannot listen on 127.0.0.1:%d\n", port);
+    return 1;
+  }
+  std::printf("listening on %s\n", server->baseURL().c_str());
+  std::fflush(stdout);
+
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  server->stop();
+  return 0;
+}
