@@ -18,6 +18,10 @@ class Responder : public std::enable_shared_from_this<Responder> {
   // view's superview; a window's application. Null at the end.
   virtual std::shared_ptr<Responder> nextResponder() const { return nullptr; }
 
+  // Around the layout pass of a view this responder owns (a controller's view).
+  virtual void willLayoutOwnedView() {}
+  virtual void didLayoutOwnedView() {}
+
   virtual bool canBecomeFirstResponder() const { return false; }
   virtual bool canResignFirstResponder() const { return true; }
   // Asks the current first responder to resign, then takes its place; false when refused.

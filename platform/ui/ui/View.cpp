@@ -294,7 +294,10 @@ void View::layoutTree() {
   std::shared_ptr<View> keep = sharedAs<View>();
   if (needsLayout_) {
     needsLayout_ = false;
+    auto owner = owningController();
+    if (owner) owner->willLayoutOwnedView();
     layoutSubviews();
+    if (owner) owner->didLayoutOwnedView();
   }
   for (auto& s : std::vector(subviews_)) s->layoutTree();
 }

@@ -15,18 +15,6 @@
 
 namespace ui {
 
-// The view loadView makes: it brackets its layout pass with its controller's hooks.
-class ControllerView : public View {
- public:
-  using View::View;
-  void layoutSubviews() override {
-    auto controller = std::dynamic_pointer_cast<ViewController>(owningController());
-    if (controller) controller->viewWillLayoutSubviews();
-    View::layoutSubviews();
-    if (controller) controller->viewDidLayoutSubviews();
-  }
-};
-
 namespace {
 
 std::vector<ViewController::WillAppearHook>& willAppearHooks() {
@@ -50,7 +38,7 @@ std::shared_ptr<View> ViewController::view() {
   if (!view_ && !loadingView_) {
     loadingView_ = true;
     loadView();
-    if (!view_) setView(std::make_shared<ControllerView>(Screen::main().bounds()));
+    if (!view_) setView(std::make_shared<View>(Screen::main().bounds()));
     loadingView_ = false;
     viewDidLoad();
   }
@@ -64,7 +52,7 @@ void ViewController::setView(std::shared_ptr<View> view) {
 }
 
 void ViewController::loadView() {
-  setView(std::make_shared<ControllerView>(Screen::main().bounds()));
+  setView(std::make_shared<View>(Screen::main().bounds()));
 }
 
 void ViewController::addViewWillAppearHook(WillAppearHook hook) {

@@ -40,10 +40,11 @@ class ViewController : public Responder {
   virtual void viewDidAppear(bool /*animated*/) {}
   virtual void viewWillDisappear(bool /*animated*/) {}
   virtual void viewDidDisappear(bool /*animated*/) {}
-  // Around the layout pass of the controller's view (the view loadView made by default
-  // tells its controller; a custom view calls them from its own layoutSubviews).
+  // Around every layout pass of the controller's view, whatever its class.
   virtual void viewWillLayoutSubviews() {}
   virtual void viewDidLayoutSubviews() {}
+  void willLayoutOwnedView() override { viewWillLayoutSubviews(); }
+  void didLayoutOwnedView() override { viewDidLayoutSubviews(); }
 
   // Drive the appearance callbacks. Repeated or out-of-cycle calls are dropped, so each
   // controller hears will/did once per change; the ones passed on to children follow.
@@ -106,7 +107,6 @@ class ViewController : public Responder {
   virtual std::vector<std::shared_ptr<ViewController>> appearanceChildren() const;
 
  private:
-  friend class ControllerView;
   void setParent(ViewController* parent);
   std::shared_ptr<ViewController> containmentRoot() const;
   void finishPresentation(bool animated, std::function<void()> completion);

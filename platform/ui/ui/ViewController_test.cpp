@@ -57,6 +57,36 @@ TEST_F(ViewControllerTest, ViewLoadsOnceOnFirstAccess) {
   EXPECT_EQ(v->owningController(), a);
 }
 
+// A controller that installs a view of its own class still hears its view's layout pass,
+// bracketing the view's own layoutSubviews.
+TEST_F(ViewControllerTest, CustomViewLayoutIsBracketedByTheControllerHooks) {
+  class LoggingView : public View {
+   public:
+    explicit LoggingView(std::vector<std::string>& log) : log_(log) {}
+    void layoutSubviews() override { log_.push_back("view.layoutSubviews"); }
+
+   private:
+    std::vector<std::string>& log_;
+  };
+  class CustomViewController : public ViewController {
+   public:
+    explicit CustomViewController(std::vector<std::string>& log) : log_(log) {}
+    void loadView() override { setView(std::make_shared<LoggingView>(log_)); }
+    void viewWillLayoutSubviews() override { log_.push_back("controller.willLayout"); }
+    void viewDidLayoutSubviews() override { log_.push_back("controller.didLayout"); }
+
+   private:
+    std::vector<std::string>& log_;
+  };
+  auto controller = std::make_shared<CustomViewController>(log);
+  auto view = controller->view();
+  log.clear();
+  view->setNeedsLayout();
+  view->layoutIfNeeded();
+  EXPECT_EQ(log, (std::vector<std::string>{"controller.willLayout", "view.layoutSubviews",
+                                           "controller.didLayout"}));
+}
+
 TEST_F(ViewControllerTest, WindowRootAppearsWhenShown) {
   auto a = make("A");
   auto window = std::make_shared<Window>();
