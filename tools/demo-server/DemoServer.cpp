@@ -190,6 +190,9 @@ int DemoServer::start(int port) {
     int on = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   });
+  // One request per connection: a kept-alive connection holds stop() for the library's
+  // whole keep-alive time-out, and a local demo server gains nothing from reuse.
+  http->set_keep_alive_max_count(1);
   http->Get(".*", serve);
   http->Post(".*", serve);
 

@@ -1,0 +1,26 @@
+#include "app/QLAppDelegate.h"
+
+#include "app/QLLaunchScreenViewController.h"
+#include "gfx/Color.h"
+#include "ui/Application.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+std::shared_ptr<QLAppDelegate> QLAppDelegate::current() {
+  return std::dynamic_pointer_cast<QLAppDelegate>(ui::Application::shared().delegate());
+}
+
+bool QLAppDelegate::didFinishLaunching(ui::Application&, const fnd::Json& launchOptions) {
+  auto launchScreen = std::make_shared<QLLaunchScreenViewController>();
+  launchScreen->setLaunchOptions(launchOptions);
+
+  window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  window_->setBackgroundColor(gfx::Color::whiteColor());
+  window_->setRootViewController(launchScreen);
+  window_->makeKeyAndVisible();
+  return true;
+}
+
+void QLAppDelegate::willResignActive(ui::Application& application) {
+  application.setApplicationIconBadgeNumber(0);
+}

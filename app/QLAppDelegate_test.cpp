@@ -1,0 +1,121 @@
+#include "app/QLAppDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "app/QLLaunchScreenViewController.h"
+#include "app/QuillorApp.h"
+#include "core/model/QLEnviroment.h"
+#include "core/model/QLUser.h"
+#include "core/net/QLCommonRequest.h"
+#include "core/services/QLUserService.h"
+#include "fnd/Clock.h"
+#include "fnd/Paths.h"
+#include "fnd/Settings.h"
+#include "ui/Application.h"
+#include "ui/ImageView.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+#include "webimage/ImageCache.h"
+
+namespace {
+
+// The app launched as main() launches it, in a home of its own.
+class QLAppDelegateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "QLAppDelegateTest" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(home_);
+    fnd::Paths::setHome(home_);
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+  }
+  void signIn() {
+    auto user = std::make_shared<QLUser>();
+    user->setToken("c0ffee");
+    QLUserService::sharedUserService().userWantLogin(user);
+  }
+  std::shared_ptr<QLAppDelegate> launch() {
+    QLRegisterClassLoadHooks();
+    auto& application = ui::Application::shared();
+    application.setDelegate(QLMakeAppDelegate());
+    auto delegate = QLAppDelegate::current();
+    EXPECT_TRUE(application.launch(fnd::Json::object()));
+    return delegate;
+  }
+  std::shared_ptr<QLLaunchScreenViewController> launchScreen(const QLAppDelegate& delegate) {
+    return std::dynamic_pointer_cast<QLLaunchScreenViewController>(
+        delegate.window()->rootViewController());
+  }
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  std::filesystem::path home_;
+};
+
+TEST_F(QLAppDelegateTest, LaunchShowsTheLaunchScreenInAWhiteKeyWindowAndAppliesTheSettings) {
+  auto delegate = launch();
+  ASSERT_TRUE(delegate);
+  auto window = delegate->window();
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(window->isKeyWindow());
+  EXPECT_EQ(window->frame(), (gfx::Rect{0, 0, 375, 667}));
+  EXPECT_EQ(window->backgroundColor(), gfx::Color::whiteColor());
+  ASSERT_TRUE(launchScreen(*delegate));
+  EXPECT_FALSE(delegate->lauching());
+
+  auto& application = ui::Application::shared();
+  EXPECT_FALSE(application.isStatusBarHidden());
+  EXPECT_EQ(application.statusBarStyle(), ui::StatusBarStyle::Default);
+  EXPECT_EQ(QLCommonRequest::serverAddress(), fnd::Settings::shared().serverURL);
+  ASSERT_TRUE(QLEnviroment::enviroment().appInfo());
+  EXPECT_EQ(QLEnviroment::enviroment().appInfo()->scheme(), "quillor");
+  EXPECT_EQ(webimage::ImageCache::shared().maxCacheAge(), fnd::Seconds(2592000));
+}
+
+// Each case launches once, in a process of its own.
+class QLAppDelegateSplashTest : public QLAppDelegateTest,
+                                public ::testing::WithParamInterface<bool /*signed in*/> {};
+
+TEST_P(QLAppDelegateSplashTest, SplashFadesOverTheAppOnlyForASignedInUser) {
+  const bool signedIn = GetParam();
+  if (signedIn) signIn();
+  auto delegate = launch();
+  auto screen = launchScreen(*delegate);
+  ASSERT_TRUE(screen);
+  auto splash = screen->splashImageView();
+  if (!signedIn) {
+    EXPECT_EQ(splash, nullptr);
+    EXPECT_EQ(screen->viewIfLoaded()->superview(), nullptr);
+    return;
+  }
+  ASSERT_TRUE(splash);
+  EXPECT_EQ(splash->superview(), delegate->window());
+  EXPECT_EQ(splash->frame(), (gfx::Rect{-93.75, -166.75, 562.5, 1000.5}));
+  EXPECT_EQ(splash->alpha(), 0);
+  EXPECT_EQ(splash->transform(), gfx::AffineTransform::scale(1.5, 1.5));
+  clock_.advance(fnd::Seconds(0.79));
+  EXPECT_EQ(splash->superview(), delegate->window());
+  EXPECT_EQ(screen->viewIfLoaded()->superview(), delegate->window());
+  clock_.advance(fnd::Seconds(0.02));
+  EXPECT_EQ(splash->superview(), nullptr);
+  EXPECT_EQ(screen->splashImageView(), nullptr);
+  EXPECT_EQ(screen->viewIfLoaded()->superview(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(User, QLAppDelegateSplashTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "SignedIn" : "NobodySignedIn"; });
+
+TEST_F(QLAppDelegateTest, ResigningActiveClearsTheBadgeEveryTime) {
+  launch();
+  auto& application = ui::Application::shared();
+  for (int i = 0; i < 2; ++i) {
+    application.setApplicationIconBadgeNumber(5);
+    application.resignActive();
+    EXPECT_EQ(application.applicationIconBadgeNumber(), 0);
+    application.becomeActive();
+  }
+}
+
+}  // namespace

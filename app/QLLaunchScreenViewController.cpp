@@ -1,0 +1,71 @@
+#include "app/QLLaunchScreenViewController.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/QLAppDelegate.h"
+#include "app/QLLauchSettings.h"
+#include "core/net/QLNetworkReachability.h"
+#include "core/services/QLUserService.h"
+#include "core/util/Image+LaunchImage.h"
+#include "ui/Application.h"
+#include "ui/ImageView.h"
+#include "ui/Screen.h"
+#include "ui/ViewAnimation.h"
+#include "ui/Window.h"
+
+void QLLaunchScreenViewController::setLaunchOptions(const fnd::Json& options) {
+  launchOptions_ = options;
+}
+
+void QLLaunchScreenViewController::loadView() {
+  auto view = std::make_shared<ui::View>();
+  view->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  view->setBackgroundColor(gfx::Color::clear());
+  setView(view);
+}
+
+void QLLaunchScreenViewController::viewDidLoad() {
+  splashImageView_ = std::make_shared<ui::ImageView>(view()->bounds());
+  splashImageView_->setImage(launchImage());
+  view()->addSubview(splashImageView_);
+  auto screen = ui::Screen::main().bounds().size;
+  splashImageView_->setFrame({0, 0, screen.width, screen.height});
+}
+
+void QLLaunchScreenViewController::viewWillAppear(bool animated) {
+  ui::ViewController::viewWillAppear(animated);
+  auto delegate = QLAppDelegate::current();
+  if (delegate) delegate->setLauching(true);
+  QLNetworkReachability::shareReachability();
+  QLLauchSettings::launchUIInterfaceSetting();
+  QLLauchSettings::launchEnviromentSetting();
+  if (delegate) delegate->setLauching(false);
+}
+
+void QLLaunchScreenViewController::viewDidAppear(bool animated) {
+  ui::ViewController::viewDidAppear(animated);
+  if (!splashImageView_) return;
+  splashImageView_->removeFromSuperview();
+  auto keyWindow = ui::Application::shared().keyWindow();
+  if (!QLUserService::sharedUserService().userAvailable() || !keyWindow) {
+    removeSplash();
+    return;
+  }
+  // Over the first screen, the picture fades while it grows; the launch screen lives on in
+  // this block until then.
+  keyWindow->addSubview(splashImageView_);
+  auto splash = splashImageView_;
+  ui::ViewAnimation::animate(
+      fnd::Seconds(kSplashFadeDuration), fnd::Seconds(0), ui::ViewAnimationOptionCurveEaseOut,
+      [splash] {
+        splash->setAlpha(0);
+        splash->setTransform(gfx::AffineTransform::scale(kSplashFinalScale, kSplashFinalScale));
+      },
+      [self = sharedAs<QLLaunchScreenViewController>()](bool) { self->removeSplash(); });
+}
+
+void QLLaunchScreenViewController::removeSplash() {
+  if (splashImageView_) splashImageView_->removeFromSuperview();
+  splashImageView_ = nullptr;
+  if (auto view = viewIfLoaded()) view->removeFromSuperview();
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+
+#include "fnd/Json.h"
+#include "ui/ViewController.h"
+
+namespace ui {
+class ImageView;
+}  // namespace ui
+
+// The first root of the window: runs the start-up steps when it is about to appear, then
+// takes its splash picture away.
+class QLLaunchScreenViewController : public ui::ViewController {
+ public:
+  // Kept until the start-up steps run.
+  const fnd::Json& launchOptions() const { return launchOptions_; }
+  void setLaunchOptions(const fnd::Json& options);
+  // The launch picture over the whole screen; null once it has gone.
+  const std::shared_ptr<ui::ImageView>& splashImageView() const { return splashImageView_; }
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+
+  static constexpr double kSplashFadeDuration = 0.8;
+  static constexpr double kSplashFinalScale = 1.5;
+
+ private:
+  void removeSplash();
+
+  fnd::Json launchOptions_;
+  std::shared_ptr<ui::ImageView> splashImageView_;
+};

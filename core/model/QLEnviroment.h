@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/model/QLAppInfo.h"
+#include "fnd/Json.h"
+#include "fnd/NotificationCenter.h"
+
+// The environment: the app's identity, the push token, the common parameters of every
+// request, and the emptying of caches and cookies when the user signs out.
+class QLEnviroment {
+ public:
+  static QLEnviroment& enviroment();
+
+  // Null until doStartUpConfigurationIfNeed() has run; then fixed for the process.
+  std::shared_ptr<const QLAppInfo> appInfo() const;
+  // Reads the app's identity, the first time only.
+  void doStartUpConfigurationIfNeed();
+
+  // The device token of remote notifications as lower-case hex.
+  std::string pushToken() const;
+  void setPushToken(std::string token);
+
+  // A new object of the parameters every request carries; entries without a value are left
+  // out ("token" without a signed-in user or with an empty token, "platform" and "channel"
+  // without DefaultAppInfo).
+  fnd::Json commonParameter() const;
+
+  // Empties the in-memory caches (through the memory warning), the reply cache and the URL
+  // cache.
+  void clearCache();
+  // Deletes every cookie.
+  void clearCookie();
+
+ private:
+  QLEnviroment();
+  void registerNotifications();
+
+  mutable std::mutex mutex_;
+  std::once_flag startUpOnce_;
+  std::shared_ptr<const QLAppInfo> appInfo_;
+  std::string pushToken_;
+  fnd::ObserverToken didLogoutObserver_;
+};

@@ -1,0 +1,157 @@
+#include "core/model/QLEnviroment.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/model/QLUser.h"
+#include "core/net/QLCommonRequest.h"
+#include "core/services/QLUserService.h"
+#include "fnd/Bundle.h"
+#include "fnd/Paths.h"
+#include "fnd/NotificationCenter.h"
+#include "fnd/SystemNotifications.h"
+#include "net/CookieStore.h"
+#include "net/HttpResponse.h"
+#include "net/URLCache.h"
+#include "ui/Device.h"
+#include "ui/Screen.h"
+
+namespace {
+
+class QLEnviromentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "QLEnviromentTest" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "Info.json") << R"({"CFBundleShortVersionString": "2.3.0",
+        "CFBundleVersion": "2301", "CFBundleIdentifier": "com.orvane.quillor.parent",
+        "CFBundleDisplayName": "Quillor家长"})";
+    fnd::Bundle::main().setResourcesDir(dir_.string());
+    fnd::Paths::setHome(dir_ / "home");
+    ui::Screen::main().setSystemVersion("9.3");
+    ui::Device::current().setHardwareMachine("iPhone7,2");
+    ui::Device::current().setAdvertisingIdentifier("6D92078A-8246-4BA4-AE5B-76104861E7DC");
+  }
+  void writeDefaultAppInfo() {
+    std::ofstream(dir_ / "DefaultAppInfo.json") << R"({"platform": "ios", "channel": "AppStore"})";
+  }
+  std::filesystem::path dir_;
+};
+
+fnd::Json expectedParameters() {
+  return {{"source", "rAZIDIzidiv"},
+          {"version", "230"},
+          {"appVersion", "2.3.0"},
+          {"buildVersion", "2301"},
+          {"platform", "ios"},
+          {"appName", "DODorudo"},
+          {"packageName", "com.orvane.quillor.parent"},
+          {"channel", "AppStore"},
+          {"deviceId", "6D92078A-8246-4BA4-AE5B-76104861E7DC"},
+          {"deviceVersion", "9.3"},
+          {"deviceType", "iPhone 6"}};
+}
+
+TEST_F(QLEnviromentTest, CommonParametersWithoutASignedInUser) {
+  writeDefaultAppInfo();
+  auto& environment = QLEnviroment::enviroment();
+  environment.doStartUpConfigurationIfNeed();
+  EXPECT_EQ(environment.commonParameter(), expectedParameters());
+}
+
+TEST_F(QLEnviromentTest, CommonParametersCarryTheSignedInUsersToken) {
+  writeDefaultAppInfo();
+  auto& environment = QLEnviroment::enviroment();
+  environment.doStartUpConfigurationIfNeed();
+  struct Case {
+    std::string token;
+    bool sent;
+  } cases[] = {{"c0ffee", true}, {"", false}};
+  for (const auto& c : cases) {
+    auto user = std::make_shared<QLUser>();
+    user->setToken(c.token);
+    QLUserService::sharedUserService().userWantLogin(user);
+    auto expected = expectedParameters();
+    if (c.sent) expected["token"] = c.token;
+    EXPECT_EQ(environment.commonParameter(), expected) << c.token;
+    QLUserService::sharedUserService().userWantLogout();
+  }
+  EXPECT_EQ(environment.commonParameter(), expectedParameters());
+}
+
+TEST_F(QLEnviromentTest, WithoutDefaultAppInfoPlatformAndChannelAreLeftOut) {
+  auto& environment = QLEnviroment::enviroment();
+  environment.doStartUpConfigurationIfNeed();
+  auto expected = expectedParameters();
+  expected.erase("platform");
+  expected.erase("channel");
+  EXPECT_EQ(environment.commonParameter(), expected);
+}
+
+TEST_F(QLEnviromentTest, WithoutAnAdvertisingIdentifierTheDeviceIdIsEmpty) {
+  ui::Device::current().setAdvertisingIdentifier(std::nullopt);
+  auto& environment = QLEnviroment::enviroment();
+  environment.doStartUpConfigurationIfNeed();
+  EXPECT_EQ(environment.commonParameter()["deviceId"], "");
+}
+
+TEST_F(QLEnviromentTest, AppInfoIsReadOnce) {
+  writeDefaultAppInfo();
+  auto& environment = QLEnviroment::enviroment();
+  EXPECT_EQ(environment.appInfo(), nullptr);
+  environment.doStartUpConfigurationIfNeed();
+  auto first = environment.appInfo();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->scheme(), "quillor");
+  EXPECT_EQ(first->packageName(), "com.orvane.quillor.parent");
+  EXPECT_EQ(first->channel(), "AppStore");
+  EXPECT_EQ(first->platform(), "ios");
+  EXPECT_EQ(first->platformString(), "iPhone 6");
+  EXPECT_EQ(first->appDisplayName(), "Quillor家长");
+
+  std::filesystem::remove(dir_ / "DefaultAppInfo.json");
+  environment.doStartUpConfigurationIfNeed();
+  EXPECT_EQ(environment.appInfo(), first);
+}
+
+TEST_F(QLEnviromentTest, SignOutEmptiesCachesAndCookies) {
+  auto& environment = QLEnviroment::enviroment();
+  net::CookieStore::shared().setCookie(
+      {.domain = "127.0.0.1", .path = "/", .name = "session", .value = "abc"});
+  net::HttpResponse response;
+  response.statusCode = 200;
+  response.headers = {{"Cache-Control", "max-age=600"}};
+  response.body = "{}";
+  net::URLCache::shared().storeResponse("http://127.0.0.1/a", response);
+  ASSERT_EQ(net::CookieStore::shared().cookies().size(), 1u);
+  ASSERT_EQ(net::URLCache::shared().count(), 1u);
+  auto replyCacheDir = std::filesystem::path(QLCommonRequest::dirForCacheReqeust());
+  std::ofstream(replyCacheDir / "reply") << "{}";
+  ASSERT_FALSE(std::filesystem::is_empty(replyCacheDir));
+  int memoryWarnings = 0;
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      fnd::kMemoryWarningNotification, nullptr, [&](const fnd::Notification&) { ++memoryWarnings; });
+
+  fnd::NotificationCenter::defaultCenter().post("com.orvane.notification.user.didlogout");
+
+  EXPECT_EQ(memoryWarnings, 1);
+  EXPECT_TRUE(net::CookieStore::shared().cookies().empty());
+  EXPECT_EQ(net::URLCache::shared().count(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(replyCacheDir / "reply"));
+  (void)environment;
+}
+
+TEST_F(QLEnviromentTest, PushTokenIsKept) {
+  auto& environment = QLEnviroment::enviroment();
+  EXPECT_EQ(environment.pushToken(), "");
+  environment.setPushToken("0a1b2c");
+  EXPECT_EQ(environment.pushToken(), "0a1b2c");
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "core/net/QLCommonRequest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/model/QLEnviroment.h"
+#include "core/net/QLNetworkReachability.h"
+
+namespace {
+
+constexpr const char* kRequestFailedText = "网络请求失败";
+constexpr const char* kNoNetworkText = "网络连接失败";
+constexpr const char* kDataFailedText = "数据请求失败";
+constexpr const char* kVersionUnusableText = "当前版本不可用，需要更新至最新版本";
+
+}  // namespace
+
+QLCommonRequest::Task QLCommonRequest::requestPath(const std::string& path,
+                                                   const std::optional<LoadingDic>& loadingDic,
+                                                   const fnd::Json& postParam,
+                                                   const fnd::Json& getParam, bool cache,
+                                                   Success success, Failure failure) {
+  return send(std::make_shared<QLCommonRequest>(), path, loadingDic, postParam, getParam, cache,
+              std::move(success), std::move(failure));
+}
+
+QLCommonRequest::Task QLCommonRequest::requestPathQueryParam(
+    const std::string& path, const std::optional<LoadingDic>& loadingDic,
+    const fnd::Json& queryParam, bool cache, Success success, Failure failure) {
+  return requestPath(path, loadingDic, nullptr, queryParam, cache, std::move(success),
+                     std::move(failure));
+}
+
+QLCommonRequest::Task QLCommonRequest::requestPathQueryParam(
+    const std::string& path, const std::optional<LoadingDic>& loadingDic,
+    const fnd::Json& queryParam, Success success, Failure failure) {
+  return requestPath(path, loadingDic, nullptr, queryParam, false, std::move(success),
+                     std::move(failure));
+}
+
+QLCommonRequest::Task QLCommonRequest::requestPath(const std::string& path,
+                                                   const std::optional<LoadingDic>& loadingDic,
+                                                   const fnd::Json& postParam, Success success,
+                                                   Failure failure) {
+  return requestPath(path, loadingDic, postParam, nullptr, false, std::move(success),
+                     std::move(failure));
+}
+
+long long QLCommonRequest::codeOfReply(const fnd::Json& reply) {
+  if (!reply.is_object()) return 0;
+  auto it = reply.find("code");
+  if (it == reply.end()) return 0;
+  if (it->is_number_integer()) return it->get<long long>();
+  if (it->is_number_float()) return static_cast<long long>(std::trunc(it->get<double>()));
+  if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
+  // Text counts by its leading integer, as the phone reads a text's integer value.
+  if (it->is_string()) return std::strtoll(it->get_ref<const std::string&>().c_str(), nullptr, 10);
+  return 0;
+}
+
+fnd::Json QLCommonRequest::baseInfoDict(const fnd::Json& queryParam) {
+  fnd::Json query = queryParam.is_object() ? queryParam : fnd::Json::object();
+  const fnd::Json common = QLEnviroment::enviroment().commonParameter();
+  for (auto it = common.begin(); it != common.end(); ++it) query[it.key()] = *it;
+  return query;
+}
+
+bool QLCommonRequest::isValidateJsonForJsonDict(const fnd::Json& reply) {
+  return reply.is_object() && reply.contains("code");
+}
+
+bool QLCommonRequest::isSuccessJsonForJsonDict(const fnd::Json& reply) {
+  return isValidateJsonForJsonDict(reply) && codeOfReply(reply) == kQLSuccessCode;
+}
+
+fnd::Json QLCommonRequest::handleSuccessJson(const fnd::Json& reply) {
+  if (!reply.is_object()) return nullptr;
+  auto it = reply.find("data");
+  return it == reply.end() ? fnd::Json() : *it;
+}
+
+bool QLCommonRequest::dealWithErrorCodeJson(const fnd::Json& reply) {
+  switch (codeOfReply(reply)) {
+    case kQLVersionUnusableCode:
+      showErrorTip(kVersionUnusableText);
+      // Forced version check: wired when the update service lands.
+      break;
+    case kQLSignInExpiredCode:
+      // Forced re-login: wired when the risk-control service lands.
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+fnd::Error QLCommonRequest::errorForValidateJson(const fnd::Json& reply) {
+  if (!isValidateJsonForJsonDict(reply)) {
+    return fnd::Error{kQLBusinessErrorDomain, kQLMalformedReplyCode, "", fnd::Json::object()};
+  }
+  return fnd::Error{kQLBusinessErrorDomain, static_cast<long>(codeOfReply(reply)), "", reply};
+}
+
+std::string QLCommonRequest::msgOfError(const fnd::Error& error) {
+  if (error.domain == kQLBusinessErrorDomain) {
+    // An empty or non-text "msg" falls back like a missing one, so no failure goes unexplained.
+    if (error.userInfo.is_object()) {
+      auto msg = error.userInfo.find("msg");
+      if (msg != error.userInfo.end() && msg->is_string() &&
+          !msg->get_ref<const std::string&>().empty()) {
+        return msg->get<std::string>();
+      }
+    }
+    if (!error.description.empty()) return error.description;
+    return kRequestFailedText;
+  }
+  return QLNetworkReachability::shareReachability().networkStatus() == 0 ? kNoNetworkText
+                                                                         : kDataFailedText;
+}
+
+void QLCommonRequest::showCommonErrorInfo(const fnd::Error& error) {
+  const std::string text = msgOfError(error);
+  if (!text.empty()) showErrorTip(text);
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+
+#include "core/net/SimRequest.h"
+
+// The app's request class: every service and screen sends its requests here. It adds the
+// common parameters to every query, reads the reply envelope {"code", "msg", "data"}, acts on
+// the codes that concern the whole app, and gives the texts shown for errors.
+class QLCommonRequest : public SimRequest {
+ public:
+  static Task requestPath(const std::string& path, const std::optional<LoadingDic>& loadingDic,
+                          const fnd::Json& postParam, const fnd::Json& getParam, bool cache,
+                          Success success, Failure failure);
+  static Task requestPathQueryParam(const std::string& path,
+                                    const std::optional<LoadingDic>& loadingDic,
+                                    const fnd::Json& queryParam, bool cache, Success success,
+                                    Failure failure);
+  // Reads.
+  static Task requestPathQueryParam(const std::string& path,
+                                    const std::optional<LoadingDic>& loadingDic,
+                                    const fnd::Json& queryParam, Success success,
+                                    Failure failure);
+  // Writes.
+  static Task requestPath(const std::string& path, const std::optional<LoadingDic>& loadingDic,
+                          const fnd::Json& postParam, Success success, Failure failure);
+
+  // The text to show for an error: the server's "msg", else the error's description, else a
+  // fallback; for transport errors, whether the network is missing.
+  static std::string msgOfError(const fnd::Error& error);
+  // Shows msgOfError() as the error tip.
+  static void showCommonErrorInfo(const fnd::Error& error);
+
+  // The integer value of a reply's "code" (a number or numeric text); 0 when there is none.
+  static long long codeOfReply(const fnd::Json& reply);
+
+  // The caller's entries with the common parameters over them.
+  fnd::Json baseInfoDict(const fnd::Json& queryParam) override;
+  // An object with a "code" entry.
+  bool isValidateJsonForJsonDict(const fnd::Json& reply) override;
+  // "code" 99999.
+  bool isSuccessJsonForJsonDict(const fnd::Json& reply) override;
+  // "data", null when missing.
+  fnd::Json handleSuccessJson(const fnd::Json& reply) override;
+  // Acts on the app-wide codes; every failed reply still reaches the caller.
+  bool dealWithErrorCodeJson(const fnd::Json& reply) override;
+  // The server's code with the reply as user info; 10001 for a malformed reply.
+  fnd::Error errorForValidateJson(const fnd::Json& reply) override;
+};
+
+inline constexpr const char* kQLBusinessErrorDomain = "com.orvane.business.domain";
+inline constexpr long kQLSuccessCode = 99999;
+// Set by the app: the reply was not an object or had no "code".
+inline constexpr long kQLMalformedReplyCode = 10001;
+// This app version may no longer be used.
+inline constexpr long kQLVersionUnusableCode = 10005;
+// The sign-in is no longer valid.
+inline constexpr long kQLSignInExpiredCode = 20003;

@@ -1,0 +1,142 @@
+#include "core/net/QLCommonRequest.h"
+
+#include <gtest/gtest.h>
+
+#include "core/model/QLEnviroment.h"
+#include "core/net/QLNetworkReachability.h"
+#include "core/net/SimRequestTestFixture.h"
+#include "fnd/Bundle.h"
+#include "fnd/Digest.h"
+#include "fnd/NotificationCenter.h"
+#include "kit/SimOverlay.h"
+#include "net/FakeReachabilitySource.h"
+#include "net/NetError.h"
+#include "net/QueryString.h"
+#include "ui/Window.h"
+
+namespace {
+
+using fnd::Json;
+
+class QLCommonRequestTest : public SimRequestTestFixture {
+ protected:
+  struct Outcome {
+    int successes = 0;
+    int failures = 0;
+    Json payload;
+    fnd::Error error;
+  };
+
+  // Sends a read, answers it with `body` and returns what the caller heard.
+  Outcome answer(const std::string& body, const char* contentType = "application/json") {
+    Outcome outcome;
+    QLCommonRequest::requestPathQueryParam(
+        "/parent/x", std::nullopt, nullptr,
+        [&](const std::shared_ptr<SimRequest>&, const Json& p) {
+          ++outcome.successes;
+          outcome.payload = p;
+        },
+        [&](const std::shared_ptr<SimRequest>&, const fnd::Error& e) {
+          ++outcome.failures;
+          outcome.error = e;
+        });
+    last().respond(200, contentType, body);
+    EXPECT_TRUE(waitFor([&] { return outcome.successes + outcome.failures > 0; }));
+    return outcome;
+  }
+};
+
+TEST_F(QLCommonRequestTest, ReadsTheEnvelope) {
+  struct Case {
+    const char* name;
+    const char* body;
+    bool success;
+    Json payload;  // on success
+    long code;     // on failure
+    const char* text;
+  };
+  const Case cases[] = {
+      {"success with data", R"({"code": 99999, "msg": "ok", "data": {"list": [1]}})", true,
+       Json::parse(R"({"list": [1]})"), 0, ""},
+      {"success without data", R"({"code": 99999})", true, nullptr, 0, ""},
+      {"success as text", R"({"code": "99999", "data": 3})", true, 3, 0, ""},
+      {"no code", R"({"msg": "x", "data": 1})", false, nullptr, 10001, "网络请求失败"},
+      {"not an object", "[1, 2]", false, nullptr, 10001, "网络请求失败"},
+      {"a bare text", R"("99999")", false, nullptr, 10001, "网络请求失败"},
+      {"sign-in expired", R"({"code": 20003, "msg": "登录信息已失效"})", false, nullptr, 20003,
+       "登录信息已失效"},
+      {"version unusable", R"({"code": 10005, "msg": "请更新"})", false, nullptr, 10005, "请更新"},
+      {"other code with msg", R"({"code": 30001, "msg": "手机号已注册"})", false, nullptr, 30001,
+       "手机号已注册"},
+      {"other code as text", R"({"code": "30002", "msg": "m"})", false, nullptr, 30002, "m"},
+      {"other code without msg", R"({"code": 30001})", false, nullptr, 30001, "网络请求失败"},
+      {"empty msg", R"({"code": 30001, "msg": ""})", false, nullptr, 30001, "网络请求失败"},
+      {"null msg", R"({"code": 30001, "msg": null})", false, nullptr, 30001, "网络请求失败"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome outcome = answer(c.body);
+    EXPECT_EQ(outcome.successes, c.success ? 1 : 0);
+    EXPECT_EQ(outcome.failures, c.success ? 0 : 1);
+    if (c.success) {
+      EXPECT_EQ(outcome.payload, c.payload);
+      continue;
+    }
+    EXPECT_EQ(outcome.error.domain, "com.orvane.business.domain");
+    EXPECT_EQ(outcome.error.code, c.code);
+    EXPECT_EQ(QLCommonRequest::msgOfError(outcome.error), c.text);
+    Json reply = Json::parse(c.body);
+    EXPECT_EQ(outcome.error.userInfo, c.code == 10001 ? Json::object() : reply);
+  }
+}
+
+TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears) {
+  fnd::Bundle::main().setResourcesDir(std::string(QUILLOR_TEST_SOURCE_DIR) + "/resources");
+  auto window = std::make_shared<ui::Window>();
+  window->makeKeyAndVisible();
+  std::vector<std::string> texts;
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      SimOverlay::kWillAppearNotification, nullptr, [&](const fnd::Notification& n) {
+        texts.push_back(n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
+      });
+  answer(R"({"code": 30001, "msg": "x"})");
+  EXPECT_TRUE(texts.empty());
+  answer(R"({"code": 10005, "msg": "x"})");
+  EXPECT_EQ(texts, std::vector<std::string>{"当前版本不可用，需要更新至最新版本"});
+}
+
+TEST_F(QLCommonRequestTest, QueryCarriesTheCommonParametersOverTheCallersAndIsSigned) {
+  QLEnviroment::enviroment().doStartUpConfigurationIfNeed();
+  Json common = QLEnviroment::enviroment().commonParameter();
+  ASSERT_EQ(common["source"], "rAZIDIzidiv");
+
+  QLCommonRequest::requestPathQueryParam("/parent/x", std::nullopt,
+                                         Json{{"source", "mine"}, {"page", 1}}, nullptr, nullptr);
+  Json expected = common;
+  expected["page"] = 1;
+  const std::string signedText = net::queryString(expected);
+  expected["vqparam"] = fnd::md5Hex(signedText + kQuerySalt);
+  EXPECT_EQ(last().url(), std::string(kServer) + "/parent/x?" + net::queryString(expected));
+}
+
+TEST_F(QLCommonRequestTest, TransportErrorTextDependsOnTheNetwork) {
+  net::ReachabilitySource::install(std::make_shared<net::FakeReachabilitySource>());
+  QLNetworkReachability::shareReachability();
+  const fnd::Error timeout = net::makeNetError(net::kErrorTimedOut, "http://api.test/x");
+  EXPECT_EQ(QLCommonRequest::msgOfError(timeout), "数据请求失败");
+  fnd::NotificationCenter::defaultCenter().post("com.orvane.reachability.change", nullptr,
+                                                {{"reachType", 0}});
+  EXPECT_EQ(QLCommonRequest::msgOfError(timeout), "网络连接失败");
+  fnd::NotificationCenter::defaultCenter().post("com.orvane.mobile.reachability.change", nullptr,
+                                                {{"reachType", 5}});
+  EXPECT_EQ(QLCommonRequest::msgOfError(timeout), "数据请求失败");
+}
+
+TEST_F(QLCommonRequestTest, ErrorTextOfBusinessErrorsPrefersMsgThenDescription) {
+  const fnd::Error withDescription{"com.orvane.business.domain", 1, "手机号错误", Json::object()};
+  EXPECT_EQ(QLCommonRequest::msgOfError(withDescription), "手机号错误");
+  const fnd::Error both{"com.orvane.business.domain", 1, "手机号错误", Json{{"msg", "服务器"}}};
+  EXPECT_EQ(QLCommonRequest::msgOfError(both), "服务器");
+}
+
+}  // namespace

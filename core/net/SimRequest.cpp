@@ -1,0 +1,316 @@
+#include "core/net/SimRequest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "fnd/AtomicFile.h"
+#include "fnd/Digest.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/Log.h"
+#include "fnd/Paths.h"
+#include "fnd/Settings.h"
+#include "kit/SimLoading.h"
+#include "net/HttpTask.h"
+#include "net/JsonRequestSerializer.h"
+#include "net/QueryString.h"
+#include "net/Transport.h"
+
+
+namespace {
+
+constexpr const char* kSignatureKey = "vqparam";
+// The empty signature entry as the JSON writer puts it into a body.
+constexpr std::string_view kEmptySignatureEntry = R"("vqparam":"")";
+
+std::string& serverAddressStorage() {
+  static std::string address;
+  return address;
+}
+
+std::shared_ptr<net::Transport>& transportOverride() {
+  static std::shared_ptr<net::Transport> transport;
+  return transport;
+}
+
+// Keys of the POSTs whose reply has not arrived yet (main thread only).
+std::set<std::string>& inFlightKeys() {
+  static std::set<std::string> keys;
+  return keys;
+}
+
+struct ReplyCacheDir {
+  std::mutex mutex;
+  std::optional<std::filesystem::path> path;
+};
+ReplyCacheDir& replyCacheDir() {
+  static ReplyCacheDir dir;
+  return dir;
+}
+
+fnd::SerialQueue& replyCacheQueue() {
+  static fnd::SerialQueue queue("kCommoneQuestQueue");
+  return queue;
+}
+
+void logReply(const std::string& prefix, const std::string& path, const fnd::Json& reply) {
+  // The reply carries the sign-in token among other things: secret values never reach the log.
+  fnd::log(prefix + path + (prefix.empty() ? " jsonDict:" : " \njsonDict:") +
+           (reply.is_object() ? fnd::redacted(reply) : std::string("(null)")));
+}
+
+}  // namespace
+
+SimRequest::SimRequest() : net::HttpClient(transportOverride()) {
+  requestSerializer().setTimeoutInterval(fnd::Seconds(60));
+  responseSerializer().setAcceptableContentTypes(
+      {"application/json", "text/json", "text/javascript"});
+  responseSerializer().setAcceptableStatusCodes(200, 299);
+}
+
+SimRequest::~SimRequest() = default;
+
+void SimRequest::setServerAddress(std::string address) {
+  serverAddressStorage() = std::move(address);
+}
+
+std::string SimRequest::serverAddress() { return serverAddressStorage(); }
+
+void SimRequest::setTransport(std::shared_ptr<net::Transport> transport) {
+  transportOverride() = std::move(transport);
+}
+
+SimRequest::Task SimRequest::requestPath(const std::string& path,
+                                         const std::optional<LoadingDic>& loadingDic,
+                                         const fnd::Json& postParam, const fnd::Json& getParam,
+                                         bool cache, Success success, Failure failure) {
+  return send(std::make_shared<SimRequest>(), path, loadingDic, postParam, getParam, cache,
+              std::move(success), std::move(failure));
+}
+
+SimRequest::Task SimRequest::requestPathQueryParam(const std::string& path,
+                                                   const std::optional<LoadingDic>& loadingDic,
+                                                   const fnd::Json& queryParam, bool cache,
+                                                   Success success, Failure failure) {
+  return requestPath(path, loadingDic, nullptr, queryParam, cache, std::move(success),
+                     std::move(failure));
+}
+
+SimRequest::Task SimRequest::requestPathQueryParam(const std::string& path,
+                                                   const std::optional<LoadingDic>& loadingDic,
+                                                   const fnd::Json& queryParam, Success success,
+                                                   Failure failure) {
+  return requestPath(path, loadingDic, nullptr, queryParam, false, std::move(success),
+                     std::move(failure));
+}
+
+SimRequest::Task SimRequest::requestPath(const std::string& path,
+                                         const std::optional<LoadingDic>& loadingDic,
+                                         const fnd::Json& postParam, Success success,
+                                         Failure failure) {
+  return requestPath(path, loadingDic, postParam, nullptr, false, std::move(success),
+                     std::move(failure));
+}
+
+SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std::string& path,
+                                  const std::optional<LoadingDic>& loadingDic,
+                                  const fnd::Json& postParam, const fnd::Json& getParam,
+                                  bool cache, Success success, Failure failure) {
+  const std::string address = serverAddress();
+  if (address.empty()) return nullptr;
+
+  const std::string urlText = address + path;
+  fnd::Json query = manager->baseInfoDict(getParam);
+  if (!query.is_object()) query = fnd::Json::object();
+  const std::string queryText = manager->queryStrAddSaltForQueryParam(query);
+
+  const bool isPost = postParam.is_object() && !postParam.empty();
+  fnd::Json body;
+  std::string keyText;
+  if (isPost) {
+    body = postParam;
+    keyText = urlText + queryText + manager->postStrAddSaltForPostParam(body);
+  } else {
+    keyText = urlText + queryText;
+  }
+  const std::string key = keyForURLString(keyText);
+
+  if (isPost) {
+    // A second tap on a submit button must not send the same write twice.
+    if (!inFlightKeys().insert(key).second) return nullptr;
+  }
+
+  const LoadingDic loading = loadingDic.value_or(LoadingDic{});
+  if (loading.loadingType != 0) showLoading(loading.loadingType, loading.loadingView);
+
+  auto cachedDelivered = std::make_shared<bool>(false);
+  if (cache && loading.returnType == 1) {
+    fnd::Json cached = cacheDictForURLKey(key);
+    if (!cached.is_null()) {
+      if (loading.loadingType != 0) dismissLoading(loading.loadingView);
+      if (success) success(manager, manager->handleSuccessJson(cached));
+      *cachedDelivered = true;
+    }
+  }
+
+  auto finish = [key, loading] {
+    inFlightKeys().erase(key);
+    if (loading.loadingType != 0) dismissLoading(loading.loadingView);
+  };
+
+  auto onReply = [manager, path, key, cache, success, failure, finish](const fnd::Json& object) {
+    finish();
+    const fnd::Json reply = object.is_object() ? object : fnd::Json();
+    logReply("", path, reply);
+    if (manager->isSuccessJsonForJsonDict(reply)) {
+      if (cache) manager->saveResponseDict(reply, key);
+      if (success) success(manager, manager->handleSuccessJson(reply));
+      return;
+    }
+    // The error-code hook is asked only of a well-formed reply; it may keep it from the caller.
+    if (!manager->isValidateJsonForJsonDict(reply) || manager->dealWithErrorCodeJson(reply)) {
+      if (failure) failure(manager, manager->errorForValidateJson(reply));
+    }
+  };
+  auto onFailure = [manager, path, key, cache, success, failure, finish,
+                    cachedDelivered](const fnd::Error& error) {
+    finish();
+    if (*cachedDelivered) return;
+    if (cache) {
+      fnd::Json cached = cacheDictForURLKey(key);
+      if (!cached.is_null() && manager->isSuccessJsonForJsonDict(cached)) {
+        logReply("***User Cahce ** ", path, cached);
+        if (success) success(manager, manager->handleSuccessJson(cached));
+        return;
+      }
+    }
+    if (failure) failure(manager, error);
+  };
+
+  if (isPost) {
+    return manager->post(urlText + "?" + queryText, body, onReply, onFailure);
+  }
+  return manager->get(urlText, query, onReply, onFailure);
+}
+
+SimRequest::Task SimRequest::download(const std::string& url, const std::string& path,
+                                      Progress progress, std::function<void(bool ok)> complete) {
+  auto manager = std::make_shared<SimRequest>();
+  // Nothing is appended: a download file is replaced, never extended.
+  return manager->net::HttpClient::download(
+      url, path, std::move(progress), [manager, complete](const fnd::OptionalError& error) {
+        if (complete) complete(!error);
+      });
+}
+
+std::string SimRequest::queryStrAddSaltForQueryParam(fnd::Json& queryParam) const {
+  const std::string text = net::queryString(queryParam);
+  queryParam[kSignatureKey] = fnd::md5Hex(text + fnd::Settings::shared().querySalt, true);
+  return net::queryString(queryParam);
+}
+
+std::string SimRequest::postStrAddSaltForPostParam(fnd::Json& postParam) const {
+  postParam[kSignatureKey] = "";
+  std::string text = net::JsonRequestSerializer::bodyText(postParam);
+  const std::string before = "," + std::string(kEmptySignatureEntry);
+  const std::string after = std::string(kEmptySignatureEntry) + ",";
+  if (auto at = text.find(before); at != std::string::npos) {
+    text.erase(at, before.size());
+  } else if (auto at2 = text.find(after); at2 != std::string::npos) {
+    text.erase(at2, after.size());
+  }
+  postParam[kSignatureKey] = fnd::md5Hex(text + fnd::Settings::shared().bodySalt, true);
+  return text;
+}
+
+std::string SimRequest::keyForURLString(const std::string& text) {
+  std::string_view rest = text;
+  if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+  return fnd::md5Hex(rest, true);
+}
+
+std::string SimRequest::queryStrWithParam(const fnd::Json& param) {
+  if (!param.is_object()) return {};
+  std::string out;
+  for (auto it = param.begin(); it != param.end(); ++it) {
+    if (!out.empty()) out += '&';
+    out += it.key() + "=" +
+           (it->is_string() ? it->get<std::string>()
+                            : (it->is_number() || it->is_boolean() ? net::numberText(*it)
+                                                                   : it->dump()));
+  }
+  return out;
+}
+
+std::string SimRequest::dirForCacheReqeust() {
+  auto& dir = replyCacheDir();
+  std::lock_guard lock(dir.mutex);
+  if (!dir.path) dir.path = fnd::Paths::caches() / "SimRequestCache";
+  std::error_code ec;
+  std::filesystem::create_directories(*dir.path, ec);
+  return dir.path->string();
+}
+
+std::string SimRequest::cachePathForURLKey(const std::string& key) {
+  return (std::filesystem::path(dirForCacheReqeust()) / key).string();
+}
+
+fnd::Json SimRequest::cacheDictForURLKey(const std::string& key) {
+  const std::string path = cachePathForURLKey(key);
+  std::string text;
+  // Through the write queue, so a read right after a write sees it.
+  replyCacheQueue().sync([&] {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+  });
+  fnd::Json reply = fnd::Json::parse(text, nullptr, false);
+  return reply.is_object() ? reply : fnd::Json();
+}
+
+void SimRequest::saveResponseDict(const fnd::Json& reply, const std::string& key) const {
+  std::string path = cachePathForURLKey(key);
+  std::string text = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // A failed write only costs the cache entry.
+  replyCacheQueue().async([path = std::move(path), text = std::move(text)] {
+    fnd::writeFileAtomically(path, text, 0600);
+  });
+}
+
+void SimRequest::clearCache() {
+  auto& dir = replyCacheDir();
+  std::lock_guard lock(dir.mutex);
+  if (!dir.path) return;
+  std::error_code ec;
+  std::filesystem::remove_all(*dir.path, ec);
+}
+
+fnd::Json SimRequest::baseInfoDict(const fnd::Json&) { return nullptr; }
+bool SimRequest::isValidateJsonForJsonDict(const fnd::Json&) { return true; }
+bool SimRequest::isSuccessJsonForJsonDict(const fnd::Json&) { return true; }
+fnd::Json SimRequest::handleSuccessJson(const fnd::Json&) { return nullptr; }
+bool SimRequest::dealWithErrorCodeJson(const fnd::Json&) { return true; }
+
+fnd::Error SimRequest::errorForValidateJson(const fnd::Json& reply) {
+  return fnd::Error{kSimRequestErrorDomain, -1, "", reply.is_object() ? reply : fnd::Json::object()};
+}
+
+void SimRequest::showLoading(long long loadingType, const std::shared_ptr<ui::View>& view) {
+  if (loadingType == 1) {
+    SimLoading::showEmptyLoadingInView(view);
+  } else {
+    SimLoading::showOverlayLoadingInView(view);
+  }
+}
+
+void SimRequest::dismissLoading(const std::shared_ptr<ui::View>& view) {
+  SimLoading::dismissInView(view);
+}
+
+void SimRequest::showErrorTip(const std::string& text) { SimLoading::showLoadingType(2, text); }

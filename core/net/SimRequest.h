@@ -1,0 +1,121 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "fnd/Error.h"
+#include "fnd/Json.h"
+#include "net/HttpClient.h"
+
+namespace ui {
+class View;
+}  // namespace ui
+
+namespace net {
+class HttpTask;
+class Transport;
+}  // namespace net
+
+// The request base: every call to the API server goes through it. It signs the query and the
+// JSON body, drops a POST that is already in flight, shows and dismisses the caller's
+// loading, and hands the reply to hooks that a subclass overrides.
+//
+// Each request is served by a fresh object of the class that received it (it is the HTTP
+// client of that request and is passed to the callbacks); the hooks are its virtual methods.
+// A subclass declares its own static request methods that call send() with an object of its
+// class. Everything runs on the main thread.
+class SimRequest : public net::HttpClient {
+ public:
+  using Success =
+      std::function<void(const std::shared_ptr<SimRequest>& manager, const fnd::Json& payload)>;
+  using Failure =
+      std::function<void(const std::shared_ptr<SimRequest>& manager, const fnd::Error& error)>;
+  using Task = std::shared_ptr<net::HttpTask>;
+
+  // How a request shows its loading: type 0 none, 1 the empty-page loading, any other the
+  // overlay loading, in `loadingView` (held until the reply). `returnType` 1 delivers a
+  // cached reply first (only with the reply cache).
+  struct LoadingDic {
+    long long loadingType = 0;
+    std::shared_ptr<ui::View> loadingView;
+    long long returnType = 0;
+  };
+
+  SimRequest();
+  virtual ~SimRequest();
+
+  // The base address (scheme and host) the paths are appended to; empty: nothing is sent.
+  static void setServerAddress(std::string address);
+  static std::string serverAddress();
+
+  // The worker: a POST of `postParam` when it has entries, else a GET; `getParam` goes
+  // through baseInfoDict() into the query. nullptr when nothing was sent (no server address,
+  // or the same POST is in flight): then no callback ever runs.
+  static Task requestPath(const std::string& path, const std::optional<LoadingDic>& loadingDic,
+                          const fnd::Json& postParam, const fnd::Json& getParam, bool cache,
+                          Success success, Failure failure);
+  static Task requestPathQueryParam(const std::string& path,
+                                    const std::optional<LoadingDic>& loadingDic,
+                                    const fnd::Json& queryParam, bool cache, Success success,
+                                    Failure failure);
+  // The read request.
+  static Task requestPathQueryParam(const std::string& path,
+                                    const std::optional<LoadingDic>& loadingDic,
+                                    const fnd::Json& queryParam, Success success,
+                                    Failure failure);
+  // The write request.
+  static Task requestPath(const std::string& path, const std::optional<LoadingDic>& loadingDic,
+                          const fnd::Json& postParam, Success success, Failure failure);
+
+  // GET of `url` into the file at `path` (replaced); no server address, signature or
+  // loading. The completion gets true on success.
+  static Task download(const std::string& url, const std::string& path, Progress progress,
+                       std::function<void(bool ok)> complete);
+
+  // Adds "vqparam", the signature of the query text, and returns the query text with it.
+  std::string queryStrAddSaltForQueryParam(fnd::Json& queryParam) const;
+  // Adds "vqparam", the signature of the body text, and returns the signed text (the body
+  // text without the signature entry).
+  std::string postStrAddSaltForPostParam(fnd::Json& postParam) const;
+
+  // 32 upper-case hex digits naming a request (one trailing "/" of the text ignored).
+  static std::string keyForURLString(const std::string& text);
+  // key=value pairs joined by "&", unescaped, in key order; empty for no entries.
+  static std::string queryStrWithParam(const fnd::Json& param);
+
+  // The reply cache: one file per request key in Caches/SimRequestCache.
+  static std::string dirForCacheReqeust();
+  static std::string cachePathForURLKey(const std::string& key);
+  // The cached reply; null when there is none.
+  static fnd::Json cacheDictForURLKey(const std::string& key);
+  void saveResponseDict(const fnd::Json& reply, const std::string& key) const;
+  static void clearCache();
+
+  // Hooks, asked of the object serving the request. A reply that is not a JSON object
+  // reaches them as null.
+  // The query to send for the caller's query parameters; null for none.
+  virtual fnd::Json baseInfoDict(const fnd::Json& queryParam);
+  virtual bool isValidateJsonForJsonDict(const fnd::Json& reply);
+  virtual bool isSuccessJsonForJsonDict(const fnd::Json& reply);
+  virtual fnd::Json handleSuccessJson(const fnd::Json& reply);
+  // Asked for a well-formed failed reply: whether the failure block hears of it.
+  virtual bool dealWithErrorCodeJson(const fnd::Json& reply);
+  virtual fnd::Error errorForValidateJson(const fnd::Json& reply);
+
+  // Where requests go instead of the network (tests); nullptr restores the network.
+  static void setTransport(std::shared_ptr<net::Transport> transport);
+
+ protected:
+  static Task send(std::shared_ptr<SimRequest> manager, const std::string& path,
+                   const std::optional<LoadingDic>& loadingDic, const fnd::Json& postParam,
+                   const fnd::Json& getParam, bool cache, Success success, Failure failure);
+
+  // The loading facade, in one place.
+  static void showLoading(long long loadingType, const std::shared_ptr<ui::View>& view);
+  static void dismissLoading(const std::shared_ptr<ui::View>& view);
+  // A short error tip.
+  static void showErrorTip(const std::string& text);
+};
+
+inline constexpr const char* kSimRequestErrorDomain = "SimRequestError";

@@ -1,0 +1,52 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/net/SimRequest.h"
+#include "fnd/Paths.h"
+#include "fnd/RunLoop.h"
+#include "fnd/Settings.h"
+#include "net/FakeTransport.h"
+
+// Requests go to a recording transport, signed with test salts, from a fresh home folder.
+class SimRequestTestFixture : public ::testing::Test {
+ protected:
+  static constexpr const char* kQuerySalt = "TeStSaLt";
+  static constexpr const char* kBodySalt = "BoDySaLt9";
+  static constexpr const char* kServer = "http://api.test";
+
+  void SetUp() override {
+    home_ = std::filesystem::temp_directory_path() /
+            ("ql-request-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(home_);
+    fnd::Paths::setHome(home_);
+    fnd::Settings settings = fnd::Settings::shared();
+    settings.querySalt = kQuerySalt;
+    settings.bodySalt = kBodySalt;
+    fnd::Settings::override(settings);
+    transport_ = std::make_shared<net::FakeTransport>();
+    SimRequest::setTransport(transport_);
+    SimRequest::setServerAddress(kServer);
+  }
+
+  void TearDown() override {
+    SimRequest::setTransport(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+
+  // Runs the main loop until `done` holds (HTTP replies come back through other threads).
+  static bool waitFor(const std::function<bool()>& done) {
+    return fnd::RunLoop::main().runUntil(done, fnd::Seconds(5));
+  }
+
+  net::FakeTransport::Exchange& last() { return transport_->last(); }
+  std::size_t sent() const { return transport_->exchanges().size(); }
+
+  std::filesystem::path home_;
+  std::shared_ptr<net::FakeTransport> transport_;
+};

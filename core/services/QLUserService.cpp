@@ -1,0 +1,141 @@
+#include "core/services/QLUserService.h"
+
+#include <nlohmann/json.hpp>
+
+#include "fnd/NotificationCenter.h"
+#include "fnd/SecureStore.h"
+#include "fnd/UserDefaults.h"
+
+namespace {
+
+constexpr const char* kTokenKey = "token";
+
+// Two users are the same account when their ids match.
+bool sameAccount(const QLUser& a, const QLUser& b) {
+  return a.userID() == b.userID() && a.parentID() == b.parentID();
+}
+
+}  // namespace
+
+QLUserService& QLUserService::sharedUserService() {
+  static QLUserService* service =
+      new QLUserService(fnd::UserDefaults::standard(), fnd::SecureStore::shared());
+  return *service;
+}
+
+QLUserService::QLUserService(fnd::UserDefaults& defaults, fnd::SecureStore& secureStore)
+    : defaults_(defaults), secureStore_(secureStore) {
+  fnd::Json stored = defaults_.object(kQLUserDefaultsKey);
+  if (!stored.is_null()) {
+    if (auto token = secureStore_.get(kQLUserTokenSecureKey)) stored[kTokenKey] = *token;
+    if (auto user = QLBaseModel::modelWithJson<QLUser>(stored)) {
+      user_ = std::move(user);
+      userAvailable_ = true;
+    }
+  }
+  fnd::Json storage = defaults_.object(kQLUserStorageDefaultsKey);
+  if (!storage.is_null()) storage_ = QLBaseModel::modelWithJson<QLUserStorageData>(storage);
+  // A user restored without per-user values still needs somewhere to keep them.
+  if (user_ && !storage_) storage_ = std::make_shared<QLUserStorageData>();
+}
+
+std::shared_ptr<QLUser> QLUserService::user() const {
+  std::lock_guard lock(mutex_);
+  return user_;
+}
+
+bool QLUserService::userAvailable() const {
+  std::lock_guard lock(mutex_);
+  return userAvailable_;
+}
+
+std::shared_ptr<QLUserStorageData> QLUserService::userStorege() const {
+  std::lock_guard lock(mutex_);
+  return storage_;
+}
+
+void QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
+  if (!user) return;
+  // Another account's token, caches and cookies must not outlive the switch.
+  if (auto current = this->user(); current && !sameAccount(*current, *user)) userWantLogout();
+
+  post(kQLUserWillLoginNotification, user);
+  {
+    std::lock_guard lock(mutex_);
+    user_ = user->copyUser();
+    saveUserLocked();
+    userAvailable_ = true;
+    // Observers of didlogin must read the new user's values, not the previous user's.
+    storage_ = std::make_shared<QLUserStorageData>();
+    saveStorageLocked();
+  }
+  post(kQLUserDidLoginNotification, user);
+}
+
+void QLUserService::userWantLogout() {
+  std::shared_ptr<QLUser> old = user();
+  if (!old) return;
+  post(kQLUserWillLogoutNotification, old);
+  {
+    std::lock_guard lock(mutex_);
+    userAvailable_ = false;
+    user_.reset();
+    defaults_.remove(kQLUserDefaultsKey);
+    secureStore_.remove(kQLUserTokenSecureKey);
+    defaults_.synchronize();
+  }
+  post(kQLUserDidLogoutNotification, old);
+  {
+    std::lock_guard lock(mutex_);
+    storage_.reset();
+    defaults_.remove(kQLUserStorageDefaultsKey);
+    defaults_.synchronize();
+  }
+}
+
+void QLUserService::updateCurrentUserWithUser(const QLUser& user) {
+  post(kQLUserWillUpdateNotification, this->user());
+  {
+    std::lock_guard lock(mutex_);
+    if (user_) user_->mergeValuesForKeysFromModel(user);
+  }
+  saveCurrentUser();
+  post(kQLUserDidUpdateNotification, this->user());
+}
+
+void QLUserService::saveCurrentUser() {
+  std::lock_guard lock(mutex_);
+  saveUserLocked();
+}
+
+void QLUserService::saveCurrentUserStorageData() {
+  std::lock_guard lock(mutex_);
+  saveStorageLocked();
+}
+
+void QLUserService::saveUserLocked() {
+  if (!user_) return;
+  fnd::Json stored = user_->modelToDictionary();
+  // The token is a credential: it goes to the secure store, never to the plain defaults file.
+  auto token = stored.find(kTokenKey);
+  if (token != stored.end()) {
+    secureStore_.set(kQLUserTokenSecureKey, token->get<std::string>());
+    stored.erase(token);
+  } else {
+    secureStore_.remove(kQLUserTokenSecureKey);
+  }
+  defaults_.set(kQLUserDefaultsKey, stored);
+  defaults_.synchronize();
+}
+
+void QLUserService::saveStorageLocked() {
+  if (!storage_) return;
+  defaults_.set(kQLUserStorageDefaultsKey, storage_->modelToDictionary());
+  defaults_.synchronize();
+}
+
+void QLUserService::post(const char* name, const std::shared_ptr<QLUser>& user) {
+  fnd::Json userInfo;
+  if (user) userInfo = {{kQLUserNotificationUserKey, user->modelToDictionary()}};
+  fnd::NotificationCenter::defaultCenter().post(name, this, userInfo);
+}

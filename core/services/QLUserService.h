@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <mutex>
+
+#include "core/model/QLUser.h"
+#include "core/model/QLUserStorageData.h"
+#include "fnd/Json.h"
+
+namespace fnd {
+class SecureStore;
+class UserDefaults;
+}  // namespace fnd
+
+// The one owner of the signed-in parent and the per-user values: kept in memory and in the
+// user defaults (the token in the secure store), restored at start, replaced on sign-in,
+// merged on update, removed on sign-out, each change announced by a pair of notifications
+// (object: the service; user info {"user": the user's JSON}). Callers are on the main thread.
+class QLUserService {
+ public:
+  static QLUserService& sharedUserService();
+
+  // Restores what `defaults` and `secureStore` hold.
+  QLUserService(fnd::UserDefaults& defaults, fnd::SecureStore& secureStore);
+  QLUserService(const QLUserService&) = delete;
+  QLUserService& operator=(const QLUserService&) = delete;
+
+  // nullptr when nobody is signed in.
+  std::shared_ptr<QLUser> user() const;
+  bool userAvailable() const;
+  std::shared_ptr<QLUserStorageData> userStorege() const;
+
+  // Makes a copy of `user` current, with fresh per-user values. A different user signed in
+  // before is signed out first. nullptr does nothing.
+  void userWantLogin(const std::shared_ptr<QLUser>& user);
+  // Does nothing when nobody is signed in.
+  void userWantLogout();
+  // Takes the values `user` has into the current user, saves and announces it.
+  void updateCurrentUserWithUser(const QLUser& user);
+
+  void saveCurrentUser();
+  // After changing the per-user values.
+  void saveCurrentUserStorageData();
+
+ private:
+  void saveUserLocked();
+  void saveStorageLocked();
+  void post(const char* name, const std::shared_ptr<QLUser>& user);
+
+  fnd::UserDefaults& defaults_;
+  fnd::SecureStore& secureStore_;
+  mutable std::mutex mutex_;
+  std::shared_ptr<QLUser> user_;
+  bool userAvailable_ = false;
+  std::shared_ptr<QLUserStorageData> storage_;
+};
+
+inline constexpr const char* kQLUserWillLoginNotification = "com.orvane.notification.user.willlogin";
+inline constexpr const char* kQLUserDidLoginNotification = "com.orvane.notification.user.didlogin";
+inline constexpr const char* kQLUserWillLogoutNotification =
+    "com.orvane.notification.user.willlogout";
+inline constexpr const char* kQLUserDidLogoutNotification = "com.orvane.notification.user.didlogout";
+inline constexpr const char* kQLUserWillUpdateNotification =
+    "com.orvane.notification.user.willupdate";
+inline constexpr const char* kQLUserDidUpdateNotification = "com.orvane.notification.user.didupdate";
+inline constexpr const char* kQLUserNotificationUserKey = "user";
+
+// Where the signed-in user lives.
+inline constexpr const char* kQLUserDefaultsKey = "com.orvane.user";
+inline constexpr const char* kQLUserStorageDefaultsKey = "com.orvane.userstorage";
+inline constexpr const char* kQLUserTokenSecureKey = "com.orvane.user.token";

@@ -1,0 +1,234 @@
+#include "core/services/QLUserService.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fnd/NotificationCenter.h"
+#include "fnd/SecureStore.h"
+#include "fnd/UserDefaults.h"
+
+namespace {
+
+using fnd::Json;
+
+// One service over its own defaults and secure-store files, with a log of the user
+// notifications and of what an observer could read when each arrived.
+class QLUserServiceTest : public ::testing::Test {
+ protected:
+  struct Seen {
+    std::string name;
+    Json userInfo;
+    bool userAvailable;
+    std::string currentUserID;  // "" when none
+    bool hasStorage;
+    std::int64_t grade;
+  };
+
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("ql-user-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    restart();
+  }
+  void TearDown() override {
+    observers_.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  // A new process: fresh stores read the files, and a fresh service restores from them.
+  void restart() {
+    observers_.clear();
+    seen_.clear();
+    service_.reset();
+    defaults_ = std::make_unique<fnd::UserDefaults>(dir_ / "defaults.json");
+    secure_ = std::make_unique<fnd::SecureStore>(dir_ / "secure.json");
+    service_ = std::make_unique<QLUserService>(*defaults_, *secure_);
+    for (const char* name : {kQLUserWillLoginNotification, kQLUserDidLoginNotification,
+                             kQLUserWillLogoutNotification, kQLUserDidLogoutNotification,
+                             kQLUserWillUpdateNotification, kQLUserDidUpdateNotification}) {
+      observers_.push_back(fnd::NotificationCenter::defaultCenter().addObserver(
+          name, service_.get(), [this](const fnd::Notification& n) {
+            auto user = service_->user();
+            auto storage = service_->userStorege();
+            seen_.push_back({n.name, n.userInfo, service_->userAvailable(),
+                             user ? user->userID() : "", storage != nullptr,
+                             storage ? storage->reportGradeId() : -1});
+          }));
+    }
+  }
+
+  static std::shared_ptr<QLUser> makeUser(const std::string& id, const std::string& token) {
+    return QLBaseModel::modelWithJson<QLUser>(
+        {{"userID", id}, {"userName", "李" + id}, {"headPhoto", "http://a/" + id + ".png"},
+         {"existStudent", true}, {"hasbindStudent", true}, {"token", token},
+         {"mobile", "13800000000"}});
+  }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& s : seen_) out.push_back(s.name);
+    return out;
+  }
+
+  static std::string fileText(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<fnd::UserDefaults> defaults_;
+  std::unique_ptr<fnd::SecureStore> secure_;
+  std::unique_ptr<QLUserService> service_;
+  std::vector<fnd::ObserverToken> observers_;
+  std::vector<Seen> seen_;
+};
+
+TEST_F(QLUserServiceTest, SignInStoresTheUserAndFreshValuesBeforeDidLogin) {
+  auto user = makeUser("u1", "secret-token-1");
+  service_->userWantLogin(user);
+
+  ASSERT_EQ(names(), (std::vector<std::string>{kQLUserWillLoginNotification,
+                                               kQLUserDidLoginNotification}));
+  EXPECT_FALSE(seen_[0].userAvailable);
+  EXPECT_EQ(seen_[0].currentUserID, "");
+  EXPECT_TRUE(seen_[1].userAvailable);
+  EXPECT_EQ(seen_[1].currentUserID, "u1");
+  EXPECT_TRUE(seen_[1].hasStorage);
+  EXPECT_EQ(seen_[1].grade, 0);
+  for (const auto& s : seen_) EXPECT_EQ(s.userInfo, (Json{{"user", user->modelToDictionary()}}));
+
+  // The service keeps a copy of its own.
+  user->setUserName("changed");
+  EXPECT_EQ(service_->user()->userName(), "李u1");
+
+  Json stored = defaults_->object(kQLUserDefaultsKey);
+  EXPECT_EQ(stored["headPhoto"], "http://a/u1.png");
+  EXPECT_EQ(stored["existStudent"], true);
+  EXPECT_EQ(stored["hasbindStudent"], true);
+  EXPECT_FALSE(stored.contains("token"));
+  EXPECT_EQ(defaults_->object(kQLUserStorageDefaultsKey), (Json{{"reportGradeId", 0}}));
+  EXPECT_EQ(secure_->get(kQLUserTokenSecureKey), "secret-token-1");
+  EXPECT_EQ(fileText(defaults_->file()).find("secret-token-1"), std::string::npos);
+}
+
+TEST_F(QLUserServiceTest, RestartRestoresAnEqualUserWithItsToken) {
+  service_->userWantLogin(makeUser("u1", "tok"));
+  service_->userStorege()->setReportGradeId(4);
+  service_->saveCurrentUserStorageData();
+  Json before = service_->user()->modelToDictionary();
+
+  restart();
+  ASSERT_TRUE(service_->user());
+  EXPECT_TRUE(service_->userAvailable());
+  EXPECT_EQ(service_->user()->modelToDictionary(), before);
+  EXPECT_EQ(service_->user()->token(), "tok");
+  ASSERT_TRUE(service_->userStorege());
+  EXPECT_EQ(service_->userStorege()->reportGradeId(), 4);
+  EXPECT_TRUE(seen_.empty());
+}
+
+TEST_F(QLUserServiceTest, RestoredUserWithoutStoredValuesGetsEmptyOnesThatCanBeSaved) {
+  service_->userWantLogin(makeUser("u1", "tok"));
+  defaults_->remove(kQLUserStorageDefaultsKey);
+  restart();
+  ASSERT_TRUE(service_->userStorege());
+  service_->userStorege()->setReportGradeId(2);
+  service_->saveCurrentUserStorageData();
+  EXPECT_EQ(defaults_->object(kQLUserStorageDefaultsKey), (Json{{"reportGradeId", 2}}));
+}
+
+TEST_F(QLUserServiceTest, UnreadableStoredUserLeavesTheAppSignedOut) {
+  defaults_->set(kQLUserDefaultsKey, "not a user");
+  restart();
+  EXPECT_FALSE(service_->user());
+  EXPECT_FALSE(service_->userAvailable());
+  EXPECT_FALSE(service_->userStorege());
+}
+
+TEST_F(QLUserServiceTest, SignOutRemovesTheUserBeforeDidLogoutAndTheValuesAfter) {
+  auto user = makeUser("u1", "tok");
+  service_->userWantLogin(user);
+  seen_.clear();
+  service_->userWantLogout();
+
+  ASSERT_EQ(names(), (std::vector<std::string>{kQLUserWillLogoutNotification,
+                                               kQLUserDidLogoutNotification}));
+  EXPECT_TRUE(seen_[0].userAvailable);
+  EXPECT_EQ(seen_[0].currentUserID, "u1");
+  EXPECT_FALSE(seen_[1].userAvailable);
+  EXPECT_EQ(seen_[1].currentUserID, "");
+  EXPECT_TRUE(seen_[1].hasStorage);  // still in place for didlogout observers
+  EXPECT_EQ(seen_[1].userInfo["user"]["userID"], "u1");
+
+  EXPECT_FALSE(service_->userStorege());
+  EXPECT_TRUE(defaults_->object(kQLUserDefaultsKey).is_null());
+  EXPECT_TRUE(defaults_->object(kQLUserStorageDefaultsKey).is_null());
+  EXPECT_FALSE(secure_->get(kQLUserTokenSecureKey));
+  restart();
+  EXPECT_FALSE(service_->user());
+}
+
+TEST_F(QLUserServiceTest, NothingHappensWithoutAUser) {
+  service_->userWantLogin(nullptr);
+  service_->userWantLogout();
+  EXPECT_TRUE(seen_.empty());
+  EXPECT_FALSE(service_->user());
+
+  service_->updateCurrentUserWithUser(*makeUser("u", "t"));
+  ASSERT_EQ(names(), (std::vector<std::string>{kQLUserWillUpdateNotification,
+                                               kQLUserDidUpdateNotification}));
+  EXPECT_TRUE(seen_[0].userInfo.is_null());
+  EXPECT_TRUE(seen_[1].userInfo.is_null());
+  EXPECT_FALSE(service_->user());
+}
+
+TEST_F(QLUserServiceTest, SignInOverAnotherAccountPurgesItFirst) {
+  service_->userWantLogin(makeUser("u1", "tok1"));
+  service_->userStorege()->setReportGradeId(5);
+  service_->saveCurrentUserStorageData();
+  seen_.clear();
+
+  service_->userWantLogin(makeUser("u2", "tok2"));
+  EXPECT_EQ(names(), (std::vector<std::string>{
+                         kQLUserWillLogoutNotification, kQLUserDidLogoutNotification,
+                         kQLUserWillLoginNotification, kQLUserDidLoginNotification}));
+  EXPECT_EQ(seen_[1].userInfo["user"]["userID"], "u1");
+  EXPECT_EQ(seen_[3].grade, 0);
+  EXPECT_EQ(secure_->get(kQLUserTokenSecureKey), "tok2");
+
+  // The same account signing in again is no switch.
+  seen_.clear();
+  service_->userWantLogin(makeUser("u2", "tok3"));
+  EXPECT_EQ(names(), (std::vector<std::string>{kQLUserWillLoginNotification,
+                                               kQLUserDidLoginNotification}));
+  EXPECT_EQ(service_->user()->token(), "tok3");
+}
+
+TEST_F(QLUserServiceTest, UpdateMergesOnlyWhatTheReplyCarriesAndSavesIt) {
+  service_->userWantLogin(makeUser("u1", "tok"));
+  seen_.clear();
+
+  auto update = QLBaseModel::modelWithJson<QLUser>(Json::parse(R"({"userName": "新名字"})"));
+  service_->updateCurrentUserWithUser(*update);
+  ASSERT_EQ(names(), (std::vector<std::string>{kQLUserWillUpdateNotification,
+                                               kQLUserDidUpdateNotification}));
+  EXPECT_EQ(seen_[0].userInfo["user"]["userName"], "李u1");
+  EXPECT_EQ(seen_[1].userInfo["user"]["userName"], "新名字");
+
+  auto user = service_->user();
+  EXPECT_EQ(user->userName(), "新名字");
+  EXPECT_EQ(user->token(), "tok");
+  EXPECT_EQ(user->avatar(), "http://a/u1.png");
+  EXPECT_TRUE(user->hasAssociate());
+  EXPECT_EQ(defaults_->object(kQLUserDefaultsKey)["userName"], "新名字");
+  EXPECT_EQ(secure_->get(kQLUserTokenSecureKey), "tok");
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "tools/sim/AppDriver.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "fnd/RunLoop.h"
+#include "gfx/Image.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationItem.h"
+#include "ui/Renderer.h"
+#include "ui/TextInputDriver.h"
+#include "ui/TouchDriver.h"
+#include "ui/View.h"
+#include "ui/ViewTreeDump.h"
+#include "ui/Window.h"
+
+namespace sim {
+
+namespace {
+
+constexpr double kInvisibleAlpha = 0.01;
+constexpr fnd::Seconds kWaitSlice(0.01);
+
+fnd::Error simError(std::string description) {
+  return fnd::Error{kSimErrorDomain, 1, std::move(description)};
+}
+
+gfx::Rect screenRectOf(const ui::View& view, const ui::Window& window) {
+  gfx::Rect inWindow = view.convertRect(view.bounds(), &window);
+  gfx::Point a = window.convertPointToScreen({inWindow.minX(), inWindow.minY()});
+  gfx::Point b = window.convertPointToScreen({inWindow.maxX(), inWindow.maxY()});
+  return gfx::Rect(a.x, a.y, b.x - a.x, b.y - a.y).standardized();
+}
+
+bool isShown(const ui::View& view) { return !view.isHidden() && view.alpha() >= kInvisibleAlpha; }
+
+// Visits the views of every visible window in drawing order, skipping what does not show.
+template <class Visit>
+void visitShown(const ui::View& view, const ui::Window& window, const gfx::Rect& clip, Visit& visit) {
+  if (!isShown(view)) return;
+  gfx::Rect rect = screenRectOf(view, window);
+  gfx::Rect visible = rect.intersection(clip);
+  visit(view, visible);
+  gfx::Rect inner = view.clipsToBounds() ? visible : clip;
+  if (view.clipsToBounds() && inner.isEmpty()) return;
+  for (const auto& sub : view.subviews()) visitShown(*sub, window, inner, visit);
+}
+
+template <class Visit>
+void visitScreen(Visit visit) {
+  auto& app = ui::Application::shared();
+  app.layoutWindows();
+  for (const auto& window : app.windows()) {
+    gfx::Rect clip = screenRectOf(*window, *window);
+    visitShown(*window, *window, clip, visit);
+  }
+}
+
+}  // namespace
+
+void AppDriver::settle() { fnd::RunLoop::main().runUntilIdle(); }
+
+std::optional<gfx::Rect> AppDriver::visibleRect(const ui::View& view) {
+  auto window = view.window();
+  if (!window) return std::nullopt;
+  auto windows = ui::Application::shared().windows();
+  if (std::find(windows.begin(), windows.end(), window) == windows.end()) return std::nullopt;
+  gfx::Rect visible = screenRectOf(view, *window);
+  for (const ui::View* v = &view; v; ) {
+    if (!isShown(*v)) return std::nullopt;
+    auto super = v->superview();
+    if (!super) break;
+    if (super->clipsToBounds()) visible = visible.intersection(screenRectOf(*super, *window));
+    v = super.get();
+  }
+  visible = visible.intersection(screenRectOf(*window, *window));
+  if (visible.isEmpty()) return std::nullopt;
+  return visible;
+}
+
+std::vector<AppDriver::Match> AppDriver::find(const std::string& text) const {
+  std::vector<Match> matches;
+  visitScreen([&](const ui::View& view, const gfx::Rect& visible) {
+    if (visible.isEmpty()) return;
+    for (const auto& shown : view.dumpTexts()) {
+      if (shown.find(text) == std::string::npos) continue;
+      auto self = std::const_pointer_cast<ui::View>(view.sharedAs<ui::View>());
+      matches.push_back(Match{std::move(self), shown, visible});
+      return;
+    }
+  });
+  return matches;
+}
+
+std::vector<std::string> AppDriver::visibleTexts() const {
+  std::vector<std::string> texts;
+  visitScreen([&](const ui::View& view, const gfx::Rect& visible) {
+    if (visible.isEmpty()) return;
+    for (const auto& shown : view.dumpTexts()) texts.push_back(shown);
+  });
+  return texts;
+}
+
+fnd::OptionalError AppDriver::tap(const std::string& text) {
+  auto matches = find(text);
+  if (matches.empty()) return simError("no visible view shows \"" + text + "\"");
+  auto exact = std::find_if(matches.rbegin(), matches.rend(),
+                            [&](const Match& m) { return m.text == text; });
+  const Match& target = exact != matches.rend() ? *exact : matches.back();
+  tapAt(target.visibleRect.center());
+  return std::nullopt;
+}
+
+void AppDriver::tapAt(gfx::Point screenPoint) {
+  ui::TouchDriver::tapAt(screenPoint);
+  settle();
+}
+
+fnd::OptionalError AppDriver::type(const std::string& text) {
+  if (!ui::TextInputDriver::typeText(text)) return simError("no text input is first responder");
+  settle();
+  return std::nullopt;
+}
+
+fnd::OptionalError AppDriver::back() {
+  std::shared_ptr<ui::NavigationBar> bar;
+  visitScreen([&](const ui::View& view, const gfx::Rect& visible) {
+    if (visible.isEmpty()) return;
+    if (auto b = std::dynamic_pointer_cast<ui::NavigationBar>(
+            std::const_pointer_cast<ui::View>(view.sharedAs<ui::View>()))) {
+      bar = b;
+    }
+  });
+  if (!bar) return simError("no navigation bar on screen");
+  std::vector<std::shared_ptr<ui::View>> candidates;
+  if (bar->backButton()) candidates.push_back(bar->backButton());
+  if (auto top = bar->topItem()) {
+    if (auto left = top->leftBarButtonItem()) candidates.push_back(bar->viewForItem(left.get()));
+  }
+  for (const auto& candidate : candidates) {
+    if (!candidate) continue;
+    if (auto rect = visibleRect(*candidate)) {
+      tapAt(rect->center());
+      return std::nullopt;
+    }
+  }
+  return simError("the top screen shows no back item");
+}
+
+void AppDriver::drag(gfx::Point from, gfx::Point to, fnd::Seconds duration) {
+  // About sixty moves a second, as a finger reports them.
+  int steps = std::max(1, static_cast<int>(duration.count() * 60));
+  ui::TouchDriver::drag(from, to, steps, duration);
+  settle();
+}
+
+void AppDriver::advance(fnd::Seconds duration) {
+  auto& clock = fnd::Clock::current();
+  if (clock.isManual()) {
+    static_cast<fnd::ManualClock&>(clock).advance(duration);
+  } else {
+    fnd::RunLoop::main().runUntil([] { return false; }, duration);
+  }
+  settle();
+}
+
+void AppDriver::wait(fnd::Seconds duration) {
+  using Steady = std::chrono::steady_clock;
+  auto& loop = fnd::RunLoop::main();
+  auto& clock = fnd::Clock::current();
+  auto manual = clock.isManual() ? &static_cast<fnd::ManualClock&>(clock) : nullptr;
+  const auto end = Steady::now() + std::chrono::duration_cast<Steady::duration>(duration);
+  auto last = Steady::now();
+  for (;;) {
+    auto now = Steady::now();
+    if (manual) manual->advance(std::chrono::duration_cast<fnd::Seconds>(now - last));
+    last = now;
+    if (now >= end) break;
+    loop.runUntil([] { return false; },
+                  std::min<fnd::Seconds>(kWaitSlice, std::chrono::duration_cast<fnd::Seconds>(end - now)));
+    if (frameHook_) frameHook_();
+  }
+  settle();
+}
+
+bool AppDriver::open(const std::string& url) {
+  bool handled = ui::Application::shared().deliverOpenURL(url);
+  settle();
+  return handled;
+}
+
+void AppDriver::push(const fnd::Json& payload) {
+  ui::Application::shared().deliverRemoteNotification(payload);
+  settle();
+}
+
+fnd::OptionalError AppDriver::screenshot(const std::string& path) {
+  auto image = ui::Renderer::renderScreen();
+  if (!image || !ui::Renderer::writePNG(*image, path)) return simError("cannot write " + path);
+  return std::nullopt;
+}
+
+std::string AppDriver::tree() const {
+  ui::Application::shared().layoutWindows();
+  return ui::ViewTreeDump::dumpScreen();
+}
+
+fnd::OptionalError AppDriver::expect(const std::string& text) const {
+  if (!find(text).empty()) return std::nullopt;
+  std::string shown;
+  for (const auto& t : visibleTexts()) shown += (shown.empty() ? "\"" : ", \"") + t + "\"";
+  return simError("\"" + text + "\" is not on screen (on screen: " + (shown.empty() ? "no text" : shown) + ")");
+}
+
+}  // namespace sim

@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fnd/Clock.h"
+#include "fnd/Error.h"
+#include "gfx/Geometry.h"
+
+namespace ui {
+class View;
+}  // namespace ui
+
+namespace sim {
+
+inline constexpr const char* kSimErrorDomain = "sim";
+
+// The simulator's hands and eyes on the running app: every touch goes through
+// ui::Application and hit-testing, every look through what the windows show now. End-to-end
+// tests use it too, so they read like scripts. Main thread only; time is the manual clock's.
+class AppDriver {
+ public:
+  // A view on screen showing a text, and the part of the screen where it shows (points).
+  struct Match {
+    std::shared_ptr<ui::View> view;
+    std::string text;
+    gfx::Rect visibleRect;
+  };
+
+  // Views on screen whose texts contain `text`, in drawing order (the topmost last).
+  std::vector<Match> find(const std::string& text) const;
+  // Every text on screen, in drawing order.
+  std::vector<std::string> visibleTexts() const;
+  // The part of the screen where `view` shows: none when it, or an ancestor, is hidden,
+  // nearly transparent, outside a visible window, or clipped away.
+  static std::optional<gfx::Rect> visibleRect(const ui::View& view);
+
+  // Taps the topmost view showing exactly `text`, else the topmost one containing it.
+  fnd::OptionalError tap(const std::string& text);
+  void tapAt(gfx::Point screenPoint);
+  // Types into the first responder, key by key, through its delegate.
+  fnd::OptionalError type(const std::string& text);
+  // Taps the back item of the topmost navigation bar: its back button, else its left item.
+  fnd::OptionalError back();
+  void drag(gfx::Point from, gfx::Point to, fnd::Seconds duration);
+  // Moves the manual clock, running what falls due.
+  void advance(fnd::Seconds duration);
+  // Lets `duration` of real time pass while the run loop takes work posted from other
+  // threads (network replies). The manual clock follows the real time, in short slices,
+  // so timers and animations move as they would while the app waits.
+  void wait(fnd::Seconds duration);
+  // Hands a URL to the app as if another app opened it; false when the app declines it.
+  bool open(const std::string& url);
+  // Delivers a remote-notification payload.
+  void push(const fnd::Json& payload);
+  // Writes the screen as PNG at the screen's scale.
+  fnd::OptionalError screenshot(const std::string& path);
+  std::string tree() const;
+  // Fails, listing what is on screen, unless `text` shows.
+  fnd::OptionalError expect(const std::string& text) const;
+
+  // Called after each slice of wait(), so a window can keep showing the app.
+  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
+ private:
+  // Runs the work the last step posted (layout, main-queue blocks due now).
+  static void settle();
+
+  std::function<void()> frameHook_;
+};
+
+}  // namespace sim

@@ -1,0 +1,199 @@
+#include "tools/sim/AppDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fnd/RunLoop.h"
+#include "gfx/Image.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace sim {
+namespace {
+
+std::shared_ptr<ui::Label> label(const std::string& text, const gfx::Rect& frame) {
+  auto l = std::make_shared<ui::Label>(frame);
+  l->setText(text);
+  return l;
+}
+
+class AppDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    window = std::make_shared<ui::Window>();
+    window->setBackgroundColor(gfx::Color::whiteColor());
+    window->makeKeyAndVisible();
+  }
+
+  std::shared_ptr<ui::Button> button(const std::string& title, const gfx::Rect& frame, int* taps) {
+    auto b = ui::Button::make(ui::ButtonType::System, frame);
+    b->setTitle(title);
+    b->addTarget([taps](ui::Control&, const ui::Event*) { ++*taps; }, ui::ControlEventTouchUpInside);
+    window->addSubview(b);
+    return b;
+  }
+
+  fnd::ManualClock& clock = fnd::useManualClock();
+  std::shared_ptr<ui::Window> window;
+  AppDriver driver;
+};
+
+TEST_F(AppDriverTest, FindsOnlyTextsThatShow) {
+  auto clipper = std::make_shared<ui::View>(gfx::Rect(0, 300, 100, 50));
+  clipper->setClipsToBounds(true);
+  clipper->addSubview(label("clipped away", {0, 60, 100, 20}));
+  clipper->addSubview(label("half clipped", {50, 40, 100, 20}));
+  window->addSubview(clipper);
+  auto hidden = label("hidden", {0, 0, 100, 20});
+  hidden->setHidden(true);
+  window->addSubview(hidden);
+  auto faint = label("faint", {0, 20, 100, 20});
+  faint->setAlpha(0.005);
+  window->addSubview(faint);
+  auto parent = std::make_shared<ui::View>(gfx::Rect(0, 100, 100, 100));
+  parent->setHidden(true);
+  parent->addSubview(label("under a hidden view", {0, 0, 100, 20}));
+  window->addSubview(parent);
+  window->addSubview(label("off screen", {400, 0, 100, 20}));
+  window->addSubview(label("on screen", {10, 200, 100, 20}));
+  auto otherWindow = std::make_shared<ui::Window>();
+  otherWindow->addSubview(label("in a hidden window", {0, 0, 100, 20}));
+
+  struct Case {
+    const char* text;
+    std::optional<gfx::Rect> rect;
+  };
+  const Case cases[] = {
+      {"on screen", gfx::Rect(10, 200, 100, 20)},
+      {"half clipped", gfx::Rect(50, 340, 50, 10)},
+      {"clipped away", std::nullopt},
+      {"hidden", std::nullopt},
+      {"faint", std::nullopt},
+      {"under a hidden view", std::nullopt},
+      {"off screen", std::nullopt},
+      {"in a hidden window", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto matches = driver.find(c.text);
+    if (!c.rect) {
+      EXPECT_TRUE(matches.empty());
+      continue;
+    }
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].visibleRect, *c.rect);
+    EXPECT_EQ(AppDriver::visibleRect(*matches[0].view), c.rect);
+  }
+  EXPECT_EQ(driver.visibleTexts(), (std::vector<std::string>{"half clipped", "on screen"}));
+}
+
+TEST_F(AppDriverTest, TapPrefersAnExactTextThenTheTopmost) {
+  int saveAll = 0, save = 0, under = 0, over = 0;
+  button("Save all", {0, 100, 100, 44}, &saveAll);
+  button("Save", {0, 200, 100, 44}, &save);
+  button("Send", {0, 300, 100, 44}, &under);
+  button("Send", {0, 300, 100, 44}, &over);
+
+  EXPECT_FALSE(driver.tap("Save"));
+  EXPECT_FALSE(driver.tap("all"));
+  EXPECT_FALSE(driver.tap("Send"));
+  EXPECT_EQ(std::vector<int>({saveAll, save, under, over}), std::vector<int>({1, 1, 0, 1}));
+
+  auto error = driver.tap("Cancel");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->description, "no visible view shows \"Cancel\"");
+}
+
+TEST_F(AppDriverTest, BackTapsTheTopScreensBackButton) {
+  auto home = std::make_shared<ui::ViewController>();
+  home->setTitle("Home");
+  auto navigation = std::make_shared<ui::NavigationController>(home);
+  window->setRootViewController(navigation);
+  fnd::RunLoop::main().runUntilIdle();
+
+  auto error = driver.back();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->description, "the top screen shows no back item");
+
+  auto details = std::make_shared<ui::ViewController>();
+  details->setTitle("Details");
+  navigation->pushViewController(details, true);
+  driver.advance(fnd::Seconds(1));
+  EXPECT_FALSE(driver.back());
+  driver.advance(fnd::Seconds(1));
+  EXPECT_EQ(navigation->topViewController(), home);
+}
+
+TEST_F(AppDriverTest, BackWithoutANavigationBarFails) {
+  auto error = driver.back();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->description, "no navigation bar on screen");
+}
+
+TEST_F(AppDriverTest, AdvanceRunsWhatFallsDueInOrder) {
+  std::vector<int> ran;
+  fnd::mainQueue().after(fnd::Seconds(0.5), [&] { ran.push_back(1); });
+  fnd::mainQueue().after(fnd::Seconds(1.5), [&] { ran.push_back(2); });
+  driver.advance(fnd::Seconds(1));
+  EXPECT_EQ(ran, std::vector<int>({1}));
+  EXPECT_DOUBLE_EQ(clock.now().count(), 1.0);
+  driver.advance(fnd::Seconds(0.5));
+  EXPECT_EQ(ran, std::vector<int>({1, 2}));
+}
+
+TEST_F(AppDriverTest, WaitTakesWorkFromOtherThreadsAndMovesTheClockWithRealTime) {
+  bool timerRan = false;
+  bool replyArrived = false;
+  fnd::mainQueue().after(fnd::Seconds(0.05), [&] { timerRan = true; });
+  std::thread([&] { fnd::mainQueue().async([&] { replyArrived = true; }); }).join();
+  int frames = 0;
+  driver.setFrameHook([&] { ++frames; });
+
+  driver.wait(fnd::Seconds(0.1));
+
+  EXPECT_TRUE(timerRan);
+  EXPECT_TRUE(replyArrived);
+  EXPECT_GE(clock.now().count(), 0.1);
+  EXPECT_GT(frames, 0);
+}
+
+TEST_F(AppDriverTest, ScreenshotIsAPngAtTheScreensScale) {
+  window->addSubview(label("Hello", {10, 10, 100, 20}));
+  auto path = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "sim-driver-screenshot.png";
+  std::filesystem::remove(path);
+  ASSERT_FALSE(driver.screenshot(path.string()));
+  auto image = gfx::Image::decodeFile(path.string(), 1);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 750);
+  EXPECT_EQ(image->pixelHeight(), 1334);
+  EXPECT_EQ(image->pixelColor(700, 1300), gfx::Color::whiteColor());
+
+  auto error = driver.screenshot("/nonexistent-folder/shot.png");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->description, "cannot write /nonexistent-folder/shot.png");
+}
+
+TEST_F(AppDriverTest, ExpectListsWhatIsOnScreenWhenTheTextIsMissing) {
+  window->addSubview(label("Hello", {10, 10, 100, 20}));
+  window->addSubview(label("World", {10, 40, 100, 20}));
+  EXPECT_FALSE(driver.expect("Hello"));
+  EXPECT_FALSE(driver.expect("orl"));
+  auto error = driver.expect("Goodbye");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->description, "\"Goodbye\" is not on screen (on screen: \"Hello\", \"World\")");
+}
+
+TEST_F(AppDriverTest, TypeNeedsATextInput) {
+  auto error = driver.type("abc");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->description, "no text input is first responder");
+}
+
+}  // namespace
+}  // namespace sim

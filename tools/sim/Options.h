@@ -1,0 +1,55 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/Screen.h"
+
+namespace sim {
+
+// The simulator's command line.
+struct Options {
+  ui::ScreenClass device = ui::ScreenClass::iPhone6;
+  std::optional<std::filesystem::path> home;
+  bool freshHome = false;
+  // None: the demo server runs in-process.
+  std::optional<std::string> serverURL;
+  // None: commands come from standard input.
+  std::optional<std::filesystem::path> script;
+  bool window = false;
+  bool help = false;
+
+  // The arguments after the program's name. nullopt with the reason in `error` when they
+  // do not make a run.
+  static std::optional<Options> parse(const std::vector<std::string>& args, std::string& error);
+  static std::optional<ui::ScreenClass> deviceNamed(const std::string& name);
+
+  static constexpr const char* kUsage =
+      "usage: quillor-sim [--device NAME] [--home DIR | --fresh] [--server URL]\n"
+      "                   [--script FILE] [--window] [--help]\n"
+      "\n"
+      "  --device NAME   iphone4, iphone5, iphone6 (default), iphone6plus or ipad\n"
+      "  --home DIR      the app's home folder (default: $QUILLOR_HOME or the user's data folder)\n"
+      "  --fresh         a new, empty home folder, removed at the end\n"
+      "  --server URL    the API server (default: the demo server, started in-process)\n"
+      "  --script FILE   run the commands of FILE; stops at the first failing line\n"
+      "                  (default: read commands from standard input)\n"
+      "  --window        show the screen in a window; the mouse is the finger\n"
+      "\n"
+      "Commands, one a line ('#' starts a comment):\n"
+      "  tap \"TEXT\" | tap X Y          tap the topmost view showing TEXT, or a point\n"
+      "  type \"TEXT\"                   type into the first responder (\\n is return)\n"
+      "  back                          tap the top screen's back item\n"
+      "  drag X1 Y1 X2 Y2 [DURATION]   drag a finger between two points\n"
+      "  advance DURATION              move the app's clock (500ms, 2s)\n"
+      "  wait DURATION                 let real time pass (network replies); the clock follows\n"
+      "  open URL                      open a deep link\n"
+      "  push JSON                     deliver a remote-notification payload\n"
+      "  screenshot PATH               write the screen as PNG\n"
+      "  tree                          print the view tree\n"
+      "  expect \"TEXT\"                 fail unless TEXT is on screen\n"
+      "  quit                          end the run\n";
+};
+
+}  // namespace sim

@@ -1,0 +1,61 @@
+#include "tools/sim/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace sim {
+namespace {
+
+TEST(OptionsTest, ReadsARun) {
+  std::string error;
+  auto options = Options::parse({"--device", "iphone6plus", "--fresh", "--server", "http://10.0.0.2:8360",
+                                 "--script", "start.sim", "--window"},
+                                error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->device, ui::ScreenClass::iPhone6Plus);
+  EXPECT_TRUE(options->freshHome);
+  EXPECT_FALSE(options->home);
+  EXPECT_EQ(options->serverURL, "http://10.0.0.2:8360");
+  EXPECT_EQ(options->script, std::filesystem::path("start.sim"));
+  EXPECT_TRUE(options->window);
+
+  auto defaults = Options::parse({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->device, ui::ScreenClass::iPhone6);
+  EXPECT_FALSE(defaults->serverURL);
+  EXPECT_FALSE(defaults->script);
+  EXPECT_FALSE(defaults->window);
+}
+
+TEST(OptionsTest, NamesEveryDevice) {
+  const std::pair<const char*, ui::ScreenClass> cases[] = {
+      {"iphone4", ui::ScreenClass::iPhone4}, {"iphone5", ui::ScreenClass::iPhone5},
+      {"iphone6", ui::ScreenClass::iPhone6}, {"iphone6plus", ui::ScreenClass::iPhone6Plus},
+      {"ipad", ui::ScreenClass::iPad},
+  };
+  for (const auto& [name, screenClass] : cases) EXPECT_EQ(Options::deviceNamed(name), screenClass) << name;
+  EXPECT_FALSE(Options::deviceNamed("iPhone6"));
+}
+
+TEST(OptionsTest, RejectsWhatMakesNoRun) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--device", "pixel"}, "--device needs one of iphone4, iphone5, iphone6, iphone6plus, ipad"},
+      {{"--device"}, "--device needs one of iphone4, iphone5, iphone6, iphone6plus, ipad"},
+      {{"--home"}, "--home needs a folder"},
+      {{"--home", "/tmp/h", "--fresh"}, "--home and --fresh exclude each other"},
+      {{"--server", "127.0.0.1:80"}, "--server needs an http:// or https:// URL"},
+      {{"--script"}, "--script needs a file"},
+      {{"--verbose"}, "unknown argument --verbose"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(Options::parse(c.args, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+}  // namespace
+}  // namespace sim

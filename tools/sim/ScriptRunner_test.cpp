@@ -1,0 +1,153 @@
+#include "tools/sim/ScriptRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "fnd/Paths.h"
+#include "fnd/Settings.h"
+#include "gfx/Image.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/SampleApp.h"
+#include "tools/sim/Session.h"
+
+namespace sim {
+namespace {
+
+// The sample app in a session like the simulator's: fresh home, manual clock, demo server.
+class ScriptRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Options options;
+    options.freshHome = true;
+    std::string error;
+    session = Session::start(options, error);
+    ASSERT_TRUE(session) << error;
+    session->launch(std::make_shared<SampleAppDelegate>());
+  }
+
+  bool runScript(const std::string& script) {
+    std::istringstream in(script);
+    ScriptRunner runner(session->driver(), out, err);
+    return runner.runScript(in, "test.sim");
+  }
+
+  std::string outputPath(const std::string& name) const {
+    return (std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / name).string();
+  }
+
+  std::unique_ptr<Session> session;
+  std::ostringstream out;
+  std::ostringstream err;
+};
+
+TEST_F(ScriptRunnerTest, DrivesTheAppLikeAPerson) {
+  std::string shot = outputPath("sim-script-details.png");
+  std::filesystem::remove(shot);
+  bool passed = runScript(
+      "# a person uses the sample app\n"
+      "expect \"Hello\"\n"
+      "tap \"Your name\"\n"
+      "type \"Ada Lovelace\"   # the field keeps 8 characters\n"
+      "expect \"Ada Love\"\n"
+      "tap \"Greet\"\n"
+      "expect \"Hello, Ada Love\"\n"
+      "tap \"Details\"\n"
+      "advance 500ms\n"
+      "expect \"Second screen\"\n"
+      "screenshot " + shot + "\n"
+      "back\n"
+      "advance 500ms\n"
+      "expect \"Hello, Ada Love\"\n"
+      "quit\n"
+      "expect \"never read\"\n");
+  EXPECT_TRUE(passed) << err.str();
+  EXPECT_EQ(err.str(), "");
+  auto image = gfx::Image::decodeFile(shot, 1);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 750);
+  EXPECT_EQ(image->pixelHeight(), 1334);
+}
+
+TEST_F(ScriptRunnerTest, AFailingStepStopsTheRunNamingItsLine) {
+  EXPECT_FALSE(runScript(
+      "expect \"Hello\"\n"
+      "\n"
+      "expect \"Goodbye\"\n"
+      "tap \"Details\"\n"));
+  // The navigation bar comes last: it is drawn over the screen's content.
+  EXPECT_EQ(err.str(), "test.sim:3: expect: \"Goodbye\" is not on screen (on screen: \"Hello\", \"Your name\", "
+                       "\"Greet\", \"Later\", \"Fetch\", \"Details\", \"Home\")\n");
+  EXPECT_FALSE(session->driver().find("Second screen").size());
+}
+
+TEST_F(ScriptRunnerTest, BadLinesFailTheRunToo) {
+  EXPECT_FALSE(runScript("tree\nswipe left\n"));
+  EXPECT_EQ(err.str(), "test.sim:2: unknown command \"swipe\" (commands: tap, type, back, drag, advance, wait, "
+                       "open, push, screenshot, tree, expect, quit)\n");
+  EXPECT_NE(out.str().find("Label {{20, 84}, {300, 24}} \"Hello\""), std::string::npos) << out.str();
+}
+
+TEST_F(ScriptRunnerTest, AdvanceMovesTheAppsClockExactly) {
+  EXPECT_TRUE(runScript(
+      "tap \"Later\"\n"
+      "advance 1950ms\n"
+      "expect \"Hello\"\n"
+      "advance 50ms\n"
+      "expect \"Later!\"\n"))
+      << err.str();
+}
+
+TEST_F(ScriptRunnerTest, WaitLetsNetworkRepliesArrive) {
+  // The demo server answers an unsigned request with an error envelope.
+  EXPECT_TRUE(runScript(
+      "tap \"Fetch\"\n"
+      "wait 2s\n"
+      "expect \"Server code\"\n"))
+      << err.str();
+  EXPECT_TRUE(session->demoServer());
+  EXPECT_EQ(fnd::Settings::shared().serverURL, session->demoServer()->baseURL());
+}
+
+TEST_F(ScriptRunnerTest, OpensDeepLinksAndDeliversPushes) {
+  EXPECT_TRUE(runScript(
+      "push {\"aps\": {\"alert\": \"New feed item\"}}\n"
+      "expect \"New feed item\"\n"
+      "open sample://details\n"
+      "expect \"Second screen\"\n"
+      "open sample://nowhere\n"))
+      << err.str();
+  EXPECT_EQ(out.str(), "note: the app did not handle sample://nowhere\n");
+}
+
+TEST_F(ScriptRunnerTest, InteractiveSessionsReportFailuresAndGoOn) {
+  std::istringstream in("expect \"Nope\"\ntap \"Details\"\nadvance 1s\nquit\ntap \"Home\"\n");
+  ScriptRunner runner(session->driver(), out, err);
+  runner.runInteractive(in, true);
+  EXPECT_TRUE(err.str().starts_with("line 1: expect: \"Nope\" is not on screen")) << err.str();
+  EXPECT_FALSE(session->driver().find("Second screen").empty());
+  EXPECT_EQ(out.str(), "quillor-sim> quillor-sim> quillor-sim> quillor-sim> ");
+}
+
+TEST(SessionTest, AFreshHomeIsRemovedAtTheEnd) {
+  Options options;
+  options.freshHome = true;
+  options.serverURL = "http://127.0.0.1:9";
+  options.device = ui::ScreenClass::iPhone4;
+  std::string error;
+  auto session = Session::start(options, error);
+  ASSERT_TRUE(session) << error;
+  std::filesystem::path home = session->home();
+  EXPECT_EQ(fnd::Paths::home(), home);
+  EXPECT_TRUE(std::filesystem::is_directory(home));
+  EXPECT_FALSE(session->demoServer());
+  EXPECT_EQ(fnd::Settings::shared().serverURL, "http://127.0.0.1:9");
+  EXPECT_EQ(ui::Screen::main().screenClass(), ui::ScreenClass::iPhone4);
+  EXPECT_TRUE(fnd::Clock::current().isManual());
+  session.reset();
+  EXPECT_FALSE(std::filesystem::exists(home));
+}
+
+}  // namespace
+}  // namespace sim

@@ -1,0 +1,101 @@
+#include "tools/sim/Session.h"
+
+#include <stdlib.h>
+
+#include <exception>
+
+#include "fnd/Clock.h"
+#include "fnd/Paths.h"
+#include "fnd/RunLoop.h"
+#include "fnd/Settings.h"
+#include "tools/demo-server/DemoServer.h"
+#include "ui/Application.h"
+#include "ui/ApplicationDelegate.h"
+#include "ui/Screen.h"
+
+namespace sim {
+
+namespace {
+
+std::optional<std::filesystem::path> makeTemporaryFolder(std::string& error) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "quillor-sim-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    error = "cannot make a temporary home folder under " +
+            std::filesystem::temp_directory_path().string();
+    return std::nullopt;
+  }
+  return std::filesystem::path(pattern);
+}
+
+}  // namespace
+
+std::unique_ptr<Session> Session::start(const Options& options, std::string& error) {
+  std::unique_ptr<Session> session(new Session());
+
+  ui::Screen::setMain(options.device);
+
+  if (options.freshHome) {
+    auto folder = makeTemporaryFolder(error);
+    if (!folder) return nullptr;
+    session->home_ = *folder;
+    session->removeHome_ = true;
+    fnd::Paths::setHome(*folder);
+  } else if (options.home) {
+    std::error_code ec;
+    std::filesystem::create_directories(*options.home, ec);
+    if (ec) {
+      error = "cannot make the home folder " + options.home->string() + ": " + ec.message();
+      return nullptr;
+    }
+    fnd::Paths::setHome(*options.home);
+  }
+  session->home_ = fnd::Paths::home();
+
+  // Exact, repeatable time: only the script moves it.
+  fnd::useManualClock(fnd::RealClock().wallTime());
+
+  fnd::Settings settings;
+  try {
+    settings = fnd::Settings::shared();
+  } catch (const std::exception& e) {
+    error = std::string("cannot read the settings: ") + e.what();
+    return nullptr;
+  }
+  if (options.serverURL) {
+    session->serverURL_ = *options.serverURL;
+  } else {
+    try {
+      DemoServer::Options serverOptions;
+      serverOptions.settings = settings;
+      session->demoServer_ = std::make_unique<DemoServer>(std::move(serverOptions));
+    } catch (const std::exception& e) {
+      error = std::string("cannot start the demo server: ") + e.what();
+      return nullptr;
+    }
+    if (session->demoServer_->start() < 0) {
+      error = "cannot start the demo server: no free port on 127.0.0.1";
+      return nullptr;
+    }
+    session->serverURL_ = session->demoServer_->baseURL();
+  }
+  settings.serverURL = session->serverURL_;
+  fnd::Settings::override(settings);
+  return session;
+}
+
+Session::~Session() {
+  if (demoServer_) demoServer_->stop();
+  if (removeHome_) {
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+  }
+}
+
+void Session::launch(std::shared_ptr<ui::ApplicationDelegate> delegate) {
+  auto& application = ui::Application::shared();
+  application.setDelegate(std::move(delegate));
+  application.launch(fnd::Json::object());
+  fnd::RunLoop::main().runUntilIdle();
+}
+
+}  // namespace sim
