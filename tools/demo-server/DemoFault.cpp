@@ -68,11 +68,11 @@ std::optional<DemoFaultOnPath> DemoFault::parse(std::string_view text, std::stri
     return std::nullopt;
   }
   std::string path(text.substr(0, equals));
-  std::string_view spec = text.substr(equals + 1);
-  std::size_t colon = spec.find(':');
-  std::string_view kind = spec.substr(0, colon);
+  std::string_view faultText = text.substr(equals + 1);
+  std::size_t colon = faultText.find(':');
+  std::string_view kind = faultText.substr(0, colon);
   std::string_view argument =
-      colon == std::string_view::npos ? std::string_view() : spec.substr(colon + 1);
+      colon == std::string_view::npos ? std::string_view() : faultText.substr(colon + 1);
   const bool hasArgument = colon != std::string_view::npos;
 
   if (kind == "slow") {
@@ -100,7 +100,7 @@ std::optional<DemoFaultOnPath> DemoFault::parse(std::string_view text, std::stri
       return DemoFaultOnPath{path, DemoFault::status(*status)};
     error = "status needs an HTTP status from 100 to 599, as in status:503";
   } else {
-    error = "unknown fault \"" + std::string(spec) +
+    error = "unknown fault \"" + std::string(faultText) +
             "\": use slow:SECONDS, code:NNNNN[:msg], malformed, drop or status:NNN";
   }
   return std::nullopt;
