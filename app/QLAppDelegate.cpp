@@ -24,3 +24,8 @@ bool QLAppDelegate::didFinishLaunching(ui::Application&, const fnd::Json& launch
 void QLAppDelegate::willResignActive(ui::Application& application) {
   application.setApplicationIconBadgeNumber(0);
 }
+
+void QLAppDelegate::didRegisterUserNotificationSettings(ui::Application& application,
+                                                        const ui::UserNotificationSettings&) {
+  application.registerForRemoteNotifications();
+}

@@ -22,6 +22,8 @@ class QLAppDelegate : public ui::ApplicationDelegate {
 
   bool didFinishLaunching(ui::Application& application, const fnd::Json& launchOptions) override;
   void willResignActive(ui::Application& application) override;
+  void didRegisterUserNotificationSettings(ui::Application& application,
+                                           const ui::UserNotificationSettings& settings) override;
 
  private:
   std::shared_ptr<ui::Window> window_;

@@ -118,4 +118,12 @@ TEST_F(QLAppDelegateTest, ResigningActiveClearsTheBadgeEveryTime) {
   }
 }
 
+TEST_F(QLAppDelegateTest, AllowedUserNotificationsLeadToRemoteRegistration) {
+  auto delegate = launch();
+  auto& application = ui::Application::shared();
+  EXPECT_FALSE(application.isRegisteredForRemoteNotifications());
+  delegate->didRegisterUserNotificationSettings(application, {ui::UserNotificationTypeAlert});
+  EXPECT_TRUE(application.isRegisteredForRemoteNotifications());
+}
+
 }  // namespace

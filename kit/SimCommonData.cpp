@@ -1,5 +1,6 @@
 #include "kit/SimCommonData.h"
 
+#include <cctype>
 #include <cstdio>
 #include <mutex>
 
@@ -36,7 +37,12 @@ std::string SimCommonData::uuid() {
   static const std::string identifier = [] {
     char random[9];
     std::snprintf(random, sizeof random, "%08x", fnd::randomUniform(4294967295u));
-    return fnd::md5Hex(fnd::makeUUID(), false) + random;
+    // The UUID's sixteen bytes as lower-case hex pairs: its text without dashes, lowered.
+    std::string bytesText;
+    for (char c : fnd::makeUUID()) {
+      if (c != '-') bytesText += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return fnd::md5Hex(bytesText, false) + random;
   }();
   return identifier;
 }
