@@ -1,42 +1,20 @@
 #include "core/util/Data+QLBase64.h"
 
-#include <algorithm>
 #include <cstdint>
 
-namespace {
+#include "fnd/Digest.h"
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-int sextet(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
-
-}  // namespace
-
-std::string base64Encoding(std::string_view bytes) { return base64EncodingWithLineLength(bytes, 0); }
+std::string base64Encoding(std::string_view bytes) { return fnd::base64Encode(bytes); }
 
 std::string base64EncodingWithLineLength(std::string_view bytes, std::size_t lineLength) {
+  std::string oneLine = fnd::base64Encode(bytes);
+  if (lineLength == 0) return oneLine;
+  // Lines end after the first whole group of four that reaches the length.
+  const std::size_t perLine = (lineLength + 3) / 4 * 4;
   std::string text;
-  std::size_t lineCharacters = 0;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-    std::uint32_t group = 0;
-    for (std::size_t k = 0; k < 3; ++k)
-      group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0);
-    text += kAlphabet[(group >> 18) & 63];
-    text += kAlphabet[(group >> 12) & 63];
-    text += n > 1 ? kAlphabet[(group >> 6) & 63] : '=';
-    text += n > 2 ? kAlphabet[group & 63] : '=';
-    lineCharacters += 4;
-    if (lineLength > 0 && lineCharacters >= lineLength) {
-      text += '\n';
-      lineCharacters = 0;
-    }
+  for (std::size_t i = 0; i < oneLine.size(); i += perLine) {
+    text += oneLine.substr(i, perLine);
+    if (oneLine.size() - i >= perLine) text += '\n';
   }
   return text;
 }
@@ -57,7 +35,7 @@ std::string dataWithBase64EncodedString(const std::optional<std::string>& text) 
       }
       return bytes;
     }
-    int value = sextet(c);
+    int value = fnd::base64Value(c);
     if (value < 0) continue;
     group = (group << 6) | static_cast<std::uint32_t>(value);
     if (++count == 4) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 namespace fnd {
 namespace {
@@ -69,6 +70,14 @@ OptionalError writeFileAtomically(const std::filesystem::path& file, std::string
   }
   syncDirectory(file.parent_path());
   return std::nullopt;
+}
+
+std::optional<Json> readJsonObjectFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return Json::object();
+  Json stored = Json::parse(in, nullptr, /*allow_exceptions=*/false);
+  if (!stored.is_object()) return std::nullopt;
+  return stored;
 }
 
 }  // namespace fnd

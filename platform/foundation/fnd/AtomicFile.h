@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "fnd/Error.h"
@@ -14,6 +15,10 @@ namespace fnd {
 // earlier crash is discarded, never reused, so no one who opened it sees the new bytes.
 OptionalError writeFileAtomically(const std::filesystem::path& file, std::string_view contents,
                                   mode_t mode = 0644);
+
+// Reads back a JSON object stored with writeFileAtomically: an empty object when the file is
+// missing or cannot be opened, nullopt when it holds anything but a JSON object.
+std::optional<Json> readJsonObjectFile(const std::filesystem::path& file);
 
 inline constexpr const char* kAtomicFileErrorDomain = "fnd.file";
 

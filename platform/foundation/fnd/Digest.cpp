@@ -13,6 +13,13 @@ namespace {
 constexpr char kBase64Alphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+void randomBytes(unsigned char* out, int count) {
+  // A failing system random source must not quietly hand out predictable identifiers.
+  if (RAND_bytes(out, count) != 1) throw std::runtime_error("system random source failed");
+}
+
+}  // namespace
+
 int base64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -21,13 +28,6 @@ int base64Value(char c) {
   if (c == '/') return 63;
   return -1;
 }
-
-void randomBytes(unsigned char* out, int count) {
-  // A failing system random source must not quietly hand out predictable identifiers.
-  if (RAND_bytes(out, count) != 1) throw std::runtime_error("system random source failed");
-}
-
-}  // namespace
 
 std::string md5Hex(std::string_view bytes, bool upperCase) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};

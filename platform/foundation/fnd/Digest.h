@@ -14,6 +14,8 @@ std::string base64Encode(std::string_view bytes);
 // Strict like the phone's default decoding: only the alphabet, length a multiple of four,
 // at most two '=' and only at the end. Anything else gives nullopt.
 std::optional<std::string> base64Decode(std::string_view text);
+// The value (0-63) of one character of the Base64 alphabet; -1 for any other character.
+int base64Value(char c);
 
 // A random (version 4) UUID in upper-case 8-4-4-4-12 form.
 std::string makeUUID();

@@ -1,7 +1,5 @@
 #include "fnd/SecureStore.h"
 
-#include <fstream>
-
 #include "fnd/AtomicFile.h"
 #include "fnd/Log.h"
 #include "fnd/Paths.h"
@@ -14,11 +12,8 @@ SecureStore& SecureStore::shared() {
 }
 
 SecureStore::SecureStore(std::filesystem::path file) : file_(std::move(file)) {
-  std::ifstream in(file_);
-  if (!in) return;
-  Json stored = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (stored.is_object()) {
-    values_ = std::move(stored);
+  if (auto stored = readJsonObjectFile(file_)) {
+    values_ = std::move(*stored);
   } else {
     log("SecureStore: ignoring unreadable " + file_.filename().string());
   }

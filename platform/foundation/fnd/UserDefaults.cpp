@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
 #include "fnd/AtomicFile.h"
 #include "fnd/Bundle.h"
@@ -26,11 +25,8 @@ UserDefaults& UserDefaults::standard() {
 }
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
-  std::ifstream in(file_);
-  if (!in) return;
-  Json stored = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (stored.is_object()) {
-    values_ = std::move(stored);
+  if (auto stored = readJsonObjectFile(file_)) {
+    values_ = std::move(*stored);
   } else {
     log("UserDefaults: ignoring unreadable " + file_.string());
   }

@@ -59,26 +59,11 @@ void Layer::setBounds(const gfx::Rect& b) {
   if (owningView_ && old.size != b.size) owningView_->boundsSizeChanged(old.size);
 }
 
-void Layer::setPosition(gfx::Point p) {
-  if (p == position_) return;
-  gfx::Point old = position_;
-  position_ = p;
-  propertyChanged("position", old);
-}
+void Layer::setPosition(gfx::Point p) { changeProperty(position_, p, "position"); }
 
-void Layer::setAnchorPoint(gfx::Point p) {
-  if (p == anchorPoint_) return;
-  gfx::Point old = anchorPoint_;
-  anchorPoint_ = p;
-  propertyChanged("anchorPoint", old);
-}
+void Layer::setAnchorPoint(gfx::Point p) { changeProperty(anchorPoint_, p, "anchorPoint"); }
 
-void Layer::setTransform(const gfx::AffineTransform& t) {
-  if (t == transform_) return;
-  gfx::AffineTransform old = transform_;
-  transform_ = t;
-  propertyChanged("transform", old);
-}
+void Layer::setTransform(const gfx::AffineTransform& t) { changeProperty(transform_, t, "transform"); }
 
 gfx::Rect Layer::frame() const { return transformToSuperlayer().apply(bounds_); }
 
@@ -126,51 +111,21 @@ gfx::Rect Layer::convertRectFrom(const gfx::Rect& r, const Layer* layer) const {
 
 // Appearance ------------------------------------------------------------------
 
-void Layer::setOpacity(double o) {
-  if (o == opacity_) return;
-  double old = opacity_;
-  opacity_ = o;
-  propertyChanged("opacity", old);
-}
+void Layer::setOpacity(double o) { changeProperty(opacity_, o, "opacity"); }
 
 void Layer::setHidden(bool h) { hidden_ = h; }
 
-void Layer::setBackgroundColor(gfx::Color c) {
-  if (c == backgroundColor_) return;
-  gfx::Color old = backgroundColor_;
-  backgroundColor_ = c;
-  propertyChanged("backgroundColor", old);
-}
+void Layer::setBackgroundColor(gfx::Color c) { changeProperty(backgroundColor_, c, "backgroundColor"); }
 
-void Layer::setCornerRadius(double r) {
-  if (r == cornerRadius_) return;
-  double old = cornerRadius_;
-  cornerRadius_ = r;
-  propertyChanged("cornerRadius", old);
-}
+void Layer::setCornerRadius(double r) { changeProperty(cornerRadius_, r, "cornerRadius"); }
 
-void Layer::setBorderWidth(double w) {
-  if (w == borderWidth_) return;
-  double old = borderWidth_;
-  borderWidth_ = w;
-  propertyChanged("borderWidth", old);
-}
+void Layer::setBorderWidth(double w) { changeProperty(borderWidth_, w, "borderWidth"); }
 
-void Layer::setBorderColor(gfx::Color c) {
-  if (c == borderColor_) return;
-  gfx::Color old = borderColor_;
-  borderColor_ = c;
-  propertyChanged("borderColor", old);
-}
+void Layer::setBorderColor(gfx::Color c) { changeProperty(borderColor_, c, "borderColor"); }
 
 void Layer::setMask(std::shared_ptr<Layer> m) { mask_ = std::move(m); }
 
-void Layer::setShadowOpacity(double o) {
-  if (o == shadowOpacity_) return;
-  double old = shadowOpacity_;
-  shadowOpacity_ = o;
-  propertyChanged("shadowOpacity", old);
-}
+void Layer::setShadowOpacity(double o) { changeProperty(shadowOpacity_, o, "shadowOpacity"); }
 
 void Layer::setContents(std::shared_ptr<const gfx::Image> image) {
   contents_ = std::move(image);

@@ -150,6 +150,14 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // Every animatable setter ends here: runs the action for the change, if any. Subclasses
   // call it from their own setters with the value before the change.
   void propertyChanged(const std::string& key, const AnimationValue& oldValue);
+  // The body of a plain animatable setter: stores `value` and reports the change, if any.
+  template <typename T>
+  void changeProperty(T& field, const T& value, const std::string& key) {
+    if (value == field) return;
+    T old = field;
+    field = value;
+    propertyChanged(key, old);
+  }
   // The implicit animation a free-standing layer runs when `key` changes; none by default
   // for keys a subclass does not list.
   virtual bool hasImplicitAnimation(const std::string& key) const;

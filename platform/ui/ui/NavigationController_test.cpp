@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fnd/Clock.h"
+#include "ui/AppearanceLog_testing.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
 #include "ui/GestureRecognizer.h"
@@ -24,17 +25,11 @@ namespace {
 using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
-class Screen : public ViewController {
+class Screen : public AppearanceLoggingController {
  public:
-  Screen(std::string name, Log& log) : name_(std::move(name)), log_(log) { setTitle(name_); }
-  void viewWillAppear(bool) override { log_.push_back(name_ + ".willAppear"); }
-  void viewDidAppear(bool) override { log_.push_back(name_ + ".didAppear"); }
-  void viewWillDisappear(bool) override { log_.push_back(name_ + ".willDisappear"); }
-  void viewDidDisappear(bool) override { log_.push_back(name_ + ".didDisappear"); }
-
- private:
-  std::string name_;
-  Log& log_;
+  Screen(std::string name, Log& log) : AppearanceLoggingController(std::move(name), log) {
+    setTitle(name_);
+  }
 };
 
 class Delegate : public NavigationControllerDelegate {

@@ -7,40 +7,15 @@
 
 namespace ui {
 
-void ShapeLayer::setFillColor(gfx::Color c) {
-  if (c == fillColor_) return;
-  gfx::Color old = fillColor_;
-  fillColor_ = c;
-  propertyChanged("fillColor", old);
-}
+void ShapeLayer::setFillColor(gfx::Color c) { changeProperty(fillColor_, c, "fillColor"); }
 
-void ShapeLayer::setStrokeColor(gfx::Color c) {
-  if (c == strokeColor_) return;
-  gfx::Color old = strokeColor_;
-  strokeColor_ = c;
-  propertyChanged("strokeColor", old);
-}
+void ShapeLayer::setStrokeColor(gfx::Color c) { changeProperty(strokeColor_, c, "strokeColor"); }
 
-void ShapeLayer::setLineWidth(double w) {
-  if (w == lineWidth_) return;
-  double old = lineWidth_;
-  lineWidth_ = w;
-  propertyChanged("lineWidth", old);
-}
+void ShapeLayer::setLineWidth(double w) { changeProperty(lineWidth_, w, "lineWidth"); }
 
-void ShapeLayer::setStrokeStart(double s) {
-  if (s == strokeStart_) return;
-  double old = strokeStart_;
-  strokeStart_ = s;
-  propertyChanged("strokeStart", old);
-}
+void ShapeLayer::setStrokeStart(double s) { changeProperty(strokeStart_, s, "strokeStart"); }
 
-void ShapeLayer::setStrokeEnd(double e) {
-  if (e == strokeEnd_) return;
-  double old = strokeEnd_;
-  strokeEnd_ = e;
-  propertyChanged("strokeEnd", old);
-}
+void ShapeLayer::setStrokeEnd(double e) { changeProperty(strokeEnd_, e, "strokeEnd"); }
 
 bool ShapeLayer::hasImplicitAnimation(const std::string& key) const {
   return key == "strokeStart" || key == "strokeEnd" || key == "lineWidth" || key == "fillColor" ||

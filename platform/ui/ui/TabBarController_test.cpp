@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fnd/Clock.h"
+#include "ui/AppearanceLog_testing.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/TabBarItem.h"
@@ -16,17 +17,11 @@ namespace {
 using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
-class Tab : public ViewController {
+class Tab : public AppearanceLoggingController {
  public:
-  Tab(std::string name, Log& log) : name_(std::move(name)), log_(log) { setTitle(name_); }
-  void viewWillAppear(bool) override { log_.push_back(name_ + ".willAppear"); }
-  void viewDidAppear(bool) override { log_.push_back(name_ + ".didAppear"); }
-  void viewWillDisappear(bool) override { log_.push_back(name_ + ".willDisappear"); }
-  void viewDidDisappear(bool) override { log_.push_back(name_ + ".didDisappear"); }
-
- private:
-  std::string name_;
-  Log& log_;
+  Tab(std::string name, Log& log) : AppearanceLoggingController(std::move(name), log) {
+    setTitle(name_);
+  }
 };
 
 class TabBarControllerTest : public ::testing::Test {

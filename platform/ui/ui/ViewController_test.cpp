@@ -7,6 +7,7 @@
 
 #include "fnd/Clock.h"
 #include "fnd/RunLoop.h"
+#include "ui/AppearanceLog_testing.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -16,19 +17,11 @@ namespace {
 using namespace std::chrono_literals;
 
 // Writes every callback it hears into a shared log, prefixed by its name.
-class LoggingController : public ViewController {
+class LoggingController : public AppearanceLoggingController {
  public:
-  LoggingController(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+  using AppearanceLoggingController::AppearanceLoggingController;
   void loadView() override { log_.push_back(name_ + ".loadView"); ViewController::loadView(); }
   void viewDidLoad() override { log_.push_back(name_ + ".viewDidLoad"); }
-  void viewWillAppear(bool) override { log_.push_back(name_ + ".willAppear"); }
-  void viewDidAppear(bool) override { log_.push_back(name_ + ".didAppear"); }
-  void viewWillDisappear(bool) override { log_.push_back(name_ + ".willDisappear"); }
-  void viewDidDisappear(bool) override { log_.push_back(name_ + ".didDisappear"); }
-
- private:
-  std::string name_;
-  std::vector<std::string>& log_;
 };
 
 class ViewControllerTest : public ::testing::Test {
