@@ -15,7 +15,7 @@ class QLAppDelegate : public ui::ApplicationDelegate {
   static std::shared_ptr<QLAppDelegate> current();
 
   // The app's one window; null before launch.
-  const std::shared_ptr<ui::Window>& window() const { return window_; }
+  std::shared_ptr<ui::Window> window() const override { return window_; }
   // True while the launch screen runs its start-up steps.
   bool lauching() const { return lauching_; }
   void setLauching(bool lauching) { lauching_ = lauching; }

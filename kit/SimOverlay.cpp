@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/QLAppDelegate.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "fnd/SystemNotifications.h"
@@ -56,8 +55,8 @@ void unregister(const SimOverlay* overlay) {
 // The window an overlay without a root view covers: the app's own, else the key window.
 std::shared_ptr<ui::View> appWindow() {
   auto& app = ui::Application::shared();
-  if (auto delegate = std::dynamic_pointer_cast<QLAppDelegate>(app.delegate())) {
-    if (delegate->window()) return delegate->window();
+  if (auto delegate = app.delegate()) {
+    if (auto window = delegate->window()) return window;
   }
   return app.keyWindow();
 }

@@ -25,6 +25,7 @@ class SampleAppDelegate : public ui::ApplicationDelegate {
   bool openURL(ui::Application& application, const std::string& url,
                const std::string& sourceApplication) override;
   void didReceiveRemoteNotification(ui::Application& application, const fnd::Json& userInfo) override;
+  std::shared_ptr<ui::Window> window() const override { return window_; }
 
  private:
   std::shared_ptr<ui::Window> window_;

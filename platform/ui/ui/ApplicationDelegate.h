@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 namespace ui {
 
 class Application;
+class Window;
 
 // Kinds of user notification a user allows.
 enum UserNotificationType : unsigned {
@@ -33,6 +35,10 @@ struct LocalNotification {
 class ApplicationDelegate {
  public:
   virtual ~ApplicationDelegate() = default;
+
+  // The app's main window, so code below the app can find it without knowing the app's
+  // delegate class; null when the app keeps none (or before launch).
+  virtual std::shared_ptr<Window> window() const { return nullptr; }
 
   // Launch options as a dictionary ("UIApplicationLaunchOptionsRemoteNotificationKey" …).
   virtual bool didFinishLaunching(Application&, const fnd::Json& /*launchOptions*/) { return true; }

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Plants one include per case in a small tree and checks what scripts/check-includes says.
+set -uo pipefail
+check="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/check-includes"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+
+# file | line it includes | expected output ("" when allowed)
+cases='
+kit/Overlay.cpp|#include "app/QLAppDelegate.h"|kit/Overlay.cpp:2: includes app/QLAppDelegate.h; kit/ may include only core/, kit/, the platform
+core/net/Request.h|#include "features/home/Home.h"|core/net/Request.h:2: includes features/home/Home.h; core/ may include only core/, kit/, the platform
+media/Player.cpp|#include "tools/sim/Sim.h"|media/Player.cpp:2: includes tools/sim/Sim.h; media/ may include only core/, kit/, media/, the platform
+features/home/Home.cpp|  #  include <app/Router.h>|features/home/Home.cpp:2: includes app/Router.h; features/ may include only core/, kit/, media/, features/, the platform
+platform/ui/ui/View.cpp|#include "kit/SimOverlay.h"|platform/ui/ui/View.cpp:2: includes kit/SimOverlay.h; platform/ may include only the platform
+app/Router.cpp|#include "tools/demo-server/Server.h"|app/Router.cpp:2: includes tools/demo-server/Server.h; app/ may include only core/, kit/, media/, features/, app/, the platform
+kit/Overlay.cpp|#include "core/util/Text.h"|
+features/home/Home.cpp|#include "features/mine/Mine.h"|
+media/Player.cpp|#include "ui/View.h"|
+app/Router.cpp|#include "features/home/Home.h"|
+tools/sim/Sim.cpp|#include "app/QLAppDelegate.h"|
+tests/e2e/Road_test.cpp|#include "tools/sim/Sim.h"|
+'
+failures=0
+while IFS='|' read -r file include expected; do
+  [ -n "$file" ] || continue
+  rm -rf "$tmp/tree" && mkdir -p "$tmp/tree/$(dirname "$file")"
+  printf '#pragma once\n%s\n' "$include" >"$tmp/tree/$file"
+  actual="$("$check" "$tmp/tree")"
+  rc=$?
+  want_rc=1
+  [ -z "$expected" ] && want_rc=0
+  if [ "$actual" != "$expected" ] || [ $rc -ne $want_rc ]; then
+    echo "FAIL $file with '$include': exit $rc, said '$actual', expected exit $want_rc, '$expected'"
+    failures=$((failures + 1))
+  fi
+done <<<"$cases"
+[ $failures -eq 0 ] && echo "all cases pass"
+exit $((failures > 0))
