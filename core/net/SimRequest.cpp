@@ -12,6 +12,7 @@
 #include "fnd/Digest.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/Log.h"
+#include "fnd/MainThread.h"
 #include "fnd/Paths.h"
 #include "fnd/Settings.h"
 #include "kit/SimLoading.h"
@@ -120,6 +121,7 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
                                   const std::optional<LoadingDic>& loadingDic,
                                   const fnd::Json& postParam, const fnd::Json& getParam,
                                   bool cache, Success success, Failure failure) {
+  FND_ASSERT_MAIN_THREAD();
   const std::string address = serverAddress();
   if (address.empty()) return nullptr;
 
@@ -199,6 +201,7 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
 
 SimRequest::Task SimRequest::download(const std::string& url, const std::string& path,
                                       Progress progress, std::function<void(bool ok)> complete) {
+  FND_ASSERT_MAIN_THREAD();
   auto manager = std::make_shared<SimRequest>();
   // Nothing is appended: a download file is replaced, never extended.
   return manager->net::HttpClient::download(

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fnd/MainThread.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/SecureStore.h"
 #include "fnd/UserDefaults.h"
@@ -55,6 +56,7 @@ std::shared_ptr<QLUserStorageData> QLUserService::userStorege() const {
 }
 
 void QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
+  FND_ASSERT_MAIN_THREAD();
   if (!user) return;
   // Another account's token, caches and cookies must not outlive the switch.
   if (auto current = this->user(); current && !sameAccount(*current, *user)) userWantLogout();
@@ -73,6 +75,7 @@ void QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
 }
 
 void QLUserService::userWantLogout() {
+  FND_ASSERT_MAIN_THREAD();
   std::shared_ptr<QLUser> old = user();
   if (!old) return;
   post(kQLUserWillLogoutNotification, old);
@@ -94,6 +97,7 @@ void QLUserService::userWantLogout() {
 }
 
 void QLUserService::updateCurrentUserWithUser(const QLUser& user) {
+  FND_ASSERT_MAIN_THREAD();
   post(kQLUserWillUpdateNotification, this->user());
   {
     std::lock_guard lock(mutex_);
@@ -104,11 +108,13 @@ void QLUserService::updateCurrentUserWithUser(const QLUser& user) {
 }
 
 void QLUserService::saveCurrentUser() {
+  FND_ASSERT_MAIN_THREAD();
   std::lock_guard lock(mutex_);
   saveUserLocked();
 }
 
 void QLUserService::saveCurrentUserStorageData() {
+  FND_ASSERT_MAIN_THREAD();
   std::lock_guard lock(mutex_);
   saveStorageLocked();
 }

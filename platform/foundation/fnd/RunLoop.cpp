@@ -53,6 +53,7 @@ bool RunLoop::runDuePass() {
 }
 
 void RunLoop::runUntilIdle() {
+  FND_ASSERT_MAIN_THREAD();
   while (runDuePass()) {
   }
 }
@@ -72,6 +73,7 @@ void RunLoop::waitForWork(std::chrono::steady_clock::time_point deadline) {
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& predicate, Seconds limit) {
+  FND_ASSERT_MAIN_THREAD();
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(limit);
   for (;;) {
@@ -83,6 +85,7 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, Seconds limit) {
 }
 
 void RunLoop::run() {
+  FND_ASSERT_MAIN_THREAD();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopped_ = false;

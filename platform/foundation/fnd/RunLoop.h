@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fnd/Clock.h"
+#include "fnd/MainThread.h"
 
 namespace fnd {
 
@@ -84,6 +85,5 @@ class MainQueue {
 };
 MainQueue& mainQueue();
 
-bool isMainThread();
 
 }  // namespace fnd

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fnd/MainThread.h"
 #include "fnd/RunLoop.h"
 
 namespace fnd {
@@ -43,6 +44,7 @@ Timer::~Timer() {
 }
 
 void Timer::schedule() {
+  FND_ASSERT_MAIN_THREAD();
   if (!valid_ || scheduled_) return;
   scheduled_ = true;
   retainedByRunLoop_ = shared_from_this();
@@ -82,6 +84,7 @@ void Timer::runBlock() {
 }
 
 void Timer::fire() {
+  FND_ASSERT_MAIN_THREAD();
   if (!valid_) return;
   auto keepAlive = shared_from_this();
   runBlock();
@@ -89,6 +92,7 @@ void Timer::fire() {
 }
 
 void Timer::invalidate() {
+  FND_ASSERT_MAIN_THREAD();
   if (!valid_) return;
   valid_ = false;
   if (pending_) pending_->cancel();

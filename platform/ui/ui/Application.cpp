@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "fnd/MainThread.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "fnd/SystemNotifications.h"
@@ -37,6 +38,7 @@ Application& Application::shared() {
 // Life cycle ------------------------------------------------------------------
 
 bool Application::launch(const fnd::Json& launchOptions) {
+  FND_ASSERT_MAIN_THREAD();
   state_ = ApplicationState::Inactive;
   bool ok = delegate_ ? delegate_->didFinishLaunching(*this, launchOptions) : true;
   becomeActive();
@@ -44,6 +46,7 @@ bool Application::launch(const fnd::Json& launchOptions) {
 }
 
 void Application::resignActive() {
+  FND_ASSERT_MAIN_THREAD();
   if (state_ != ApplicationState::Active) return;
   if (delegate_) delegate_->willResignActive(*this);
   fnd::NotificationCenter::defaultCenter().post(fnd::kApplicationWillResignActiveNotification, this);
@@ -51,6 +54,7 @@ void Application::resignActive() {
 }
 
 void Application::enterBackground() {
+  FND_ASSERT_MAIN_THREAD();
   resignActive();
   if (state_ == ApplicationState::Background) return;
   state_ = ApplicationState::Background;
@@ -59,6 +63,7 @@ void Application::enterBackground() {
 }
 
 void Application::enterForeground() {
+  FND_ASSERT_MAIN_THREAD();
   if (state_ == ApplicationState::Background) {
     if (delegate_) delegate_->willEnterForeground(*this);
     fnd::NotificationCenter::defaultCenter().post(fnd::kApplicationWillEnterForegroundNotification, this);
@@ -68,6 +73,7 @@ void Application::enterForeground() {
 }
 
 void Application::becomeActive() {
+  FND_ASSERT_MAIN_THREAD();
   if (state_ == ApplicationState::Active) return;
   state_ = ApplicationState::Active;
   if (delegate_) delegate_->didBecomeActive(*this);
@@ -75,11 +81,13 @@ void Application::becomeActive() {
 }
 
 void Application::terminate() {
+  FND_ASSERT_MAIN_THREAD();
   if (delegate_) delegate_->willTerminate(*this);
   fnd::NotificationCenter::defaultCenter().post(fnd::kApplicationWillTerminateNotification, this);
 }
 
 void Application::receiveMemoryWarning() {
+  FND_ASSERT_MAIN_THREAD();
   if (delegate_) delegate_->didReceiveMemoryWarning(*this);
   fnd::NotificationCenter::defaultCenter().post(fnd::kMemoryWarningNotification, this);
 }
@@ -106,6 +114,7 @@ void Application::windowDidHide(const Window* window) {
 }
 
 void Application::setKeyWindow(const std::shared_ptr<Window>& window) {
+  FND_ASSERT_MAIN_THREAD();
   auto old = keyWindow_.lock();
   if (old == window) return;
   keyWindow_ = window;
@@ -116,6 +125,7 @@ void Application::setKeyWindow(const std::shared_ptr<Window>& window) {
 void Application::setFirstResponder(const std::shared_ptr<Responder>& responder) { firstResponder_ = responder; }
 
 bool Application::endEditing(bool force) {
+  FND_ASSERT_MAIN_THREAD();
   auto fr = firstResponder();
   if (!fr) return true;
   if (!force) return fr->resignFirstResponder();
@@ -145,6 +155,7 @@ bool Application::canOpenURL(const std::string& url) const {
 }
 
 bool Application::openURL(const std::string& url) {
+  FND_ASSERT_MAIN_THREAD();
   if (!canOpenURL(url)) return false;
   openedURLs_.push_back(url);
   return true;
@@ -176,14 +187,17 @@ void Application::deliverRegistrationError(const fnd::Error& error) {
 }
 
 void Application::deliverRemoteNotification(const fnd::Json& userInfo) {
+  FND_ASSERT_MAIN_THREAD();
   if (delegate_) delegate_->didReceiveRemoteNotification(*this, userInfo);
 }
 
 void Application::deliverLocalNotification(const LocalNotification& notification) {
+  FND_ASSERT_MAIN_THREAD();
   if (delegate_) delegate_->didReceiveLocalNotification(*this, notification);
 }
 
 bool Application::deliverOpenURL(const std::string& url, const std::string& sourceApplication) {
+  FND_ASSERT_MAIN_THREAD();
   return delegate_ ? delegate_->openURL(*this, url, sourceApplication) : false;
 }
 
@@ -210,6 +224,7 @@ std::shared_ptr<Window> Application::windowAt(gfx::Point screenPoint) const {
 
 std::shared_ptr<View> Application::sendTouch(int touchId, TouchPhase phase, gfx::Point screenPoint,
                                              std::optional<fnd::Seconds> timestamp) {
+  FND_ASSERT_MAIN_THREAD();
   fnd::Seconds now = timestamp.value_or(fnd::Clock::current().now());
   layoutWindows();
   std::shared_ptr<TouchSequence> seq;

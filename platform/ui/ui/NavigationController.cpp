@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fnd/MainThread.h"
 #include "ui/Application.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Layer.h"
@@ -215,6 +216,7 @@ void NavigationController::installTopView(const std::shared_ptr<ViewController>&
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller,
                                               bool animated) {
+  FND_ASSERT_MAIN_THREAD();
   if (!controller || std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) return;
   if (auto p = controller->parentViewController(); p && p.get() != this) return;
   auto stack = stack_;
@@ -223,6 +225,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
+  FND_ASSERT_MAIN_THREAD();
   if (transition_ && transition_->interactive) return nullptr;
   completeRunningTransition();
   if (stack_.size() < 2) return nullptr;
@@ -235,6 +238,7 @@ std::shared_ptr<ViewController> NavigationController::popViewController(bool ani
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(
     const ViewController* controller, bool animated) {
+  FND_ASSERT_MAIN_THREAD();
   if (transition_ && transition_->interactive) return {};
   completeRunningTransition();
   auto it = std::find_if(stack_.begin(), stack_.end(), [&](auto& c) { return c.get() == controller; });
@@ -245,6 +249,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootViewController(bool animated) {
+  FND_ASSERT_MAIN_THREAD();
   if (stack_.empty()) return {};
   return popToViewController(stack_.front().get(), animated);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fnd/MainThread.h"
 #include "fnd/RunLoop.h"
 #include "ui/Application.h"
 #include "ui/GestureRecognizer.h"
@@ -151,6 +152,7 @@ void View::insertSubviewBelow(const std::shared_ptr<View>& view, const View* sib
 }
 
 void View::insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index) {
+  FND_ASSERT_MAIN_THREAD();
   if (!view || view.get() == this || isDescendantOf(view.get())) return;
   std::shared_ptr<View> keep = view;
   auto oldSuper = view->superview();
@@ -197,6 +199,7 @@ void View::moveSubviewLayer(const View* view) {
 }
 
 void View::removeFromSuperview() {
+  FND_ASSERT_MAIN_THREAD();
   auto sup = superview();
   if (!sup) return;
   std::shared_ptr<View> keep = sharedAs<View>();
@@ -275,6 +278,7 @@ bool View::endEditing(bool force) {
 // Layout ----------------------------------------------------------------------
 
 void View::setNeedsLayout() {
+  FND_ASSERT_MAIN_THREAD();
   needsLayout_ = true;
   scheduleLayoutPass();
 }
@@ -288,7 +292,10 @@ void View::scheduleLayoutPass() {
   });
 }
 
-void View::layoutIfNeeded() { layoutTree(); }
+void View::layoutIfNeeded() {
+  FND_ASSERT_MAIN_THREAD();
+  layoutTree();
+}
 
 void View::layoutTree() {
   std::shared_ptr<View> keep = sharedAs<View>();

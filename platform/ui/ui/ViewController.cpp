@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fnd/Log.h"
+#include "fnd/MainThread.h"
 #include "fnd/RunLoop.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -35,6 +36,7 @@ ViewController::~ViewController() {
 }
 
 std::shared_ptr<View> ViewController::view() {
+  FND_ASSERT_MAIN_THREAD();
   if (!view_ && !loadingView_) {
     loadingView_ = true;
     loadView();
@@ -169,6 +171,7 @@ std::shared_ptr<ViewController> ViewController::presentingViewController() const
 
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& controller,
                                            bool animated, std::function<void()> completion) {
+  FND_ASSERT_MAIN_THREAD();
   auto presenter = containmentRoot();
   if (!controller || controller == presenter) return;
   if (presenter->presented_) {
@@ -226,6 +229,7 @@ void ViewController::finishPresentation(bool /*animated*/, std::function<void()>
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
+  FND_ASSERT_MAIN_THREAD();
   auto root = containmentRoot();
   auto presenter = root->presented_ ? root : root->presenting_.lock();
   if (!presenter || !presenter->presented_ || presenter->presented_->beingDismissed_) return;

@@ -1,5 +1,6 @@
 #include "ui/Window.h"
 
+#include "fnd/MainThread.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
@@ -13,6 +14,7 @@ Window::Window(std::optional<gfx::Rect> frame) : View(frame.value_or(Screen::mai
 Window::~Window() = default;
 
 void Window::makeKeyAndVisible() {
+  FND_ASSERT_MAIN_THREAD();
   makeKeyWindow();
   setHidden(false);
 }
