@@ -1,5 +1,7 @@
 # ql_add_test(NAME target SOURCES ... LIBS ...)
-# One test binary per library; ctest runs every case in its own process.
+# One test binary per library; ctest runs every case in its own process. Test files are
+# compiled in unity batches (see QUILLOR_UNITY_TESTS), lighter than the app (see
+# QUILLOR_TEST_COMPILE_OPTIONS), against the tests' shared precompiled header.
 function(ql_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT QUILLOR_BUILD_TESTS OR NOT T_SOURCES)
@@ -7,7 +9,10 @@ function(ql_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+  ql_use_kind(${T_NAME} test)
+  set_target_properties(${T_NAME} PROPERTIES
+    UNITY_BUILD ${QUILLOR_UNITY_TESTS}
+    UNITY_BUILD_BATCH_SIZE ${QUILLOR_UNITY_BATCH})
   target_compile_definitions(${T_NAME} PRIVATE
     QUILLOR_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QUILLOR_TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -15,6 +20,18 @@ function(ql_add_test)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QUILLOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# ql_use_kind(target lib|test): compile options and the precompiled header of a kind of
+# target. Every target of a kind reuses one precompiled header, so it is built once; its
+# options must match the kind's exactly, which is why the kind sets them all.
+function(ql_use_kind target kind)
+  if(kind STREQUAL "test")
+    target_compile_options(${target} PRIVATE ${QUILLOR_TEST_COMPILE_OPTIONS})
+  endif()
+  if(QUILLOR_PCH AND NOT target STREQUAL "ql_pch_${kind}")
+    target_precompile_headers(${target} REUSE_FROM ql_pch_${kind})
+  endif()
 endfunction()
 
 # Test sources are the *_test.cpp files of a folder tree; library sources the rest.
@@ -31,4 +48,22 @@ function(ql_collect_sources dir out_lib out_tests)
   endforeach()
   set(${out_lib} ${lib} PARENT_SCOPE)
   set(${out_tests} ${tests} PARENT_SCOPE)
+endfunction()
+
+# ql_list_headers(target dir...): writes the headers under the folders, and the flags the
+# target compiles them with, into <build>/header-check/ for scripts/check-headers.
+function(ql_list_headers target)
+  set(headers "")
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.h")
+    list(APPEND headers ${found})
+  endforeach()
+  list(JOIN headers "\n" lines)
+  set(out "${CMAKE_BINARY_DIR}/header-check/${target}")
+  file(GENERATE OUTPUT "${out}.headers" CONTENT "${lines}\n")
+  set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  set(defines "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  file(GENERATE OUTPUT "${out}.flags" CONTENT
+"-std=c++20
+$<$<BOOL:${includes}>:-I$<JOIN:${includes},\n-I>\n>$<$<BOOL:${defines}>:-D$<JOIN:${defines},\n-D>\n>")
 endfunction()
