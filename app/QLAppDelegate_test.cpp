@@ -20,6 +20,7 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 #include "webimage/ImageCache.h"
+#include "QuillorBuildPaths.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/SampleApp.h"
 #include "tools/sim/Session.h"
+#include "QuillorBuildPaths.h"
 
 namespace sim {
 namespace {
