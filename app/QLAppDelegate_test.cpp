@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/QLLaunchScreenViewController.h"
 #include "app/QuillorApp.h"
@@ -12,15 +13,16 @@
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/services/QLUserService.h"
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
 #include "fnd/Paths.h"
 #include "fnd/Settings.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/Application.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 #include "webimage/ImageCache.h"
-#include "QuillorBuildPaths.h"
 
 namespace {
 
@@ -28,17 +30,9 @@ namespace {
 class QLAppDelegateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "QLAppDelegateTest" /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(home_);
-    fnd::Paths::setHome(home_);
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
   }
-  void signIn() {
-    auto user = std::make_shared<QLUser>();
-    user->setToken("c0ffee");
-    QLUserService::sharedUserService().userWantLogin(user);
-  }
+  void signIn() { signedIn_.emplace(); }
   std::shared_ptr<QLAppDelegate> launch() {
     QLRegisterClassLoadHooks();
     auto& application = ui::Application::shared();
@@ -52,7 +46,8 @@ class QLAppDelegateTest : public ::testing::Test {
         delegate.window()->rootViewController());
   }
   fnd::ManualClock& clock_ = fnd::useManualClock();
-  std::filesystem::path home_;
+  qltest::TemporaryHome home_;
+  std::optional<qltest::SignedInUser> signedIn_;
 };
 
 TEST_F(QLAppDelegateTest, LaunchShowsTheLaunchScreenInAWhiteKeyWindowAndAppliesTheSettings) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "fnd/Json.h"
 #include "ui/ViewController.h"
 

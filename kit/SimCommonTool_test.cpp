@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Log.h"
 #include "fnd/Paths.h"
 #include "fnd/Regex.h"
@@ -13,7 +14,6 @@
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
-#include "QuillorBuildPaths.h"
 
 namespace {
 
@@ -55,9 +55,7 @@ TEST(SimCommonToolTest, StatusBarStyleIsRestoredOnce) {
 }
 
 TEST(SimCommonToolTest, SkipICloudNeedsAnExistingFile) {
-  auto home = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "SimCommonToolTest";
-  std::filesystem::create_directories(home);
-  fnd::Paths::setHome(home);
+  qltest::TemporaryHome home;
   fnd::LogCapture log;
   EXPECT_FALSE(SimCommonTool::skipICloud((home / "missing").string()));
   EXPECT_TRUE(log.lines().empty());

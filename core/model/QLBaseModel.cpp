@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+fnd::Json QLBaseModel::modelToDictionary() const { return toJson(); }
+
 void QLBaseModel::mergeValuesForKeysFromModel(const QLBaseModel& other) {
   const auto& otherClass = other.modelClass();
   for (const auto& p : modelClass().properties()) {

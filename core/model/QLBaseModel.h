@@ -27,7 +27,7 @@ class QLBaseModel : public modelmapper::Model {
   }
 
   // The model under its JSON keys.
-  fnd::Json modelToDictionary() const { return toJson(); }
+  fnd::Json modelToDictionary() const;
 
   // Takes from `other` every property that both classes declare and that has a value in
   // `other`, so a partial reply leaves what it does not carry untouched.

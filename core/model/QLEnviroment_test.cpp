@@ -10,6 +10,7 @@
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/services/QLUserService.h"
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Bundle.h"
 #include "fnd/Paths.h"
 #include "fnd/NotificationCenter.h"
@@ -17,23 +18,19 @@
 #include "net/CookieStore.h"
 #include "net/HttpResponse.h"
 #include "net/URLCache.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/Device.h"
 #include "ui/Screen.h"
-#include "QuillorBuildPaths.h"
 
 namespace {
 
 class QLEnviromentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "QLEnviromentTest" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "Info.json") << R"({"CFBundleShortVersionString": "2.3.0",
         "CFBundleVersion": "2301", "CFBundleIdentifier": "com.orvane.quillor.parent",
         "CFBundleDisplayName": "Quillor家长"})";
-    fnd::Bundle::main().setResourcesDir(dir_.string());
+    fnd::Bundle::main().setResourcesDir(dir_.path().string());
     fnd::Paths::setHome(dir_ / "home");
     ui::Screen::main().setSystemVersion("9.3");
     ui::Device::current().setHardwareMachine("iPhone7,2");
@@ -42,7 +39,7 @@ class QLEnviromentTest : public ::testing::Test {
   void writeDefaultAppInfo() {
     std::ofstream(dir_ / "DefaultAppInfo.json") << R"({"platform": "ios", "channel": "AppStore"})";
   }
-  std::filesystem::path dir_;
+  qltest::TemporaryFolder dir_;
 };
 
 fnd::Json expectedParameters() {
@@ -75,13 +72,10 @@ TEST_F(QLEnviromentTest, CommonParametersCarryTheSignedInUsersToken) {
     bool sent;
   } cases[] = {{"c0ffee", true}, {"", false}};
   for (const auto& c : cases) {
-    auto user = std::make_shared<QLUser>();
-    user->setToken(c.token);
-    QLUserService::sharedUserService().userWantLogin(user);
+    qltest::SignedInUser signedIn(c.token);
     auto expected = expectedParameters();
     if (c.sent) expected["token"] = c.token;
     EXPECT_EQ(environment.commonParameter(), expected) << c.token;
-    QLUserService::sharedUserService().userWantLogout();
   }
   EXPECT_EQ(environment.commonParameter(), expectedParameters());
 }

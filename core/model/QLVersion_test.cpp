@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Bundle.h"
-#include "QuillorBuildPaths.h"
 
 namespace {
 
@@ -16,14 +16,11 @@ namespace {
 class QLVersionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "QLVersionTest" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::create_directories(dir_);
     std::ofstream(dir_ / "Info.json")
         << R"({"CFBundleShortVersionString": "1.2.0", "CFBundleVersion": "15"})";
-    fnd::Bundle::main().setResourcesDir(dir_.string());
+    fnd::Bundle::main().setResourcesDir(dir_.path().string());
   }
-  std::filesystem::path dir_;
+  qltest::TemporaryFolder dir_;
 };
 
 TEST_F(QLVersionTest, VersionTexts) {

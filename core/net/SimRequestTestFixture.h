@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/net/SimRequest.h"
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
@@ -19,11 +20,6 @@ class SimRequestTestFixture : public ::testing::Test {
   static constexpr const char* kServer = "http://api.test";
 
   void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() /
-            ("ql-request-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home_);
-    fnd::Paths::setHome(home_);
     fnd::Settings settings = fnd::Settings::shared();
     settings.querySalt = kQuerySalt;
     settings.bodySalt = kBodySalt;
@@ -35,8 +31,6 @@ class SimRequestTestFixture : public ::testing::Test {
 
   void TearDown() override {
     SimRequest::setTransport(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
   }
 
   // Runs the main loop until `done` holds (HTTP replies come back through other threads).
@@ -47,6 +41,6 @@ class SimRequestTestFixture : public ::testing::Test {
   net::FakeTransport::Exchange& last() { return transport_->last(); }
   std::size_t sent() const { return transport_->exchanges().size(); }
 
-  std::filesystem::path home_;
+  qltest::TemporaryHome home_;
   std::shared_ptr<net::FakeTransport> transport_;
 };

@@ -408,7 +408,7 @@ TEST_F(SimRequestTest, ReplyCacheKeepsSuccessfulRepliesAndServesThemFirstOrOnFai
 
 TEST_F(SimRequestTest, DownloadReplacesTheFileAndReportsTheOutcome) {
   const auto path = home_ / "video.mp4";
-  std::filesystem::create_directories(home_);
+  std::filesystem::create_directories(home_.path());
   std::ofstream(path) << "old contents that are longer";
   std::optional<bool> ok;
   ASSERT_TRUE(SimRequest::download("http://cdn.test/v.mp4", path.string(), nullptr,

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/SecureStore.h"
 #include "fnd/UserDefaults.h"
@@ -29,17 +30,10 @@ class QLUserServiceTest : public ::testing::Test {
   };
 
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("ql-user-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
     restart();
   }
   void TearDown() override {
     observers_.clear();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // A new process: fresh stores read the files, and a fresh service restores from them.
@@ -82,7 +76,7 @@ class QLUserServiceTest : public ::testing::Test {
     return std::string((std::istreambuf_iterator<char>(in)), {});
   }
 
-  std::filesystem::path dir_;
+  qltest::TemporaryFolder dir_;
   std::unique_ptr<fnd::UserDefaults> defaults_;
   std::unique_ptr<fnd::SecureStore> secure_;
   std::unique_ptr<QLUserService> service_;

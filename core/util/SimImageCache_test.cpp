@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Bundle.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/SystemNotifications.h"
@@ -19,14 +20,9 @@ namespace fs = std::filesystem;
 class SimImageCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("hud-image-cache-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
     fs::create_directories(root_ / SimImageCache::kImagesDirectory);
-    fnd::Bundle::main().setResourcesDir(root_.string());
+    fnd::Bundle::main().setResourcesDir(root_.path().string());
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   void addPicture(const std::string& fileName) {
     auto image = gfx::Image::filled(2, 2, 1, gfx::Color::black());
@@ -39,7 +35,7 @@ class SimImageCacheTest : public ::testing::Test {
     return fs::path(image->descriptor().value("path", "")).filename().string();
   }
 
-  fs::path root_;
+  qltest::TemporaryFolder root_;
 };
 
 struct LookupCase {

@@ -6,10 +6,11 @@
 
 #include "core/model/QLEnviroment.h"
 #include "core/net/QLCommonRequest.h"
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
-#include "tools/demo-server/DemoServer.h"
+#include "tests/support/LoopbackDemoServer.h"
 
 namespace {
 
@@ -24,27 +25,13 @@ class RequestRoadTest : public ::testing::Test {
   };
 
   void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() /
-            ("ql-e2e-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home_);
-    fnd::Paths::setHome(home_);
-    server_ = std::make_unique<DemoServer>();
-    server_->handle("/parent/test/echo", [](const DemoRequest& request) {
+    server_.handle("/parent/test/echo", [](const DemoRequest& request) {
       return DemoReply::ok({{"method", request.method},
                             {"page", request.param("page")},
                             {"name", request.param("name")},
                             {"body", request.body}});
     });
-    ASSERT_GT(server_->start(), 0);
-    SimRequest::setServerAddress(server_->baseURL());
     QLEnviroment::enviroment().doStartUpConfigurationIfNeed();
-  }
-
-  void TearDown() override {
-    server_->stop();
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
   }
 
   static SimRequest::Success onSuccess(Outcome& o) {
@@ -80,8 +67,8 @@ class RequestRoadTest : public ::testing::Test {
     return o;
   }
 
-  std::filesystem::path home_;
-  std::unique_ptr<DemoServer> server_;
+  qltest::TemporaryHome home_;
+  qltest::LoopbackDemoServer server_;
 };
 
 TEST_F(RequestRoadTest, SignedGetAndPostAreAccepted) {

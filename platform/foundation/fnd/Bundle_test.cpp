@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/TemporaryFolder.h"
+
 namespace fnd {
 namespace {
 
@@ -24,8 +26,6 @@ TEST(BundleTest, MainBundleReadsTheProjectInfoDictionary) {
 class BundleFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillor-bundle-XXXXXX";
-    dir = mkdtemp(pattern);
     fs::create_directories(dir / "images");
     std::ofstream(dir / "Info.json") << R"({"CFBundleIdentifier": "com.example.a"})";
     std::ofstream(dir / "DefaultAppInfo.json") << R"({"platform": "ios", "channel": "store"})";
@@ -34,8 +34,8 @@ class BundleFolderTest : public ::testing::Test {
     std::ofstream(dir / "images" / "tab.png") << "png";
     std::ofstream(dir / "README") << "plain";
   }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  qltest::TemporaryFolder folder;
+  const fs::path& dir = folder.path();
 };
 
 TEST_F(BundleFolderTest, FindsResourcesByNameTypeAndFolder) {

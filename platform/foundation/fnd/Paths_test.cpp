@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "fnd-testing/TemporaryFolder.h"
+
 namespace fnd {
 namespace {
 
@@ -13,12 +15,10 @@ namespace fs = std::filesystem;
 class PathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillor-paths-XXXXXX";
-    dir = mkdtemp(pattern);
     unsetenv("QUILLOR_HOME");
   }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  qltest::TemporaryFolder folder;
+  const fs::path& dir = folder.path();
 };
 
 TEST_F(PathsTest, FoldersSitUnderTheHomeAndAreCreatedOnFirstUse) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Paths.h"
 
 namespace fnd {
@@ -16,11 +17,8 @@ namespace fs = std::filesystem;
 class SecureStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillor-secure-XXXXXX";
-    dir = mkdtemp(pattern);
     file = dir / "secure-store.json";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   static mode_t modeOf(const fs::path& path) {
     struct stat st {};
@@ -28,7 +26,8 @@ class SecureStoreTest : public ::testing::Test {
     return st.st_mode & 07777;
   }
 
-  fs::path dir;
+  qltest::TemporaryFolder folder;
+  const fs::path& dir = folder.path();
   fs::path file;
 };
 

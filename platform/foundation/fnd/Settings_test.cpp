@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/TemporaryFolder.h"
+
 namespace fnd {
 namespace {
 
@@ -23,15 +25,12 @@ const Json kValidFile = {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillor-settings-XXXXXX";
-    dir = mkdtemp(pattern);
     for (const char* name : {"QUILLOR_SETTINGS_FILE", "QUILLOR_SERVER_URL", "QUILLOR_QUERY_SALT",
                              "QUILLOR_BODY_SALT", "QUILLOR_ANALYTICS_APP_KEY",
                              "QUILLOR_PUSH_API_KEY", "QUILLOR_APP_STORE_ID"}) {
       unsetenv(name);
     }
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::string write(const std::string& text) {
     auto path = dir / "settings.json";
@@ -39,7 +38,8 @@ class SettingsTest : public ::testing::Test {
     return path.string();
   }
 
-  fs::path dir;
+  qltest::TemporaryFolder folder;
+  const fs::path& dir = folder.path();
 };
 
 TEST_F(SettingsTest, LoadsEveryFieldFromTheFile) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Log.h"
 #include "fnd/Paths.h"
 
@@ -16,13 +17,11 @@ namespace fs = std::filesystem;
 class UserDefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quillor-defaults-XXXXXX";
-    dir = mkdtemp(pattern);
     file = dir / "com.example.json";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
-  fs::path dir;
+  qltest::TemporaryFolder folder;
+  const fs::path& dir = folder.path();
   fs::path file;
 };
 

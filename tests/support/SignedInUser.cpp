@@ -1,0 +1,18 @@
+#include "tests/support/SignedInUser.h"
+
+#include "core/model/QLUser.h"
+#include "core/services/QLUserService.h"
+
+namespace qltest {
+
+SignedInUser::SignedInUser(const std::string& token) : user_(std::make_shared<QLUser>()) {
+  user_->setToken(token);
+  QLUserService::sharedUserService().userWantLogin(user_);
+}
+
+SignedInUser::~SignedInUser() {
+  auto& service = QLUserService::sharedUserService();
+  if (service.user() == user_) service.userWantLogout();
+}
+
+}  // namespace qltest

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <string>
+
+class QLUser;
+
+namespace qltest {
+
+// A user signed in through the user service, as the login screen leaves one, for tests that
+// start from a session. Signs the user out again when it goes, unless another user has
+// signed in meanwhile.
+class SignedInUser {
+ public:
+  explicit SignedInUser(const std::string& token = "c0ffee");
+  ~SignedInUser();
+  SignedInUser(const SignedInUser&) = delete;
+  SignedInUser& operator=(const SignedInUser&) = delete;
+
+  const std::shared_ptr<QLUser>& user() const { return user_; }
+
+ private:
+  std::shared_ptr<QLUser> user_;
+};
+
+}  // namespace qltest
