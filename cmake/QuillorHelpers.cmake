@@ -1,7 +1,7 @@
 # ql_add_test(NAME target SOURCES ... LIBS ...)
 # One test binary per library; ctest runs every case in its own process. Test files are
-# compiled in unity batches (see QUILLOR_UNITY_TESTS), lighter than the app (see
-# QUILLOR_TEST_COMPILE_OPTIONS), against the tests' shared precompiled header.
+# compiled in unity batches (see QUILLOR_UNITY_TESTS) and lighter than the app (see
+# QUILLOR_TEST_COMPILE_OPTIONS).
 function(ql_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT QUILLOR_BUILD_TESTS OR NOT T_SOURCES)
@@ -9,7 +9,7 @@ function(ql_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  ql_use_kind(${T_NAME} test)
+  target_compile_options(${T_NAME} PRIVATE ${QUILLOR_TEST_COMPILE_OPTIONS})
   set_target_properties(${T_NAME} PROPERTIES
     UNITY_BUILD ${QUILLOR_UNITY_TESTS}
     UNITY_BUILD_BATCH_SIZE ${QUILLOR_UNITY_BATCH})
@@ -17,18 +17,6 @@ function(ql_add_test)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QUILLOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf"
     DISCOVERY_TIMEOUT 60)
-endfunction()
-
-# ql_use_kind(target lib|test): compile options and the precompiled header of a kind of
-# target. Every target of a kind reuses one precompiled header, so it is built once; its
-# options must match the kind's exactly, which is why the kind sets them all.
-function(ql_use_kind target kind)
-  if(kind STREQUAL "test")
-    target_compile_options(${target} PRIVATE ${QUILLOR_TEST_COMPILE_OPTIONS})
-  endif()
-  if(QUILLOR_PCH AND NOT target STREQUAL "ql_pch_${kind}")
-    target_precompile_headers(${target} REUSE_FROM ql_pch_${kind})
-  endif()
 endfunction()
 
 # Test sources are the *_test.cpp files of a folder tree; library sources the rest.

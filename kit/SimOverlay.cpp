@@ -8,6 +8,7 @@
 #include "fnd/RunLoop.h"
 #include "fnd/SystemNotifications.h"
 #include "fnd/Text.h"
+#include "fnd/WeakCall.h"
 #include "gfx/AttributedString.h"
 #include "gfx/Path.h"
 #include "gfx/TextLayout.h"
@@ -338,10 +339,7 @@ void SimOverlay::prepareContent() {
 }
 
 void SimOverlay::addDismissGestures() {
-  std::weak_ptr<SimOverlay> weakSelf = weak_from_this();
-  auto onSwipe = [weakSelf](ui::GestureRecognizer&) {
-    if (auto self = weakSelf.lock()) self->handleSwipe();
-  };
+  auto onSwipe = fnd::weakCall(*this, &SimOverlay::handleSwipe);
   if (userDismissSwipe_) {
     if (!swipeUpDownGesture_ && (options_ & (kOptionSwipeUpToDismiss | kOptionSwipeDownToDismiss))) {
       swipeUpDownGesture_ = std::make_shared<ui::SwipeGestureRecognizer>(onSwipe);
@@ -361,9 +359,7 @@ void SimOverlay::addDismissGestures() {
     }
   }
   if (userDismissTap_ && !tapGesture_) {
-    tapGesture_ = std::make_shared<ui::TapGestureRecognizer>([weakSelf](ui::GestureRecognizer&) {
-      if (auto self = weakSelf.lock()) self->handleTap();
-    });
+    tapGesture_ = std::make_shared<ui::TapGestureRecognizer>(fnd::weakCall(*this, &SimOverlay::handleTap));
     rootView_->addGestureRecognizer(tapGesture_);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fnd/WeakCall.h"
 #include "gfx/Image.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -28,9 +29,7 @@ NavigationBar::Appearance& NavigationBar::appearance() {
 void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items, bool /*animated*/) {
   for (auto& item : items_) item->setChangeHandler({});
   items_ = std::move(items);
-  std::weak_ptr<NavigationBar> weakSelf = sharedAs<NavigationBar>();
-  for (auto& item : items_)
-    item->setChangeHandler([weakSelf] { if (auto bar = weakSelf.lock()) bar->reload(); });
+  for (auto& item : items_) item->setChangeHandler(fnd::weakCall(*this, &NavigationBar::reload));
   reload();
 }
 
@@ -157,9 +156,8 @@ void NavigationBar::reload() {
   updateBackground();
   auto top = topItem();
   if (!top) return;
-  std::weak_ptr<NavigationBar> weakSelf = sharedAs<NavigationBar>();
   auto watch = [&](const std::shared_ptr<BarButtonItem>& item) {
-    item->setChangeHandler([weakSelf] { if (auto bar = weakSelf.lock()) bar->reload(); });
+    item->setChangeHandler(fnd::weakCall(*this, &NavigationBar::reload));
   };
   for (auto& item : top->leftBarButtonItems()) {
     auto v = makeItemView(item);

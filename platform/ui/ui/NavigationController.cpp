@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fnd/MainThread.h"
+#include "fnd/WeakCall.h"
 #include "ui/Application.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/Layer.h"
@@ -81,8 +82,7 @@ void NavigationController::loadView() {
   container_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
   v->addSubview(container_);
   v->addSubview(navigationBar());
-  std::weak_ptr<NavigationController> weakSelf = sharedAs<NavigationController>();
-  bar_->setBackAction([weakSelf] { if (auto nav = weakSelf.lock()) nav->popViewController(true); });
+  bar_->setBackAction(fnd::weakCall(*this, [](NavigationController& nav) { nav.popViewController(true); }));
   v->addGestureRecognizer(interactivePopGestureRecognizer());
   adoptRootController();
   syncBarItems();

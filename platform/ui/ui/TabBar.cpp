@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fnd/WeakCall.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
 #include "ui/Button.h"
@@ -27,9 +28,7 @@ void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items) {
   items_ = std::move(items);
   if (auto s = selected_.lock(); s && std::find(items_.begin(), items_.end(), s) == items_.end())
     selected_.reset();
-  std::weak_ptr<TabBar> weakSelf = sharedAs<TabBar>();
-  for (auto& item : items_)
-    item->setChangeHandler([weakSelf] { if (auto bar = weakSelf.lock()) bar->updateButtons(); });
+  for (auto& item : items_) item->setChangeHandler(fnd::weakCall(*this, &TabBar::updateButtons));
   rebuildButtons();
 }
 
