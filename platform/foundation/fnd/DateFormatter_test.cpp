@@ -6,10 +6,10 @@ namespace fnd {
 namespace {
 
 // 2026-01-01 00:00:00 UTC, a Thursday: 08:00 in Shanghai.
-constexpr double kNewYearUtc = 1767225600;
+constexpr double kNewYear2026Utc = 1767225600;
 
 TEST(DateFormatterTest, FormatsInShanghaiAndChineseByDefault) {
-  const Date date{kNewYearUtc + 5 * 3600 + 7.9};  // 13:00:07.9 in Shanghai
+  const Date date{kNewYear2026Utc + 5 * 3600 + 7.9};  // 13:00:07.9 in Shanghai
   const std::pair<const char*, const char*> cases[] = {
       {"yyyy-MM-dd HH:mm:ss", "2026-01-01 13:00:07"},
       {"MM月dd日", "01月01日"},
@@ -28,7 +28,7 @@ TEST(DateFormatterTest, FormatsInShanghaiAndChineseByDefault) {
 }
 
 TEST(DateFormatterTest, ZoneAndLocaleAreExplicitOrTheProcessDefaults) {
-  const Date date{kNewYearUtc - 3600};  // 2025-12-31 23:00 UTC
+  const Date date{kNewYear2026Utc - 3600};  // 2025-12-31 23:00 UTC
   EXPECT_EQ(DateFormatter("yyyy-MM-dd HH:mm EEEE", "UTC", "en_US_POSIX").format(date),
             "2025-12-31 23:00 Wednesday");
   EXPECT_EQ(DateFormatter("yyyy-MM-dd'T'HH:mm:ssZ", "UTC", "en_US_POSIX").format(date),
@@ -40,12 +40,12 @@ TEST(DateFormatterTest, ZoneAndLocaleAreExplicitOrTheProcessDefaults) {
 
 TEST(DateFormatterTest, ParsesWholeTextsOfRealDates) {
   const DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
-  EXPECT_EQ(formatter.parse("2026-01-01 08:00:00"), Date{kNewYearUtc});
+  EXPECT_EQ(formatter.parse("2026-01-01 08:00:00"), Date{kNewYear2026Utc});
   EXPECT_EQ(DateFormatter("yyyy年MM月dd日 EEEE").parse("2026年01月01日 星期四"),
-            Date{kNewYearUtc - 8 * 3600});
+            Date{kNewYear2026Utc - 8 * 3600});
   EXPECT_EQ(DateFormatter("yyyy-MM-dd'T'HH:mm:ssZ", "UTC", "en_US_POSIX")
                 .parse("2026-01-01T10:00:00+0200"),
-            Date{kNewYearUtc + 8 * 3600});
+            Date{kNewYear2026Utc + 8 * 3600});
   EXPECT_EQ(DateFormatter("HH:mm", "UTC").parse("10:30"), Date{10.5 * 3600});
   for (const char* bad : {"", "2026-01-01", "2026-01-01 08:00:00x", "2026-13-01 08:00:00",
                           "2026-02-30 08:00:00", "a026-01-01 08:00:00"}) {
@@ -55,7 +55,7 @@ TEST(DateFormatterTest, ParsesWholeTextsOfRealDates) {
 
 TEST(DateFormatterTest, RoundTripsThroughText) {
   const DateFormatter formatter("yyyy年M月d日 HH时mm分ss秒", "Asia/Shanghai", "zh_CN");
-  for (double seconds : {0.0, kNewYearUtc, 951782400.0 /* 2000-02-29 */, -86400.0 * 365}) {
+  for (double seconds : {0.0, kNewYear2026Utc, 951782400.0 /* 2000-02-29 */, -86400.0 * 365}) {
     const Date date{seconds};
     EXPECT_EQ(formatter.parse(formatter.format(date)), date) << formatter.format(date);
   }

@@ -9,7 +9,7 @@
 namespace ui {
 namespace {
 
-class LoggingController : public ViewController {
+class AppearanceRecorder : public ViewController {
  public:
   std::vector<std::string> log;
   void viewWillAppear(bool) override { log.push_back("willAppear"); }
@@ -27,7 +27,7 @@ TEST(WindowTest, FillsTheScreenAndStartsHidden) {
 
 TEST(WindowTest, RootControllerViewFillsTheWindowAndHearsAppearance) {
   auto window = std::make_shared<Window>();
-  auto first = std::make_shared<LoggingController>();
+  auto first = std::make_shared<AppearanceRecorder>();
   window->setRootViewController(first);
   EXPECT_TRUE(first->log.empty());  // not visible yet
   EXPECT_EQ(first->view()->superview(), window);
@@ -35,7 +35,7 @@ TEST(WindowTest, RootControllerViewFillsTheWindowAndHearsAppearance) {
   window->makeKeyAndVisible();
   EXPECT_EQ(first->log, (std::vector<std::string>{"willAppear", "didAppear"}));
 
-  auto second = std::make_shared<LoggingController>();
+  auto second = std::make_shared<AppearanceRecorder>();
   window->setRootViewController(second);
   EXPECT_EQ(first->log, (std::vector<std::string>{"willAppear", "didAppear", "willDisappear", "didDisappear"}));
   EXPECT_EQ(second->log, (std::vector<std::string>{"willAppear", "didAppear"}));
