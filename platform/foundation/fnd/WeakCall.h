@@ -27,6 +27,7 @@ auto weakCall(const std::shared_ptr<T>& owner, F f) {
 
 // For an object already owned by a shared_ptr (called from its own methods with *this).
 template <class T, class F>
+  requires requires(T& t) { t.shared_from_this(); }
 auto weakCall(T& owner, F f) {
   return weakCall(std::static_pointer_cast<T>(owner.shared_from_this()), std::move(f));
 }
