@@ -179,11 +179,8 @@ void NavigationBar::reload() {
     backButton_->titleLabel()->setFont(gfx::Font::systemFont(17));
     backButton_->setTitle("\u2039 " + title);
     backButton_->sizeToFit();
-    backButton_->addTarget(
-        [weakSelf](Control&, const Event*) {
-          if (auto bar = weakSelf.lock(); bar && bar->backAction_) bar->backAction_();
-        },
-        ControlEventTouchUpInside);
+    backButton_->addTarget(fnd::weakCall(*this, [](NavigationBar& bar) { if (bar.backAction_) bar.backAction_(); }),
+                           ControlEventTouchUpInside);
     addSubview(backButton_);
   }
   if (top->titleView()) {
