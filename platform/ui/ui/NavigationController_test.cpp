@@ -25,9 +25,9 @@ namespace {
 using namespace std::chrono_literals;
 using Log = std::vector<std::string>;
 
-class Screen : public AppearanceLoggingController {
+class ScreenController : public AppearanceLoggingController {
  public:
-  Screen(std::string name, Log& log) : AppearanceLoggingController(std::move(name), log) {
+  ScreenController(std::string name, Log& log) : AppearanceLoggingController(std::move(name), log) {
     setTitle(name_);
   }
 };
@@ -49,9 +49,9 @@ class Delegate : public NavigationControllerDelegate {
 class NavigationControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    a = std::make_shared<Screen>("A", log);
-    b = std::make_shared<Screen>("B", log);
-    c = std::make_shared<Screen>("C", log);
+    a = std::make_shared<ScreenController>("A", log);
+    b = std::make_shared<ScreenController>("B", log);
+    c = std::make_shared<ScreenController>("C", log);
     nav = std::make_shared<NavigationController>(a);
     nav->setDelegate(delegate);
     window->setRootViewController(nav);
@@ -62,13 +62,13 @@ class NavigationControllerTest : public ::testing::Test {
   fnd::ManualClock& clock = fnd::useManualClock();
   Log log;
   std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>(log);
-  std::shared_ptr<Screen> a, b, c;
+  std::shared_ptr<ScreenController> a, b, c;
   std::shared_ptr<NavigationController> nav;
   std::shared_ptr<Window> window = std::make_shared<Window>();
 };
 
 TEST_F(NavigationControllerTest, RootAppearsWithTheWindow) {
-  auto n = std::make_shared<NavigationController>(std::make_shared<Screen>("R", log));
+  auto n = std::make_shared<NavigationController>(std::make_shared<ScreenController>("R", log));
   auto w = std::make_shared<Window>();
   log.clear();
   w->setRootViewController(n);
@@ -197,10 +197,10 @@ TEST_F(NavigationControllerTest, BarShowsItemsAndTheBackButtonPops) {
 
 TEST_F(NavigationControllerTest, BottomBarHidesWhilePushedScreenAsksForIt) {
   auto tabs = std::make_shared<TabBarController>();
-  auto n = std::make_shared<NavigationController>(std::make_shared<Screen>("R", log));
+  auto n = std::make_shared<NavigationController>(std::make_shared<ScreenController>("R", log));
   tabs->setViewControllers({n});
   window->setRootViewController(tabs);
-  auto pushed = std::make_shared<Screen>("P", log);
+  auto pushed = std::make_shared<ScreenController>("P", log);
   pushed->setHidesBottomBarWhenPushed(true);
   n->pushViewController(pushed, false);
   EXPECT_TRUE(tabs->tabBar()->isHidden());

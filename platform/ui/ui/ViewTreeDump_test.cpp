@@ -8,7 +8,7 @@
 namespace ui {
 namespace {
 
-class TextView : public View {
+class CaptionView : public View {
  public:
   using View::View;
   std::string className() const override { return "Caption"; }
@@ -17,7 +17,7 @@ class TextView : public View {
 
 TEST(ViewTreeDumpTest, ListsClassFrameTextsAndFlagsByDepth) {
   auto root = std::make_shared<View>(gfx::Rect{0, 0, 320, 480});
-  auto caption = std::make_shared<TextView>(gfx::Rect{10, 20, 100, 21});
+  auto caption = std::make_shared<CaptionView>(gfx::Rect{10, 20, 100, 21});
   auto image = std::make_shared<ImageView>(gfx::Rect{1, 2, 3, 4});
   image->setHidden(true);
   caption->setAlpha(0.5);
