@@ -22,6 +22,7 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 #include "webimage/ImageCache.h"
+#include "QuillorBuildPaths.h"
 
 namespace {
 

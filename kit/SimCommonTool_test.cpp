@@ -19,6 +19,7 @@
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
+#include "QuillorBuildPaths.h"
 
 namespace {
 

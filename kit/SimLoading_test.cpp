@@ -9,6 +9,7 @@
 #include "ui/Renderer.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/TouchDriver.h"
+#include "QuillorBuildPaths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "ui/Screen.h"
 #include "ui/View.h"
 #include "ui/Window.h"
+#include "QuillorBuildPaths.h"
 
 // A visible key window on an iPhone 6 holding one full-size screen view, the app's own
 // pictures, the manual clock, and a log of the overlay notifications.

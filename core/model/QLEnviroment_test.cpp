@@ -19,6 +19,7 @@
 #include "net/URLCache.h"
 #include "ui/Device.h"
 #include "ui/Screen.h"
+#include "QuillorBuildPaths.h"
 
 namespace {
 

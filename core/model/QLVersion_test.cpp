@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "fnd/Bundle.h"
+#include "QuillorBuildPaths.h"
 
 namespace {
 

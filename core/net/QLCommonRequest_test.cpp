@@ -13,6 +13,7 @@
 #include "net/NetError.h"
 #include "net/QueryString.h"
 #include "ui/Window.h"
+#include "QuillorBuildPaths.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "gfx/Context.h"
 #include "gfx/Image.h"
 #include "ui/Screen.h"
+#include "QuillorBuildPaths.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "ArtBook.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
+#include "QuillorBuildPaths.h"
 
 int main(int argc, char** argv) {
   const std::filesystem::path out = argc > 1 ? argv[1] : QUILLOR_ART_OUTPUT_DIR;

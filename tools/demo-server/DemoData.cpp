@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include "QuillorBuildPaths.h"
 
 #ifndef QUILLOR_DEMO_DATA_DIR
 #error "QUILLOR_DEMO_DATA_DIR names the demo data folder"

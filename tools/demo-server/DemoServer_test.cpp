@@ -7,6 +7,7 @@
 
 #include "fnd/Digest.h"
 #include "fnd/Log.h"
+#include "QuillorBuildPaths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+#include "QuillorBuildPaths.h"
 
 namespace sim {
 namespace {

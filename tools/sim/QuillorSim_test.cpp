@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "gfx/Image.h"
+#include "QuillorBuildPaths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "tools/sim/Session.h"
 #include "ui/Device.h"
 #include "ui/Screen.h"
+#include "QuillorBuildPaths.h"
 
 namespace sim {
 namespace {

@@ -9,6 +9,7 @@
 #include "fnd/RunLoop.h"
 #include "fnd/SystemNotifications.h"
 #include "gfx/Image.h"
+#include "QuillorBuildPaths.h"
 
 namespace webimage {
 namespace {

@@ -17,6 +17,7 @@
 #include "net/NetError.h"
 #include "webimage/ImageCache.h"
 #include "webimage/ImagePrefetcher.h"
+#include "QuillorBuildPaths.h"
 
 namespace webimage {
 namespace {

@@ -13,6 +13,7 @@
 #include "net/LocalTestServer.h"
 #include "ui/ImageView.h"
 #include "webimage/ImageDownloader.h"
+#include "QuillorBuildPaths.h"
 
 namespace webimage {
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include "QuillorBuildPaths.h"
 
 namespace fnd {
 namespace {

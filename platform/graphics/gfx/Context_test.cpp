@@ -9,6 +9,7 @@
 #include "gfx/Image.h"
 #include "gfx/ImageContext.h"
 #include "gfx/TextLayout.h"
+#include "QuillorBuildPaths.h"
 
 namespace gfx {
 namespace {

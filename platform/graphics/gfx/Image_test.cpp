@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include "QuillorBuildPaths.h"
 
 namespace gfx {
 namespace {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "gfx/Context.h"
+#include "QuillorBuildPaths.h"
 
 namespace gfx {
 

@@ -10,6 +10,7 @@
 #include "fnd/RunLoop.h"
 #include "net/HttpClient.h"
 #include "net/NetError.h"
+#include "QuillorBuildPaths.h"
 
 namespace net {
 namespace {

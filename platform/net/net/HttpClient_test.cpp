@@ -16,6 +16,7 @@
 #include "net/LocalTestServer.h"
 #include "net/NetError.h"
 #include "net/URLCache.h"
+#include "QuillorBuildPaths.h"
 
 namespace net {
 namespace {

@@ -13,6 +13,7 @@
 #include "ui/ShapeLayer.h"
 #include "ui/ViewAnimation.h"
 #include "ui/Window.h"
+#include "QuillorBuildPaths.h"
 
 namespace ui {
 namespace {

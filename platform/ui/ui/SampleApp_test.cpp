@@ -20,6 +20,7 @@
 #include "ui/TouchDriver.h"
 #include "ui/ViewTreeDump.h"
 #include "ui/Window.h"
+#include "QuillorBuildPaths.h"
 
 namespace ui {
 namespace {
