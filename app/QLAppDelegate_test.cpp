@@ -16,7 +16,9 @@
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
 #include "fnd/Paths.h"
+#include "fnd/NotificationCenter.h"
 #include "fnd/Settings.h"
+#include "fnd/SystemNotifications.h"
 #include "tests/support/SignedInUser.h"
 #include "ui/Application.h"
 #include "ui/ImageView.h"
@@ -68,6 +70,34 @@ TEST_F(QLAppDelegateTest, LaunchShowsTheLaunchScreenInAWhiteKeyWindowAndAppliesT
   ASSERT_TRUE(QLEnviroment::enviroment().appInfo());
   EXPECT_EQ(QLEnviroment::enviroment().appInfo()->scheme(), "quillor");
   EXPECT_EQ(webimage::ImageCache::shared().maxCacheAge(), fnd::Seconds(2592000));
+}
+
+TEST_F(QLAppDelegateTest, InterfaceSettingsComeFirstWhileLauching) {
+  // Showing the status bar is the interface step's one outward sign.
+  auto& application = ui::Application::shared();
+  application.setStatusBarHidden(true);
+  struct Seen {
+    bool lauching;
+    std::string serverAddress;
+    bool environmentStarted;
+  };
+  std::vector<Seen> seen;
+  std::shared_ptr<QLAppDelegate> delegate;
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      fnd::kStatusBarFrameDidChangeNotification, nullptr, [&](const fnd::Notification&) {
+        seen.push_back({delegate->lauching(), QLCommonRequest::serverAddress(),
+                        QLEnviroment::enviroment().appInfo() != nullptr});
+      });
+  QLRegisterClassLoadHooks();
+  application.setDelegate(QLMakeAppDelegate());
+  delegate = QLAppDelegate::current();
+  ASSERT_TRUE(application.launch(fnd::Json::object()));
+
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].lauching);
+  EXPECT_EQ(seen[0].serverAddress, "");
+  EXPECT_FALSE(seen[0].environmentStarted);
+  EXPECT_FALSE(delegate->lauching());
 }
 
 // Each case launches once, in a process of its own.

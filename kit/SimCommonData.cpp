@@ -7,6 +7,7 @@
 #include "fnd/Bundle.h"
 #include "fnd/Digest.h"
 #include "fnd/Paths.h"
+#include "fnd/Settings.h"
 #include "fnd/Text.h"
 #include "ui/Device.h"
 
@@ -18,6 +19,8 @@ std::string infoString(const char* key) {
 }
 
 bool isBeforeSeven() { return SimCommonData::systemFloatVersion() < 7.0; }
+
+std::string storeHost() { return fnd::Settings::shared().appStoreHost; }
 
 }  // namespace
 
@@ -49,20 +52,19 @@ std::string SimCommonData::uuid() {
 
 std::string SimCommonData::updateAppHttpUrl(const std::string& storeId) {
   if (isBeforeSeven())
-    return "http://itunes.apple.com/WebObjects/MZStore.woa/wa/viewSoftware?id=" + storeId;
-  return "http://itunes.apple.com/app/id" + storeId;
+    return "http://" + storeHost() + "/WebObjects/MZStore.woa/wa/viewSoftware?id=" + storeId;
+  return "http://" + storeHost() + "/app/id" + storeId;
 }
 
 std::string SimCommonData::updateAppUrl(const std::string& storeId) {
   if (isBeforeSeven()) return updateAppHttpUrl(storeId);
-  return "itms-apps://itunes.apple.com/app/id" + storeId;
+  return "itms-apps://" + storeHost() + "/app/id" + storeId;
 }
 
 std::string SimCommonData::rateAppUrl(const std::string& storeId) {
   if (isBeforeSeven())
-    return "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/"
-           "viewContentsUserReviews?type=Purple+Software&id=" +
-           storeId;
+    return "itms-apps://" + storeHost() +
+           "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" + storeId;
   return updateAppUrl(storeId);
 }
 

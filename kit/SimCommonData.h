@@ -15,7 +15,8 @@ class SimCommonData {
   static std::string uuid();
 
   // Store addresses of the product with `storeId`: its web page; the page in the store app's
-  // own scheme; the page to rate it. Systems before 7 take the older forms.
+  // own scheme; the page to rate it, all on the settings' store host. Systems before 7 take
+  // the older forms.
   static std::string updateAppHttpUrl(const std::string& storeId);
   static std::string updateAppUrl(const std::string& storeId);
   static std::string rateAppUrl(const std::string& storeId);

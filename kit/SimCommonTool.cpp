@@ -3,9 +3,12 @@
 #include <filesystem>
 
 #include "core/model/QLVersion.h"
+#include "fnd/Bundle.h"
+#include "fnd/RunLoop.h"
 #include "fnd/DateFormatter.h"
 #include "fnd/Log.h"
 #include "fnd/Paths.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
 #include "ui/Window.h"
@@ -33,7 +36,18 @@ bool SimCommonTool::skipICloud(const std::string& path) {
 }
 
 void SimCommonTool::checkRecordPermission(std::function<void(bool granted)> block) {
-  if (block) block(true);
+  const bool granted = ui::Device::current().recordPermissionGranted();
+  fnd::mainQueue().async([granted, block = std::move(block)] {
+    if (block) block(granted);
+    if (granted) return;
+    auto name = fnd::Bundle::main().objectForInfoDictionaryKey(fnd::kBundleDisplayNameKey);
+    std::string message = "当前麦克风不可用，请到“设置-隐私-麦克风”中，开启“" +
+                          (name.is_string() ? name.get<std::string>() : std::string()) +
+                          "”后重试";
+    std::make_shared<ui::AlertView>("", std::move(message), std::weak_ptr<ui::AlertViewDelegate>(),
+                                    "好的")
+        ->show();
+  });
 }
 
 void SimCommonTool::saveStatusBarStyle() {

@@ -12,8 +12,8 @@ class SimCommonTool {
   // Leaves the file at `path` out of backups; false when it does not exist or cannot be
   // marked.
   static bool skipICloud(const std::string& path);
-  // Reports on the main queue whether the microphone may be used. The platform has no
-  // audio session to ask, so the answer is yes, as on systems that never asked.
+  // Reports on the main queue whether the microphone may be used (the device's answer);
+  // after a refusal, an alert tells the user where to allow it.
   static void checkRecordPermission(std::function<void(bool granted)> block);
   // Keeps the application's status-bar style, and puts the kept one back once.
   static void saveStatusBarStyle();

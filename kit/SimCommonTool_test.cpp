@@ -1,16 +1,22 @@
 #include "kit/SimCommonTool.h"
 
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "fnd-testing/TemporaryHome.h"
+#include "fnd/Bundle.h"
 #include "fnd/Log.h"
+#include "fnd/RunLoop.h"
 #include "fnd/Paths.h"
 #include "fnd/Regex.h"
+#include "fnd/Settings.h"
 #include "kit/SimCommonData.h"
+#include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Device.h"
 #include "ui/Screen.h"
 #include "ui/TextField.h"
 #include "ui/Window.h"
@@ -33,8 +39,20 @@ TEST(SimCommonDataTest, StoreAddressesPerSystem) {
 TEST(SimCommonDataTest, OlderStoreAddressesBeforeSeven) {
   ui::Screen::main().setSystemVersion("6.1");
   EXPECT_EQ(SimCommonData::systemFloatVersion(), 6.1);
-  EXPECT_NE(SimCommonData::updateAppUrl("1").find("http://"), std::string::npos);
-  EXPECT_NE(SimCommonData::rateAppUrl("1").find("viewContentsUserReviews"), std::string::npos);
+  EXPECT_EQ(SimCommonData::updateAppUrl("1"),
+            "http://itunes.apple.com/WebObjects/MZStore.woa/wa/viewSoftware?id=1");
+  EXPECT_EQ(SimCommonData::rateAppUrl("1"),
+            "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/"
+            "viewContentsUserReviews?type=Purple+Software&id=1");
+}
+
+TEST(SimCommonDataTest, StoreAddressesUseTheSettingsHost) {
+  ui::Screen::main().setSystemVersion("9.3");
+  fnd::Settings settings = fnd::Settings::shared();
+  settings.appStoreHost = "127.0.0.1:8360";
+  fnd::Settings::override(settings);
+  EXPECT_EQ(SimCommonData::updateAppHttpUrl("7"), "http://127.0.0.1:8360/app/id7");
+  EXPECT_EQ(SimCommonData::rateAppUrl("7"), "itms-apps://127.0.0.1:8360/app/id7");
 }
 
 TEST(SimCommonToolTest, StatusBarStyleIsRestoredOnce) {
@@ -54,21 +72,87 @@ TEST(SimCommonToolTest, StatusBarStyleIsRestoredOnce) {
   EXPECT_EQ(application.statusBarStyle(), ui::StatusBarStyle::LightContent);
 }
 
-TEST(SimCommonToolTest, SkipICloudNeedsAnExistingFile) {
+// Whether the file system under `dir` keeps user extended attributes, asked of the system
+// directly rather than of the code under test.
+bool keepsUserAttributes(const std::filesystem::path& dir) {
+  auto probe = dir / "xattr-probe";
+  std::ofstream(probe) << "x";
+  bool kept = setxattr(probe.c_str(), "user.quillor.probe", "1", 1, 0) == 0;
+  std::filesystem::remove(probe);
+  return kept;
+}
+
+TEST(SimCommonToolTest, SkipICloudMarksAnExistingFileOnly) {
   qltest::TemporaryHome home;
   fnd::LogCapture log;
   EXPECT_FALSE(SimCommonTool::skipICloud((home / "missing").string()));
   EXPECT_TRUE(log.lines().empty());
+
   auto file = home / "tokens";
   std::ofstream(file) << "x";
-  if (!fnd::Paths::excludeFromBackup(file)) EXPECT_TRUE(SimCommonTool::skipICloud(file.string()));
+  ASSERT_FALSE(fnd::Paths::isExcludedFromBackup(file));
+  if (keepsUserAttributes(home.path())) {
+    EXPECT_TRUE(SimCommonTool::skipICloud(file.string()));
+    EXPECT_TRUE(fnd::Paths::isExcludedFromBackup(file));
+    EXPECT_TRUE(log.lines().empty());
+  } else {
+    EXPECT_FALSE(SimCommonTool::skipICloud(file.string()));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{
+                               "Error excluding tokens from backup cannot mark tokens excluded "
+                               "from backup: Operation not supported"});
+  }
 }
 
-TEST(SimCommonToolTest, RecordPermissionIsGrantedWithoutASessionToAsk) {
-  std::optional<bool> granted;
-  SimCommonTool::checkRecordPermission([&](bool g) { granted = g; });
-  EXPECT_EQ(granted, true);
+TEST(SimCommonToolTest, SkipICloudOnOlderSystems) {
+  auto home = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "SimCommonToolOlderTest";
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const bool kept = keepsUserAttributes(home);
+  struct Case {
+    const char* system;
+    bool marked;
+  };
+  const Case cases[] = {{"5.0", false}, {"5.0.1", kept}, {"5.1", kept}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.system);
+    ui::Screen::main().setSystemVersion(c.system);
+    auto file = home / (std::string("f") + c.system);
+    std::ofstream(file) << "x";
+    EXPECT_EQ(SimCommonTool::skipICloud(file.string()), c.marked);
+    EXPECT_EQ(fnd::Paths::isExcludedFromBackup(file), c.marked);
+  }
 }
+
+class SimCommonToolRecordTest : public ::testing::TestWithParam<bool /*granted*/> {};
+
+TEST_P(SimCommonToolRecordTest, AnswerArrivesOnTheMainQueueAndARefusalShowsTheAlert) {
+  const bool granted = GetParam();
+  fnd::Bundle::main().setResourcesDir(std::string(QUILLOR_TEST_SOURCE_DIR) + "/resources");
+  ui::Device::current().setRecordPermissionGranted(granted);
+  auto window = std::make_shared<ui::Window>();
+  window->makeKeyAndVisible();
+
+  std::vector<bool> answers;
+  SimCommonTool::checkRecordPermission([&](bool g) { answers.push_back(g); });
+  EXPECT_TRUE(answers.empty());
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(answers, std::vector<bool>{granted});
+
+  auto alerts = ui::AlertView::visibleAlerts();
+  if (granted) {
+    EXPECT_TRUE(alerts.empty());
+    return;
+  }
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->title(), "");
+  EXPECT_EQ(alerts[0]->message(), "当前麦克风不可用，请到“设置-隐私-麦克风”中，开启“Quillor家长”后重试");
+  EXPECT_EQ(alerts[0]->numberOfButtons(), 1);
+  EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "好的");
+  EXPECT_EQ(alerts[0]->delegate(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answer, SimCommonToolRecordTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Granted" : "Denied"; });
 
 TEST(SimCommonToolTest, KeyboardHeightIsThatOfTheKeyboardOnScreen) {
   EXPECT_EQ(SimCommonTool::visibleKeyboardHeight(), 0);

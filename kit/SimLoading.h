@@ -8,9 +8,9 @@ namespace ui {
 class View;
 }  // namespace ui
 
-// The one way the app shows loadings, short tips and result tips. Every call makes a new
-// SimOverlay; dismissal goes by root view. A null view stands for the app's window, and a
-// tip shown into it first hides every overlay of the app. Main thread only.
+// Loadings and tips, shown one way everywhere so they look and time alike. Nothing is held
+// by the caller: dismissal goes by root view. A null view means the app's window, where a
+// tip first clears every other overlay so two never stack. Main thread only.
 class SimLoading {
  public:
   SimLoading() = delete;

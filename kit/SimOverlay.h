@@ -30,12 +30,11 @@ class TapGestureRecognizer;
 class View;
 }  // namespace ui
 
-// The kit's heads-up display: a box over a root view (a screen's view, or the app's window
-// when none is given) holding one kind of content and an optional text, over a backdrop as
-// large as the root view that can dim it and swallow its touches. Configure a fresh overlay,
-// then hand one option word to analyzeOptions(), which shows it (and hides it again by
-// itself when asked). Shown overlays live in a class-wide registry until their hide ends,
-// so they can be hidden by root view without anyone holding them. Main thread only.
+// A box with one kind of content and an optional text, shown over a root view (a screen's
+// view, else the app's window) on a backdrop that may dim it and swallow its touches.
+// Callers fire and forget: a shown overlay keeps itself alive in a registry until its hide
+// ends, so it can be hidden by root view alone. Configure a fresh overlay, then show it
+// with one option word. Main thread only.
 class SimOverlay : public std::enable_shared_from_this<SimOverlay> {
  public:
   // The option word's bits.

@@ -7,8 +7,9 @@
 #include "fnd/Json.h"
 #include "fnd/NotificationCenter.h"
 
-// The environment: the app's identity, the push token, the common parameters of every
-// request, and the emptying of caches and cookies when the user signs out.
+// What every request says about the app, the device and the user, gathered in one place so
+// the server sees the same facts from every screen; and the sign-out clean-up of caches
+// and cookies, so no trace of one user serves the next.
 class QLEnviroment {
  public:
   static QLEnviroment& enviroment();

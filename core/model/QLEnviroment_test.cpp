@@ -56,6 +56,24 @@ fnd::Json expectedParameters() {
           {"deviceType", "iPhone 6"}};
 }
 
+// One device per process: the device's name is worked out once.
+class QLEnviromentDeviceTest
+    : public QLEnviromentTest,
+      public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(QLEnviromentDeviceTest, DeviceTypeNamesTheHardware) {
+  ui::Device::current().setHardwareMachine(GetParam().first);
+  auto& environment = QLEnviroment::enviroment();
+  environment.doStartUpConfigurationIfNeed();
+  EXPECT_EQ(environment.commonParameter()["deviceType"], GetParam().second);
+}
+
+// The codes the simulator gives its smallest phone and its pad.
+INSTANTIATE_TEST_SUITE_P(Hardware, QLEnviromentDeviceTest,
+                         ::testing::Values(std::pair{"iPhone4,1", "iPhone 4s"},
+                                           std::pair{"iPad4,1", "iPad Air (WiFi)"}),
+                         [](const auto& info) { return info.index == 0 ? "iPhone4" : "iPad"; });
+
 TEST_F(QLEnviromentTest, CommonParametersWithoutASignedInUser) {
   writeDefaultAppInfo();
   auto& environment = QLEnviroment::enviroment();

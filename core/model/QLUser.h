@@ -6,8 +6,8 @@
 
 #include "core/model/QLBaseModel.h"
 
-// The signed-in parent as the server describes it. Texts read empty when the server did not
-// send them.
+// The signed-in parent as the server sends it. Absent texts read empty, so screens need no
+// checks; the user id alone identifies the account.
 class QLUser : public QLBaseModel {
  public:
   static const modelmapper::ModelClass& classInfo();

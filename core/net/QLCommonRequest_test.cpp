@@ -95,15 +95,23 @@ TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears)
   fnd::Bundle::main().setResourcesDir(std::string(QUILLOR_TEST_SOURCE_DIR) + "/resources");
   auto window = std::make_shared<ui::Window>();
   window->makeKeyAndVisible();
-  std::vector<std::string> texts;
+  std::vector<std::string> events;
   auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
       SimOverlay::kWillAppearNotification, nullptr, [&](const fnd::Notification& n) {
-        texts.push_back(n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
+        events.push_back("tip " + n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
       });
-  answer(R"({"code": 30001, "msg": "x"})");
-  EXPECT_TRUE(texts.empty());
-  answer(R"({"code": 10005, "msg": "x"})");
-  EXPECT_EQ(texts, std::vector<std::string>{"当前版本不可用，需要更新至最新版本"});
+  for (const char* body : {R"({"code": 30001, "msg": "x"})", R"({"code": 10005, "msg": "x"})"}) {
+    QLCommonRequest::requestPathQueryParam(
+        "/parent/x", std::nullopt, nullptr, nullptr,
+        [&](const std::shared_ptr<SimRequest>&, const fnd::Error& e) {
+          events.push_back("failure " + std::to_string(e.code));
+        });
+    last().respond(200, "application/json", body);
+    const std::size_t before = events.size();
+    ASSERT_TRUE(waitFor([&] { return events.size() > before && events.back().starts_with("failure"); }));
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"failure 30001", "tip 当前版本不可用，需要更新至最新版本",
+                                              "failure 10005"}));
 }
 
 TEST_F(QLCommonRequestTest, QueryCarriesTheCommonParametersOverTheCallersAndIsSigned) {

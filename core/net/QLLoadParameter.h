@@ -7,7 +7,8 @@ namespace ui {
 class View;
 }  // namespace ui
 
-// How a request shows its loading, and whether a list request refreshes or loads more.
+// A caller's wishes for one request: where and how its loading shows, and whether a list
+// refreshes or grows. The view is held weakly: a screen that closes takes no loading along.
 class QLLoadParameter {
  public:
   // The view the loading is shown in; held weakly.

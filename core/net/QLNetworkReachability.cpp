@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fnd/Settings.h"
 #include "fnd/SystemNotifications.h"
 #include "net/Reachability.h"
 #include "net/ReachabilityFlags.h"
@@ -113,7 +114,7 @@ void QLNetworkReachability::startMonitoringNetworkRadioAccessTechnology() {
 
 void QLNetworkReachability::startMonitoringNetworkReachability() {
   stopMonitoringNetworkReachability();
-  monitor_ = net::Reachability::forHost(kQLReachabilityProbeHost);
+  monitor_ = net::Reachability::forHost(fnd::Settings::shared().reachabilityProbeHost);
   monitor_->setCallback([](net::ReachabilityFlags flags) {
     postChange(kQLReachabilityChangeNotification, hostType(flags));
   });

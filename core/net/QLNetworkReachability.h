@@ -9,8 +9,8 @@ namespace net {
 class Reachability;
 }  // namespace net
 
-// Watches the network and announces each change with a reach type; keeps the last one
-// announced, which the error texts read to tell a missing network from other failures.
+// The app's view of the network: announces each change with a reach type and keeps the last,
+// so an error text can tell "no network" from a failing server without asking again.
 //
 // Reach types: 0 not reachable, 1 Wi-Fi, 2 cellular (host monitor), 3 2G, 4 3G, 5 4G.
 class QLNetworkReachability {
@@ -45,5 +45,3 @@ inline constexpr const char* kQLReachabilityChangeNotification = "com.orvane.rea
 inline constexpr const char* kQLMobileReachabilityChangeNotification =
     "com.orvane.mobile.reachability.change";
 inline constexpr const char* kQLReachTypeKey = "reachType";
-// A public host that is always up, probed to tell whether the network works.
-inline constexpr const char* kQLReachabilityProbeHost = "www.baidu.com";

@@ -43,7 +43,7 @@ TEST_F(QLNetworkReachabilityTest, StatusIsOneUntilTheFirstChangeThenFollowsIt) {
   QLNetworkReachability reachability;
   EXPECT_EQ(reachability.networkStatus(), 1);
   ASSERT_TRUE(reachability.monitorReachability());
-  EXPECT_EQ(reachability.monitorReachability()->host(), kQLReachabilityProbeHost);
+  EXPECT_EQ(reachability.monitorReachability()->host(), "www.baidu.com");
   settle();
   posted_.clear();
 

@@ -17,9 +17,9 @@ class HttpTask;
 class Transport;
 }  // namespace net
 
-// The request base: every call to the API server goes through it. It signs the query and the
-// JSON body, drops a POST that is already in flight, shows and dismisses the caller's
-// loading, and hands the reply to hooks that a subclass overrides.
+// The one path to the API server, so signing, duplicate-write suppression and loading
+// display cannot be forgotten by a caller. The reply's meaning is left to a subclass's hooks:
+// the base knows HTTP, not the server's envelope.
 //
 // Each request is served by a fresh object of the class that received it (it is the HTTP
 // client of that request and is passed to the callbacks); the hooks are its virtual methods.

@@ -11,9 +11,10 @@ namespace {
 
 constexpr const char* kTokenKey = "token";
 
-// Two users are the same account when their ids match.
+// The user id alone names an account: replies do not always carry the parent id, and a user
+// without an id cannot be proven to be the signed-in one, so it counts as another account.
 bool sameAccount(const QLUser& a, const QLUser& b) {
-  return a.userID() == b.userID() && a.parentID() == b.parentID();
+  return !a.userID().empty() && a.userID() == b.userID();
 }
 
 }  // namespace

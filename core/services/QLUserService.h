@@ -11,10 +11,10 @@ class SecureStore;
 class UserDefaults;
 }  // namespace fnd
 
-// The one owner of the signed-in parent and the per-user values: kept in memory and in the
-// user defaults (the token in the secure store), restored at start, replaced on sign-in,
-// merged on update, removed on sign-out, each change announced by a pair of notifications
-// (object: the service; user info {"user": the user's JSON}). Callers are on the main thread.
+// Owns the signed-in parent and the per-user values, so every screen reads one truth. Both
+// outlive the process (the token in the secure store, never in the plain defaults), and each
+// change is announced before and after it happens (object: the service; user info
+// {"user": the user's JSON}) so observers can drop the old user's state. Main thread only.
 class QLUserService {
  public:
   static QLUserService& sharedUserService();

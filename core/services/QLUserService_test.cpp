@@ -205,6 +205,37 @@ TEST_F(QLUserServiceTest, SignInOverAnotherAccountPurgesItFirst) {
   EXPECT_EQ(service_->user()->token(), "tok3");
 }
 
+TEST_F(QLUserServiceTest, OnlyAMatchingNonEmptyUserIdKeepsTheSignedInAccount) {
+  struct Case {
+    const char* name;
+    Json first;
+    Json second;
+    bool purged;
+  };
+  const Case cases[] = {
+      {"same id and parent", {{"userID", "u1"}, {"parentID", "p1"}},
+       {{"userID", "u1"}, {"parentID", "p1"}}, false},
+      {"same id, reply without parent", {{"userID", "u1"}, {"parentID", "p1"}},
+       {{"userID", "u1"}}, false},
+      {"other id", {{"userID", "u1"}}, {{"userID", "u2"}}, true},
+      {"neither has an id", {{"userName", "a"}}, {{"userName", "b"}}, true},
+      {"both ids empty", {{"userID", ""}}, {{"userID", ""}}, true},
+      {"new user without id", {{"userID", "u1"}}, {{"userName", "b"}}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_->userWantLogin(QLBaseModel::modelWithJson<QLUser>(c.first));
+    seen_.clear();
+    service_->userWantLogin(QLBaseModel::modelWithJson<QLUser>(c.second));
+    std::vector<std::string> expected;
+    if (c.purged) expected = {kQLUserWillLogoutNotification, kQLUserDidLogoutNotification};
+    expected.push_back(kQLUserWillLoginNotification);
+    expected.push_back(kQLUserDidLoginNotification);
+    EXPECT_EQ(names(), expected);
+    service_->userWantLogout();
+  }
+}
+
 TEST_F(QLUserServiceTest, UpdateMergesOnlyWhatTheReplyCarriesAndSavesIt) {
   service_->userWantLogin(makeUser("u1", "tok"));
   seen_.clear();

@@ -8,6 +8,7 @@
 #include "core/util/Number+QLAdditions.h"
 #include "core/util/String+QiniuClip.h"
 #include "core/util/String+SimCategory.h"
+#include "fnd/Settings.h"
 
 namespace {
 
@@ -57,10 +58,24 @@ TEST(StringSimCategoryTest, EscapesAllButLettersDigitsAndThreeMarks) {
 }
 
 TEST(StringQiniuClipTest, OnlyCdnPicturesAreResized) {
-  std::string cdn = std::string("http://") + kQLContentCDNDomain + "/a.png";
-  EXPECT_EQ(imageURLStringWithWidth(cdn, 50, 80), cdn + "?imageView/1/w/100/q/80");
+  EXPECT_EQ(kQLContentCDNDomain(), "cdn.quillor.example");
+  EXPECT_EQ(imageURLStringWithWidth("http://cdn.quillor.example/a.png", 50, 80),
+            "http://cdn.quillor.example/a.png?imageView/1/w/100/q/80");
   EXPECT_EQ(imageURLStringWithWidth("http://other.example/a.png", 50, 80), "http://other.example/a.png");
   EXPECT_EQ(imageURLStringWithWidth("", 50, 80), "");
+}
+
+TEST(StringQiniuClipTest, TheCdnHostComesFromTheSettings) {
+  fnd::Settings settings = fnd::Settings::shared();
+  settings.contentCDNHost = "127.0.0.1:8360";
+  fnd::Settings::override(settings);
+  EXPECT_EQ(imageURLStringWithWidth("http://127.0.0.1:8360/a.png", 10, 70),
+            "http://127.0.0.1:8360/a.png?imageView/1/w/20/q/70");
+  EXPECT_EQ(imageURLStringWithWidth("http://cdn.quillor.example/a.png", 10, 70),
+            "http://cdn.quillor.example/a.png");
+  settings.contentCDNHost = "";
+  fnd::Settings::override(settings);
+  EXPECT_EQ(imageURLStringWithWidth("http://127.0.0.1:8360/a.png", 10, 70), "http://127.0.0.1:8360/a.png");
 }
 
 }  // namespace

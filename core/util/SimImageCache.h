@@ -9,10 +9,9 @@ namespace gfx {
 class Image;
 }  // namespace gfx
 
-// Every picture the app takes from its bundle by name: decoded once, shared by every view
-// that shows it, kept until the system warns of low memory. The file is picked for the
-// screen: the "@2x" variant first on scale 2 and 3 screens, "png" before "jpg" when the
-// name has no extension. Thread-safe, though the app uses it on the main queue.
+// Bundle pictures by name, decoded once and shared, because the same icons fill every list
+// cell; dropped on a memory warning, when decoding again is cheaper than being killed. A
+// name resolves to the file that suits the screen's scale. Thread-safe.
 class SimImageCache {
  public:
   static SimImageCache& sharedInstance();

@@ -1,9 +1,10 @@
 #pragma once
 #include <string>
 
-// The content CDN whose pictures can be asked for resized.
-inline constexpr const char* kQLContentCDNDomain = "cdn.quillor.example";
+// The host of the content CDN whose pictures can be asked for resized (the settings'
+// content CDN host).
+std::string kQLContentCDNDomain();
 
 // The address of the CDN picture resized to `width` points of a scale-2 screen at
-// `quality`; other addresses unchanged.
+// `quality`; other addresses, and every address while no CDN host is set, unchanged.
 std::string imageURLStringWithWidth(const std::string& text, int width, int quality);

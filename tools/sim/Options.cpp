@@ -1,8 +1,40 @@
 #include "tools/sim/Options.h"
 
+#include <arpa/inet.h>
+
+#include <cctype>
+
 #include <utility>
 
 namespace sim {
+namespace {
+
+bool isUUID(const std::string& text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+bool isIPv4(const std::string& text) {
+  in_addr address{};
+  return inet_pton(AF_INET, text.c_str(), &address) == 1;
+}
+
+}  // namespace
+
+std::string Options::hardwareCodeOf(ui::ScreenClass screenClass) {
+  switch (screenClass) {
+    case ui::ScreenClass::iPhone4: return "iPhone4,1";
+    case ui::ScreenClass::iPhone5: return "iPhone6,2";
+    case ui::ScreenClass::iPhone6: return "iPhone7,2";
+    case ui::ScreenClass::iPhone6Plus: return "iPhone7,1";
+    case ui::ScreenClass::iPad: return "iPad4,1";
+  }
+  return "iPhone7,2";
+}
 
 std::optional<ui::ScreenClass> Options::deviceNamed(const std::string& name) {
   static const std::pair<const char*, ui::ScreenClass> kDevices[] = {
@@ -34,6 +66,23 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       options.device = *device;
+    } else if (arg == "--advertising-id" || arg == "--vendor-id") {
+      auto id = value();
+      if (!id || (*id != "none" && !isUUID(*id))) {
+        error = arg + " needs a UUID or none";
+        return std::nullopt;
+      }
+      (arg == "--vendor-id" ? options.vendorIdentifier : options.advertisingIdentifier) =
+          *id == "none" ? std::string() : *id;
+    } else if (arg == "--interface") {
+      auto entry = value();
+      auto equals = entry ? entry->find('=') : std::string::npos;
+      std::string address = equals == std::string::npos ? "" : entry->substr(equals + 1);
+      if (equals == std::string::npos || equals == 0 || (address != "none" && !isIPv4(address))) {
+        error = "--interface needs NAME=IPV4 or NAME=none";
+        return std::nullopt;
+      }
+      options.interfaceAddresses[entry->substr(0, equals)] = address == "none" ? "" : address;
     } else if (arg == "--home") {
       auto dir = value();
       if (!dir || dir->empty()) {

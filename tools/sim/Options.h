@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,11 @@ namespace sim {
 // The simulator's command line.
 struct Options {
   ui::ScreenClass device = ui::ScreenClass::iPhone6;
+  // Device facts to emulate; unset ones keep the device's defaults. An empty text stands for
+  // "the device has none".
+  std::optional<std::string> advertisingIdentifier;
+  std::optional<std::string> vendorIdentifier;
+  std::map<std::string, std::string> interfaceAddresses;
   std::optional<std::filesystem::path> home;
   bool freshHome = false;
   // None: the demo server runs in-process.
@@ -24,12 +30,18 @@ struct Options {
   // do not make a run.
   static std::optional<Options> parse(const std::vector<std::string>& args, std::string& error);
   static std::optional<ui::ScreenClass> deviceNamed(const std::string& name);
+  // The hardware code a device of the class reports, so the app names the model a user of
+  // that screen would hold.
+  static std::string hardwareCodeOf(ui::ScreenClass screenClass);
 
   static constexpr const char* kUsage =
       "usage: quillor-sim [--device NAME] [--home DIR | --fresh] [--server URL]\n"
-      "                   [--script FILE] [--window] [--help]\n"
+      "                   [--advertising-id UUID|none] [--vendor-id UUID|none]\n"
+      "                   [--interface NAME=IPV4|none]... [--script FILE] [--window] [--help]\n"
       "\n"
       "  --device NAME   iphone4, iphone5, iphone6 (default), iphone6plus or ipad\n"
+      "  --advertising-id, --vendor-id  the device's identifiers (none: it has none)\n"
+      "  --interface NAME=IPV4  an interface's address, e.g. en0=192.168.1.8 (none: no address)\n"
       "  --home DIR      the app's home folder (default: $QUILLOR_HOME or the user's data folder)\n"
       "  --fresh         a new, empty home folder, removed at the end\n"
       "  --server URL    the API server (default: the demo server, started in-process)\n"

@@ -36,6 +36,33 @@ TEST(OptionsTest, NamesEveryDevice) {
   EXPECT_FALSE(Options::deviceNamed("iPhone6"));
 }
 
+TEST(OptionsTest, ReadsDeviceFacts) {
+  std::string error;
+  auto options = Options::parse({"--advertising-id", "6D92078A-8246-4BA4-AE5B-76104861E7DC", "--vendor-id",
+                                 "none", "--interface", "en0=192.168.1.8", "--interface", "pdp_ip0=none"},
+                                error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->advertisingIdentifier, "6D92078A-8246-4BA4-AE5B-76104861E7DC");
+  EXPECT_EQ(options->vendorIdentifier, "");
+  EXPECT_EQ(options->interfaceAddresses,
+            (std::map<std::string, std::string>{{"en0", "192.168.1.8"}, {"pdp_ip0", ""}}));
+
+  auto defaults = Options::parse({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_FALSE(defaults->advertisingIdentifier);
+  EXPECT_FALSE(defaults->vendorIdentifier);
+  EXPECT_TRUE(defaults->interfaceAddresses.empty());
+}
+
+TEST(OptionsTest, EachScreenClassHasItsOwnHardwareCode) {
+  const std::pair<ui::ScreenClass, const char*> cases[] = {
+      {ui::ScreenClass::iPhone4, "iPhone4,1"},     {ui::ScreenClass::iPhone5, "iPhone6,2"},
+      {ui::ScreenClass::iPhone6, "iPhone7,2"},     {ui::ScreenClass::iPhone6Plus, "iPhone7,1"},
+      {ui::ScreenClass::iPad, "iPad4,1"},
+  };
+  for (const auto& [screenClass, code] : cases) EXPECT_EQ(Options::hardwareCodeOf(screenClass), code);
+}
+
 TEST(OptionsTest, RejectsWhatMakesNoRun) {
   struct Case {
     std::vector<std::string> args;
@@ -49,6 +76,12 @@ TEST(OptionsTest, RejectsWhatMakesNoRun) {
       {{"--server", "127.0.0.1:80"}, "--server needs an http:// or https:// URL"},
       {{"--script"}, "--script needs a file"},
       {{"--verbose"}, "unknown argument --verbose"},
+      {{"--advertising-id"}, "--advertising-id needs a UUID or none"},
+      {{"--advertising-id", "6D92078A-8246-4BA4-AE5B-76104861E7D"}, "--advertising-id needs a UUID or none"},
+      {{"--vendor-id", "6D92078A_8246-4BA4-AE5B-76104861E7DC"}, "--vendor-id needs a UUID or none"},
+      {{"--interface", "en0"}, "--interface needs NAME=IPV4 or NAME=none"},
+      {{"--interface", "=10.0.0.1"}, "--interface needs NAME=IPV4 or NAME=none"},
+      {{"--interface", "en0=10.0.0.256"}, "--interface needs NAME=IPV4 or NAME=none"},
   };
   for (const auto& c : cases) {
     std::string error;

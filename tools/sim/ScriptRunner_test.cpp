@@ -11,6 +11,8 @@
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/SampleApp.h"
 #include "tools/sim/Session.h"
+#include "ui/Device.h"
+#include "ui/Screen.h"
 #include "QuillorBuildPaths.h"
 
 namespace sim {
@@ -130,6 +132,36 @@ TEST_F(ScriptRunnerTest, InteractiveSessionsReportFailuresAndGoOn) {
   EXPECT_FALSE(session->driver().find("Second screen").empty());
   EXPECT_EQ(out.str(), "quillor-sim> quillor-sim> quillor-sim> quillor-sim> ");
 }
+
+// Each case starts a session in a process of its own.
+class SessionDeviceTest
+    : public ::testing::TestWithParam<std::pair<ui::ScreenClass, const char* /*hardware code*/>> {};
+
+TEST_P(SessionDeviceTest, TheDeviceReportsTheFactsOfItsClassAndOfTheOptions) {
+  Options options;
+  options.freshHome = true;
+  options.serverURL = "http://127.0.0.1:9";
+  options.device = GetParam().first;
+  options.advertisingIdentifier = "";
+  options.vendorIdentifier = "6D92078A-8246-4BA4-AE5B-76104861E7DC";
+  options.interfaceAddresses = {{"en0", "192.168.1.8"}, {"lo", ""}};
+  std::string error;
+  auto session = Session::start(options, error);
+  ASSERT_TRUE(session) << error;
+  auto& device = ui::Device::current();
+  EXPECT_EQ(device.hardwareMachine(), GetParam().second);
+  EXPECT_EQ(device.advertisingIdentifier(), std::nullopt);
+  EXPECT_EQ(device.identifierForVendor(), "6D92078A-8246-4BA4-AE5B-76104861E7DC");
+  EXPECT_EQ(device.ipv4Address("en0"), "192.168.1.8");
+  EXPECT_EQ(device.ipv4Address("lo"), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, SessionDeviceTest,
+                         ::testing::Values(std::pair{ui::ScreenClass::iPhone4, "iPhone4,1"},
+                                           std::pair{ui::ScreenClass::iPad, "iPad4,1"}),
+                         [](const auto& info) {
+                           return info.param.first == ui::ScreenClass::iPad ? "iPad" : "iPhone4";
+                         });
 
 TEST(SessionTest, AFreshHomeIsRemovedAtTheEnd) {
   Options options;

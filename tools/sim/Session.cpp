@@ -11,6 +11,7 @@
 #include "tools/demo-server/DemoServer.h"
 #include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
+#include "ui/Device.h"
 #include "ui/Screen.h"
 
 namespace sim {
@@ -33,6 +34,16 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
   std::unique_ptr<Session> session(new Session());
 
   ui::Screen::setMain(options.device);
+  auto& device = ui::Device::current();
+  device.setHardwareMachine(Options::hardwareCodeOf(options.device));
+  auto noneIfEmpty = [](const std::string& value) {
+    return value.empty() ? std::nullopt : std::optional<std::string>(value);
+  };
+  if (options.advertisingIdentifier)
+    device.setAdvertisingIdentifier(noneIfEmpty(*options.advertisingIdentifier));
+  if (options.vendorIdentifier) device.setIdentifierForVendor(noneIfEmpty(*options.vendorIdentifier));
+  for (const auto& [name, address] : options.interfaceAddresses)
+    device.setInterfaceAddress(name, noneIfEmpty(address));
 
   if (options.freshHome) {
     auto folder = makeTemporaryFolder(error);

@@ -66,11 +66,26 @@ bool isSecretKey(std::string_view key) {
                      [&](std::string_view word) { return lower.find(word) != std::string::npos; });
 }
 
+bool isMobileKey(std::string_view key) { return lowered(key) == "mobile"; }
+
+std::string maskedMobile(std::string_view number) {
+  constexpr std::size_t kHead = 3, kTail = 4;
+  if (number.size() <= kHead + kTail) return "****";
+  return std::string(number.substr(0, kHead)) + "****" +
+         std::string(number.substr(number.size() - kTail));
+}
+
 Json redactedValue(const Json& value) {
   if (value.is_object()) {
     Json out = Json::object();
     for (const auto& [key, item] : value.items()) {
-      out[key] = isSecretKey(key) ? Json(kRedacted) : redactedValue(item);
+      if (isSecretKey(key)) {
+        out[key] = kRedacted;
+      } else if (isMobileKey(key) && (item.is_string() || item.is_number())) {
+        out[key] = maskedMobile(item.is_string() ? item.get<std::string>() : item.dump());
+      } else {
+        out[key] = redactedValue(item);
+      }
     }
     return out;
   }
@@ -100,7 +115,8 @@ std::string redactedText(std::string_view text) {
     std::string_view key = text.substr(i, keyEnd - i);
     out.append(key);
     i = keyEnd;
-    if (!isSecretKey(key)) continue;
+    const bool mobile = isMobileKey(key);
+    if (!mobile && !isSecretKey(key)) continue;
 
     // A key is followed by its closing quote when quoted, then spaces, "=" or ":", spaces.
     std::size_t j = i;
@@ -120,7 +136,7 @@ std::string redactedText(std::string_view text) {
       std::size_t end = i + 1;
       while (end < text.size() && text[end] != quote) end += text[end] == '\\' ? 2 : 1;
       out += quote;
-      out += kRedacted;
+      out += mobile ? maskedMobile(text.substr(i + 1, end - i - 1)) : kRedacted;
       if (end < text.size()) out += quote;
       i = std::min(end + 1, text.size());
     } else {
@@ -130,7 +146,7 @@ std::string redactedText(std::string_view text) {
       } else {
         while (end < text.size() && !endsUnquotedValue(text[end])) ++end;
       }
-      if (end > i) out += kRedacted;
+      if (end > i) out += mobile ? maskedMobile(text.substr(i, end - i)) : kRedacted;
       i = end;
     }
   }

@@ -32,12 +32,21 @@ class LogCapture {
 // "password", "passwd", "pwd", "secret", "salt", "cookie" or "authorization".
 bool isSecretKey(std::string_view key);
 
-// `value` with the value of every secret key, at any depth, replaced by "<redacted>".
+// True for the key a parent's mobile number travels under ("mobile", in any case). Its value
+// is masked rather than dropped, so a log still tells two numbers apart.
+bool isMobileKey(std::string_view key);
+// "13812345678" -> "138****5678": the first 3 and last 4 characters stay; a value too short
+// to keep both while hiding something becomes "****".
+std::string maskedMobile(std::string_view number);
+
+// `value` with the value of every secret key, at any depth, replaced by "<redacted>", and
+// every mobile number masked.
 Json redactedValue(const Json& value);
 // redactedValue() as compact JSON text.
 std::string redacted(const Json& value);
 
-// Free text with the values of secret keys replaced by "<redacted>": key=value (as in query
+// Free text with the values of secret keys replaced by "<redacted>" and mobile numbers
+// masked: key=value (as in query
 // strings), "key":"value" and "key": value (as in JSON), and "Authorization: ..." /
 // "Cookie: ..." header lines, whose value runs to the end of the line.
 std::string redactedText(std::string_view text);

@@ -55,6 +55,21 @@ TEST(LogTest, RedactedJsonHidesSecretFieldsAtAnyDepth) {
   EXPECT_EQ(redacted(value), expected.dump());
 }
 
+TEST(LogTest, RedactedJsonMasksMobileNumbers) {
+  struct Case {
+    Json in;
+    Json out;
+  };
+  const Case cases[] = {
+      {{{"mobile", "13812345678"}}, {{"mobile", "138****5678"}}},
+      {{{"data", {{"user", {{"MOBILE", 13812345678}}}}}}, {{"data", {{"user", {{"MOBILE", "138****5678"}}}}}}},
+      {{{"mobile", "138"}}, {{"mobile", "****"}}},
+      {{{"mobile", nullptr}}, {{"mobile", nullptr}}},
+      {{{"mobiles", "13812345678"}}, {{"mobiles", "13812345678"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(redactedValue(c.in), c.out) << c.in.dump();
+}
+
 TEST(LogTest, RedactedTextTable) {
   struct Case {
     const char* in;
@@ -62,7 +77,13 @@ TEST(LogTest, RedactedTextTable) {
   };
   const Case cases[] = {
       {"no secrets here", "no secrets here"},
-      {"GET /a?mobile=138&token=abc123&x=1", "GET /a?mobile=138&token=<redacted>&x=1"},
+      {"GET /a?mobile=138&token=abc123&x=1", "GET /a?mobile=****&token=<redacted>&x=1"},
+      {"POST /login mobile=13812345678&password=p", "POST /login mobile=138****5678&password=<redacted>"},
+      {R"({"mobile":"13812345678","code":1})", R"({"mobile":"138****5678","code":1})"},
+      {R"({"Mobile": 13812345678})", R"({"Mobile": 138****5678})"},
+      {"mobile=12345678", "mobile=123****5678"},
+      {"mobile=1234567", "mobile=****"},
+      {"mobileCode=6", "mobileCode=6"},
       {"oldPassword=a1 newPassword=b2", "oldPassword=<redacted> newPassword=<redacted>"},
       {R"({"token":"a\"b","n":1})", R"({"token":"<redacted>","n":1})"},
       {R"({"token": "x", "pwd": 12345})", R"({"token": "<redacted>", "pwd": <redacted>})"},

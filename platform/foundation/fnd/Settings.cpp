@@ -22,6 +22,9 @@ constexpr Field kFields[] = {
     {"analytics_app_key", "QUILLOR_ANALYTICS_APP_KEY", &Settings::analyticsAppKey},
     {"push_api_key", "QUILLOR_PUSH_API_KEY", &Settings::pushApiKey},
     {"app_store_id", "QUILLOR_APP_STORE_ID", &Settings::appStoreId},
+    {"reachability_probe_host", "QUILLOR_REACHABILITY_PROBE_HOST", &Settings::reachabilityProbeHost},
+    {"app_store_host", "QUILLOR_APP_STORE_HOST", &Settings::appStoreHost},
+    {"content_cdn_host", "QUILLOR_CONTENT_CDN_HOST", &Settings::contentCDNHost},
 };
 
 Settings parseFile(const std::string& path) {

@@ -6,8 +6,9 @@
 
 namespace fnd {
 
-// The build's configuration: server address, signing salts, service keys and store id. Kept
-// out of the code so the app and the demo server sign alike and nothing secret is a literal.
+// The build's configuration: server address, signing salts, service keys, store id and the
+// outside hosts the app reaches. Kept out of the code so the app and the demo server sign
+// alike, nothing secret is a literal, and a run can point every host at a local server.
 struct Settings {
   std::string serverURL;
   std::string querySalt;
@@ -15,6 +16,12 @@ struct Settings {
   std::string analyticsAppKey;
   std::string pushApiKey;
   std::string appStoreId;
+  // Probed to tell a working network from a missing one.
+  std::string reachabilityProbeHost;
+  // Serves the store's product and review pages.
+  std::string appStoreHost;
+  // Serves the content pictures that can be asked for resized.
+  std::string contentCDNHost;
 
   // Loaded once: the file named by QUILLOR_SETTINGS_FILE (else the project's config file),
   // then each QUILLOR_* variable that is set replaces its field. Throws SettingsError when

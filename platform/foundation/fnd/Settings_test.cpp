@@ -20,6 +20,9 @@ const Json kValidFile = {
     {"analytics_app_key", "0123456789abcdef01234567"},
     {"push_api_key", "AbCdEfGh0123456789XyZ999"},
     {"app_store_id", "1234567890"},
+    {"reachability_probe_host", "probe.example"},
+    {"app_store_host", "store.example"},
+    {"content_cdn_host", "cdn.example"},
 };
 
 class SettingsTest : public ::testing::Test {
@@ -27,7 +30,9 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override {
     for (const char* name : {"QUILLOR_SETTINGS_FILE", "QUILLOR_SERVER_URL", "QUILLOR_QUERY_SALT",
                              "QUILLOR_BODY_SALT", "QUILLOR_ANALYTICS_APP_KEY",
-                             "QUILLOR_PUSH_API_KEY", "QUILLOR_APP_STORE_ID"}) {
+                             "QUILLOR_PUSH_API_KEY", "QUILLOR_APP_STORE_ID",
+                             "QUILLOR_REACHABILITY_PROBE_HOST", "QUILLOR_APP_STORE_HOST",
+                             "QUILLOR_CONTENT_CDN_HOST"}) {
       unsetenv(name);
     }
   }
@@ -50,6 +55,9 @@ TEST_F(SettingsTest, LoadsEveryFieldFromTheFile) {
   EXPECT_EQ(s.analyticsAppKey, "0123456789abcdef01234567");
   EXPECT_EQ(s.pushApiKey, "AbCdEfGh0123456789XyZ999");
   EXPECT_EQ(s.appStoreId, "1234567890");
+  EXPECT_EQ(s.reachabilityProbeHost, "probe.example");
+  EXPECT_EQ(s.appStoreHost, "store.example");
+  EXPECT_EQ(s.contentCDNHost, "cdn.example");
 }
 
 TEST_F(SettingsTest, TheProjectConfigurationIsValid) {
@@ -62,9 +70,12 @@ TEST_F(SettingsTest, EnvironmentNamesTheFileAndOverridesFields) {
   setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
   setenv("QUILLOR_SERVER_URL", "http://10.0.0.2:8080", 1);
   setenv("QUILLOR_BODY_SALT", "zzzzzzzzz", 1);
+  setenv("QUILLOR_CONTENT_CDN_HOST", "127.0.0.1:8360", 1);
 
   Settings s = Settings::loadFromEnvironment();
   EXPECT_EQ(s.serverURL, "http://10.0.0.2:8080");
+  EXPECT_EQ(s.contentCDNHost, "127.0.0.1:8360");
+  EXPECT_EQ(s.reachabilityProbeHost, "probe.example");
   EXPECT_EQ(s.bodySalt, "zzzzzzzzz");
   EXPECT_EQ(s.querySalt, "abcd1234");
   EXPECT_EQ(s.appStoreId, "1234567890");

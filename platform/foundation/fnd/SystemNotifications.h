@@ -18,6 +18,9 @@ inline constexpr const char* kApplicationWillTerminateNotification =
     "UIApplicationWillTerminateNotification";
 inline constexpr const char* kStatusBarOrientationDidChangeNotification =
     "UIApplicationDidChangeStatusBarOrientationNotification";
+// Posted when showing or hiding the status bar changes its frame.
+inline constexpr const char* kStatusBarFrameDidChangeNotification =
+    "UIApplicationDidChangeStatusBarFrameNotification";
 
 // Keyboard; the user info carries the frames (x, y, width, height) and the duration.
 inline constexpr const char* kKeyboardWillShowNotification = "UIKeyboardWillShowNotification";

@@ -204,7 +204,11 @@ bool Application::deliverOpenURL(const std::string& url, const std::string& sour
 // Status bar ------------------------------------------------------------------------
 
 void Application::setStatusBarStyle(StatusBarStyle style, bool) { statusBarStyle_ = style; }
-void Application::setStatusBarHidden(bool hidden, bool) { statusBarHidden_ = hidden; }
+void Application::setStatusBarHidden(bool hidden, bool) {
+  if (statusBarHidden_ == hidden) return;
+  statusBarHidden_ = hidden;
+  fnd::NotificationCenter::defaultCenter().post(fnd::kStatusBarFrameDidChangeNotification, this);
+}
 
 gfx::Rect Application::statusBarFrame() const {
   if (statusBarHidden_) return {};

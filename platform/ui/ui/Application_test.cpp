@@ -78,6 +78,16 @@ TEST(ApplicationTest, OpensKnownSchemesIntoALog) {
   EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"tel://4000000000", "HTTPS://example.com/a", "weixin://x"}));
 }
 
+TEST(ApplicationTest, ShowingOrHidingTheStatusBarAnnouncesTheFrameChange) {
+  auto& app = Application::shared();
+  std::vector<gfx::Rect> frames;
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      fnd::kStatusBarFrameDidChangeNotification, &app,
+      [&](const fnd::Notification&) { frames.push_back(app.statusBarFrame()); });
+  for (bool hidden : {false, true, true, false}) app.setStatusBarHidden(hidden);
+  EXPECT_EQ(frames, (std::vector<gfx::Rect>{gfx::Rect{}, gfx::Rect{0, 0, 375, 20}}));
+}
+
 TEST(ApplicationTest, BadgeAndStatusBar) {
   auto& app = Application::shared();
   app.setApplicationIconBadgeNumber(3);

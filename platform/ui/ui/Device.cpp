@@ -114,4 +114,14 @@ void Device::setIdentifierForVendor(std::optional<std::string> identifier) {
   vendor_ = std::move(identifier);
 }
 
+bool Device::recordPermissionGranted() const {
+  std::lock_guard lock(mutex_);
+  return recordPermission_;
+}
+
+void Device::setRecordPermissionGranted(bool granted) {
+  std::lock_guard lock(mutex_);
+  recordPermission_ = granted;
+}
+
 }  // namespace ui

@@ -43,6 +43,11 @@ class Device {
   std::optional<std::string> identifierForVendor() const;
   void setIdentifierForVendor(std::optional<std::string> identifier);
 
+  // The user's answer to the app's microphone request. Linux asks nobody, so it is granted
+  // unless set otherwise.
+  bool recordPermissionGranted() const;
+  void setRecordPermissionGranted(bool granted);
+
  private:
   Device();
   mutable std::mutex mutex_;
@@ -51,6 +56,7 @@ class Device {
   std::map<std::string, std::optional<std::string>> interfaces_;
   std::optional<std::string> advertising_;
   std::optional<std::string> vendor_;
+  bool recordPermission_ = true;
 };
 
 }  // namespace ui
