@@ -14,16 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct AppRun {
   int status = -1;
   std::string output;
 };
 
 // The app's executable with `settingsFile`, its standard error folded into the output.
-Run runApp(const fs::path& settingsFile, const fs::path& home) {
+AppRun runApp(const fs::path& settingsFile, const fs::path& home) {
   std::string command = "QUILLOR_SETTINGS_FILE='" + settingsFile.string() + "' QUILLOR_HOME='" +
                         home.string() + "' '" QUILLOR_TEST_BINARY_DIR "/app/quillor' 2>&1";
-  Run run;
+  AppRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
   std::array<char, 512> buffer{};
@@ -54,7 +54,7 @@ TEST(QuillorMainTest, BadSettingsPrintTheErrorWithoutTheValuesAndExitOne) {
     std::ofstream(dir / "settings.json") << c.contents;
     std::string expected = c.output;
     if (auto at = expected.find("<dir>"); at != std::string::npos) expected.replace(at, 5, dir.string());
-    Run run = runApp(dir / "settings.json", dir / "home");
+    AppRun run = runApp(dir / "settings.json", dir / "home");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, expected);
   }

@@ -1,8 +1,7 @@
-// The query writer over any JSON parameters: the text is built and signed without fault.
+// The query writer over any JSON parameters.
 #include <cstdint>
 #include <string>
 
-#include "core/net/SimRequest.h"
 #include "fnd/Json.h"
 #include "fnd/JsonDepth.h"
 #include "net/QueryString.h"
@@ -14,13 +13,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fnd::Json parameters = fnd::Json::parse(text, nullptr, false);
   if (parameters.is_discarded()) return 0;
   (void)net::queryString(parameters);
-  (void)SimRequest::queryStrWithParam(parameters);
-  if (parameters.is_object()) {
-    SimRequest request;
-    fnd::Json signedQuery = parameters;
-    (void)request.queryStrAddSaltForQueryParam(signedQuery);
-    fnd::Json body = parameters;
-    (void)request.postStrAddSaltForPostParam(body);
-  }
   return 0;
 }

@@ -17,7 +17,8 @@ namespace {
 
 const std::filesystem::path& folder() {
   static const std::filesystem::path* path = [] {
-    char pattern[] = "/tmp/quillor-fuzz-store-XXXXXX";
+    // In memory: every store write is flushed, which on a disk slows the fuzzer to a crawl.
+    char pattern[] = "/dev/shm/quillor-fuzz-store-XXXXXX";
     if (!mkdtemp(pattern)) std::abort();
     return new std::filesystem::path(pattern);
   }();

@@ -174,7 +174,7 @@ TEST_F(SimRequestTest, AHugeReplyIsLoggedAsABoundedPrefix) {
   last().respond(200, "application/json", Json{{"ok", true}, {"pad", pad}}.dump());
   ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
   ASSERT_EQ(log.lines().size(), 1u);
-  const std::string& line = log.lines()[0];
+  const std::string line = log.lines()[0];
   // {"ok":true,"pad":" is 18 bytes; with 4077 "a" the cut at 4096 falls inside "好".
   EXPECT_EQ(line, "/big jsonDict:{\"ok\":true,\"pad\":\"" + std::string(4077, 'a') +
                       "… (5000 bytes)");

@@ -39,7 +39,8 @@ Settings parseFile(const std::string& path) {
   }
   const Json& json = file.values;
   // A misspelt key would leave its field empty without a word, and requests would go nowhere.
-  for (const auto& [key, value] : json.items()) {
+  for (auto item = json.begin(); item != json.end(); ++item) {
+    const std::string& key = item.key();
     bool known = std::any_of(std::begin(kFields), std::end(kFields),
                              [&](const Field& field) { return key == field.fileKey; });
     if (!known) throw SettingsError("settings: unknown key \"" + key + "\" in " + path);
