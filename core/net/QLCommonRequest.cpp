@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "core/model/QLEnviroment.h"
 #include "core/net/QLNetworkReachability.h"
+#include "fnd/SaturatingCast.h"
 
 namespace {
 
@@ -52,8 +55,12 @@ long long QLCommonRequest::codeOfReply(const fnd::Json& reply) {
   if (!reply.is_object()) return 0;
   auto it = reply.find("code");
   if (it == reply.end()) return 0;
+  if (it->is_number_unsigned()) {
+    return static_cast<long long>(
+        std::min<std::uint64_t>(it->get<std::uint64_t>(), std::numeric_limits<long long>::max()));
+  }
   if (it->is_number_integer()) return it->get<long long>();
-  if (it->is_number_float()) return static_cast<long long>(std::trunc(it->get<double>()));
+  if (it->is_number_float()) return fnd::saturatingCast<long long>(it->get<double>());
   if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
   // Text counts by its leading integer, as the phone reads a text's integer value.
   if (it->is_string()) return std::strtoll(it->get_ref<const std::string&>().c_str(), nullptr, 10);

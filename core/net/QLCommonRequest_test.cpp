@@ -91,6 +91,26 @@ TEST_F(QLCommonRequestTest, ReadsTheEnvelope) {
   }
 }
 
+TEST_F(QLCommonRequestTest, OutOfRangeCodesSaturate) {
+  struct Case {
+    const char* reply;
+    long long code;
+  };
+  const Case cases[] = {
+      {R"({"code": 1e19})", 9223372036854775807LL},
+      {R"({"code": -1e19})", -9223372036854775807LL - 1},
+      {R"({"code": 1e300})", 9223372036854775807LL},
+      {R"({"code": 18446744073709551615})", 9223372036854775807LL},
+      {R"({"code": 99999.9})", 99999},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QLCommonRequest::codeOfReply(Json::parse(c.reply)), c.code) << c.reply;
+  }
+  Outcome outcome = answer(R"({"code": 1e19, "msg": "m"})");
+  EXPECT_EQ(outcome.failures, 1);
+  EXPECT_EQ(outcome.error.code, 9223372036854775807LL);
+}
+
 TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears) {
   fnd::Bundle::main().setResourcesDir(std::string(QUILLOR_TEST_SOURCE_DIR) + "/resources");
   auto window = std::make_shared<ui::Window>();

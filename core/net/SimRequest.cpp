@@ -14,10 +14,12 @@
 #include "fnd/Log.h"
 #include "fnd/MainThread.h"
 #include "fnd/Paths.h"
+#include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "kit/SimLoading.h"
 #include "net/HttpTask.h"
 #include "net/JsonRequestSerializer.h"
+#include "net/NetError.h"
 #include "net/QueryString.h"
 #include "net/Transport.h"
 
@@ -53,15 +55,30 @@ ReplyCacheDir& replyCacheDir() {
   return dir;
 }
 
+// Call with dir.mutex held.
+const std::filesystem::path& replyCachePathLocked(ReplyCacheDir& dir) {
+  if (!dir.path) dir.path = fnd::Paths::caches() / "SimRequestCache";
+  return *dir.path;
+}
+
 fnd::SerialQueue& replyCacheQueue() {
   static fnd::SerialQueue queue("kCommoneQuestQueue");
   return queue;
 }
 
+// A log line shows this much of a reply; a huge reply would otherwise take longer to log
+// than to fetch.
+constexpr std::size_t kLoggedReplyBytes = 4096;
+
 void logReply(const std::string& prefix, const std::string& path, const fnd::Json& reply) {
   // The reply carries the sign-in token among other things: secret values never reach the log.
-  fnd::log(prefix + path + (prefix.empty() ? " jsonDict:" : " \njsonDict:") +
-           (reply.is_object() ? fnd::redacted(reply) : std::string("(null)")));
+  std::string text = reply.is_object() ? fnd::redacted(reply) : std::string("(null)");
+  if (text.size() > kLoggedReplyBytes) {
+    std::size_t cut = kLoggedReplyBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
+    text = text.substr(0, cut) + "… (" + std::to_string(text.size()) + " bytes)";
+  }
+  fnd::log(prefix + path + (prefix.empty() ? " jsonDict:" : " \njsonDict:") + text);
 }
 
 }  // namespace
@@ -123,7 +140,15 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
                                   bool cache, Success success, Failure failure) {
   FND_ASSERT_MAIN_THREAD();
   const std::string address = serverAddress();
-  if (address.empty()) return nullptr;
+  if (address.empty()) {
+    // Silence here would leave the caller's screen waiting for ever.
+    if (failure) {
+      fnd::mainQueue().async([manager, failure, path] {
+        failure(manager, net::makeNetError(net::kErrorBadURL, path, "no server address is set"));
+      });
+    }
+    return nullptr;
+  }
 
   const std::string urlText = address + path;
   fnd::Json query = manager->baseInfoDict(getParam);
@@ -252,10 +277,10 @@ std::string SimRequest::queryStrWithParam(const fnd::Json& param) {
 std::string SimRequest::dirForCacheReqeust() {
   auto& dir = replyCacheDir();
   std::lock_guard lock(dir.mutex);
-  if (!dir.path) dir.path = fnd::Paths::caches() / "SimRequestCache";
+  const auto& path = replyCachePathLocked(dir);
   std::error_code ec;
-  std::filesystem::create_directories(*dir.path, ec);
-  return dir.path->string();
+  std::filesystem::create_directories(path, ec);
+  return path.string();
 }
 
 std::string SimRequest::cachePathForURLKey(const std::string& key) {
@@ -289,9 +314,9 @@ void SimRequest::saveResponseDict(const fnd::Json& reply, const std::string& key
 void SimRequest::clearCache() {
   auto& dir = replyCacheDir();
   std::lock_guard lock(dir.mutex);
-  if (!dir.path) return;
+  // Also when this process never used the cache: an earlier one may have filled it.
   std::error_code ec;
-  std::filesystem::remove_all(*dir.path, ec);
+  std::filesystem::remove_all(replyCachePathLocked(dir), ec);
 }
 
 fnd::Json SimRequest::baseInfoDict(const fnd::Json&) { return nullptr; }

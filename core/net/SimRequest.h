@@ -50,8 +50,9 @@ class SimRequest : public net::HttpClient {
   static std::string serverAddress();
 
   // The worker: a POST of `postParam` when it has entries, else a GET; `getParam` goes
-  // through baseInfoDict() into the query. nullptr when nothing was sent (no server address,
-  // or the same POST is in flight): then no callback ever runs.
+  // through baseInfoDict() into the query. nullptr when nothing was sent: with no server
+  // address the failure block then hears a kErrorBadURL error; when the same POST is in flight
+  // no callback runs.
   static Task requestPath(const std::string& path, const std::optional<LoadingDic>& loadingDic,
                           const fnd::Json& postParam, const fnd::Json& getParam, bool cache,
                           Success success, Failure failure);

@@ -30,6 +30,8 @@ class SimRequestTestFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    // The clients of unanswered requests hold the transport, so it cannot fail them itself.
+    transport_->failPending();
     SimRequest::setTransport(nullptr);
   }
 

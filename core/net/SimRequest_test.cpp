@@ -137,17 +137,47 @@ TEST_F(SimRequestTest, KeyIsTheMd5OfTheTextWithoutOneTrailingSlash) {
   EXPECT_EQ(SimRequest::queryStrWithParam(Json::object()), "");
 }
 
-TEST_F(SimRequestTest, WithoutServerAddressNothingIsSentShownOrCalled) {
+TEST_F(SimRequestTest, WithoutServerAddressNothingIsSentOrShownAndTheCallerHearsWhy) {
   SimRequest::setServerAddress("");
   auto view = std::make_shared<ui::View>();
   Outcome outcome;
   auto task = EchoRequest::request("/p", SimRequest::LoadingDic{2, view, 0}, Json{{"a", 1}},
                                    nullptr, false, outcome.success(), outcome.failure());
   EXPECT_FALSE(task);
+  EXPECT_FALSE(outcome.done());  // never before the call returns
   fnd::RunLoop::main().runUntilIdle();
   EXPECT_EQ(sent(), 0u);
-  EXPECT_FALSE(outcome.done());
+  EXPECT_EQ(outcome.successes, 0);
+  EXPECT_EQ(outcome.failures, 1);
+  EXPECT_EQ(outcome.error.domain, "NSURLErrorDomain");
+  EXPECT_EQ(outcome.error.code, net::kErrorBadURL);
+  EXPECT_EQ(outcome.error.description, "no server address is set");
   EXPECT_TRUE(SimOverlay::shownOverlays().empty());
+}
+
+TEST_F(SimRequestTest, ClearCacheEmptiesTheFolderAnEarlierProcessFilled) {
+  // Left by the previous user's session; this process never touched the cache.
+  const auto folder = home_ / "Library/Caches/SimRequestCache";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "48148C8A610106CAD34265B77CAC2479") << R"({"token":"old"})";
+  SimRequest::clearCache();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(SimRequestTest, AHugeReplyIsLoggedAsABoundedPrefix) {
+  fnd::LogCapture log;
+  Outcome outcome;
+  EchoRequest::request("/big", std::nullopt, nullptr, nullptr, false, outcome.success(),
+                       outcome.failure());
+  // 5000 bytes of text with a two-byte character across the cut.
+  std::string pad = std::string(4077, 'a') + "好" + std::string(900, 'b');
+  last().respond(200, "application/json", Json{{"ok", true}, {"pad", pad}}.dump());
+  ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+  ASSERT_EQ(log.lines().size(), 1u);
+  const std::string line = log.lines()[0];
+  // {"ok":true,"pad":" is 18 bytes; with 4077 "a" the cut at 4096 falls inside "好".
+  EXPECT_EQ(line, "/big jsonDict:{\"ok\":true,\"pad\":\"" + std::string(4077, 'a') +
+                      "… (5000 bytes)");
 }
 
 TEST_F(SimRequestTest, GetCarriesTheSignedQueryAndAnswersAfterReturning) {

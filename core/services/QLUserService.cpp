@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fnd/MainThread.h"
+#include "fnd/Log.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/SecureStore.h"
 #include "fnd/UserDefaults.h"
@@ -28,7 +29,10 @@ QLUserService& QLUserService::sharedUserService() {
 QLUserService::QLUserService(fnd::UserDefaults& defaults, fnd::SecureStore& secureStore)
     : defaults_(defaults), secureStore_(secureStore) {
   fnd::Json stored = defaults_.object(kQLUserDefaultsKey);
-  if (!stored.is_null()) {
+  if (!stored.is_null() && !stored.is_object()) {
+    // Written by something else, or damaged: unusable, and no reason to refuse to start.
+    fnd::log(std::string("QLUserService: the stored user is not an object; starting signed out"));
+  } else if (!stored.is_null()) {
     if (auto token = secureStore_.get(kQLUserTokenSecureKey)) stored[kTokenKey] = *token;
     if (auto user = QLBaseModel::modelWithJson<QLUser>(stored)) {
       user_ = std::move(user);
@@ -56,89 +60,97 @@ std::shared_ptr<QLUserStorageData> QLUserService::userStorege() const {
   return storage_;
 }
 
-void QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
+bool QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
   FND_ASSERT_MAIN_THREAD();
-  if (!user) return;
+  if (!user) return true;
   // Another account's token, caches and cookies must not outlive the switch.
-  if (auto current = this->user(); current && !sameAccount(*current, *user)) userWantLogout();
+  bool saved = true;
+  if (auto current = this->user(); current && !sameAccount(*current, *user)) saved = userWantLogout();
 
   post(kQLUserWillLoginNotification, user);
   {
     std::lock_guard lock(mutex_);
     user_ = user->copyUser();
-    saveUserLocked();
+    saved = saveUserLocked() && saved;
     userAvailable_ = true;
     // Observers of didlogin must read the new user's values, not the previous user's.
     storage_ = std::make_shared<QLUserStorageData>();
-    saveStorageLocked();
+    saved = saveStorageLocked() && saved;
   }
   post(kQLUserDidLoginNotification, user);
+  return saved;
 }
 
-void QLUserService::userWantLogout() {
+bool QLUserService::userWantLogout() {
   FND_ASSERT_MAIN_THREAD();
   std::shared_ptr<QLUser> old = user();
-  if (!old) return;
+  if (!old) return true;
   post(kQLUserWillLogoutNotification, old);
+  bool removed = true;
   {
     std::lock_guard lock(mutex_);
     userAvailable_ = false;
     user_.reset();
+    // The token goes first: a user left behind without it cannot act as the account.
+    removed = secureStore_.remove(kQLUserTokenSecureKey);
     defaults_.remove(kQLUserDefaultsKey);
-    secureStore_.remove(kQLUserTokenSecureKey);
-    defaults_.synchronize();
+    removed = defaults_.synchronize() && removed;
   }
   post(kQLUserDidLogoutNotification, old);
   {
     std::lock_guard lock(mutex_);
     storage_.reset();
     defaults_.remove(kQLUserStorageDefaultsKey);
-    defaults_.synchronize();
+    removed = defaults_.synchronize() && removed;
   }
+  return removed;
 }
 
-void QLUserService::updateCurrentUserWithUser(const QLUser& user) {
+bool QLUserService::updateCurrentUserWithUser(const QLUser& user) {
   FND_ASSERT_MAIN_THREAD();
   post(kQLUserWillUpdateNotification, this->user());
   {
     std::lock_guard lock(mutex_);
     if (user_) user_->mergeValuesForKeysFromModel(user);
   }
-  saveCurrentUser();
+  bool saved = saveCurrentUser();
   post(kQLUserDidUpdateNotification, this->user());
+  return saved;
 }
 
-void QLUserService::saveCurrentUser() {
+bool QLUserService::saveCurrentUser() {
   FND_ASSERT_MAIN_THREAD();
   std::lock_guard lock(mutex_);
-  saveUserLocked();
+  return saveUserLocked();
 }
 
-void QLUserService::saveCurrentUserStorageData() {
+bool QLUserService::saveCurrentUserStorageData() {
   FND_ASSERT_MAIN_THREAD();
   std::lock_guard lock(mutex_);
-  saveStorageLocked();
+  return saveStorageLocked();
 }
 
-void QLUserService::saveUserLocked() {
-  if (!user_) return;
+bool QLUserService::saveUserLocked() {
+  if (!user_) return true;
   fnd::Json stored = user_->modelToDictionary();
   // The token is a credential: it goes to the secure store, never to the plain defaults file.
   auto token = stored.find(kTokenKey);
+  bool saved = true;
   if (token != stored.end()) {
-    secureStore_.set(kQLUserTokenSecureKey, token->get<std::string>());
+    saved = secureStore_.set(kQLUserTokenSecureKey, token->get<std::string>());
     stored.erase(token);
   } else {
-    secureStore_.remove(kQLUserTokenSecureKey);
+    saved = secureStore_.remove(kQLUserTokenSecureKey);
   }
   defaults_.set(kQLUserDefaultsKey, stored);
-  defaults_.synchronize();
+  // A value set but not written leaves the store dirty; synchronize() says so.
+  return defaults_.synchronize() && saved;
 }
 
-void QLUserService::saveStorageLocked() {
-  if (!storage_) return;
+bool QLUserService::saveStorageLocked() {
+  if (!storage_) return true;
   defaults_.set(kQLUserStorageDefaultsKey, storage_->modelToDictionary());
-  defaults_.synchronize();
+  return defaults_.synchronize();
 }
 
 void QLUserService::post(const char* name, const std::shared_ptr<QLUser>& user) {

@@ -29,21 +29,25 @@ class QLUserService {
   bool userAvailable() const;
   std::shared_ptr<QLUserStorageData> userStorege() const;
 
+  // Each change below returns false when it could not be written to disk (a full disk); the
+  // change still holds in memory.
+
   // Makes a copy of `user` current, with fresh per-user values. A different user signed in
   // before is signed out first. nullptr does nothing.
-  void userWantLogin(const std::shared_ptr<QLUser>& user);
-  // Does nothing when nobody is signed in.
-  void userWantLogout();
+  bool userWantLogin(const std::shared_ptr<QLUser>& user);
+  // Does nothing when nobody is signed in. Removing needs no free space, so this fails only
+  // when the files cannot be changed at all.
+  bool userWantLogout();
   // Takes the values `user` has into the current user, saves and announces it.
-  void updateCurrentUserWithUser(const QLUser& user);
+  bool updateCurrentUserWithUser(const QLUser& user);
 
-  void saveCurrentUser();
+  bool saveCurrentUser();
   // After changing the per-user values.
-  void saveCurrentUserStorageData();
+  bool saveCurrentUserStorageData();
 
  private:
-  void saveUserLocked();
-  void saveStorageLocked();
+  bool saveUserLocked();
+  bool saveStorageLocked();
   void post(const char* name, const std::shared_ptr<QLUser>& user);
 
   fnd::UserDefaults& defaults_;

@@ -4,10 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "fnd-testing/TemporaryFolder.h"
+#include "fnd/AtomicFile.h"
+#include "fnd/Log.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/SecureStore.h"
 #include "fnd/UserDefaults.h"
@@ -254,6 +257,65 @@ TEST_F(QLUserServiceTest, UpdateMergesOnlyWhatTheReplyCarriesAndSavesIt) {
   EXPECT_TRUE(user->hasAssociate());
   EXPECT_EQ(defaults_->object(kQLUserDefaultsKey)["userName"], "新名字");
   EXPECT_EQ(secure_->get(kQLUserTokenSecureKey), "tok");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QLUserServiceTest, AStoredUserOfTheWrongShapeWithATokenStartsSignedOut) {
+  const Json shapes[] = {"not a user", 42, Json::array({1, 2}), true};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(shape.dump());
+    defaults_->set(kQLUserDefaultsKey, shape);
+    secure_->set(kQLUserTokenSecureKey, "t0k");
+    fnd::LogCapture capture;
+    restart();
+    EXPECT_FALSE(service_->user());
+    EXPECT_FALSE(service_->userAvailable());
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{
+                  "QLUserService: the stored user is not an object; starting signed out"}));
+  }
+}
+
+// A full disk: no new file can be written, but what is on disk can still be taken off it.
+class QLUserServiceFullDiskTest : public QLUserServiceTest {
+ protected:
+  void fillDisk() {
+    fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path&) -> fnd::OptionalError {
+      return fnd::Error{fnd::kAtomicFileErrorDomain, ENOSPC, "No space left on device",
+                        Json::object()};
+    });
+  }
+  void TearDown() override {
+    fnd::setAtomicWriteFaultForTesting(nullptr);
+    QLUserServiceTest::TearDown();
+  }
+};
+
+TEST_F(QLUserServiceFullDiskTest, SignOutTakesTheTokenAndUserOffTheDisk) {
+  ASSERT_TRUE(service_->userWantLogin(makeUser("7", "t0k7")));
+  fillDisk();
+  fnd::LogCapture capture;
+  EXPECT_TRUE(service_->userWantLogout());
+  restart();
+  EXPECT_FALSE(service_->user());
+  EXPECT_EQ(secure_->get(kQLUserTokenSecureKey), std::nullopt);
+  EXPECT_EQ(fileText(dir_ / "defaults.json").find("t0k7"), std::string::npos);
+  EXPECT_EQ(fileText(dir_ / "defaults.json").find("\"7\""), std::string::npos);
+}
+
+TEST_F(QLUserServiceFullDiskTest, AnAccountChangeThatCannotBeSavedTellsTheCaller) {
+  ASSERT_TRUE(service_->userWantLogin(makeUser("7", "t0k7")));
+  fillDisk();
+  fnd::LogCapture capture;
+  EXPECT_FALSE(service_->userWantLogin(makeUser("8", "t0k8")));
+  EXPECT_EQ(service_->user()->userID(), "8");  // this run goes on as the new account
+  restart();
+  // The next launch is signed out: never the old account with its token.
+  EXPECT_FALSE(service_->user());
+  EXPECT_EQ(secure_->get(kQLUserTokenSecureKey), std::nullopt);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "fnd/AtomicFile.h"
 #include "fnd/Digest.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
@@ -102,20 +103,11 @@ void ImageCache::storeImage(std::shared_ptr<gfx::Image> image, std::string data,
     if (data.empty()) return;
     std::error_code ec;
     fs::create_directories(directory_, ec);
-    // Written aside and renamed, so a reader never sees half a file.
-    fs::path temp = path;
-    temp += ".writing";
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out.write(data.data(), static_cast<std::streamsize>(data.size()));
-      if (!out) {
-        fs::remove(temp, ec);
-        return;
-      }
-    }
-    fs::last_write_time(temp, fileTimeAt(storedAt), ec);
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
+    fs::permissions(directory_, fs::perms::owner_all, ec);
+    // Written aside and renamed, so a reader never sees half a file; the user's alone, as
+    // the pictures may show the family.
+    if (fnd::writeFileAtomically(path, data, 0600)) return;
+    fs::last_write_time(path, fileTimeAt(storedAt), ec);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "webimage/ImageCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -73,6 +74,16 @@ TEST_F(ImageCacheTest, DiskCopiesExpireByAge) {
   cache_.cleanDisk();
   EXPECT_FALSE(fs::exists(cache_.defaultCachePathForKey("http://h/old.png")));
   EXPECT_TRUE(fs::exists(cache_.defaultCachePathForKey("http://h/new.png")));
+}
+
+TEST_F(ImageCacheTest, DiskCopiesAreTheUsersAloneWhateverTheUmask) {
+  mode_t previous = ::umask(0);
+  cache_.storeImage(picture(), {}, "http://h/a.png");
+  cache_.waitForDiskWrites();
+  ::umask(previous);
+  struct stat info {};
+  ASSERT_EQ(::stat(cache_.defaultCachePathForKey("http://h/a.png").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
 }
 
 TEST_F(ImageCacheTest, MemoryWarningEmptiesMemoryOnly) {

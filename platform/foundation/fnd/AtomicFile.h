@@ -2,7 +2,9 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "fnd/Error.h"
@@ -10,15 +12,36 @@
 namespace fnd {
 
 // Replaces `file` with `contents` so that a crash at any point leaves either the old file or
-// the new one, never a mix: the bytes go to a fresh "<file>.tmp" created with `mode` (exactly,
-// whatever the umask), are flushed to disk, then renamed over `file`. A temp file left by an
-// earlier crash is discarded, never reused, so no one who opened it sees the new bytes.
+// the new one, never a mix: the bytes go to a temporary file of this write alone
+// ("<file>.tmp-XXXXXX", created with `mode` exactly, whatever the umask), are flushed to disk,
+// then renamed over `file`. Two processes writing the same file therefore never share a temp
+// file: a reader sees one whole write or the other, and the last rename wins.
 OptionalError writeFileAtomically(const std::filesystem::path& file, std::string_view contents,
                                   mode_t mode = 0644);
 
+// For removals when writeFileAtomically() failed (a full disk has no room for the temp file):
+// overwrites `file` in place with `contents`, which must be no longer than the file, and cuts
+// it to that length. That needs no new disk blocks, so a sign-out still takes its data off
+// the disk; a crash in the middle leaves an unreadable file, which the stores move aside.
+OptionalError shrinkFileInPlace(const std::filesystem::path& file, std::string_view contents);
+
 // Reads back a JSON object stored with writeFileAtomically: an empty object when the file is
-// missing or cannot be opened, nullopt when it holds anything but a JSON object.
-std::optional<Json> readJsonObjectFile(const std::filesystem::path& file);
+// missing; an error when it cannot be read (a folder, no permission, an I/O error) or holds
+// anything but a JSON object in UTF-8.
+struct JsonObjectFile {
+  Json values = Json::object();
+  OptionalError error;
+};
+JsonObjectFile readJsonObjectFile(const std::filesystem::path& file);
+
+// What a store does with its file at start: the values it holds, or, when it cannot be read,
+// an empty store with the file moved aside as "<name>.corrupt-<unix time>" first, so that the
+// next write cannot destroy what may still be recovered. Each failure is logged as `owner`.
+Json loadJsonStore(const std::filesystem::path& file, std::string_view owner);
+
+// Test hook: when set, every writeFileAtomically() first asks it and fails with its error
+// (as a full disk would) instead of writing. nullptr restores real writes.
+void setAtomicWriteFaultForTesting(std::function<OptionalError(const std::filesystem::path&)> fault);
 
 inline constexpr const char* kAtomicFileErrorDomain = "fnd.file";
 

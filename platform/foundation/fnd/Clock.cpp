@@ -8,14 +8,16 @@
 namespace fnd {
 namespace {
 
+// Both live for the whole process, never destroyed: worker threads read the clock while
+// exit() runs the static destructors.
 std::mutex& clockMutex() {
-  static std::mutex m;
-  return m;
+  static auto* m = new std::mutex();
+  return *m;
 }
 
 std::shared_ptr<Clock>& clockSlot() {
-  static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
-  return clock;
+  static auto* clock = new std::shared_ptr<Clock>(std::make_shared<RealClock>());
+  return *clock;
 }
 
 }  // namespace

@@ -13,12 +13,19 @@
 #include <nlohmann/json.hpp>
 
 #include "fnd/Clock.h"
+#include "fnd/JsonDepth.h"
 
 namespace fnd {
 namespace {
 
-constexpr std::array<std::string_view, 8> kSecretWords = {
-    "token", "password", "passwd", "pwd", "secret", "salt", "cookie", "authorization"};
+// Matched anywhere in a key, after lower-casing it and dropping "_", "-" and ".", so that
+// "sms_code" and "smsCode" read alike. "code" alone is the reply envelope's status, not a secret.
+constexpr std::array<std::string_view, 17> kSecretWords = {
+    "token",     "password",  "passwd",    "pwd",         "secret",     "salt",
+    "cookie",    "authorization", "smscode", "verifycode", "verificationcode",
+    "authcode",  "captcha",   "sessionid", "accesskey",   "signature",  "privatekey"};
+// Matched as the whole key only: as parts of longer names they mean other things.
+constexpr std::array<std::string_view, 4> kSecretKeys = {"sid", "sign", "otp", "vcode"};
 
 std::mutex& logMutex() {
   static std::mutex mutex;
@@ -34,6 +41,41 @@ std::string lowered(std::string_view text) {
   std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
+}
+
+std::string normalizedKey(std::string_view key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '_' || c == '-' || c == '.') continue;
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A mainland mobile number: 11 digits starting "13" to "19", alone or after "86".
+bool isMobileNumber(std::string_view digits) {
+  if (digits.size() == 13 && digits.substr(0, 2) == "86") digits.remove_prefix(2);
+  return digits.size() == 11 && digits[0] == '1' && digits[1] >= '3';
+}
+
+// Keeps the first three and the last four digits of every mobile number in `text`.
+std::string maskedMobileNumbers(std::string text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!isDigit(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    if (isMobileNumber(std::string_view(text).substr(i, end - i))) {
+      text.replace(end - 8, 4, "****");
+    }
+    i = end;
+  }
+  return text;
 }
 
 bool isKeyChar(char c) {
@@ -61,9 +103,10 @@ std::string timeStamp() {
 }  // namespace
 
 bool isSecretKey(std::string_view key) {
-  std::string lower = lowered(key);
-  return std::any_of(kSecretWords.begin(), kSecretWords.end(),
-                     [&](std::string_view word) { return lower.find(word) != std::string::npos; });
+  std::string name = normalizedKey(key);
+  return std::find(kSecretKeys.begin(), kSecretKeys.end(), name) != kSecretKeys.end() ||
+         std::any_of(kSecretWords.begin(), kSecretWords.end(),
+                     [&](std::string_view word) { return name.find(word) != std::string::npos; });
 }
 
 bool isMobileKey(std::string_view key) { return lowered(key) == "mobile"; }
@@ -75,7 +118,11 @@ std::string maskedMobile(std::string_view number) {
          std::string(number.substr(number.size() - kTail));
 }
 
-Json redactedValue(const Json& value) {
+namespace {
+
+// Bounded by kMaxJsonDepth so that no value can exhaust the stack; what lies deeper is hidden.
+Json redactedValueAt(const Json& value, int depth) {
+  if (value.is_structured() && depth >= kMaxJsonDepth) return kRedacted;
   if (value.is_object()) {
     Json out = Json::object();
     for (const auto& [key, item] : value.items()) {
@@ -84,18 +131,28 @@ Json redactedValue(const Json& value) {
       } else if (isMobileKey(key) && (item.is_string() || item.is_number())) {
         out[key] = maskedMobile(item.is_string() ? item.get<std::string>() : item.dump());
       } else {
-        out[key] = redactedValue(item);
+        out[key] = redactedValueAt(item, depth + 1);
       }
     }
     return out;
   }
   if (value.is_array()) {
     Json out = Json::array();
-    for (const auto& item : value) out.push_back(redactedValue(item));
+    for (const auto& item : value) out.push_back(redactedValueAt(item, depth + 1));
     return out;
+  }
+  // Text may itself hold JSON or "key=value" pairs with secrets in them.
+  if (value.is_string()) return redactedText(value.get_ref<const std::string&>());
+  if (value.is_number_integer()) {
+    std::string digits = value.dump();
+    if (isMobileNumber(digits)) return maskedMobileNumbers(digits);
   }
   return value;
 }
+
+}  // namespace
+
+Json redactedValue(const Json& value) { return redactedValueAt(value, 0); }
 
 std::string redacted(const Json& value) {
   return redactedValue(value).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -118,9 +175,14 @@ std::string redactedText(std::string_view text) {
     const bool mobile = isMobileKey(key);
     if (!mobile && !isSecretKey(key)) continue;
 
-    // A key is followed by its closing quote when quoted, then spaces, "=" or ":", spaces.
+    // A key is followed by its closing quote when quoted (escaped, inside JSON held in a
+    // string), then spaces, "=" or ":", spaces.
     std::size_t j = i;
-    if (j < text.size() && (text[j] == '"' || text[j] == '\'')) ++j;
+    if (text.substr(j, 2) == "\\\"") {
+      j += 2;
+    } else if (j < text.size() && (text[j] == '"' || text[j] == '\'')) {
+      ++j;
+    }
     while (j < text.size() && text[j] == ' ') ++j;
     if (j >= text.size() || (text[j] != '=' && text[j] != ':')) continue;
     char separator = text[j++];
@@ -131,7 +193,13 @@ std::string redactedText(std::string_view text) {
     std::string lowerKey = lowered(key);
     bool headerLine = separator == ':' && (lowerKey == "authorization" || lowerKey == "cookie" ||
                                            lowerKey == "set-cookie");
-    if (i < text.size() && (text[i] == '"' || text[i] == '\'') && !headerLine) {
+    if (text.substr(i, 2) == "\\\"" && !headerLine) {
+      std::size_t end = text.find("\\\"", i + 2);
+      out += "\\\"";
+      out += mobile ? maskedMobile(text.substr(i + 2, std::min(end, text.size()) - i - 2)) : kRedacted;
+      if (end != std::string_view::npos) out += "\\\"";
+      i = end == std::string_view::npos ? text.size() : end + 2;
+    } else if (i < text.size() && (text[i] == '"' || text[i] == '\'') && !headerLine) {
       char quote = text[i];
       std::size_t end = i + 1;
       while (end < text.size() && text[end] != quote) end += text[end] == '\\' ? 2 : 1;
@@ -150,7 +218,7 @@ std::string redactedText(std::string_view text) {
       i = end;
     }
   }
-  return out;
+  return maskedMobileNumbers(std::move(out));
 }
 
 void log(std::string_view line) {

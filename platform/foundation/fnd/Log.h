@@ -28,8 +28,11 @@ class LogCapture {
   std::vector<std::string> lines_;
 };
 
-// True for keys whose values are secrets: names that contain, in any case, "token",
-// "password", "passwd", "pwd", "secret", "salt", "cookie" or "authorization".
+// True for keys whose values are secrets. Compared in lower case without "_", "-" and ".":
+// names that contain "token", "password", "passwd", "pwd", "secret", "salt", "cookie",
+// "authorization", a session id, an access or private key, a signature, or an SMS,
+// verification or auth code; and the keys "sid", "sign", "otp" and "vcode". Plain "code" (the
+// reply envelope's status) is not one.
 bool isSecretKey(std::string_view key);
 
 // True for the key a parent's mobile number travels under ("mobile", in any case). Its value
@@ -39,16 +42,18 @@ bool isMobileKey(std::string_view key);
 // to keep both while hiding something becomes "****".
 std::string maskedMobile(std::string_view number);
 
-// `value` with the value of every secret key, at any depth, replaced by "<redacted>", and
-// every mobile number masked.
+// `value` with the value of every secret key replaced by "<redacted>", text values passed
+// through redactedText() (they may hold JSON or query text) and mobile numbers masked.
+// Structures nested deeper than kMaxJsonDepth are replaced whole.
 Json redactedValue(const Json& value);
 // redactedValue() as compact JSON text.
 std::string redacted(const Json& value);
 
-// Free text with the values of secret keys replaced by "<redacted>" and mobile numbers
-// masked: key=value (as in query
+// Free text with the values of secret keys replaced by "<redacted>": key=value (as in query
 // strings), "key":"value" and "key": value (as in JSON), and "Authorization: ..." /
-// "Cookie: ..." header lines, whose value runs to the end of the line.
+// "Cookie: ..." header lines, whose value runs to the end of the line; also \"key\":\"value\"
+// as in JSON held in a JSON string. Mobile numbers keep only their first three and last four
+// digits ("138****5678").
 std::string redactedText(std::string_view text);
 
 inline constexpr const char* kRedacted = "<redacted>";

@@ -111,5 +111,81 @@ TEST(LogTest, SecretKeyNames) {
   }
 }
 
+TEST(LogTest, RedactedTextShapesTable) {
+  struct Case {
+    const char* shape;
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"JSON held in a JSON string", R"({"data":"{\"token\":\"t0k\",\"n\":1}"})",
+       R"({"data":"{\"token\":\"<redacted>\",\"n\":1}"})"},
+      {"key=value text", "note: retry with password=hunter2 soon",
+       "note: retry with password=<redacted> soon"},
+      {"SMS code", R"({"smsCode":"482913","code":0})", R"({"smsCode":"<redacted>","code":0})"},
+      {"verification code, snake case", "verify_code=7731&code=200",
+       "verify_code=<redacted>&code=200"},
+      {"session id", "sessionId=9f8e7d; path=/", "sessionId=<redacted>; path=/"},
+      {"access key", R"({"accessKey":"AKIA123","accessKeyId":"x"})",
+       R"({"accessKey":"<redacted>","accessKeyId":"<redacted>"})"},
+      {"signature", "GET /up?sign=ab12&signature=cd34&e=1",
+       "GET /up?sign=<redacted>&signature=<redacted>&e=1"},
+      {"mobile number", R"({"mobile":"13812345678"})", R"({"mobile":"138****5678"})"},
+      {"mobile number with country code", "tel 8613812345678.", "tel 86138****5678."},
+      {"mobile number as a number", R"({"mobile":13812345678})", R"({"mobile":138****5678})"},
+      {"other numbers stay", "id=12345678901 at 1767225600000 code 10086",
+       "id=12345678901 at 1767225600000 code 10086"},
+      {"envelope code stays", R"({"code":30001,"msg":"验证码错误"})",
+       R"({"code":30001,"msg":"验证码错误"})"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(redactedText(c.in), c.out) << c.shape;
+  }
+}
+
+TEST(LogTest, RedactedValueLooksInsideTextAndMasksNumbers) {
+  Json value = {
+      {"code", 0},
+      {"data",
+       {{"raw", R"({"token":"t0k","id":1})"},
+        {"url", "https://x/cb?session_id=s1&a=2"},
+        {"mobile", 13812345678},
+        {"phone", "13987654321"}}},
+  };
+  Json expected = {
+      {"code", 0},
+      {"data",
+       {{"raw", R"({"token":"<redacted>","id":1})"},
+        {"url", "https://x/cb?session_id=<redacted>&a=2"},
+        {"mobile", "138****5678"},
+        {"phone", "139****4321"}}},
+  };
+  EXPECT_EQ(redactedValue(value), expected);
+}
+
+TEST(LogTest, RedactingAValueOfAnyDepthKeepsTheStack) {
+  Json deep = Json::array();
+  for (int i = 0; i < 30000; ++i) deep = Json::array({std::move(deep)});
+  Json out = redactedValue(deep);
+  // The first 128 levels are kept; what lies deeper is hidden whole.
+  const Json* level = &out;
+  for (int i = 0; i < 128; ++i) {
+    ASSERT_TRUE(level->is_array()) << i;
+    level = &(*level)[0];
+  }
+  EXPECT_EQ(*level, kRedacted);
+}
+
+TEST(LogTest, NewSecretKeyNames) {
+  for (const char* key : {"smsCode", "sms_code", "verifyCode", "verificationCode", "authCode",
+                          "captcha", "sessionId", "SESSION-ID", "accessKey", "access_key_id",
+                          "signature", "sign", "privateKey", "sid", "otp", "vcode"}) {
+    EXPECT_TRUE(isSecretKey(key)) << key;
+  }
+  for (const char* key : {"code", "errcode", "designer", "signIn", "mobile", "sidebar", "codes"}) {
+    EXPECT_FALSE(isSecretKey(key)) << key;
+  }
+}
+
 }  // namespace
 }  // namespace fnd

@@ -1,5 +1,6 @@
 #include "fnd/Paths.h"
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <cerrno>
@@ -36,9 +37,16 @@ fs::path defaultHome() {
   return fs::current_path() / ".quillor";
 }
 
+// Creates the missing folders of `dir` readable by the user alone, like the phone's app
+// sandbox, whatever the umask. A failure shows up when the folder is used.
 fs::path ensured(fs::path dir) {
   std::error_code ec;
-  fs::create_directories(dir, ec);  // a failure shows up when the folder is used
+  if (fs::is_directory(dir, ec)) return dir;
+  fs::path partial;
+  for (const auto& part : dir) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) == 0) ::chmod(partial.c_str(), 0700);
+  }
   return dir;
 }
 

@@ -1,6 +1,7 @@
 #include "fnd/Paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +35,19 @@ TEST_F(PathsTest, FoldersSitUnderTheHomeAndAreCreatedOnFirstUse) {
   for (const auto& [actual, expected] : cases) {
     EXPECT_EQ(actual, expected);
     EXPECT_TRUE(fs::is_directory(expected)) << expected;
+  }
+}
+
+TEST_F(PathsTest, TheHomeTreeIsTheUsersAloneWhateverTheUmask) {
+  mode_t previous = ::umask(0);
+  Paths::setHome(dir / "home");
+  const fs::path folders[] = {Paths::home(), Paths::library(), Paths::preferences(),
+                              Paths::caches(), Paths::documents(), Paths::tmp()};
+  ::umask(previous);
+  for (const auto& folder : folders) {
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
   }
 }
 

@@ -1,5 +1,10 @@
 #include "fnd/SecureStore.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "fnd/AtomicFile.h"
 #include "fnd/Log.h"
 #include "fnd/Paths.h"
@@ -11,13 +16,8 @@ SecureStore& SecureStore::shared() {
   return *store;
 }
 
-SecureStore::SecureStore(std::filesystem::path file) : file_(std::move(file)) {
-  if (auto stored = readJsonObjectFile(file_)) {
-    values_ = std::move(*stored);
-  } else {
-    log("SecureStore: ignoring unreadable " + file_.filename().string());
-  }
-}
+SecureStore::SecureStore(std::filesystem::path file)
+    : file_(std::move(file)), values_(loadJsonStore(file_, "SecureStore")) {}
 
 std::optional<std::string> SecureStore::get(const std::string& key) const {
   std::lock_guard lock(mutex_);
@@ -38,7 +38,23 @@ bool SecureStore::remove(const std::string& key) {
   if (!values_.contains(key)) return true;
   Json next = values_;
   next.erase(key);
-  return writeLocked(next);
+  // A removed secret must leave the disk even when it is full: deleting the file or
+  // shrinking it in place needs no free space, where a rewrite does.
+  if (next.empty()) {
+    if (::unlink(file_.c_str()) != 0 && errno != ENOENT) {
+      log(std::string("SecureStore: cannot remove the store: ") + std::strerror(errno));
+      return false;
+    }
+    values_ = std::move(next);
+    return true;
+  }
+  if (writeLocked(next)) return true;
+  if (auto error = shrinkFileInPlace(file_, next.dump())) {
+    log("SecureStore: " + error->description);
+    return false;
+  }
+  values_ = std::move(next);
+  return true;
 }
 
 bool SecureStore::writeLocked(const Json& values) {

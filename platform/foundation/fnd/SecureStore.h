@@ -24,6 +24,7 @@ class SecureStore {
   std::optional<std::string> get(const std::string& key) const;
   // False when the value could not be written; the store then keeps its previous value.
   bool set(const std::string& key, const std::string& value);
+  // False when the value is still on disk. Needs no free space.
   bool remove(const std::string& key);
 
   const std::filesystem::path& file() const { return file_; }

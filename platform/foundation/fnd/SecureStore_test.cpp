@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
 #include "fnd-testing/TemporaryFolder.h"
+#include "fnd/AtomicFile.h"
+#include "fnd/Clock.h"
+#include "fnd/Log.h"
 #include "fnd/Paths.h"
 
 namespace fnd {
@@ -79,6 +83,34 @@ TEST_F(SecureStoreTest, SharedLivesInLibraryNotPreferences) {
   EXPECT_EQ(store.file().parent_path(), Paths::library());
   store.set("token", "t");
   EXPECT_EQ(modeOf(store.file()), 0600u);
+}
+
+TEST_F(SecureStoreTest, AFolderWhereTheFileShouldBeIsMovedAsideNotThrown) {
+  useManualClock(1767225600.0);
+  fs::create_directory(file);
+  LogCapture capture;
+  SecureStore store(file);
+  EXPECT_EQ(store.get("token"), std::nullopt);
+  EXPECT_TRUE(fs::is_directory(dir / "secure-store.json.corrupt-1767225600"));
+  EXPECT_TRUE(store.set("token", "t"));
+  EXPECT_EQ(SecureStore(file).get("token"), "t");
+}
+
+TEST_F(SecureStoreTest, RemovalNeedsNoFreeSpace) {
+  SecureStore store(file);
+  ASSERT_TRUE(store.set("token", "abc"));
+  ASSERT_TRUE(store.set("other", "1"));
+  setAtomicWriteFaultForTesting([](const fs::path&) -> OptionalError {
+    return Error{kAtomicFileErrorDomain, ENOSPC, "no space", Json::object()};
+  });
+  LogCapture capture;
+  EXPECT_FALSE(store.set("new", "x"));
+  EXPECT_TRUE(store.remove("token"));  // shrunk in place
+  EXPECT_EQ(SecureStore(file).get("token"), std::nullopt);
+  EXPECT_EQ(SecureStore(file).get("other"), "1");
+  EXPECT_TRUE(store.remove("other"));  // the last secret: the file goes
+  setAtomicWriteFaultForTesting(nullptr);
+  EXPECT_FALSE(fs::exists(file));
 }
 
 }  // namespace

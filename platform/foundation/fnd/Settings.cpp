@@ -1,10 +1,16 @@
 #include "fnd/Settings.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include "QuillorBuildPaths.h"
+
+#include "fnd/AtomicFile.h"
 
 namespace fnd {
 namespace {
@@ -28,10 +34,20 @@ constexpr Field kFields[] = {
 };
 
 Settings parseFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw SettingsError("settings: cannot read " + path);
-  Json json = Json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (!json.is_object()) throw SettingsError("settings: " + path + " is not a JSON object");
+  if (::access(path.c_str(), F_OK) != 0) throw SettingsError("settings: cannot read " + path);
+  JsonObjectFile file = readJsonObjectFile(path);
+  if (file.error) {
+    throw SettingsError(file.error->code == EILSEQ ? "settings: " + path + " is not a JSON object"
+                                                   : "settings: cannot read " + path);
+  }
+  const Json& json = file.values;
+  // A misspelt key would leave its field empty without a word, and requests would go nowhere.
+  for (auto item = json.begin(); item != json.end(); ++item) {
+    const std::string& key = item.key();
+    bool known = std::any_of(std::begin(kFields), std::end(kFields),
+                             [&](const Field& field) { return key == field.fileKey; });
+    if (!known) throw SettingsError("settings: unknown key \"" + key + "\" in " + path);
+  }
   Settings settings;
   for (const auto& field : kFields) {
     auto it = json.find(field.fileKey);

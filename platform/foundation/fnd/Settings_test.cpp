@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "fnd-testing/TemporaryFolder.h"
@@ -148,6 +149,39 @@ TEST_F(SettingsTest, ReportsUnreadableOrMalformedFiles) {
   Json file = kValidFile;
   file["server_url"] = 5;
   EXPECT_THROW(Settings::load(write(file.dump())), SettingsError);
+}
+
+TEST_F(SettingsTest, HostileFilesAreSettingsErrors) {
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;
+    const char* message;  // with <dir> for the folder
+  };
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directory(dir / "folder.json");
+                         return (dir / "folder.json").string(); },
+       "settings: cannot read <dir>/folder.json"},
+      {"a misspelt key", [&] { Json file = kValidFile;
+                               file.erase("server_url");
+                               file["server_ur1"] = "http://127.0.0.1:9000";
+                               return write(file.dump()); },
+       "settings: unknown key \"server_ur1\" in <dir>/settings.json"},
+      {"bad UTF-8", [&] { return write("{\"server_url\": \"\xff\"}"); },
+       "settings: <dir>/settings.json is not a JSON object"},
+      {"nested 30000 deep", [&] { return write(std::string(30000, '[') + std::string(30000, ']')); },
+       "settings: <dir>/settings.json is not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string expected = c.message;
+    expected.replace(expected.find("<dir>"), 5, dir.string());
+    try {
+      Settings::load(c.make());
+      ADD_FAILURE() << "no error";
+    } catch (const SettingsError& e) {
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
+  }
 }
 
 TEST_F(SettingsTest, ValidateNamesTheField) {

@@ -5,14 +5,25 @@
 
 #include "fnd/AtomicFile.h"
 #include "fnd/Bundle.h"
+#include "fnd/JsonDepth.h"
 #include "fnd/Log.h"
 #include "fnd/Paths.h"
+#include "fnd/SaturatingCast.h"
 
 namespace fnd {
 namespace {
 
 // The leading decimal number of a text, as the phone reads numbers out of strings.
 double leadingNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+bool isValidUtf8(const std::string& text) {
+  try {
+    (void)Json(text).dump();
+    return true;
+  } catch (const Json::exception&) {
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -24,13 +35,8 @@ UserDefaults& UserDefaults::standard() {
   return *defaults;
 }
 
-UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)) {
-  if (auto stored = readJsonObjectFile(file_)) {
-    values_ = std::move(*stored);
-  } else {
-    log("UserDefaults: ignoring unreadable " + file_.string());
-  }
-}
+UserDefaults::UserDefaults(std::filesystem::path file)
+    : file_(std::move(file)), values_(loadJsonStore(file_, "UserDefaults")) {}
 
 Json UserDefaults::object(const std::string& key) const {
   std::lock_guard lock(mutex_);
@@ -41,6 +47,16 @@ Json UserDefaults::object(const std::string& key) const {
 void UserDefaults::set(const std::string& key, const Json& value) {
   if (value.is_null()) {
     remove(key);
+    return;
+  }
+  // A key or value the file cannot hold would fail every later write of the whole store.
+  if (!isValidUtf8(key)) {
+    log("UserDefaults: refusing a key that is not valid UTF-8");
+    return;
+  }
+  if (jsonValueTooDeep(value)) {
+    log("UserDefaults: refusing a value for " + key + " nested deeper than " +
+        std::to_string(kMaxJsonDepth) + " levels");
     return;
   }
   try {
@@ -59,7 +75,13 @@ void UserDefaults::set(const std::string& key, const Json& value) {
 void UserDefaults::remove(const std::string& key) {
   std::lock_guard lock(mutex_);
   if (values_.erase(key) == 0 && !dirty_) return;
-  writeLocked();
+  if (writeLocked()) return;
+  // A removal (a sign-out) must reach the disk even when it is full.
+  if (auto error = shrinkFileInPlace(file_, values_.dump(2))) {
+    log("UserDefaults: " + error->description);
+    return;
+  }
+  dirty_ = false;
 }
 
 std::optional<std::string> UserDefaults::string(const std::string& key) const {
@@ -72,7 +94,7 @@ std::optional<std::string> UserDefaults::string(const std::string& key) const {
 long long UserDefaults::integer(const std::string& key) const {
   Json value = object(key);
   if (value.is_number_integer()) return value.get<long long>();
-  if (value.is_number_float()) return static_cast<long long>(value.get<double>());
+  if (value.is_number_float()) return saturatingCast<long long>(value.get<double>());
   if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
   if (value.is_string()) return std::strtoll(value.get<std::string>().c_str(), nullptr, 10);
   return 0;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 
 #include "fnd-testing/TemporaryFolder.h"
+#include "fnd/AtomicFile.h"
+#include "fnd/Clock.h"
 #include "fnd/Log.h"
 #include "fnd/Paths.h"
 
@@ -150,6 +153,99 @@ TEST_F(UserDefaultsTest, StandardLivesInPreferencesNamedAfterTheBundle) {
   EXPECT_EQ(defaults.file(), Paths::preferences() / "com.orvane.quillor.parent.json");
   defaults.set("com.orvane.configStorage", {{"isDisplayLearningCenter", true}});
   EXPECT_TRUE(UserDefaults(defaults.file()).object("com.orvane.configStorage").is_object());
+}
+
+}  // namespace
+}  // namespace fnd
+
+namespace fnd {
+namespace {
+
+class UserDefaultsHostileTest : public UserDefaultsTest {
+ protected:
+  void SetUp() override {
+    UserDefaultsTest::SetUp();
+    useManualClock(1767225600.0);
+  }
+  void TearDown() override {
+    setAtomicWriteFaultForTesting(nullptr);
+    UserDefaultsTest::TearDown();
+  }
+};
+
+TEST_F(UserDefaultsHostileTest, AFolderWhereTheFileShouldBeStartsEmptyAndIsMovedAside) {
+  fs::create_directory(file);
+  LogCapture capture;
+  UserDefaults defaults(file);
+  EXPECT_TRUE(defaults.object("x").is_null());
+  EXPECT_TRUE(fs::is_directory(dir / "com.example.json.corrupt-1767225600"));
+  defaults.set("x", 1);
+  EXPECT_EQ(UserDefaults(file).integer("x"), 1);
+}
+
+TEST_F(UserDefaultsHostileTest, ACorruptFileIsKeptAsideBeforeTheNextWrite) {
+  std::ofstream(file) << "{\"keep\": \"\xff\"}";  // bad UTF-8
+  LogCapture capture;
+  UserDefaults defaults(file);
+  defaults.set("new", 1);
+  std::ifstream aside(dir / "com.example.json.corrupt-1767225600");
+  std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "{\"keep\": \"\xff\"}");
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_NE(capture.lines()[0].find("moved it aside as com.example.json.corrupt-1767225600"),
+            std::string::npos);
+}
+
+TEST_F(UserDefaultsHostileTest, KeysThatAreNotUtf8AreRefusedAndLaterWritesStillWork) {
+  LogCapture capture;
+  UserDefaults defaults(file);
+  defaults.set(std::string("bad\xc3"), 1);
+  defaults.set("good", 2);
+  EXPECT_TRUE(defaults.synchronize());
+  UserDefaults reopened(file);
+  EXPECT_EQ(reopened.integer("good"), 2);
+  EXPECT_TRUE(reopened.object(std::string("bad\xc3")).is_null());
+  EXPECT_EQ(capture.lines(),
+            (std::vector<std::string>{"UserDefaults: refusing a key that is not valid UTF-8"}));
+}
+
+TEST_F(UserDefaultsHostileTest, ValuesNestedTooDeepAreRefused) {
+  LogCapture capture;
+  UserDefaults defaults(file);
+  Json deep = Json::array();
+  for (int i = 0; i < 200; ++i) deep = Json::array({std::move(deep)});
+  defaults.set("deep", deep);
+  EXPECT_TRUE(defaults.object("deep").is_null());
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{
+                                 "UserDefaults: refusing a value for deep nested deeper than 128 levels"}));
+}
+
+TEST_F(UserDefaultsHostileTest, IntegersOfHugeNumbersSaturate) {
+  UserDefaults defaults(file);
+  defaults.set("huge", 1e300);
+  defaults.set("tiny", -1e300);
+  defaults.set("edge", 9.3e18);
+  EXPECT_EQ(defaults.integer("huge"), 9223372036854775807LL);
+  EXPECT_EQ(defaults.integer("tiny"), -9223372036854775807LL - 1);
+  EXPECT_EQ(defaults.integer("edge"), 9223372036854775807LL);
+}
+
+TEST_F(UserDefaultsHostileTest, RemovingReachesAFullDisk) {
+  UserDefaults defaults(file);
+  defaults.set("user", {{"userID", "42"}});
+  defaults.set("other", "kept");
+  setAtomicWriteFaultForTesting([](const fs::path&) -> OptionalError {
+    return Error{kAtomicFileErrorDomain, ENOSPC, "no space", Json::object()};
+  });
+  LogCapture capture;
+  defaults.set("more", "cannot be written");
+  EXPECT_FALSE(defaults.synchronize());
+  defaults.remove("user");
+  defaults.remove("more");
+  EXPECT_TRUE(defaults.synchronize());
+  UserDefaults reopened(file);
+  EXPECT_TRUE(reopened.object("user").is_null());
+  EXPECT_EQ(reopened.string("other"), "kept");
 }
 
 }  // namespace

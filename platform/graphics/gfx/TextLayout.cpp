@@ -10,6 +10,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "fnd/SaturatingCast.h"
 #include "gfx/Context.h"
 #include "QuillorBuildPaths.h"
 
@@ -138,7 +139,7 @@ TextLayout::TextLayout(const AttributedString& text, const TextContainer& contai
   bool wrapping = mode == LineBreakMode::WordWrap || mode == LineBreakMode::CharWrap;
   double width = container.size.width;
   bool limitedWidth = width < 1e7;
-  int pangoWidth = limitedWidth ? std::max(0, static_cast<int>(std::floor(width * PANGO_SCALE))) : -1;
+  int pangoWidth = limitedWidth ? std::max(0, fnd::saturatingCast<int>(std::floor(width * PANGO_SCALE))) : -1;
 
   PangoLayout* full = impl_->build(text, 0, text.string().size(), "");
   pango_layout_set_width(full, pangoWidth);
@@ -373,7 +374,7 @@ std::optional<std::size_t> TextLayout::characterIndexAt(Point point) const {
     std::lock_guard lock(pango().mutex);
     const auto& l = impl_->lines[i];
     int index = 0, trailing = 0;
-    pango_layout_line_x_to_index(l.line, static_cast<int>((point.x - line.frame.x()) * PANGO_SCALE), &index,
+    pango_layout_line_x_to_index(l.line, fnd::saturatingCast<int>((point.x - line.frame.x()) * PANGO_SCALE), &index,
                                  &trailing);
     std::size_t byte = l.byteShift + static_cast<std::size_t>(index);
     if (byte >= text_.string().size()) return std::nullopt;  // on an added ellipsis

@@ -85,6 +85,14 @@ TEST(TextLayoutTest, HeightLimitKeepsWholeLinesAndAtLeastOne) {
   EXPECT_NEAR(TextLayout::measure(text(kChinese60), c).height, 19.6, 1e-9);
 }
 
+TEST(TextLayoutTest, HugeWidthsLayOutAsUnlimited) {
+  // Widths beyond what the layout engine's integer units hold must not wrap as if zero.
+  for (double w : {2.2e6, 5e6, 9e6, 1e300}) {
+    auto layout = TextLayout::make(text("hello world"), width(w));
+    EXPECT_EQ(layout->lines().size(), 1u) << "width " << w;
+  }
+}
+
 TEST(TextLayoutTest, MoreWidthNeverGivesMoreLines) {
   const std::string mixed = "Parents can follow 孩子的学习 every day, 每天都可以看到老师的点评 and homework.";
   for (const auto& s : {kChinese60, mixed}) {

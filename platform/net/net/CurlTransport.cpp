@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -40,7 +41,9 @@ struct CurlTask final : Transport::Task {
   std::string tempPath;
   std::int64_t received = 0;
   curl_off_t lastUp = 0, lastDown = 0;
+  SteadyClock::time_point started;
   SteadyClock::time_point lastActivity;
+  bool tooLong = false;
   char errorText[CURL_ERROR_SIZE] = {};
 };
 
@@ -86,6 +89,10 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
   if (task.file) {
     if (std::fwrite(data, 1, n, task.file) != n) return 0;
   } else {
+    if (n > task.request.maxBodyBytes - task.response.body.size()) {
+      task.tooLong = true;
+      return CURL_WRITEFUNC_ERROR;
+    }
     task.response.body.append(data, n);
   }
   task.received += static_cast<std::int64_t>(n);
@@ -140,7 +147,8 @@ class Worker {
       for (auto& [easy, task] : active_) {
         if (task->cancelRequested) {
           stopped.emplace_back(task.get(), kErrorCancelled);
-        } else if (now - task->lastActivity > task->request.timeout) {
+        } else if (now - task->lastActivity > task->request.timeout ||
+                   (hasDeadline(*task) && now - task->started > task->request.timeout)) {
           stopped.emplace_back(task.get(), kErrorTimedOut);
         }
       }
@@ -157,6 +165,8 @@ class Worker {
         CURLcode result = msg->data.result;
         if (result == CURLE_OK) {
           finish(task, std::nullopt);
+        } else if (task.tooLong) {
+          finish(task, makeNetError(kErrorDataLengthExceedsMaximum, task.request.url));
         } else {
           finish(task, makeNetError(codeFor(result), task.request.url,
                                     task.errorText[0] ? task.errorText : curl_easy_strerror(result)));
@@ -166,13 +176,18 @@ class Worker {
     }
   }
 
-  // Until the soonest idle time-out, so that time-outs fire on time.
+  // Downloads to a file may take long on a slow line as long as bytes keep coming.
+  static bool hasDeadline(const CurlTask& task) { return task.request.downloadPath.empty(); }
+
+  // Until the soonest time-out, so that time-outs fire on time.
   int pollTimeoutMs() const {
     auto wait = std::chrono::milliseconds(1000);
     auto now = SteadyClock::now();
     for (const auto& [easy, task] : active_) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          task->lastActivity + std::chrono::duration_cast<SteadyClock::duration>(task->request.timeout) - now);
+      auto timeout = std::chrono::duration_cast<SteadyClock::duration>(task->request.timeout);
+      auto due = task->lastActivity + timeout;
+      if (hasDeadline(*task)) due = std::min(due, task->started + timeout);
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now);
       wait = std::min(wait, std::max(left + std::chrono::milliseconds(1), std::chrono::milliseconds(1)));
     }
     return static_cast<int>(wait.count());
@@ -180,7 +195,7 @@ class Worker {
 
   void begin(std::shared_ptr<CurlTask> task) {
     const HttpRequest& request = task->request;
-    task->lastActivity = SteadyClock::now();
+    task->started = task->lastActivity = SteadyClock::now();
     if (!request.downloadPath.empty()) {
       std::string pattern = request.downloadPath + ".XXXXXX";
       int fd = mkstemp(pattern.data());
@@ -198,7 +213,12 @@ class Worker {
     CURL* easy = task->easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // The query carries the sign-in token: a redirect never takes it from https to http.
+    std::string scheme = request.url.substr(0, request.url.find(':'));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    bool secure = scheme == "https";
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -8,6 +8,12 @@
 
 namespace net {
 
+FakeTransport::~FakeTransport() { failPending(); }
+
+void FakeTransport::failPending() {
+  for (const auto& exchange : pending()) exchange->cancel();
+}
+
 std::shared_ptr<Transport::Task> FakeTransport::start(HttpRequest request, Handlers handlers) {
   auto exchange = std::make_shared<Exchange>(std::move(request), std::move(handlers));
   exchanges_.push_back(exchange);

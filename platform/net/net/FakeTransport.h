@@ -46,6 +46,9 @@ class FakeTransport final : public Transport {
     bool answered_ = false;
   };
 
+  // Fails what is still pending (see failPending()).
+  ~FakeTransport() override;
+
   std::shared_ptr<Task> start(HttpRequest request, Handlers handlers) override;
 
   const std::vector<std::shared_ptr<Exchange>>& exchanges() const { return exchanges_; }
@@ -53,6 +56,9 @@ class FakeTransport final : public Transport {
   Exchange& last();
   // Requests not yet answered, oldest first.
   std::vector<std::shared_ptr<Exchange>> pending() const;
+  // Fails every pending request as cancelled. An exchange holds its client's task and the
+  // task holds the exchange, so one left unanswered would keep both alive for ever.
+  void failPending();
 
  private:
   std::vector<std::shared_ptr<Exchange>> exchanges_;

@@ -323,5 +323,95 @@ TEST_F(HttpClientTest, CacheableRepliesAreServedFromTheUrlCacheUntilCleared) {
   EXPECT_EQ(third.object["hit"], 2);
 }
 
+// Servers that try to exhaust the client: huge, deeply nested and dripping replies.
+class HttpClientHostileServerTest : public HttpClientTest {
+ protected:
+  void SetUp() override {
+    auto& s = hostile_.server();
+    s.Get("/big", [](const httplib::Request& req, httplib::Response& res) {
+      std::size_t bytes = std::stoul(req.get_param_value("bytes"));
+      res.set_content("[\"" + std::string(bytes - 4, ' ') + "\"]", "application/json");
+    });
+    s.Get("/deep", [](const httplib::Request& req, httplib::Response& res) {
+      std::size_t levels = std::stoul(req.get_param_value("levels"));
+      res.set_content(std::string(levels, '[') + std::string(levels, ']'), "application/json");
+    });
+    s.Get("/drip", [](const httplib::Request&, httplib::Response& res) {
+      // Not a compressible type: the server must send each byte as it comes.
+      res.set_chunked_content_provider("application/octet-stream", [](std::size_t offset, httplib::DataSink& sink) {
+        if (offset >= 40) {
+          sink.done();
+          return true;
+        }
+        std::this_thread::sleep_for(100ms);  // the server's pace, not the test's
+        return sink.write(offset == 0 ? "[" : " ", 1);
+      });
+    });
+    s.set_keep_alive_max_count(1);
+    hostile_.start();
+    HttpClientTest::SetUp();
+  }
+  void TearDown() override {
+    HttpClientTest::TearDown();
+    hostile_.stop();
+  }
+
+  LocalTestServer hostile_;
+};
+
+TEST_F(HttpClientHostileServerTest, RepliesLongerThanTheLimitFailClearly) {
+  struct Case {
+    const char* name;
+    std::size_t bytes;
+    std::size_t limit;
+    bool fails;
+  };
+  // The server compresses these replies (the client accepts gzip), so the limit counts
+  // the unpacked bytes: 20 MB of spaces arrive as a few kilobytes.
+  const Case cases[] = {
+      {"at the limit", 1000, 1000, false},
+      {"one byte over", 1001, 1000, true},
+      {"20 MB against the default 16 MB", 20 * 1024 * 1024, kDefaultMaxBodyBytes, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    client_.requestSerializer().setMaximumBodyBytes(c.limit);
+    Outcome o;
+    client_.get(hostile_.url("/big"), Json{{"bytes", std::to_string(c.bytes)}}, succeed(o), fail(o));
+    wait(o);
+    EXPECT_EQ(o.error.has_value(), c.fails);
+    if (c.fails) {
+      EXPECT_EQ(o.error->code, kErrorDataLengthExceedsMaximum);
+      EXPECT_EQ(o.error->description, "resource exceeds maximum size");
+    }
+  }
+}
+
+TEST_F(HttpClientHostileServerTest, RepliesNestedDeeperThan128AreMalformed) {
+  struct Case {
+    std::size_t levels;
+    bool fails;
+  };
+  const Case cases[] = {{128, false}, {129, true}, {30000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levels);
+    Outcome o;
+    client_.get(hostile_.url("/deep"), Json{{"levels", std::to_string(c.levels)}}, succeed(o), fail(o));
+    wait(o);
+    EXPECT_EQ(o.error.has_value(), c.fails);
+    if (c.fails) EXPECT_EQ(o.error->code, kErrorCannotParseResponse);
+  }
+}
+
+TEST_F(HttpClientHostileServerTest, ADrippingServerMeetsTheWholeRequestDeadline) {
+  // A byte every 0.1 s never leaves the line idle for 0.5 s, but the reply takes 4 s.
+  client_.requestSerializer().setTimeoutInterval(0.5s);
+  Outcome o;
+  client_.get(hostile_.url("/drip"), nullptr, succeed(o), fail(o));
+  wait(o);
+  ASSERT_TRUE(o.error);
+  EXPECT_EQ(o.error->code, kErrorTimedOut);
+}
+
 }  // namespace
 }  // namespace net

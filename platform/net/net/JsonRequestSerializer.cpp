@@ -18,6 +18,7 @@ HttpRequest JsonRequestSerializer::requestWithMethod(const std::string& method,
   request.method = method;
   request.url = url;
   request.timeout = timeout_;
+  request.maxBodyBytes = maxBodyBytes_;
   if (method == "GET" || method == "HEAD" || method == "DELETE") {
     std::string query = queryString(parameters);
     if (!query.empty()) request.url += (url.find('?') == std::string::npos ? "?" : "&") + query;

@@ -13,6 +13,9 @@ class JsonRequestSerializer {
  public:
   fnd::Seconds timeoutInterval() const { return timeout_; }
   void setTimeoutInterval(fnd::Seconds timeout) { timeout_ = timeout; }
+  // The longest reply kept in memory (see HttpRequest::maxBodyBytes).
+  std::size_t maximumBodyBytes() const { return maxBodyBytes_; }
+  void setMaximumBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
 
   // `url` may already carry a query; GET parameters are appended to it with "&".
   HttpRequest requestWithMethod(const std::string& method, const std::string& url,
@@ -23,6 +26,7 @@ class JsonRequestSerializer {
 
  private:
   fnd::Seconds timeout_{60};
+  std::size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
 };
 
 }  // namespace net

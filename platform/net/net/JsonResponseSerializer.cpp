@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fnd/JsonDepth.h"
 #include "net/NetError.h"
 
 namespace net {
@@ -35,8 +36,11 @@ fnd::OptionalError JsonResponseSerializer::parse(const HttpResponse& response, f
   object = nullptr;
   if (auto error = validate(response)) return error;
   if (response.body.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
-  object = fnd::Json::parse(response.body, nullptr, false);
-  if (object.is_discarded()) {
+  // Deeper documents are refused as malformed: every later copy, comparison and log line of
+  // the value would recurse once per level.
+  bool tooDeep = fnd::jsonTextTooDeep(response.body);
+  if (!tooDeep) object = fnd::Json::parse(response.body, nullptr, false);
+  if (tooDeep || object.is_discarded()) {
     object = nullptr;
     return makeNetError(kErrorCannotParseResponse, response.url);
   }

@@ -17,6 +17,7 @@ const char* defaultDescription(NetErrorCode code) {
     case kErrorBadServerResponse: return "Request failed: bad status";
     case kErrorCannotDecodeContentData: return "Request failed: unacceptable content-type";
     case kErrorCannotParseResponse: return "The data couldn't be read because it isn't in the correct format.";
+    case kErrorDataLengthExceedsMaximum: return "resource exceeds maximum size";
     case kErrorSecureConnectionFailed: return "An SSL error has occurred and a secure connection to the server cannot be made.";
     case kErrorServerCertificateUntrusted: return "The certificate for this server is invalid.";
     case kErrorCannotCreateFile: return "cannot create file";

@@ -26,6 +26,8 @@ enum NetErrorCode : long {
   kErrorCannotDecodeContentData = -1016,
   // The body is not JSON.
   kErrorCannotParseResponse = -1017,
+  // The reply is longer than the request allows.
+  kErrorDataLengthExceedsMaximum = -1103,
   kErrorSecureConnectionFailed = -1200,
   kErrorServerCertificateUntrusted = -1202,
   kErrorCannotCreateFile = -3000,

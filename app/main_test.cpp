@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "QuillorBuildPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AppRun {
+  int status = -1;
+  std::string output;
+};
+
+// The app's executable with `settingsFile`, its standard error folded into the output.
+AppRun runApp(const fs::path& settingsFile, const fs::path& home) {
+  std::string command = "QUILLOR_SETTINGS_FILE='" + settingsFile.string() + "' QUILLOR_HOME='" +
+                        home.string() + "' '" QUILLOR_TEST_BINARY_DIR "/app/quillor' 2>&1";
+  AppRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 512> buffer{};
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+  int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(QuillorMainTest, BadSettingsPrintTheErrorWithoutTheValuesAndExitOne) {
+  char pattern[] = "/tmp/quillor-main-XXXXXX";
+  fs::path dir = mkdtemp(pattern);
+  struct Case {
+    const char* name;
+    const char* contents;
+    const char* output;
+  };
+  const Case cases[] = {
+      {"a malformed salt",
+       R"({"query_salt": "s3cr3t-salt-value", "body_salt": "Zr4tK9wNe",
+           "analytics_app_key": "5f3c9a1e7b2d4c6e8a0f1b3d", "push_api_key": "Qv7nR2kLm9XbT4wZs8HcP1dY"})",
+       "quillor: settings: query_salt must be 8 printable ASCII characters (got 17 characters)\n"},
+      {"a misspelt key", R"({"server_ur1": "http://127.0.0.1:8360"})",
+       "quillor: settings: unknown key \"server_ur1\" in <dir>/settings.json\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "settings.json") << c.contents;
+    std::string expected = c.output;
+    if (auto at = expected.find("<dir>"); at != std::string::npos) expected.replace(at, 5, dir.string());
+    AppRun run = runApp(dir / "settings.json", dir / "home");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, expected);
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "fnd/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fnd/Clock.h"
+#include "fnd/Log.h"
+
+namespace fnd {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quillor-atomic-XXXXXX";
+    dir = mkdtemp(pattern);
+    file = dir / "store.json";
+  }
+  void TearDown() override {
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::remove_all(dir);
+  }
+
+  static std::string contentsOf(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  fs::path dir;
+  fs::path file;
+};
+
+// Two processes on one home: each write has its own temp file, so neither loses a write nor
+// lets a reader see an empty or partial file.
+TEST_F(AtomicFileTest, TwoProcessesWritingOneFileNeverShowAPartialFile) {
+  ASSERT_FALSE(writeFileAtomically(file, R"({"writer":"none"})", 0600));
+  const std::string big(20000, 'x');
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  int failures = 0;
+  for (int i = 0; i < 300; ++i) {
+    Json value = {{"writer", child == 0 ? "child" : "parent"}, {"i", i}, {"pad", big}};
+    if (writeFileAtomically(file, value.dump(), 0600)) ++failures;
+    JsonObjectFile read = readJsonObjectFile(file);
+    if (read.error || !read.values.contains("writer")) ++failures;
+  }
+  if (child == 0) _exit(failures == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(failures, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  JsonObjectFile last = readJsonObjectFile(file);
+  ASSERT_FALSE(last.error);
+  EXPECT_EQ(last.values["i"], 299);
+  // No temp file is left behind.
+  int entries = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) entries += entry.path() != file;
+  EXPECT_EQ(entries, 0);
+}
+
+TEST_F(AtomicFileTest, ReadingTable) {
+  struct Case {
+    const char* name;
+    std::string contents;  // empty: nothing written
+    bool error;
+    Json values;
+  };
+  const Case cases[] = {
+      {"missing", "", false, Json::object()},
+      {"object", R"({"a":1})", false, Json{{"a", 1}}},
+      {"truncated", R"({"a":)", true, Json::object()},
+      {"not an object", "[1,2]", true, Json::object()},
+      {"bad UTF-8", "{\"a\":\"\xff\"}", true, Json::object()},
+      {"nested too deep", std::string(30000, '[') + std::string(30000, ']'), true, Json::object()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(file);
+    if (!c.contents.empty()) std::ofstream(file) << c.contents;
+    JsonObjectFile read = readJsonObjectFile(file);
+    EXPECT_EQ(read.error.has_value(), c.error);
+    EXPECT_EQ(read.values, c.values);
+  }
+}
+
+TEST_F(AtomicFileTest, AFolderOrUnreadableFileIsAnErrorNotAnException) {
+  fs::create_directory(file);
+  JsonObjectFile read = readJsonObjectFile(file);
+  ASSERT_TRUE(read.error);
+  EXPECT_EQ(read.error->code, EISDIR);
+  fs::remove(file);
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  std::ofstream(file) << "{}";
+  fs::permissions(file, fs::perms::none);
+  read = readJsonObjectFile(file);
+  ASSERT_TRUE(read.error);
+  EXPECT_EQ(read.error->code, EACCES);
+}
+
+TEST_F(AtomicFileTest, AnUnreadableStoreIsMovedAsideAndLogged) {
+  useManualClock(1767225600.0);
+  std::ofstream(file) << R"({"token": "cut sh)";
+  LogCapture capture;
+  EXPECT_EQ(loadJsonStore(file, "Store"), Json::object());
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(contentsOf(dir / "store.json.corrupt-1767225600"), R"({"token": "cut sh)");
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_EQ(capture.lines()[0],
+            "Store: ignoring unreadable store.json (" + file.string() +
+                " does not hold a JSON object in UTF-8); moved it aside as "
+                "store.json.corrupt-1767225600");
+}
+
+TEST_F(AtomicFileTest, ShrinkingInPlaceNeedsNoNewFile) {
+  ASSERT_FALSE(writeFileAtomically(file, R"({"a":"1","token":"secret"})", 0600));
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);  // no new entries
+  if (::geteuid() != 0) EXPECT_TRUE(writeFileAtomically(file, R"({"a":"1"})", 0600));
+  EXPECT_FALSE(shrinkFileInPlace(file, R"({"a":"1"})"));
+  EXPECT_EQ(contentsOf(file), R"({"a":"1"})");
+  auto error = shrinkFileInPlace(file, R"({"a":"1","b":"longer"})");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code, EFBIG);
+  EXPECT_EQ(contentsOf(file), R"({"a":"1"})");
+}
+
+TEST_F(AtomicFileTest, TheWriteFaultHookFailsWritesLikeAFullDisk) {
+  setAtomicWriteFaultForTesting([](const fs::path& path) -> OptionalError {
+    return Error{kAtomicFileErrorDomain, ENOSPC, "no space for " + path.filename().string(),
+                 Json::object()};
+  });
+  auto error = writeFileAtomically(file, "{}", 0600);
+  setAtomicWriteFaultForTesting(nullptr);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code, ENOSPC);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(writeFileAtomically(file, "{}", 0600));
+}
+
+}  // namespace
+}  // namespace fnd
