@@ -51,7 +51,7 @@ const FirstScreenshot& firstScreenshot() {
     step("hooks_ms");
     f.session->launch(QLMakeAppDelegate());
     step("launch_ms");
-    f.session->driver().advance(0);
+    f.session->driver().advance(fnd::Seconds(0));
     step("advance_ms");
     f.frame = ui::Renderer::renderScreen();
     step("render_ms");
