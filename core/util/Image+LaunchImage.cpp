@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
 
 #include "core/util/Image+Theme.h"
 #include "gfx/Context.h"
@@ -96,5 +97,5 @@ std::shared_ptr<const gfx::Image> rotate(const std::shared_ptr<const gfx::Image>
     context.rotate(-std::numbers::pi / 2);
   }
   context.drawImage(image, gfx::Rect{0, 0, size.width, size.height});
-  return context.takeImage();
+  return std::move(context).takeImage();
 }

@@ -10,11 +10,10 @@
 #include <vector>
 
 #include "app/QuillorApp.h"
-#include "tools/sim/DisplayWindow.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/ScriptRunner.h"
 #include "tools/sim/Session.h"
-#include "tools/sim/WindowLoop.h"
+#include "tools/sim/WindowMode.h"
 #include "ui/ApplicationDelegate.h"
 
 int main(int argc, char** argv) {
@@ -49,9 +48,9 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "quillor-sim: server %s, home %s\n", session->serverURL().c_str(),
                session->home().c_str());
 
-  std::unique_ptr<sim::DisplayWindow> window;
+  std::unique_ptr<sim::WindowMode> window;
   if (options->window) {
-    window = sim::DisplayWindow::open(error);
+    window = sim::WindowMode::open(error);
     if (!window) {
       std::fprintf(stderr, "quillor-sim: %s\n", error.c_str());
       return 1;
@@ -64,8 +63,8 @@ int main(int argc, char** argv) {
   sim::ScriptRunner runner(session->driver(), std::cout, std::cerr);
   std::string scriptName = options->script ? options->script->string() : std::string();
   if (window) {
-    sim::WindowLoop loop(*window, session->driver(), runner);
-    return loop.run(options->script ? &script : nullptr, scriptName, !options->script);
+    return window->run(session->driver(), runner, options->script ? &script : nullptr, scriptName,
+                       !options->script);
   }
   if (options->script) return runner.runScript(script, scriptName) ? 0 : 1;
   runner.runInteractive(std::cin, isatty(STDIN_FILENO));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "gfx/AttributedString.h"
 #include "gfx/Image.h"
@@ -434,18 +435,37 @@ void Context::drawImage(const std::shared_ptr<const Image>& image, const Rect& r
 void Context::drawText(const AttributedString& text, Point point) { TextLayout::draw(*this, text, point); }
 void Context::drawText(const AttributedString& text, const Rect& rect) { TextLayout::draw(*this, text, rect); }
 
-std::shared_ptr<Image> Context::takeImage() const {
+std::shared_ptr<Image> Context::takeImage() const& {
   if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return nullptr;
   cairo_surface_flush(surface_);
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   int stride = cairo_image_surface_get_stride(surface_);
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pixelWidth_) * pixelHeight_);
+  const std::size_t rowBytes = static_cast<std::size_t>(pixelWidth_) * 4;
+  auto pixels = PixelBuffer::allocate(static_cast<std::size_t>(pixelWidth_) * pixelHeight_);
   for (int y = 0; y < pixelHeight_; ++y) {
-    std::memcpy(&pixels[static_cast<std::size_t>(y) * pixelWidth_], data + static_cast<std::size_t>(y) * stride,
-                static_cast<std::size_t>(pixelWidth_) * 4);
+    std::memcpy(reinterpret_cast<unsigned char*>(pixels.data()) + y * rowBytes,
+                data + static_cast<std::size_t>(y) * stride, rowBytes);
   }
   auto image = Image::fromPixels(pixelWidth_, pixelHeight_, scale_, std::move(pixels));
   image->setDrawing(std::make_shared<const std::vector<DrawOperation>>(*operations_));
+  return image;
+}
+
+std::shared_ptr<Image> Context::takeImage() && {
+  if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return nullptr;
+  // Rows of 32-bit pixels need no padding, but only unpadded rows can be handed over.
+  if (cairo_image_surface_get_stride(surface_) != pixelWidth_ * 4) return std::as_const(*this).takeImage();
+  cairo_surface_flush(surface_);
+  auto* words = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_));
+  std::shared_ptr<void> owner(surface_, cairo_surface_destroy);
+  auto image = Image::fromPixels(pixelWidth_, pixelHeight_, scale_,
+                                 PixelBuffer::adopt(words, static_cast<std::size_t>(pixelWidth_) * pixelHeight_,
+                                                    std::move(owner)));
+  image->setDrawing(std::move(operations_));
+  cairo_destroy(cr_);
+  cr_ = nullptr;
+  surface_ = nullptr;
+  pixelWidth_ = pixelHeight_ = 0;
   return image;
 }
 

@@ -88,7 +88,10 @@ class Context {
   const std::vector<DrawOperation>& operations() const { return *operations_; }
   // A snapshot of the pixels (and of the operations so far) as an image at this scale;
   // nullptr for an empty size.
-  std::shared_ptr<Image> takeImage() const;
+  std::shared_ptr<Image> takeImage() const&;
+  // The same without a copy, for a context that is done: the image takes over the pixels
+  // and the operations, and the context is left with nothing to draw into.
+  std::shared_ptr<Image> takeImage() &&;
 
   // For drawing services of this library (text) and the renderer.
   cairo_t* cairo() const { return cr_; }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <numbers>
+#include <utility>
 
 #include "gfx/AttributedString.h"
 #include "gfx/Image.h"
@@ -52,6 +53,25 @@ TEST(ContextTest, RecordsOperationsInOrderWithTheirState) {
                           }));
   // The image taken remembers the drawing.
   EXPECT_EQ(context.takeImage()->drawing().size(), 3u);
+}
+
+// A context that is done hands its pixels and drawing over; a snapshot leaves it drawing.
+TEST(ContextTest, TakingTheImageOfADoneContext) {
+  Context context({2, 1}, 1);
+  context.setFillColor(Color::red());
+  context.fillRect({0, 0, 1, 1});
+  auto snapshot = context.takeImage();
+  context.setFillColor(Color::blue());
+  context.fillRect({1, 0, 1, 1});
+  auto image = std::move(context).takeImage();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(std::vector<std::uint32_t>(snapshot->argbPixels(), snapshot->argbPixels() + 2),
+            (std::vector<std::uint32_t>{0xffff0000u, 0x00000000u}));
+  EXPECT_EQ(std::vector<std::uint32_t>(image->argbPixels(), image->argbPixels() + 2),
+            (std::vector<std::uint32_t>{0xffff0000u, 0xff0000ffu}));
+  EXPECT_EQ(snapshot->drawing().size(), 1u);
+  EXPECT_EQ(image->drawing().size(), 2u);
+  EXPECT_EQ(image->scale(), 1);
 }
 
 TEST(ContextTest, FilledRoundedRectPixels) {

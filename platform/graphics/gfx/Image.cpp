@@ -13,7 +13,7 @@ namespace gfx {
 struct Image::Bitmap {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> argb;
+  PixelBuffer argb;
 };
 
 namespace {
@@ -63,11 +63,14 @@ std::shared_ptr<Image> Image::decodeFile(const std::string& path, double scale) 
 
 std::shared_ptr<Image> Image::fromPixels(int pixelWidth, int pixelHeight, double scale,
                                          std::vector<std::uint32_t> argbPremultiplied) {
-  if (pixelWidth <= 0 || pixelHeight <= 0 ||
-      argbPremultiplied.size() != static_cast<std::size_t>(pixelWidth) * pixelHeight) {
+  return fromPixels(pixelWidth, pixelHeight, scale, PixelBuffer::fromVector(std::move(argbPremultiplied)));
+}
+
+std::shared_ptr<Image> Image::fromPixels(int pixelWidth, int pixelHeight, double scale, PixelBuffer pixels) {
+  if (pixelWidth <= 0 || pixelHeight <= 0 || pixels.size() != static_cast<std::size_t>(pixelWidth) * pixelHeight) {
     return nullptr;
   }
-  auto bitmap = std::make_shared<Bitmap>(Bitmap{pixelWidth, pixelHeight, std::move(argbPremultiplied)});
+  auto bitmap = std::make_shared<Bitmap>(Bitmap{pixelWidth, pixelHeight, std::move(pixels)});
   return std::make_shared<Image>(std::move(bitmap), scale);
 }
 
@@ -90,7 +93,7 @@ Size Image::size() const {
 
 Color Image::pixelColor(int x, int y) const {
   if (x < 0 || y < 0 || x >= bitmap_->width || y >= bitmap_->height) return Color::clear();
-  std::uint32_t px = bitmap_->argb[static_cast<std::size_t>(y) * bitmap_->width + x];
+  std::uint32_t px = bitmap_->argb.data()[static_cast<std::size_t>(y) * bitmap_->width + x];
   double a = (px >> 24) / 255.0;
   if (a == 0) return Color::clear();
   auto c = [&](int shift) { return std::min(1.0, ((px >> shift) & 0xff) / 255.0 / a); };

@@ -8,6 +8,7 @@
 #include "fnd/Json.h"
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
+#include "gfx/PixelBuffer.h"
 
 namespace gfx {
 
@@ -33,6 +34,8 @@ class Image {
   // Pixels as 32-bit words 0xAARRGGBB, premultiplied, row after row (no padding).
   static std::shared_ptr<Image> fromPixels(int pixelWidth, int pixelHeight, double scale,
                                            std::vector<std::uint32_t> argbPremultiplied);
+  // The same over words already in a buffer, which the image then shares without copying.
+  static std::shared_ptr<Image> fromPixels(int pixelWidth, int pixelHeight, double scale, PixelBuffer pixels);
   // An image of pixelWidth × pixelHeight filled with one colour.
   static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, double scale, Color color);
 

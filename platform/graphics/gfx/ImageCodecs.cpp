@@ -5,11 +5,14 @@
 #include <webp/decode.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace gfx::codecs {
 
@@ -19,14 +22,28 @@ bool startsWith(std::string_view bytes, std::string_view magic) {
   return bytes.size() >= magic.size() && bytes.substr(0, magic.size()) == magic;
 }
 
-std::uint32_t unpremultipliedRGB(std::uint32_t px, unsigned char out[4]) {
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+// The byte order in which each pixel is one native 0xAARRGGBB word.
+constexpr png_uint_32 kWordOrderFormat = kLittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+
+std::uint32_t unpremultiplied(std::uint32_t px) {
   unsigned a = px >> 24;
-  for (int c = 0; c < 3; ++c) {
-    unsigned v = (px >> (16 - 8 * c)) & 0xff;
-    out[c] = a == 0 ? 0 : static_cast<unsigned char>(std::min(255u, (v * 255 + a / 2) / a));
+  if (a == 0xff) return px;
+  if (a == 0) return 0;
+  std::uint32_t out = a << 24;
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    unsigned v = (px >> shift) & 0xff;
+    out |= std::min(255u, (v * 255 + a / 2) / a) << shift;
   }
-  out[3] = static_cast<unsigned char>(a);
-  return a;
+  return out;
+}
+
+void appendToString(png_structp png, png_bytep data, png_size_t length) {
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    png_error(png, "out of memory");  // no exception may cross libpng's frames
+  }
 }
 
 // The orientation tag (0x0112) of an Exif block, or Up.
@@ -76,15 +93,14 @@ void jpegSilence(j_common_ptr, int) {}
 
 }  // namespace
 
-std::vector<std::uint32_t> premultiply(const unsigned char* rgba, int width, int height) {
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const unsigned char* p = rgba + 4 * i;
-    unsigned a = p[3];
+void premultiply(std::uint32_t* words, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t px = words[i];
+    unsigned a = px >> 24;
+    if (a == 0xff) continue;  // most pixels of most pictures: nothing to do
     auto pre = [a](unsigned v) { return (v * a + 127) / 255; };
-    out[i] = a << 24 | pre(p[0]) << 16 | pre(p[1]) << 8 | pre(p[2]);
+    words[i] = a << 24 | pre((px >> 16) & 0xff) << 16 | pre((px >> 8) & 0xff) << 8 | pre(px & 0xff);
   }
-  return out;
 }
 
 std::optional<Decoded> decodePNG(std::string_view bytes) {
@@ -93,16 +109,16 @@ std::optional<Decoded> decodePNG(std::string_view bytes) {
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
+  image.format = kWordOrderFormat;
   Decoded d;
   d.width = static_cast<int>(image.width);
   d.height = static_cast<int>(image.height);
-  d.argb = premultiply(rgba.data(), d.width, d.height);
+  d.argb = PixelBuffer::allocate(static_cast<std::size_t>(d.width) * d.height);
+  if (!png_image_finish_read(&image, nullptr, d.argb.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  premultiply(d.argb.data(), d.argb.size());
   return d;
 }
 
@@ -139,10 +155,11 @@ std::optional<Decoded> decodeJPEG(std::string_view bytes) {
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  d.argb.resize(static_cast<std::size_t>(d.width) * d.height);
+  d.argb = PixelBuffer::allocate(static_cast<std::size_t>(d.width) * d.height);
+  std::uint32_t* words = d.argb.data();
   for (std::size_t i = 0; i < d.argb.size(); ++i) {
     const unsigned char* p = rgb.data() + 3 * i;
-    d.argb[i] = 0xff000000u | p[0] << 16 | p[1] << 8 | p[2];
+    words[i] = 0xff000000u | p[0] << 16 | p[1] << 8 | p[2];
   }
   return d;
 }
@@ -151,31 +168,53 @@ std::optional<Decoded> decodeWebP(std::string_view bytes) {
   if (bytes.size() < 12 || !startsWith(bytes, "RIFF") || bytes.substr(8, 4) != "WEBP") return std::nullopt;
   int w = 0, h = 0;
   auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  uint8_t* rgba = WebPDecodeRGBA(data, bytes.size(), &w, &h);
-  if (!rgba) return std::nullopt;
+  if (!WebPGetInfo(data, bytes.size(), &w, &h) || w <= 0 || h <= 0) return std::nullopt;
   Decoded d;
   d.width = w;
   d.height = h;
-  d.argb = premultiply(rgba, w, h);
-  WebPFree(rgba);
+  d.argb = PixelBuffer::allocate(static_cast<std::size_t>(w) * h);
+  auto* out = reinterpret_cast<uint8_t*>(d.argb.data());
+  std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+  bool decoded = kLittleEndian
+                     ? WebPDecodeBGRAInto(data, bytes.size(), out, rowBytes * h, static_cast<int>(rowBytes))
+                     : WebPDecodeARGBInto(data, bytes.size(), out, rowBytes * h, static_cast<int>(rowBytes));
+  if (!decoded) return std::nullopt;
+  premultiply(d.argb.data(), d.argb.size());
   return d;
 }
 
 std::string encodePNG(const std::uint32_t* argb, int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
-  for (std::size_t i = 0; i < rgba.size() / 4; ++i) unpremultipliedRGB(argb[i], &rgba[4 * i]);
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return {};
-  std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) return {};
-  out.resize(size);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return {};
+  png_infop info = png_create_info_struct(png);
+  // Everything the jump can skip lives outside this frame's automatic objects with destructors.
+  std::string out;
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  // Output grows as the compressor hands it over, so the picture is compressed once.
+  png_set_write_fn(png, &out, appendToString, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  png_write_info(png, info);
+  // Rows are handed over as native words; libpng reorders their bytes to RGBA.
+  if constexpr (kLittleEndian) {
+    png_set_bgr(png);
+  } else {
+    png_set_swap_alpha(png);
+  }
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* in = argb + static_cast<std::size_t>(y) * width;
+    for (int x = 0; x < width; ++x) row[x] = unpremultiplied(in[x]);
+    png_write_row(png, reinterpret_cast<png_const_bytep>(row.data()));
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
   return out;
 }
 

@@ -4,16 +4,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "gfx/Image.h"
+#include "gfx/PixelBuffer.h"
 
 namespace gfx::codecs {
 
 struct Decoded {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> argb;  // premultiplied 0xAARRGGBB
+  PixelBuffer argb;
   ImageOrientation orientation = ImageOrientation::Up;
 };
 
@@ -24,7 +24,7 @@ std::optional<Decoded> decodeWebP(std::string_view bytes);
 std::string encodePNG(const std::uint32_t* argb, int width, int height);
 std::string encodeJPEG(const std::uint32_t* argb, int width, int height, double quality);
 
-// Straight RGBA bytes → premultiplied words.
-std::vector<std::uint32_t> premultiply(const unsigned char* rgba, int width, int height);
+// Straight 0xAARRGGBB words → premultiplied, in place.
+void premultiply(std::uint32_t* words, std::size_t count);
 
 }  // namespace gfx::codecs

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include "QuillorBuildPaths.h"
@@ -42,6 +43,40 @@ void expectColorNear(Color a, Color b, double tolerance, const std::string& what
   EXPECT_NEAR(a.g, b.g, tolerance) << what << " " << toString(a);
   EXPECT_NEAR(a.b, b.b, tolerance) << what << " " << toString(a);
   EXPECT_NEAR(a.a, b.a, tolerance) << what << " " << toString(a);
+}
+
+// PNG stores straight colour; the words come back premultiplied again, each rounding
+// worked by hand: (v * 255 + a / 2) / a out, (v * a + 127) / 255 back.
+TEST(ImageTest, PNGRoundTripGivesBackThePixels) {
+  const std::vector<std::uint32_t> words = {
+      0xff102030u,  // opaque: unchanged
+      0x80400000u,  // half: red 64 -> 128 -> 64
+      0x40102030u,  // quarter: 16, 32, 48 -> 64, 128, 191 -> 16, 32, 48
+      0x00000000u,  // transparent
+      0x01ff0000u,  // colour above its alpha: clamped to 255 -> 1
+      0x00123456u,  // transparent with colour: stored as zero
+  };
+  auto image = Image::fromPixels(3, 2, 1, words);
+  std::string png = image->encodePNG();
+  ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  auto decoded = Image::decode(png);
+  ASSERT_TRUE(decoded);
+  ASSERT_EQ(decoded->pixelWidth(), 3);
+  ASSERT_EQ(decoded->pixelHeight(), 2);
+  std::vector<std::uint32_t> back(decoded->argbPixels(), decoded->argbPixels() + 6);
+  EXPECT_EQ(back, (std::vector<std::uint32_t>{0xff102030u, 0x80400000u, 0x40102030u, 0x00000000u, 0x01010000u,
+                                               0x00000000u}));
+}
+
+// A full-screen picture spans many compressed blocks: every row must come back.
+TEST(ImageTest, PNGRoundTripOfAScreenSizedPicture) {
+  std::vector<std::uint32_t> words(750 * 1334);
+  for (std::size_t i = 0; i < words.size(); ++i) words[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+  auto decoded = Image::decode(Image::fromPixels(750, 1334, 2, words)->encodePNG());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->pixelWidth(), 750);
+  EXPECT_EQ(decoded->pixelHeight(), 1334);
+  EXPECT_TRUE(std::equal(words.begin(), words.end(), decoded->argbPixels()));
 }
 
 TEST(ImageTest, DecodesEachFormatItEncodes) {

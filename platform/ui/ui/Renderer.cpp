@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <fstream>
+#include <utility>
 
 #include "gfx/Context.h"
 #include "gfx/Image.h"
@@ -126,7 +127,7 @@ std::shared_ptr<gfx::Image> Renderer::renderScreen() {
   ctx.setFillColor(gfx::Color::black());
   ctx.fillRect(screen.bounds());
   for (const auto& w : app.windows()) drawLayer(ctx, *w->layer());
-  return ctx.takeImage();
+  return std::move(ctx).takeImage();
 }
 
 std::shared_ptr<gfx::Image> Renderer::renderView(const View& view, double scale) {
@@ -139,7 +140,7 @@ std::shared_ptr<gfx::Image> Renderer::renderView(const View& view, double scale)
   auto p = layer.presentationLayer();
   ctx.concat(p->transformToSuperlayer().inverted());
   drawLayer(ctx, layer);
-  return ctx.takeImage();
+  return std::move(ctx).takeImage();
 }
 
 bool Renderer::writePNG(const gfx::Image& image, const std::string& path) {

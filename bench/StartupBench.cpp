@@ -1,0 +1,123 @@
+// Start-up to the first screenshot, step by step, as `quillor-sim --fresh --device iphone6`
+// takes it with a script of `advance 0s`, `screenshot`: start the session, register the
+// class-load hooks, launch, advance 0, render, encode. The app's singletons live for the
+// process, so the cold steps run once a process (run the program repeatedly for medians);
+// rendering and encoding then repeat warm, the encoder beside one libpng pass of the same
+// pixels at the same compression level.
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/QuillorApp.h"
+#include "gfx/Image.h"
+#include "tools/sim/Options.h"
+#include "tools/sim/Session.h"
+#include "ui/ApplicationDelegate.h"
+#include "ui/Renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct FirstScreenshot {
+  std::unique_ptr<sim::Session> session;
+  std::shared_ptr<gfx::Image> frame;
+  std::string png;
+  // Milliseconds per step, in the order they run.
+  std::vector<std::pair<const char*, double>> steps;
+};
+
+const FirstScreenshot& firstScreenshot() {
+  static const FirstScreenshot first = [] {
+    FirstScreenshot f;
+    auto mark = Clock::now();
+    auto step = [&](const char* name) {
+      auto now = Clock::now();
+      f.steps.emplace_back(name, std::chrono::duration<double, std::milli>(now - mark).count());
+      mark = now;
+    };
+    std::string error;
+    auto options = sim::Options::parse({"--fresh", "--device", "iphone6"}, error);
+    f.session = sim::Session::start(*options, error);
+    if (!f.session) throw std::runtime_error(error);
+    step("start_ms");
+    QLRegisterClassLoadHooks();
+    step("hooks_ms");
+    f.session->launch(QLMakeAppDelegate());
+    step("launch_ms");
+    f.session->driver().advance(fnd::Seconds(0));
+    step("advance_ms");
+    f.frame = ui::Renderer::renderScreen();
+    step("render_ms");
+    f.png = f.frame->encodePNG();
+    step("encode_ms");
+    return f;
+  }();
+  return first;
+}
+
+void BM_FirstScreenshot(benchmark::State& state) {
+  const auto& first = firstScreenshot();
+  double total = 0;
+  for (const auto& [name, ms] : first.steps) {
+    state.counters[name] = ms;
+    total += ms;
+  }
+  for (auto _ : state) state.SetIterationTime(total / 1000);
+}
+BENCHMARK(BM_FirstScreenshot)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RenderScreenWarm(benchmark::State& state) {
+  firstScreenshot();
+  for (auto _ : state) benchmark::DoNotOptimize(ui::Renderer::renderScreen());
+}
+BENCHMARK(BM_RenderScreenWarm)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeScreenPNG(benchmark::State& state) {
+  const auto& frame = *firstScreenshot().frame;
+  for (auto _ : state) benchmark::DoNotOptimize(frame.encodePNG());
+  state.counters["bytes"] = static_cast<double>(firstScreenshot().png.size());
+}
+BENCHMARK(BM_EncodeScreenPNG)->Unit(benchmark::kMillisecond);
+
+// The floor for the encoder: libpng compressing straight RGBA already in memory, once,
+// into a buffer already big enough.
+void BM_OneLibpngPassOfScreen(benchmark::State& state) {
+  const auto& frame = *firstScreenshot().frame;
+  const int w = frame.pixelWidth(), h = frame.pixelHeight();
+  std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      gfx::Color c = frame.pixelColor(x, y);
+      unsigned char* p = &rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      int i = 0;
+      for (double v : {c.r, c.g, c.b, c.a}) p[i++] = static_cast<unsigned char>(v * 255 + 0.5);
+    }
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(w);
+  image.height = static_cast<png_uint_32>(h);
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<unsigned char> out(PNG_IMAGE_PNG_SIZE_MAX(image));
+  png_alloc_size_t size = 0;
+  for (auto _ : state) {
+    size = out.size();
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
+      state.SkipWithError("libpng failed");
+      break;
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_OneLibpngPassOfScreen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
