@@ -1,6 +1,7 @@
 #include "core/util/NavigationBar+SimCategory.h"
 
 #include <memory>
+#include <utility>
 
 #include "gfx/Image.h"
 #include "kit/SimCommonTool.h"

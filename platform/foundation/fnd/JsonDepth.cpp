@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace fnd {
 
 bool jsonTextTooDeep(std::string_view text, int limit) {
