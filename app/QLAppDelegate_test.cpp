@@ -6,12 +6,15 @@
 
 #include <filesystem>
 
+#include "analytics/AnalyticsClient.h"
 #include "app/QLLaunchScreenViewController.h"
 #include "app/QuillorApp.h"
 #include "core/model/QLEnviroment.h"
 #include "core/model/QLUser.h"
+#include "core/model/QLVersion.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/services/QLUserService.h"
+#include "crashreporter/CrashReporter.h"
 #include "fnd/Clock.h"
 #include "fnd/Paths.h"
 #include "fnd/Settings.h"
@@ -73,6 +76,14 @@ TEST_F(QLAppDelegateTest, LaunchShowsTheLaunchScreenInAWhiteKeyWindowAndAppliesT
   ASSERT_TRUE(QLEnviroment::enviroment().appInfo());
   EXPECT_EQ(QLEnviroment::enviroment().appInfo()->scheme(), "quillor");
   EXPECT_EQ(webimage::ImageCache::shared().maxCacheAge(), fnd::Seconds(2592000));
+  EXPECT_TRUE(crashreporter::CrashReporter::isStarted());
+  auto& analytics = analytics::AnalyticsClient::shared();
+  ASSERT_TRUE(analytics.isStarted());
+  EXPECT_EQ(analytics.configuration().appKey, fnd::Settings::shared().analyticsAppKey);
+  EXPECT_EQ(analytics.configuration().channelId, "App Store");
+  EXPECT_TRUE(analytics.configuration().crashReportEnabled);
+  EXPECT_EQ(analytics.configuration().sendPolicy, 6);
+  EXPECT_EQ(analytics.appVersion(), QLVersion::version());
 }
 
 // Each case launches once, in a process of its own.

@@ -22,6 +22,7 @@ constexpr Field kFields[] = {
     {"analytics_app_key", "QUILLOR_ANALYTICS_APP_KEY", &Settings::analyticsAppKey},
     {"push_api_key", "QUILLOR_PUSH_API_KEY", &Settings::pushApiKey},
     {"app_store_id", "QUILLOR_APP_STORE_ID", &Settings::appStoreId},
+    {"deep_link_host", "QUILLOR_DEEP_LINK_HOST", &Settings::deepLinkHost},
 };
 
 Settings parseFile(const std::string& path) {

@@ -6,7 +6,8 @@
 
 namespace fnd {
 
-// The build's configuration: server address, signing salts, service keys and store id. Kept
+// The build's configuration: server address, signing salts, service keys, store id and
+// deep-link host. Kept
 // out of the code so the app and the demo server sign alike and nothing secret is a literal.
 struct Settings {
   std::string serverURL;
@@ -15,6 +16,8 @@ struct Settings {
   std::string analyticsAppKey;
   std::string pushApiKey;
   std::string appStoreId;
+  // The host of the app's own deep links (scheme "quillor").
+  std::string deepLinkHost;
 
   // Loaded once: the file named by QUILLOR_SETTINGS_FILE (else the project's config file),
   // then each QUILLOR_* variable that is set replaces its field. Throws SettingsError when

@@ -18,6 +18,7 @@ const Json kValidFile = {
     {"analytics_app_key", "0123456789abcdef01234567"},
     {"push_api_key", "AbCdEfGh0123456789XyZ999"},
     {"app_store_id", "1234567890"},
+    {"deep_link_host", "link.test.example"},
 };
 
 class SettingsTest : public ::testing::Test {
@@ -27,7 +28,8 @@ class SettingsTest : public ::testing::Test {
     dir = mkdtemp(pattern);
     for (const char* name : {"QUILLOR_SETTINGS_FILE", "QUILLOR_SERVER_URL", "QUILLOR_QUERY_SALT",
                              "QUILLOR_BODY_SALT", "QUILLOR_ANALYTICS_APP_KEY",
-                             "QUILLOR_PUSH_API_KEY", "QUILLOR_APP_STORE_ID"}) {
+                             "QUILLOR_PUSH_API_KEY", "QUILLOR_APP_STORE_ID",
+                             "QUILLOR_DEEP_LINK_HOST"}) {
       unsetenv(name);
     }
   }
@@ -50,20 +52,24 @@ TEST_F(SettingsTest, LoadsEveryFieldFromTheFile) {
   EXPECT_EQ(s.analyticsAppKey, "0123456789abcdef01234567");
   EXPECT_EQ(s.pushApiKey, "AbCdEfGh0123456789XyZ999");
   EXPECT_EQ(s.appStoreId, "1234567890");
+  EXPECT_EQ(s.deepLinkHost, "link.test.example");
 }
 
 TEST_F(SettingsTest, TheProjectConfigurationIsValid) {
   Settings s = Settings::loadFromEnvironment();
   EXPECT_FALSE(s.validate().has_value());
   EXPECT_FALSE(s.serverURL.empty());
+  EXPECT_EQ(s.deepLinkHost, "link.quillor.example");
 }
 
 TEST_F(SettingsTest, EnvironmentNamesTheFileAndOverridesFields) {
   setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
   setenv("QUILLOR_SERVER_URL", "http://10.0.0.2:8080", 1);
   setenv("QUILLOR_BODY_SALT", "zzzzzzzzz", 1);
+  setenv("QUILLOR_DEEP_LINK_HOST", "links.other.example", 1);
 
   Settings s = Settings::loadFromEnvironment();
+  EXPECT_EQ(s.deepLinkHost, "links.other.example");
   EXPECT_EQ(s.serverURL, "http://10.0.0.2:8080");
   EXPECT_EQ(s.bodySalt, "zzzzzzzzz");
   EXPECT_EQ(s.querySalt, "abcd1234");
