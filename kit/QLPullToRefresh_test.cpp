@@ -30,16 +30,16 @@ class QLPullToRefreshTest : public ::testing::Test {
 
 TEST_F(QLPullToRefreshTest, StartsStillOnFrameOneWithALoopWithoutFrameTwentyOne) {
   for (int n = 1; n <= 30; ++n) ASSERT_TRUE(frame(n)) << n;
-  QLPullToRefresh pull({0, 0, 24, 24});
-  QLInfiniteIndicator more({0, 0, 24, 24});
-  ASSERT_EQ(pull.images().size(), 30u);
-  for (int n = 1; n <= 30; ++n) EXPECT_EQ(pull.images()[n - 1], frame(n));
+  auto pull = std::make_shared<QLPullToRefresh>(gfx::Rect{0, 0, 24, 24});
+  auto more = std::make_shared<QLInfiniteIndicator>(gfx::Rect{0, 0, 24, 24});
+  ASSERT_EQ(pull->images().size(), 30u);
+  for (int n = 1; n <= 30; ++n) EXPECT_EQ(pull->images()[n - 1], frame(n));
   std::vector<std::shared_ptr<const gfx::Image>> loop;
   for (int n : {22, 23, 24, 25, 26, 27, 28, 29, 30, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
                 15, 16, 17, 18, 19, 20}) {
     loop.push_back(frame(n));
   }
-  for (ui::ImageView* view : {static_cast<ui::ImageView*>(&pull), static_cast<ui::ImageView*>(&more)}) {
+  for (ui::ImageView* view : {static_cast<ui::ImageView*>(pull.get()), static_cast<ui::ImageView*>(more.get())}) {
     EXPECT_EQ(view->image(), frame(1));
     EXPECT_EQ(view->animationImages(), loop);
     EXPECT_EQ(view->animationRepeatCount(), 0);
@@ -47,10 +47,10 @@ TEST_F(QLPullToRefreshTest, StartsStillOnFrameOneWithALoopWithoutFrameTwentyOne)
   }
 
   // Two whole turns on the clock, looked at every 1/120 s: frame 21 never shows.
-  more.startAnimating();
+  more->startAnimating();
   std::set<const gfx::Image*> shown;
   for (int tick = 0; tick < 2 * 29 * 4; ++tick) {
-    shown.insert(more.displayedImage().get());
+    shown.insert(more->displayedImage().get());
     clock_.advance(fnd::Seconds(1.0 / 120));
   }
   EXPECT_EQ(shown.count(frame(21).get()), 0u);
@@ -71,31 +71,31 @@ TEST_F(QLPullToRefreshTest, ProgressStepsThroughTheFramesAndLoopsAtTheTrigger) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.progress << " in state " << c.state);
-    QLPullToRefresh pull({0, 0, 24, 24});
-    pull.setImage(frame(5));
-    pull.handleProgress(c.progress, c.state);
-    EXPECT_EQ(pull.image(), frame(c.still == 0 ? 5 : c.still));
-    EXPECT_EQ(pull.isAnimating(), c.animating);
+    auto pull = std::make_shared<QLPullToRefresh>(gfx::Rect{0, 0, 24, 24});
+    pull->setImage(frame(5));
+    pull->handleProgress(c.progress, c.state);
+    EXPECT_EQ(pull->image(), frame(c.still == 0 ? 5 : c.still));
+    EXPECT_EQ(pull->isAnimating(), c.animating);
   }
   // While loading, reports change nothing, not even a running loop.
-  QLPullToRefresh pull({0, 0, 24, 24});
-  pull.handleStateChange(2);
-  pull.handleProgress(0.5, 2);
-  EXPECT_TRUE(pull.isAnimating());
+  auto pull = std::make_shared<QLPullToRefresh>(gfx::Rect{0, 0, 24, 24});
+  pull->handleStateChange(2);
+  pull->handleProgress(0.5, 2);
+  EXPECT_TRUE(pull->isAnimating());
 }
 
 TEST_F(QLPullToRefreshTest, StatesStartAndStopTheLoop) {
-  QLPullToRefresh pull({0, 0, 24, 24});
-  pull.handleStateChange(1);
-  EXPECT_FALSE(pull.isAnimating());
-  pull.handleStateChange(2);
-  EXPECT_TRUE(pull.isAnimating());
-  pull.handleStateChange(1);
-  EXPECT_TRUE(pull.isAnimating());
-  pull.handleStateChange(0);
-  EXPECT_FALSE(pull.isAnimating());
-  pull.handleStateChange(7);
-  EXPECT_TRUE(pull.isAnimating());
+  auto pull = std::make_shared<QLPullToRefresh>(gfx::Rect{0, 0, 24, 24});
+  pull->handleStateChange(1);
+  EXPECT_FALSE(pull->isAnimating());
+  pull->handleStateChange(2);
+  EXPECT_TRUE(pull->isAnimating());
+  pull->handleStateChange(1);
+  EXPECT_TRUE(pull->isAnimating());
+  pull->handleStateChange(0);
+  EXPECT_FALSE(pull->isAnimating());
+  pull->handleStateChange(7);
+  EXPECT_TRUE(pull->isAnimating());
 }
 
 TEST_F(QLPullToRefreshTest, BothIndicatorsStayCentredWhenTheirParentResizes) {
@@ -104,6 +104,7 @@ TEST_F(QLPullToRefreshTest, BothIndicatorsStayCentredWhenTheirParentResizes) {
   auto more = std::make_shared<QLInfiniteIndicator>(gfx::Rect{0, 0, 24, 24});
   background->addSubview(pull);
   background->addSubview(more);
+  background->setNeedsLayout();
   background->layoutIfNeeded();
   EXPECT_EQ(pull->frame(), (gfx::Rect{175.5, 18, 24, 24}));
   EXPECT_EQ(more->frame(), (gfx::Rect{175.5, 18, 24, 24}));

@@ -19,6 +19,7 @@ class QLConfigServiceTest : public SimRequestTestFixture {
  protected:
   void SetUp() override {
     SimRequestTestFixture::SetUp();
+    std::filesystem::create_directories(home_);
     restart();
     observer_ = fnd::NotificationCenter::defaultCenter().addObserver(
         kQLConfigTabbarReloadNotification, nullptr, [this](const fnd::Notification& n) {
@@ -89,6 +90,7 @@ TEST_F(QLConfigServiceTest, PayloadsAreStoredAsTheyCameOrDropped) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     defaults_->remove(kQLConfigStorageKey);
+    restart();
     transport_ = std::make_shared<net::FakeTransport>();
     SimRequest::setTransport(transport_);
     rebuilds_ = reloads_ = 0;
@@ -102,7 +104,9 @@ TEST_F(QLConfigServiceTest, PayloadsAreStoredAsTheyCameOrDropped) {
     EXPECT_EQ(shownLearningPark_, c.learningPark);
     auto model = service_->configModel();
     EXPECT_EQ(model != nullptr, !c.stored.is_null());
-    if (model) EXPECT_EQ(model->isDisplayLearningCenter(), c.learningPark);
+    if (model) {
+      EXPECT_EQ(model->isDisplayLearningCenter(), c.learningPark);
+    }
   }
 }
 
