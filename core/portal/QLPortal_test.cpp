@@ -17,7 +17,7 @@ namespace {
 
 using VC = std::shared_ptr<ui::ViewController>;
 
-fnd::Url url(const char* text) { return *fnd::Url::parse(text); }
+fnd::Url portalURL(const char* text) { return *fnd::Url::parse(text); }
 
 // Each test is a process of its own, so each starts with an empty registry. Handlers log
 // their calls as "name(url,transfer)" and answer their controller or null.
@@ -30,7 +30,7 @@ class QLPortalTest : public ::testing::Test {
   }
   void add(const char* registered, const std::string& name, VC answer) {
     std::optional<fnd::Url> key;
-    if (registered) key = url(registered);
+    if (registered) key = portalURL(registered);
     QLPortal::registerPortalWithURL(
         key, [this, name, answer](const std::optional<fnd::Url>& u, bool transfer, const VC&) {
           calls_.push_back(name + "(" + (u ? u->absoluteString() : "nil") + "," +
@@ -44,9 +44,9 @@ class QLPortalTest : public ::testing::Test {
 };
 
 TEST_F(QLPortalTest, KeysAreSchemeHostAndPath) {
-  EXPECT_EQ(QLPortal::keyOfURL(url("quillor://h.example/behavior?tab=1#x")),
+  EXPECT_EQ(QLPortal::keyOfURL(portalURL("quillor://h.example/behavior?tab=1#x")),
             "quillor://h.example/behavior");
-  EXPECT_EQ(QLPortal::keyOfURL(url("quillor://h.example")), "quillor://h.example");
+  EXPECT_EQ(QLPortal::keyOfURL(portalURL("quillor://h.example")), "quillor://h.example");
 }
 
 TEST_F(QLPortalTest, ResolutionAsksTheURLThenItsParentsThenTheDefaults) {
@@ -69,7 +69,7 @@ TEST_F(QLPortalTest, ResolutionAsksTheURLThenItsParentsThenTheDefaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
     calls_.clear();
-    EXPECT_EQ(QLPortal::targetViewControllerFromURL(url(c.url)), c.expected);
+    EXPECT_EQ(QLPortal::targetViewControllerFromURL(portalURL(c.url)), c.expected);
     EXPECT_EQ(calls_, c.calls);
   }
   calls_.clear();
@@ -82,7 +82,7 @@ TEST_F(QLPortalTest, TwoHandlersUnderOneKeyAreAskedInOrderUntilOneAnswers) {
   add("quillor://h/feedstatus", "first", nullptr);
   add("quillor://h/feedstatus", "second", second);
   add("quillor://h/feedstatus", "third", named("third"));
-  EXPECT_EQ(QLPortal::targetViewControllerFromURL(url("quillor://h/feedstatus")), second);
+  EXPECT_EQ(QLPortal::targetViewControllerFromURL(portalURL("quillor://h/feedstatus")), second);
   EXPECT_EQ(calls_, (std::vector<std::string>{"first(quillor://h/feedstatus,NO)",
                                               "second(quillor://h/feedstatus,NO)"}));
 }
@@ -94,14 +94,14 @@ TEST_F(QLPortalTest, ATransferRunsTheHandlersWithTransferAndReportsTheController
   window->makeKeyAndVisible();
   auto park = named("park");
   VC sourceSeen;
-  QLPortal::registerPortalWithURL(url("quillor://h/learningpark"),
+  QLPortal::registerPortalWithURL(portalURL("quillor://h/learningpark"),
                                   [&](const std::optional<fnd::Url>&, bool transfer, const VC& s) {
                                     EXPECT_TRUE(transfer);
                                     sourceSeen = s;
                                     return park;
                                   });
   int completions = 0;
-  QLPortal::transferFromViewController(nullptr, url("quillor://h/learningpark"),
+  QLPortal::transferFromViewController(nullptr, portalURL("quillor://h/learningpark"),
                                        [&](const VC& found, const fnd::OptionalError& error) {
                                          ++completions;
                                          EXPECT_EQ(found, park);
@@ -123,7 +123,7 @@ TEST_F(QLPortalTest, AnUnhandledURLGoesToTheApplicationOrFailsWith404) {
   };
   auto transfer = [](const char* text) {
     Outcome outcome;
-    QLPortal::transferFromViewController(std::make_shared<ui::ViewController>(), url(text),
+    QLPortal::transferFromViewController(std::make_shared<ui::ViewController>(), portalURL(text),
                                          [&](const VC& f, const fnd::OptionalError& e) {
                                            outcome.found = f;
                                            outcome.error = e;
@@ -154,7 +154,7 @@ TEST_F(QLPortalTest, ADefaultHandlerTakesWhatNoKeyTakes) {
   fnd::OptionalError error;
   VC found;
   QLPortal::transferFromViewController(std::make_shared<ui::ViewController>(),
-                                       url("quillor://h/nothing"),
+                                       portalURL("quillor://h/nothing"),
                                        [&](const VC& f, const fnd::OptionalError& e) {
                                          found = f;
                                          error = e;
@@ -181,8 +181,8 @@ TEST_F(QLPortalTest, TrunksCompareSchemeHostAndPathExactly) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
-    EXPECT_EQ(hasSameTrunkWithURL(url(c.a), url(c.b)), c.same);
-    EXPECT_EQ(hasSameTrunkWithURL(url(c.b), url(c.a)), c.same);
+    EXPECT_EQ(hasSameTrunkWithURL(portalURL(c.a), portalURL(c.b)), c.same);
+    EXPECT_EQ(hasSameTrunkWithURL(portalURL(c.b), portalURL(c.a)), c.same);
   }
 }
 
@@ -214,7 +214,7 @@ TEST_F(QLPortalTest, TheTopControllerIsFoundThroughStacksTabsAndPresentations) {
 }
 
 // A delegate that answers both questions.
-class RecordingDelegate : public QLPortalDelegate {
+class RecordingPortalDelegate : public QLPortalDelegate {
  public:
   bool showViewController(const VC& controller, const VC&, long segue) override {
     shown.emplace_back(controller, segue);
@@ -226,7 +226,7 @@ class RecordingDelegate : public QLPortalDelegate {
 };
 
 TEST_F(QLPortalTest, ADelegateTakesOverShowingAndTheTopController) {
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingPortalDelegate>();
   delegate->current = named("current");
   QLPortal::setDelegate(delegate);
   EXPECT_EQ(QLPortal::topViewController(), delegate->current);

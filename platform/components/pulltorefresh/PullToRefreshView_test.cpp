@@ -15,7 +15,7 @@ namespace pulltorefresh {
 namespace {
 
 // Hears the header and writes what it hears.
-class RecordingDelegate : public PullToRefreshViewDelegate {
+class RecordingHeaderDelegate : public PullToRefreshViewDelegate {
  public:
   void pullToRefreshViewDidChangeState(PullToRefreshView&, unsigned state) override {
     states.push_back(state);
@@ -63,7 +63,7 @@ class PullToRefreshTest : public ::testing::Test {
 TEST_F(PullToRefreshTest, APullPastTheTriggerDistanceLoadsUntilEnded) {
   int refreshes = 0;
   auto header = PullToRefreshView::add(*scroll_, 60, [&] { ++refreshes; });
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingHeaderDelegate>();
   header->setDelegate(delegate);
   EXPECT_EQ(header->frame(), (gfx::Rect{0, -60, 375, 60}));
   EXPECT_EQ(header->backgroundView()->frame(), (gfx::Rect{0, 0, 375, 60}));
@@ -100,7 +100,7 @@ TEST_F(PullToRefreshTest, APullPastTheTriggerDistanceLoadsUntilEnded) {
 TEST_F(PullToRefreshTest, AShortPullReturnsToRestWithoutLoading) {
   int refreshes = 0;
   auto header = PullToRefreshView::add(*scroll_, 60, [&] { ++refreshes; });
-  auto delegate = std::make_shared<RecordingDelegate>();
+  auto delegate = std::make_shared<RecordingHeaderDelegate>();
   header->setDelegate(delegate);
   touch(ui::TouchPhase::Began, 100);
   touch(ui::TouchPhase::Moved, 200);  // 50 points pulled
