@@ -7,13 +7,16 @@
 #include <filesystem>
 #include <optional>
 
+#include "analytics/AnalyticsClient.h"
 #include "app/QLLaunchScreenViewController.h"
 #include "app/QuillorApp.h"
 #include "core/model/QLEnviroment.h"
 #include "core/model/QLUser.h"
+#include "core/model/QLVersion.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/services/QLUserService.h"
 #include "fnd-testing/TemporaryHome.h"
+#include "crashreporter/CrashReporter.h"
 #include "fnd/Clock.h"
 #include "fnd/Paths.h"
 #include "fnd/NotificationCenter.h"
@@ -70,6 +73,14 @@ TEST_F(QLAppDelegateTest, LaunchShowsTheLaunchScreenInAWhiteKeyWindowAndAppliesT
   ASSERT_TRUE(QLEnviroment::enviroment().appInfo());
   EXPECT_EQ(QLEnviroment::enviroment().appInfo()->scheme(), "quillor");
   EXPECT_EQ(webimage::ImageCache::shared().maxCacheAge(), fnd::Seconds(2592000));
+  EXPECT_TRUE(crashreporter::CrashReporter::isStarted());
+  auto& analytics = analytics::AnalyticsClient::shared();
+  ASSERT_TRUE(analytics.isStarted());
+  EXPECT_EQ(analytics.configuration().appKey, fnd::Settings::shared().analyticsAppKey);
+  EXPECT_EQ(analytics.configuration().channelId, "App Store");
+  EXPECT_TRUE(analytics.configuration().crashReportEnabled);
+  EXPECT_EQ(analytics.configuration().sendPolicy, 6);
+  EXPECT_EQ(analytics.appVersion(), QLVersion::version());
 }
 
 TEST_F(QLAppDelegateTest, InterfaceSettingsComeFirstWhileLauching) {

@@ -1,10 +1,21 @@
 #include "app/QLLauchSettings.h"
 
+#include "analytics/AnalyticsClient.h"
 #include "core/model/QLEnviroment.h"
+#include "core/model/QLVersion.h"
 #include "core/net/QLCommonRequest.h"
 #include "fnd/Settings.h"
+#include "crashreporter/CrashReporter.h"
 #include "ui/Application.h"
 #include "webimage/ImageCache.h"
+
+namespace {
+
+constexpr const char* kAnalyticsChannel = "App Store";
+// The analytics service's code for its send policy at launch.
+constexpr int kAnalyticsSendPolicy = 6;
+
+}  // namespace
 
 void QLLauchSettings::launchUIInterfaceSetting() {
   auto& application = ui::Application::shared();
@@ -13,7 +24,12 @@ void QLLauchSettings::launchUIInterfaceSetting() {
 }
 
 void QLLauchSettings::launchEnviromentSetting() {
+  crashreporter::CrashReporter::start(QLVersion::version());
   QLCommonRequest::setServerAddress(fnd::Settings::shared().serverURL);
   QLEnviroment::enviroment().doStartUpConfigurationIfNeed();
   webimage::ImageCache::shared().setMaxCacheAge(fnd::Seconds(2592000));
+  auto& analytics = analytics::AnalyticsClient::shared();
+  analytics.setAppVersion(QLVersion::version());
+  analytics.start({fnd::Settings::shared().analyticsAppKey, kAnalyticsChannel,
+                   /*crashReportEnabled=*/true, kAnalyticsSendPolicy});
 }

@@ -5,6 +5,6 @@ class QLLauchSettings {
  public:
   // The status bar.
   static void launchUIInterfaceSetting();
-  // Server address, environment and image cache.
+  // Crash reporter, server address, environment, image cache and analytics.
   static void launchEnviromentSetting();
 };

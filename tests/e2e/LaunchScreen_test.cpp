@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/QuillorApp.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
+#include "tests/e2e/SignedInSession.h"
 #include "tools/sim/Session.h"
 #include "ui/Renderer.h"
 
@@ -25,18 +25,11 @@ double distance(gfx::Color a, gfx::Color b) {
 
 class LaunchScreenTest : public ::testing::Test {
  protected:
-  // A home folder whose defaults already hold a signed-in parent, as a second launch finds it.
-  void writeSignedInHome() {
-    std::filesystem::create_directories(home / "Library/Preferences");
-    std::ofstream(home / "Library/Preferences/com.orvane.quillor.parent.json")
-        << R"({"com.orvane.user":{"userID":"1001","parentID":"2001","userName":"李静","mobile":"13812345678"}})";
-  }
-
-  void startApp() {
+  void startApp(bool signedIn) {
     sim::Options options;
     options.home = home;
     std::string error;
-    session = sim::Session::start(options, error);
+    session = signedIn ? startSignedInSession(options, error) : sim::Session::start(options, error);
     ASSERT_TRUE(session) << error;
     QLRegisterClassLoadHooks();
     session->launch(QLMakeAppDelegate());
@@ -55,8 +48,7 @@ class LaunchScreenTest : public ::testing::Test {
 };
 
 TEST_F(LaunchScreenTest, SignedInLaunchFadesTheSplashOverTheApp) {
-  writeSignedInHome();
-  startApp();
+  startApp(true);
   EXPECT_LT(distance(markPixel(), kLaunchBlue), 0.15) << "the launch picture shows first";
 
   session->driver().advance(400ms);
@@ -69,8 +61,7 @@ TEST_F(LaunchScreenTest, SignedInLaunchFadesTheSplashOverTheApp) {
 }
 
 TEST_F(LaunchScreenTest, LaunchWithNobodySignedInRemovesTheSplashAtOnce) {
-  std::filesystem::create_directories(home);
-  startApp();
+  startApp(false);
   EXPECT_LT(distance(markPixel(), gfx::Color::whiteColor()), 0.05);
 }
 

@@ -123,6 +123,100 @@ void drawCloseCross(gfx::Context& c) {
   cross.moveTo({17, 3});
   cross.lineTo({3, 17});
   c.strokePath(cross);
+// The pull-to-refresh frames, 24 points square: 1 to 20 grow a theme-blue arc clockwise
+// from the top as the list is pulled; 21 closes the ring; 22 to 30 let its start run after
+// its end, so looping 22-30 then 1-20 reads as a ring that chases itself round.
+void drawHudFrame(gfx::Context& c, int frame) {
+  const gfx::Point centre{12, 12};
+  constexpr double radius = 9;
+  c.setLineWidth(2.5);
+  c.setLineCap(gfx::LineCap::Round);
+  c.setStrokeColor(kLine);
+  c.strokeEllipse({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius});
+  c.setStrokeColor(kTheme);
+  const double top = -kPi / 2;
+  if (frame <= 20) {
+    const double sweep = frame * (1.8 * kPi) / 20;
+    c.strokePath(gfx::Path::arc(centre, radius, top, top + sweep, true));
+  } else if (frame == 21) {
+    c.strokeEllipse({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius});
+  } else {
+    const double start = (frame - 21) * (1.8 * kPi) / 10;
+    c.strokePath(gfx::Path::arc(centre, radius, top + start, top + 2 * kPi, true));
+  }
+}
+
+// The back chevron of the navigation bar, dark grey on clear, 24 points square.
+void drawNavigationBack(gfx::Context& c) {
+  c.setStrokeColor(gfx::Color::rgb(51, 51, 51));
+  c.setLineWidth(2.5);
+  c.setLineCap(gfx::LineCap::Round);
+  c.setLineJoin(gfx::LineJoin::Round);
+  gfx::Path chevron;
+  chevron.moveTo({15, 4});
+  chevron.lineTo({7, 12});
+  chevron.lineTo({15, 20});
+  c.strokePath(chevron);
+}
+
+// Tab icons, 25 points square, drawn in one colour: grey for the normal state, theme blue
+// for the selected one.
+void drawTabChild(gfx::Context& c, gfx::Color color) {
+  c.setFillColor(color);
+  c.fillEllipse({8, 2.5, 9, 9});
+  c.fillPath(gfx::Path::roundedRect({4, 13.5, 17, 9.5}, 4.5));
+}
+
+void drawTabActivity(gfx::Context& c, gfx::Color color) {
+  c.setStrokeColor(color);
+  c.setLineWidth(2);
+  c.setLineJoin(gfx::LineJoin::Round);
+  gfx::Path bubble = gfx::Path::roundedRect({3, 4, 19, 14}, 3.5);
+  c.strokePath(bubble);
+  gfx::Path tail;
+  tail.moveTo({8, 18});
+  tail.lineTo({7, 22.5});
+  tail.lineTo({12.5, 18});
+  c.strokePath(tail);
+  c.setFillColor(color);
+  for (double x : {8.0, 12.5, 17.0}) c.fillEllipse({x - 1.25, 9.75, 2.5, 2.5});
+}
+
+void drawTabStudies(gfx::Context& c, gfx::Color color) {
+  c.setFillColor(color);
+  c.fillPath(gfx::Path::roundedRect({4, 13, 4, 9}, 1));
+  c.fillPath(gfx::Path::roundedRect({10.5, 6, 4, 16}, 1));
+  c.fillPath(gfx::Path::roundedRect({17, 10, 4, 12}, 1));
+}
+
+void drawTabStudyLand(gfx::Context& c, gfx::Color color) {
+  // A five-pointed star.
+  c.setFillColor(color);
+  gfx::Path star;
+  const gfx::Point centre{12.5, 13};
+  for (int i = 0; i < 10; ++i) {
+    const double r = i % 2 == 0 ? 10.5 : 4.5;
+    const double angle = -kPi / 2 + i * kPi / 5;
+    const gfx::Point p{centre.x + r * std::cos(angle), centre.y + r * std::sin(angle)};
+    if (i == 0) {
+      star.moveTo(p);
+    } else {
+      star.lineTo(p);
+    }
+  }
+  star.close();
+  c.fillPath(star);
+}
+
+void drawTabMine(gfx::Context& c, gfx::Color color) {
+  c.setStrokeColor(color);
+  c.setLineWidth(2);
+  c.strokeEllipse({3, 3, 19, 19});
+  c.setFillColor(color);
+  c.fillEllipse({9.5, 7, 6, 6});
+  gfx::Path shoulders = gfx::Path::arc({12.5, 20.5}, 5.5, kPi, 2 * kPi, true);
+  shoulders.close();
+  c.fillPath(shoulders);
 }
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
@@ -154,6 +248,26 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   book.push_back({"simCloseIcon", "", {20, 20}, kPhoneScales, drawCloseCross});
   book.push_back({"backIcon", "", {13, 22}, kPhoneScales,
                   [](gfx::Context& c) { drawBackChevron(c, gfx::Color::rgb(51, 51, 51), 2); }});
+  for (int frame = 1; frame <= 30; ++frame) {
+    book.push_back({"hud_" + std::to_string(frame), "", {24, 24}, kPhoneScales,
+                    [frame](gfx::Context& c) { drawHudFrame(c, frame); }});
+  }
+  book.push_back({"icon_navigation_back", "", {24, 24}, kPhoneScales, drawNavigationBack});
+  struct Tab {
+    const char* name;
+    void (*draw)(gfx::Context&, gfx::Color);
+  };
+  const gfx::Color tabGrey = gfx::Color::rgb(95, 100, 110);
+  for (const Tab& tab : {Tab{"icon_tab_child", drawTabChild}, Tab{"icon_tab_activity", drawTabActivity},
+                         Tab{"icon_tab_studies", drawTabStudies},
+                         Tab{"icon_tab_studyLand", drawTabStudyLand},
+                         Tab{"icon_tab_mine", drawTabMine}}) {
+    auto draw = tab.draw;
+    book.push_back({tab.name, "", {25, 25}, kPhoneScales,
+                    [draw, tabGrey](gfx::Context& c) { draw(c, tabGrey); }});
+    book.push_back({std::string(tab.name) + "_selected", "", {25, 25}, kPhoneScales,
+                    [draw](gfx::Context& c) { draw(c, kTheme); }});
+  }
 
   // Launch pictures of the portrait screens the app runs on (systems 7 and 8 on).
   struct Launch {

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -57,6 +58,24 @@ bool shutDownConnection(int localPort, int remotePort) {
   return false;
 }
 
+constexpr const char* kMask = "***";
+
+// `value` with every secret key's non-empty value masked, at any depth.
+fnd::Json masked(const fnd::Json& value) {
+  if (value.is_array()) {
+    fnd::Json out = fnd::Json::array();
+    for (const auto& item : value) out.push_back(masked(item));
+    return out;
+  }
+  if (!value.is_object()) return value;
+  fnd::Json out = fnd::Json::object();
+  for (const auto& [key, item] : value.items()) {
+    const bool empty = item.is_null() || (item.is_string() && item.get_ref<const std::string&>().empty());
+    out[key] = DemoServer::isSecretKey(key) && !empty ? fnd::Json(kMask) : masked(item);
+  }
+  return out;
+}
+
 std::string rawQueryOf(const httplib::Request& request) {
   std::size_t mark = request.target.find('?');
   return mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
@@ -79,7 +98,11 @@ struct DemoServer::Impl {
   const DemoData data;
   const RequestVerifier verifier;
 
-  mutable std::mutex mutex;  // guards the three below
+  // Keeps `in` in the request log.
+  void record(const httplib::Request& in);
+
+  mutable std::mutex mutex;  // guards the four below
+  std::vector<LoggedRequest> requestLog;
   std::map<std::string, Handler> handlers;
   std::map<std::string, DemoFault> faults;
   SmsListener smsListener;
@@ -107,7 +130,21 @@ void DemoServer::Impl::wait(fnd::Seconds delay) {
                       [this] { return stopping; });
 }
 
+void DemoServer::Impl::record(const httplib::Request& in) {
+  std::string problem;
+  auto request = DemoRequest::parse(in.method, in.path, rawQueryOf(in), in.body, problem);
+  LoggedRequest entry{in.method, in.path, fnd::Json::object(), nullptr};
+  if (request) {
+    for (const auto& [key, value] : request->pairs) entry.query[key] = value;
+    entry.query = masked(entry.query);
+    entry.body = masked(request->body);
+  }
+  std::lock_guard lock(mutex);
+  requestLog.push_back(std::move(entry));
+}
+
 void DemoServer::Impl::serve(const httplib::Request& in, httplib::Response& out) {
+  record(in);
   const auto fault = faultOf(in.path);
   if (fault && fault->kind == DemoFault::Kind::Drop) {
     logLine(in.method + " " + in.path + " -> dropped");
@@ -259,6 +296,24 @@ void DemoServer::clearFault(const std::string& path) {
 }
 
 const DemoData& DemoServer::data() const { return impl_->data; }
+
+std::vector<DemoServer::LoggedRequest> DemoServer::requestLog() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->requestLog;
+}
+
+void DemoServer::clearRequestLog() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->requestLog.clear();
+}
+
+bool DemoServer::isSecretKey(const std::string& key) {
+  if (fnd::isSecretKey(key)) return true;
+  // SMS codes: "code", "vcode", "smsCode"...
+  std::string lower = key;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.size() >= 4 && lower.compare(lower.size() - 4, 4, "code") == 0;
+}
 
 void DemoServer::sendSms(const std::string& mobile, const std::string& text) {
   logLine("SMS to " + mobile + ": " + text);

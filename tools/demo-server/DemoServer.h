@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fnd/Settings.h"
 #include "tools/demo-server/DemoData.h"
@@ -23,6 +24,18 @@ class DemoServer {
   // state guard it themselves.
   using Handler = std::function<DemoReply(const DemoRequest&)>;
   using SmsListener = std::function<void(const std::string& mobile, const std::string& text)>;
+
+  // One request as the log keeps it: the query's pairs as an object and the JSON body (null
+  // when none), with the non-empty value of every secret key (token, password, code...)
+  // replaced by "***", so no test or its output shows a secret.
+  struct LoggedRequest {
+    std::string method;
+    std::string path;
+    fnd::Json query;
+    fnd::Json body;
+
+    bool operator==(const LoggedRequest&) const = default;
+  };
 
   struct Options {
     std::filesystem::path dataFolder = DemoData::defaultFolder();
@@ -55,6 +68,12 @@ class DemoServer {
   void clearFault(const std::string& path);
 
   const DemoData& data() const;
+
+  // Every request served since the start (or the last clear), in the order received.
+  std::vector<LoggedRequest> requestLog() const;
+  void clearRequestLog();
+  // True for the keys whose values the log masks.
+  static bool isSecretKey(const std::string& key);
 
   // Delivers an SMS: the server writes it to its log (that is how a person running the
   // demo reads the code) and hands it to the listener, if any.

@@ -193,6 +193,38 @@ TEST_F(DemoServerTest, RefusesBadlySignedPosts) {
   EXPECT_EQ(envelope(result)["code"], 99999);
 }
 
+TEST_F(DemoServerTest, LogsEveryRequestInOrderWithSecretsMasked) {
+  const std::string query = "appName=DODorudo&token=abc&vcode=&version=120";
+  const std::string signedText =
+      R"({"code":"123456","mobile":"13812345678","newPassword":"n3w","password":"quillor123"})";
+  const std::string body = signedText.substr(0, signedText.size() - 1) + R"(,"vqparam":")" +
+                           fnd::md5Hex(signedText + kBodySalt, true) + "\"}";
+  ASSERT_TRUE(get(signedTarget("/test/echo", query)));
+  ASSERT_TRUE(post(signedTarget("/test/echo", kCommonQuery), body));
+  ASSERT_TRUE(get("/parent/unsigned?a=1"));
+
+  const auto log = server->requestLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].method, "GET");
+  EXPECT_EQ(log[0].path, "/test/echo");
+  EXPECT_EQ(log[0].query, (fnd::Json{{"appName", "DODorudo"},
+                                     {"token", "***"},
+                                     {"vcode", ""},
+                                     {"version", "120"},
+                                     {"vqparam", fnd::md5Hex(query + kQuerySalt, true)}}));
+  EXPECT_TRUE(log[0].body.is_null());
+  EXPECT_EQ(log[1].method, "POST");
+  EXPECT_EQ(log[1].body, (fnd::Json{{"code", "***"},
+                                    {"mobile", "13812345678"},
+                                    {"newPassword", "***"},
+                                    {"password", "***"},
+                                    {"vqparam", fnd::md5Hex(signedText + kBodySalt, true)}}));
+  EXPECT_EQ(log[2], (DemoServer::LoggedRequest{"GET", "/parent/unsigned", {{"a", "1"}}, nullptr}));
+
+  server->clearRequestLog();
+  EXPECT_TRUE(server->requestLog().empty());
+}
+
 TEST_F(DemoServerTest, AnswersAnUnknownPathWithNotFound) {
   auto result = get(signedTarget("/parent/no/such/path", kCommonQuery));
   ASSERT_TRUE(result);

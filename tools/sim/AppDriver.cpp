@@ -34,6 +34,36 @@ gfx::Rect screenRectOf(const ui::View& view, const ui::Window& window) {
   return gfx::Rect(a.x, a.y, b.x - a.x, b.y - a.y).standardized();
 }
 
+// The text without its white space: ASCII spaces, tabs and line breaks, the no-break
+// space and the ideographic space that Chinese titles are padded with.
+std::string withoutWhiteSpace(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+      ++i;
+    } else if (text.compare(i, 2, "\xC2\xA0") == 0) {
+      i += 2;
+    } else if (text.compare(i, 3, "\xE3\x80\x80") == 0) {
+      i += 3;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+std::optional<AppDriver::MatchKind> matchKind(const std::string& shown, const std::string& text,
+                                              const std::string& textWithoutSpace) {
+  if (shown == text) return AppDriver::MatchKind::Exact;
+  if (!textWithoutSpace.empty() && withoutWhiteSpace(shown) == textWithoutSpace) {
+    return AppDriver::MatchKind::IgnoringSpace;
+  }
+  if (shown.find(text) != std::string::npos) return AppDriver::MatchKind::Contained;
+  return std::nullopt;
+}
+
 bool isShown(const ui::View& view) { return !view.isHidden() && view.alpha() >= kInvisibleAlpha; }
 
 // Visits the views of every visible window in drawing order, skipping what does not show.
@@ -82,16 +112,28 @@ std::optional<gfx::Rect> AppDriver::visibleRect(const ui::View& view) {
 
 std::vector<AppDriver::Match> AppDriver::find(const std::string& text) const {
   std::vector<Match> matches;
+  const std::string textWithoutSpace = withoutWhiteSpace(text);
   visitScreen([&](const ui::View& view, const gfx::Rect& visible) {
     if (visible.isEmpty()) return;
+    std::optional<Match> best;
     for (const auto& shown : view.dumpTexts()) {
-      if (shown.find(text) == std::string::npos) continue;
+      auto kind = matchKind(shown, text, textWithoutSpace);
+      if (!kind || (best && best->kind <= *kind)) continue;
       auto self = std::const_pointer_cast<ui::View>(view.sharedAs<ui::View>());
-      matches.push_back(Match{std::move(self), shown, visible});
-      return;
+      best = Match{std::move(self), shown, visible, *kind};
     }
+    if (best) matches.push_back(std::move(*best));
   });
   return matches;
+}
+
+std::optional<AppDriver::Match> AppDriver::bestMatch(const std::string& text) const {
+  std::optional<Match> best;
+  for (auto& match : find(text)) {
+    // Later matches lie on top, so they win a tie.
+    if (!best || match.kind <= best->kind) best = std::move(match);
+  }
+  return best;
 }
 
 std::vector<std::string> AppDriver::visibleTexts() const {
@@ -104,12 +146,9 @@ std::vector<std::string> AppDriver::visibleTexts() const {
 }
 
 fnd::OptionalError AppDriver::tap(const std::string& text) {
-  auto matches = find(text);
-  if (matches.empty()) return simError("no visible view shows \"" + text + "\"");
-  auto exact = std::find_if(matches.rbegin(), matches.rend(),
-                            [&](const Match& m) { return m.text == text; });
-  const Match& target = exact != matches.rend() ? *exact : matches.back();
-  tapAt(target.visibleRect.center());
+  auto target = bestMatch(text);
+  if (!target) return simError("no visible view shows \"" + text + "\"");
+  tapAt(target->visibleRect.center());
   return std::nullopt;
 }
 

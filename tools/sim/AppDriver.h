@@ -22,22 +22,35 @@ inline constexpr const char* kSimErrorDomain = "sim";
 // tests use it too, so they read like scripts. Main thread only; time is the manual clock's.
 class AppDriver {
  public:
+  // How a shown text matches the text looked for, best first.
+  enum class MatchKind {
+    Exact,
+    // Equal once runs of white space are removed from both ("登       录" for "登录").
+    IgnoringSpace,
+    Contained,
+  };
+
   // A view on screen showing a text, and the part of the screen where it shows (points).
   struct Match {
     std::shared_ptr<ui::View> view;
     std::string text;
     gfx::Rect visibleRect;
+    MatchKind kind = MatchKind::Contained;
   };
 
-  // Views on screen whose texts contain `text`, in drawing order (the topmost last).
+  // Views on screen with a text that matches `text` in any kind, in drawing order (the
+  // topmost last); a view's best-matching text stands for it.
   std::vector<Match> find(const std::string& text) const;
+  // The topmost of the best kind found; none when nothing matches.
+  std::optional<Match> bestMatch(const std::string& text) const;
   // Every text on screen, in drawing order.
   std::vector<std::string> visibleTexts() const;
   // The part of the screen where `view` shows: none when it, or an ancestor, is hidden,
   // nearly transparent, outside a visible window, or clipped away.
   static std::optional<gfx::Rect> visibleRect(const ui::View& view);
 
-  // Taps the topmost view showing exactly `text`, else the topmost one containing it.
+  // Taps the best match: the topmost view showing exactly `text`, else the topmost one
+  // showing it apart from white space, else the topmost one containing it.
   fnd::OptionalError tap(const std::string& text);
   void tapAt(gfx::Point screenPoint);
   // Types into the first responder, key by key, through its delegate.
@@ -58,7 +71,7 @@ class AppDriver {
   // Writes the screen as PNG at the screen's scale.
   fnd::OptionalError screenshot(const std::string& path);
   std::string tree() const;
-  // Fails, listing what is on screen, unless `text` shows.
+  // Fails, listing what is on screen, unless a text matching `text` in some kind shows.
   fnd::OptionalError expect(const std::string& text) const;
 
   // Called after each slice of wait(), so a window can keep showing the app.

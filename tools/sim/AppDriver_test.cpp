@@ -111,6 +111,53 @@ TEST_F(AppDriverTest, TapPrefersAnExactTextThenTheTopmost) {
   EXPECT_EQ(error->description, "no visible view shows \"Cancel\"");
 }
 
+TEST_F(AppDriverTest, TapAndExpectPreferExactThenSpaceFreeThenContainedTexts) {
+  // Each case puts its buttons on screen alone; the topmost one is added last.
+  struct Case {
+    const char* name;
+    std::vector<const char*> titles;
+    const char* text;
+    int tapped;  // index into titles; -1 when nothing matches
+    AppDriver::MatchKind kind;
+  };
+  using Kind = AppDriver::MatchKind;
+  const Case cases[] = {
+      {"exact over contained", {"登录", "立即登录"}, "登录", 0, Kind::Exact},
+      {"exact under a space-free match", {"登录", "登       录"}, "登录", 0, Kind::Exact},
+      {"space-free over contained", {"登       录", "立即登录"}, "登录", 0, Kind::IgnoringSpace},
+      {"ideographic and tab space", {"确\u3000定\t"}, "确定", 0, Kind::IgnoringSpace},
+      {"spaces in the text looked for", {"Log in"}, "Log  in", 0, Kind::IgnoringSpace},
+      {"contained, topmost wins", {"Save all", "Save now"}, "Save", 1, Kind::Contained},
+      {"space-free needs the whole text", {"登 录 后"}, "登录", -1, Kind::Exact},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& sub : std::vector<std::shared_ptr<ui::View>>(window->subviews())) {
+      sub->removeFromSuperview();
+    }
+    std::vector<int> taps(c.titles.size(), 0);
+    for (std::size_t i = 0; i < c.titles.size(); ++i) {
+      button(c.titles[i], {0, 100.0 + 50 * i, 200, 44}, &taps[i]);
+    }
+    auto tapError = driver.tap(c.text);
+    auto expectError = driver.expect(c.text);
+    if (c.tapped < 0) {
+      EXPECT_TRUE(tapError);
+      EXPECT_TRUE(expectError);
+      EXPECT_EQ(taps, std::vector<int>(c.titles.size(), 0));
+      continue;
+    }
+    EXPECT_FALSE(tapError);
+    EXPECT_FALSE(expectError);
+    std::vector<int> expected(c.titles.size(), 0);
+    expected[static_cast<std::size_t>(c.tapped)] = 1;
+    EXPECT_EQ(taps, expected);
+    auto best = driver.bestMatch(c.text);
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->kind, c.kind);
+  }
+}
+
 TEST_F(AppDriverTest, BackTapsTheTopScreensBackButton) {
   auto home = std::make_shared<ui::ViewController>();
   home->setTitle("Home");

@@ -50,7 +50,9 @@ struct Options {
       "  --window        show the screen in a window; the mouse is the finger\n"
       "\n"
       "Commands, one a line ('#' starts a comment):\n"
-      "  tap \"TEXT\" | tap X Y          tap the topmost view showing TEXT, or a point\n"
+      "  tap \"TEXT\" | tap X Y          tap the topmost view showing TEXT, or a point;\n"
+      "                                TEXT matches exactly, else apart from white space\n"
+      "                                (\"登录\" finds \"登    录\"), else inside a longer text\n"
       "  type \"TEXT\"                   type into the first responder (\\n is return)\n"
       "  back                          tap the top screen's back item\n"
       "  drag X1 Y1 X2 Y2 [DURATION]   drag a finger between two points\n"
@@ -60,7 +62,7 @@ struct Options {
       "  push JSON                     deliver a remote-notification payload\n"
       "  screenshot PATH               write the screen as PNG\n"
       "  tree                          print the view tree\n"
-      "  expect \"TEXT\"                 fail unless TEXT is on screen\n"
+      "  expect \"TEXT\"                 fail unless TEXT is on screen (matched as by tap)\n"
       "  quit                          end the run\n";
 };
 

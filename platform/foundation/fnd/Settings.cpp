@@ -31,6 +31,7 @@ constexpr Field kFields[] = {
     {"reachability_probe_host", "QUILLOR_REACHABILITY_PROBE_HOST", &Settings::reachabilityProbeHost},
     {"app_store_host", "QUILLOR_APP_STORE_HOST", &Settings::appStoreHost},
     {"content_cdn_host", "QUILLOR_CONTENT_CDN_HOST", &Settings::contentCDNHost},
+    {"deep_link_host", "QUILLOR_DEEP_LINK_HOST", &Settings::deepLinkHost},
 };
 
 Settings parseFile(const std::string& path) {

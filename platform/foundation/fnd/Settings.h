@@ -22,6 +22,8 @@ struct Settings {
   std::string appStoreHost;
   // Serves the content pictures that can be asked for resized.
   std::string contentCDNHost;
+  // The host of the app's own deep links (scheme "quillor").
+  std::string deepLinkHost;
 
   // Loaded once: the file named by QUILLOR_SETTINGS_FILE (else the project's config file),
   // then each QUILLOR_* variable that is set replaces its field. Throws SettingsError when

@@ -24,6 +24,7 @@ const Json kValidFile = {
     {"reachability_probe_host", "probe.example"},
     {"app_store_host", "store.example"},
     {"content_cdn_host", "cdn.example"},
+    {"deep_link_host", "link.test.example"},
 };
 
 class SettingsTest : public ::testing::Test {
@@ -33,7 +34,7 @@ class SettingsTest : public ::testing::Test {
                              "QUILLOR_BODY_SALT", "QUILLOR_ANALYTICS_APP_KEY",
                              "QUILLOR_PUSH_API_KEY", "QUILLOR_APP_STORE_ID",
                              "QUILLOR_REACHABILITY_PROBE_HOST", "QUILLOR_APP_STORE_HOST",
-                             "QUILLOR_CONTENT_CDN_HOST"}) {
+                             "QUILLOR_CONTENT_CDN_HOST", "QUILLOR_DEEP_LINK_HOST"}) {
       unsetenv(name);
     }
   }
@@ -59,12 +60,14 @@ TEST_F(SettingsTest, LoadsEveryFieldFromTheFile) {
   EXPECT_EQ(s.reachabilityProbeHost, "probe.example");
   EXPECT_EQ(s.appStoreHost, "store.example");
   EXPECT_EQ(s.contentCDNHost, "cdn.example");
+  EXPECT_EQ(s.deepLinkHost, "link.test.example");
 }
 
 TEST_F(SettingsTest, TheProjectConfigurationIsValid) {
   Settings s = Settings::loadFromEnvironment();
   EXPECT_FALSE(s.validate().has_value());
   EXPECT_FALSE(s.serverURL.empty());
+  EXPECT_EQ(s.deepLinkHost, "link.quillor.example");
 }
 
 TEST_F(SettingsTest, EnvironmentNamesTheFileAndOverridesFields) {
@@ -72,8 +75,10 @@ TEST_F(SettingsTest, EnvironmentNamesTheFileAndOverridesFields) {
   setenv("QUILLOR_SERVER_URL", "http://10.0.0.2:8080", 1);
   setenv("QUILLOR_BODY_SALT", "zzzzzzzzz", 1);
   setenv("QUILLOR_CONTENT_CDN_HOST", "127.0.0.1:8360", 1);
+  setenv("QUILLOR_DEEP_LINK_HOST", "links.other.example", 1);
 
   Settings s = Settings::loadFromEnvironment();
+  EXPECT_EQ(s.deepLinkHost, "links.other.example");
   EXPECT_EQ(s.serverURL, "http://10.0.0.2:8080");
   EXPECT_EQ(s.contentCDNHost, "127.0.0.1:8360");
   EXPECT_EQ(s.reachabilityProbeHost, "probe.example");

@@ -70,6 +70,13 @@ void ScrollView::applyOffset(gfx::Point offset) {
   setBounds({offset, b.size});
   contentOffsetDidChange();
   if (auto d = delegate()) d->scrollViewDidScroll(*this);
+  notifyObservers(ScrollEvent::DidScroll);
+}
+
+void ScrollView::notifyObservers(ScrollEvent event) {
+  // An observer may add another; that one hears the next event.
+  const auto observers = observers_;
+  for (const auto& observer : observers) observer(*this, event);
 }
 
 void ScrollView::setContentOffset(gfx::Point offset) {
@@ -158,6 +165,7 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
     }
     case GestureRecognizerState::Ended:
     case GestureRecognizerState::Cancelled: {
+      notifyObservers(ScrollEvent::WillEndDragging);
       dragging_ = false;
       gfx::Point v = pan.velocityInView(this);
       gfx::Point velocity{canScrollHorizontally() ? -v.x : 0, canScrollVertically() ? -v.y : 0};

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <vector>
 #include <memory>
 
 #include "gfx/Geometry.h"
@@ -81,6 +83,13 @@ class ScrollView : public View {
   // Made with the first use; the scroll view's own.
   const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer();
 
+  // For parts that follow the scrolling beside the delegate (a pull-to-refresh header):
+  // told after the delegate of every offset change, and before the delegate when a drag
+  // ends, early enough to change the insets the content then settles within.
+  enum class ScrollEvent { DidScroll, WillEndDragging };
+  using ScrollObserver = std::function<void(ScrollView&, ScrollEvent)>;
+  void addScrollObserver(ScrollObserver observer) { observers_.push_back(std::move(observer)); }
+
   void didMoveToSuperview() override { panGestureRecognizer(); }
   std::string className() const override { return "ScrollView"; }
 
@@ -96,12 +105,14 @@ class ScrollView : public View {
   gfx::Point restingOffset(gfx::Point offset, gfx::Point velocity) const;
   void settle(gfx::Point target);
   void applyOffset(gfx::Point offset);
+  void notifyObservers(ScrollEvent event);
 
   gfx::Size contentSize_;
   gfx::EdgeInsets contentInset_;
   gfx::EdgeInsets indicatorInsets_;
   std::shared_ptr<PanGestureRecognizer> pan_;
   std::weak_ptr<ScrollViewDelegate> delegate_;
+  std::vector<ScrollObserver> observers_;
   gfx::Point dragStartOffset_;
   std::uint64_t settleSerial_ = 0;
   bool scrollEnabled_ = true;

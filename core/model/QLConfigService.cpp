@@ -1,0 +1,44 @@
+#include "core/model/QLConfigService.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/net/QLCommonRequest.h"
+#include "fnd/NotificationCenter.h"
+#include "fnd/UserDefaults.h"
+
+QLConfigService& QLConfigService::sharedConfigService() {
+  static QLConfigService* service = new QLConfigService(fnd::UserDefaults::standard());
+  return *service;
+}
+
+QLConfigService::QLConfigService(fnd::UserDefaults& defaults) : defaults_(defaults) {
+  fnd::Json stored = defaults_.object(kQLConfigStorageKey);
+  if (!stored.is_null()) configModel_ = QLBaseModel::modelWithJson<QLConfigModel>(stored);
+}
+
+std::shared_ptr<QLConfigModel> QLConfigService::configModel() {
+  fnd::Json stored = defaults_.object(kQLConfigStorageKey);
+  if (!stored.is_null()) configModel_ = QLBaseModel::modelWithJson<QLConfigModel>(stored);
+  return configModel_;
+}
+
+std::shared_ptr<net::HttpTask> QLConfigService::getAppConfig() {
+  return QLCommonRequest::requestPathQueryParam(
+      kQLConfigPath, std::nullopt, nullptr,
+      [this](const auto&, const fnd::Json& payload) { dealWithJsonData(payload); },
+      [](const auto&, const fnd::Error&) {});
+}
+
+void QLConfigService::dealWithJsonData(const fnd::Json& payload) {
+  if (!payload.is_object()) return;
+  defaults_.set(kQLConfigStorageKey, payload);
+  defaults_.synchronize();
+  if (rebuildTabs_) rebuildTabs_();
+  fnd::NotificationCenter::defaultCenter().post(kQLConfigTabbarReloadNotification);
+}
+
+void QLConfigService::clearAppConfig() {
+  defaults_.remove(kQLConfigStorageKey);
+  defaults_.synchronize();
+  configModel_ = nullptr;
+}

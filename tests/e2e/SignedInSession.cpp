@@ -1,0 +1,28 @@
+#include "tests/e2e/SignedInSession.h"
+
+#include "core/model/QLUser.h"
+#include "core/services/QLUserService.h"
+#include "fnd/SecureStore.h"
+#include "fnd/UserDefaults.h"
+#include "tools/demo-server/DemoData.h"
+
+std::unique_ptr<sim::Session> startSignedInSession(const sim::Options& options, std::string& error) {
+  auto session = sim::Session::start(options, error);
+  if (!session) return nullptr;
+  std::shared_ptr<QLUser> parent;
+  try {
+    parent = QLBaseModel::modelWithJson<QLUser>(DemoData(DemoData::defaultFolder()).at("account").at("parent"));
+  } catch (const std::exception& e) {
+    error = std::string("cannot read the demo parent: ") + e.what();
+    return nullptr;
+  }
+  if (!parent) {
+    error = "the demo parent is not a user";
+    return nullptr;
+  }
+  // A service of its own over the app's stores writes her exactly as the app's one keeps a
+  // signed-in user; the app's service, made at launch, reads her back.
+  QLUserService writer(fnd::UserDefaults::standard(), fnd::SecureStore::shared());
+  writer.userWantLogin(parent);
+  return session;
+}
