@@ -10,7 +10,8 @@ class Context;
 }  // namespace gfx
 
 // The app's bundle pictures, drawn from code so they can be redrawn at any scale: the
-// loading frames, the result icons of the tips and the launch pictures.
+// loading frames, the result icons of the tips, the load-error picture and the launch
+// pictures.
 class ArtBook {
  public:
   struct Picture {
