@@ -217,6 +217,26 @@ void drawTabMine(gfx::Context& c, gfx::Color color) {
   gfx::Path shoulders = gfx::Path::arc({12.5, 20.5}, 5.5, kPi, 2 * kPi, true);
   shoulders.close();
   c.fillPath(shoulders);
+
+// A pale cloud cut by a white zigzag, for a page that failed to load.
+void drawLoadError(gfx::Context& c) {
+  c.setFillColor(gfx::Color::rgb(226, 230, 235));
+  c.fillEllipse({30, 28, 44, 44});
+  c.fillEllipse({56, 8, 56, 56});
+  c.fillEllipse({92, 26, 40, 40});
+  c.fillPath(gfx::Path::roundedRect({44, 44, 76, 28}, 14));
+  c.setStrokeColor(kWhite);
+  c.setLineWidth(5);
+  c.setLineCap(gfx::LineCap::Round);
+  c.setLineJoin(gfx::LineJoin::Round);
+  gfx::Path crack;
+  crack.moveTo({84, 10});
+  crack.lineTo({76, 32});
+  crack.lineTo({90, 42});
+  crack.lineTo({80, 70});
+  c.strokePath(crack);
+  c.setFillColor(gfx::Color::rgb(199, 204, 210));
+  for (double x : {60.0, 80.0, 100.0}) c.fillEllipse({x - 2.5, 76, 5, 5});
 }
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
@@ -238,6 +258,7 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   book.push_back({"icon_loading_success", "", {27, 27}, kPhoneScales, drawSuccessIcon});
   book.push_back({"icon_loading_error", "", {27, 27}, kPhoneScales, drawErrorIcon});
   book.push_back({"icon_loading_warning", "", {27, 27}, kPhoneScales, drawWarningIcon});
+  book.push_back({"empty_loadError", "", {159, 82}, kPhoneScales, drawLoadError});
 
   // Bar items: the kit's white back and close icons for coloured bars, the pressed back
   // icon in the pressed title's green, and the app's dark back icon for its white bars.

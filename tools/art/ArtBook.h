@@ -10,8 +10,8 @@ class Context;
 }  // namespace gfx
 
 // The app's bundle pictures, drawn from code so they can be redrawn at any scale: the
-// loading frames, the result icons of the tips, the launch pictures, the pull-to-refresh
-// frames, the back chevron and the tab icons.
+// loading frames, the result icons of the tips, the load-error picture, the launch pictures,
+// the pull-to-refresh frames, the bar items' icons and the tab icons.
 class ArtBook {
  public:
   struct Picture {

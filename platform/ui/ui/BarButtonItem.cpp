@@ -13,6 +13,19 @@ BarButtonItem::BarButtonItem(std::shared_ptr<const gfx::Image> image, BarButtonI
 
 BarButtonItem::BarButtonItem(std::shared_ptr<View> customView) : customView_(std::move(customView)) {}
 
+std::shared_ptr<BarButtonItem> BarButtonItem::systemItem(BarButtonSystemItem item, Action action) {
+  auto made = std::make_shared<BarButtonItem>();
+  made->system_ = item;
+  made->action_ = std::move(action);
+  if (item == BarButtonSystemItem::Done) {
+    made->title_ = "完成";
+    made->style_ = BarButtonItemStyle::Done;
+  } else if (item == BarButtonSystemItem::Cancel) {
+    made->title_ = "取消";
+  }
+  return made;
+}
+
 BarButtonItem::Appearance& BarButtonItem::appearance() {
   static Appearance a;
   return a;

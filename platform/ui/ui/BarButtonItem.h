@@ -17,6 +17,9 @@ class View;
 class BarButtonItem;
 
 enum class BarButtonItemStyle { Plain, Done };
+// The system's own items: Done and Cancel carry the system titles ("完成", "取消"; Done in
+// the bold style); the spaces show nothing and only spread the items of a toolbar.
+enum class BarButtonSystemItem { Done, Cancel, FlexibleSpace, FixedSpace };
 
 // A button of a navigation bar: a title, an image, or a custom view. The bar makes a
 // button for the first two; a custom view is shown as it is and takes its own touches.
@@ -28,6 +31,11 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
   BarButtonItem(std::string title, BarButtonItemStyle style, Action action);
   BarButtonItem(std::shared_ptr<const gfx::Image> image, BarButtonItemStyle style, Action action);
   explicit BarButtonItem(std::shared_ptr<View> customView);
+  static std::shared_ptr<BarButtonItem> systemItem(BarButtonSystemItem item, Action action = {});
+  std::optional<BarButtonSystemItem> systemItemKind() const { return system_; }
+  // The width a fixed space takes in a toolbar.
+  double width() const { return width_; }
+  void setWidth(double w) { width_ = w; changed(); }
 
   const std::string& title() const { return title_; }
   void setTitle(std::string t) { title_ = std::move(t); changed(); }
@@ -72,6 +80,8 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
   gfx::TextAttributes titleAttributes_;
   Action action_;
   std::function<void()> onChange_;
+  std::optional<BarButtonSystemItem> system_;
+  double width_ = 0;
   int tag_ = 0;
   bool enabled_ = true;
 };

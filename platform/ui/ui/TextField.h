@@ -88,7 +88,7 @@ class TextField : public Control, public TextInput {
   std::shared_ptr<Button> clearButton() const;
 
   std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
-  void setDelegate(std::weak_ptr<TextFieldDelegate> d) { delegate_ = std::move(d); }
+  virtual void setDelegate(std::weak_ptr<TextFieldDelegate> d) { delegate_ = std::move(d); }
   bool isEditing() const { return editing_; }
 
   // Layout rectangles in bounds coordinates; subclasses move them.
