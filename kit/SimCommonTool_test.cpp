@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "QuillorBuildPaths.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/Bundle.h"
 #include "fnd/Log.h"
@@ -104,9 +105,8 @@ TEST(SimCommonToolTest, SkipICloudMarksAnExistingFileOnly) {
 }
 
 TEST(SimCommonToolTest, SkipICloudOnOlderSystems) {
-  auto home = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "SimCommonToolOlderTest";
-  std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
+  qltest::TemporaryFolder folder;
+  const std::filesystem::path& home = folder.path();
   const bool kept = keepsUserAttributes(home);
   struct Case {
     const char* system;
