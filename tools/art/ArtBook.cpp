@@ -123,6 +123,8 @@ void drawCloseCross(gfx::Context& c) {
   cross.moveTo({17, 3});
   cross.lineTo({3, 17});
   c.strokePath(cross);
+}
+
 // The pull-to-refresh frames, 24 points square: 1 to 20 grow a theme-blue arc clockwise
 // from the top as the list is pulled; 21 closes the ring; 22 to 30 let its start run after
 // its end, so looping 22-30 then 1-20 reads as a ring that chases itself round.
@@ -217,6 +219,7 @@ void drawTabMine(gfx::Context& c, gfx::Color color) {
   gfx::Path shoulders = gfx::Path::arc({12.5, 20.5}, 5.5, kPi, 2 * kPi, true);
   shoulders.close();
   c.fillPath(shoulders);
+}
 
 // A pale cloud cut by a white zigzag, for a page that failed to load.
 void drawLoadError(gfx::Context& c) {
