@@ -24,7 +24,9 @@ TEST(NavigationBarSimCategoryTest, RestoreBringsBackWhatWasSavedOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ui::NavigationBar bar;
+    // Bars live in shared ownership: their back button reaches them weakly.
+    auto barOwner = std::make_shared<ui::NavigationBar>();
+    ui::NavigationBar& bar = *barOwner;
     bar.setBackgroundImage(c.atSave);
     application.setStatusBarStyle(ui::StatusBarStyle::Default);
     saveNavBgImage(bar);

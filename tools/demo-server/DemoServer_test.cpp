@@ -351,7 +351,8 @@ TEST_F(DemoServerTest, WritesSmsToTheLogAndHandsThemToTheListener) {
   EXPECT_EQ(delivered, (std::vector<std::pair<std::string, std::string>>{
                            {"13812345678", "您的验证码是 482913，5分钟内有效"}}));
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].find("13812345678"), std::string::npos);
+  // The log masks the number; the code is what a developer reads there.
+  EXPECT_NE(log.lines()[0].find("138****5678"), std::string::npos);
   EXPECT_NE(log.lines()[0].find("482913"), std::string::npos);
 }
 

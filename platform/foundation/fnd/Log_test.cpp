@@ -65,7 +65,8 @@ TEST(LogTest, RedactedJsonMasksMobileNumbers) {
       {{{"data", {{"user", {{"MOBILE", 13812345678}}}}}}, {{"data", {{"user", {{"MOBILE", "138****5678"}}}}}}},
       {{{"mobile", "138"}}, {{"mobile", "****"}}},
       {{{"mobile", nullptr}}, {{"mobile", nullptr}}},
-      {{{"mobiles", "13812345678"}}, {{"mobiles", "13812345678"}}},
+      // Any eleven-digit mobile number is masked, whatever its key.
+      {{{"mobiles", "13812345678"}}, {{"mobiles", "138****5678"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(redactedValue(c.in), c.out) << c.in.dump();
 }
