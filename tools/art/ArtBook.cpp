@@ -99,6 +99,12 @@ void drawLaunch(gfx::Context& c, gfx::Size size) {
   c.strokePath(tail);
 }
 
+// The navigation bar's plate: plain white, the status bar's 20 points included.
+void drawNavigationBar(gfx::Context& c) {
+  c.setFillColor(kWhite);
+  c.fillRect({0, 0, 320, 64});
+}
+
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
@@ -118,6 +124,7 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   book.push_back({"icon_loading_success", "", {27, 27}, kPhoneScales, drawSuccessIcon});
   book.push_back({"icon_loading_error", "", {27, 27}, kPhoneScales, drawErrorIcon});
   book.push_back({"icon_loading_warning", "", {27, 27}, kPhoneScales, drawWarningIcon});
+  book.push_back({"bg_navigation_bar", "", {320, 64}, kPhoneScales, drawNavigationBar});
 
   // Launch pictures of the portrait screens the app runs on (systems 7 and 8 on).
   struct Launch {
