@@ -105,6 +105,32 @@ void drawNavigationBar(gfx::Context& c) {
   c.fillRect({0, 0, 320, 64});
 }
 
+// A bar's back chevron, its point at the left middle, in a 13 × 22 box.
+void drawBackChevron(gfx::Context& c, gfx::Color color, double lineWidth) {
+  c.setStrokeColor(color);
+  c.setLineWidth(lineWidth);
+  c.setLineCap(gfx::LineCap::Round);
+  c.setLineJoin(gfx::LineJoin::Round);
+  gfx::Path chevron;
+  chevron.moveTo({11, 2});
+  chevron.lineTo({2, 11});
+  chevron.lineTo({11, 20});
+  c.strokePath(chevron);
+}
+
+// The kit's close cross, in a 20 × 20 box.
+void drawCloseCross(gfx::Context& c) {
+  c.setStrokeColor(kWhite);
+  c.setLineWidth(2.5);
+  c.setLineCap(gfx::LineCap::Round);
+  gfx::Path cross;
+  cross.moveTo({3, 3});
+  cross.lineTo({17, 17});
+  cross.moveTo({17, 3});
+  cross.lineTo({3, 17});
+  c.strokePath(cross);
+}
+
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
@@ -125,6 +151,16 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   book.push_back({"icon_loading_error", "", {27, 27}, kPhoneScales, drawErrorIcon});
   book.push_back({"icon_loading_warning", "", {27, 27}, kPhoneScales, drawWarningIcon});
   book.push_back({"bg_navigation_bar", "", {320, 64}, kPhoneScales, drawNavigationBar});
+
+  // Bar items: the kit's white back and close icons for coloured bars, the pressed back
+  // icon in the pressed title's green, and the app's dark back icon for its white bars.
+  book.push_back({"simBackIcon", "", {13, 22}, kPhoneScales,
+                  [](gfx::Context& c) { drawBackChevron(c, kWhite, 2.5); }});
+  book.push_back({"simBackIcon_press", "", {13, 22}, kPhoneScales,
+                  [](gfx::Context& c) { drawBackChevron(c, gfx::Color::rgb(106, 196, 160), 2.5); }});
+  book.push_back({"simCloseIcon", "", {20, 20}, kPhoneScales, drawCloseCross});
+  book.push_back({"backIcon", "", {13, 22}, kPhoneScales,
+                  [](gfx::Context& c) { drawBackChevron(c, gfx::Color::rgb(51, 51, 51), 2); }});
 
   // Launch pictures of the portrait screens the app runs on (systems 7 and 8 on).
   struct Launch {

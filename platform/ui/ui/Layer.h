@@ -25,6 +25,9 @@ enum class ContentsGravity {
   Resize, ResizeAspect, ResizeAspectFill
 };
 
+// Where contents of `contentSize` go in `bounds` by the gravity.
+gfx::Rect contentsRect(const gfx::Rect& bounds, gfx::Size contentSize, ContentsGravity gravity);
+
 // A retained rectangle of content: geometry, appearance, sublayers and animations.
 // Setters change the model value at once. When the change has an action (a view's
 // animation block, or a free-standing layer's implicit animation), the presented value

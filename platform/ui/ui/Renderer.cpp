@@ -15,7 +15,6 @@
 
 namespace ui {
 
-namespace {
 gfx::Rect contentsRect(const gfx::Rect& b, gfx::Size img, ContentsGravity g) {
   auto place = [&](double x, double y) { return gfx::Rect{x, y, img.width, img.height}; };
   double left = b.x(), top = b.y(), right = b.maxX() - img.width, bottom = b.maxY() - img.height;
@@ -43,6 +42,7 @@ gfx::Rect contentsRect(const gfx::Rect& b, gfx::Size img, ContentsGravity g) {
   return b;
 }
 
+namespace {
 gfx::Path outline(const Layer& p) {
   return p.cornerRadius() > 0 ? gfx::Path::roundedRect(p.bounds(), p.cornerRadius()) : gfx::Path::rect(p.bounds());
 }

@@ -10,10 +10,7 @@
 
 namespace ui {
 
-namespace {
-const gfx::Color kSystemTint = gfx::Color::rgb(0, 122, 255);
-
-ContentsGravity gravityFor(ContentMode m) {
+ContentsGravity contentsGravity(ContentMode m) {
   switch (m) {
     case ContentMode::ScaleToFill: return ContentsGravity::Resize;
     case ContentMode::ScaleAspectFit: return ContentsGravity::ResizeAspect;
@@ -31,6 +28,9 @@ ContentsGravity gravityFor(ContentMode m) {
   }
   return ContentsGravity::Resize;
 }
+
+namespace {
+const gfx::Color kSystemTint = gfx::Color::rgb(0, 122, 255);
 
 // Shares `delta` among the flexible parts of one axis in proportion to their sizes (equally
 // when they are all zero), as the phone's autoresizing does.
@@ -92,7 +92,7 @@ void View::setOpaque(bool o) { layer_->setOpaque(o); }
 
 void View::setContentMode(ContentMode m) {
   contentMode_ = m;
-  layer_->setContentsGravity(gravityFor(m));
+  layer_->setContentsGravity(contentsGravity(m));
 }
 
 gfx::Color View::tintColor() const {

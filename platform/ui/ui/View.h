@@ -23,6 +23,10 @@ enum class ContentMode {
   TopLeft, TopRight, BottomLeft, BottomRight
 };
 
+enum class ContentsGravity;
+// The layer gravity that shows contents as the mode says.
+ContentsGravity contentsGravity(ContentMode mode);
+
 // Which of a view's margins and sizes stretch when its superview's size changes.
 enum AutoresizingMask : unsigned {
   AutoresizingNone = 0,
