@@ -4,10 +4,11 @@
 #include "gfx/Image.h"
 #include "gfx/ImageContext.h"
 #include "gfx/Path.h"
+#include "ui/Screen.h"
 
 std::shared_ptr<const gfx::Image> lineImageWithWidth(double width, double height, gfx::Color color, int style,
                                                      int direction) {
-  gfx::beginImageContext({width, height}, false, 0);
+  gfx::beginImageContext({width, height}, false, ui::Screen::main().scale());
   gfx::Context* context = gfx::currentContext();
   const bool horizontal = direction == 0;
   const double thickness = horizontal ? height : width;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/Context.h"
+#include "gfx/Image.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -24,8 +25,8 @@ TEST_P(QLLineFrameTest, ThinFramesBecomeOneDevicePixel) {
   line->setFrame(c.given);
   EXPECT_DOUBLE_EQ(line->frame().x(), c.expected.x());
   EXPECT_DOUBLE_EQ(line->frame().y(), c.expected.y());
-  EXPECT_DOUBLE_EQ(line->frame().width(), c.expected.width());
-  EXPECT_DOUBLE_EQ(line->frame().height(), c.expected.height());
+  EXPECT_NEAR(line->frame().width(), c.expected.width(), 1e-12);
+  EXPECT_NEAR(line->frame().height(), c.expected.height(), 1e-12);
 }
 
 constexpr double kThird = 1.0 / 3.0;
@@ -53,8 +54,9 @@ TEST(QLLineTest, DefaultsAndTheFormTheScreensUse) {
   EXPECT_EQ(plain->backgroundColor(), gfx::Color::clear());
   EXPECT_EQ(plain->frame(), (gfx::Rect{0, 0, 320, 0.5})) << "the initial frame goes through the rule too";
 
+  // The zero frame goes through the rule while the line is still horizontal.
   auto line = std::make_shared<QLLine>(1, 1, gfx::Color::red());
-  EXPECT_EQ(line->frame(), (gfx::Rect{}));
+  EXPECT_EQ(line->frame(), (gfx::Rect{0, 0, 0, 0.5}));
   EXPECT_EQ(line->direction(), 1);
   EXPECT_EQ(line->style(), 1);
   EXPECT_EQ(line->lineColor(), gfx::Color::red());

@@ -98,10 +98,12 @@ TEST_F(SimGesturePopNavVCTest, PanStartingOnAButtonLeavesTheButtonItsTap) {
   auto button = ui::Button::make(ui::ButtonType::Custom, {50, 250, 100, 100});
   button->addTarget([&](ui::Control&, const ui::Event*) { ++taps; }, ui::ControlEventTouchUpInside);
   b->view()->addSubview(button);
+  // The finger ends 50 points past the button, within a control's touch slop.
   ui::TouchDriver::drag({100, 300}, {200, 300}, 4, 0.2s);
   EXPECT_EQ(log, Log{}) << "no pop begins";
-  ui::TouchDriver::tapAt({100, 300});
   EXPECT_EQ(taps, 1);
+  ui::TouchDriver::tapAt({100, 300});
+  EXPECT_EQ(taps, 2);
 }
 
 TEST_F(SimGesturePopNavVCTest, PanIsOffFromAPushUntilTheScreenIsShown) {

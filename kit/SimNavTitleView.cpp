@@ -6,30 +6,35 @@
 #include "gfx/Font.h"
 #include "ui/Label.h"
 
-SimNavTitleView::SimNavTitleView(const std::string& title, const std::string& detailText) : ui::View({}) {
-  titleLb_ = std::make_shared<ui::Label>();
-  titleLb_->setLineBreakMode(gfx::LineBreakMode::TruncateMiddle);
-  titleLb_->setFont(gfx::Font::boldSystemFont(15));
-  titleLb_->setTextColor(gfx::Color::whiteColor());
-  titleLb_->setBackgroundColor(gfx::Color::clear());
-  titleLb_->setText(title);
-  titleLb_->sizeToFit();
-  addSubview(titleLb_);
+std::shared_ptr<SimNavTitleView> SimNavTitleView::initWithTitle(const std::string& title,
+                                                               const std::string& detailText) {
+  auto view = std::make_shared<SimNavTitleView>();
+  auto& titleLabel = view->titleLb_;
+  auto& detailLabel = view->detailLb_;
+  titleLabel = std::make_shared<ui::Label>();
+  titleLabel->setLineBreakMode(gfx::LineBreakMode::TruncateMiddle);
+  titleLabel->setFont(gfx::Font::boldSystemFont(15));
+  titleLabel->setTextColor(gfx::Color::whiteColor());
+  titleLabel->setBackgroundColor(gfx::Color::clear());
+  titleLabel->setText(title);
+  titleLabel->sizeToFit();
+  view->addSubview(titleLabel);
 
-  detailLb_ = std::make_shared<ui::Label>();
-  detailLb_->setFont(gfx::Font::boldSystemFont(10));
-  detailLb_->setTextColor(gfx::Color::rgb(200, 235, 221));
-  detailLb_->setBackgroundColor(gfx::Color::clear());
-  detailLb_->setText(detailText);
-  detailLb_->sizeToFit();
-  addSubview(detailLb_);
+  detailLabel = std::make_shared<ui::Label>();
+  detailLabel->setFont(gfx::Font::boldSystemFont(10));
+  detailLabel->setTextColor(gfx::Color::rgb(200, 235, 221));
+  detailLabel->setBackgroundColor(gfx::Color::clear());
+  detailLabel->setText(detailText);
+  detailLabel->sizeToFit();
+  view->addSubview(detailLabel);
 
-  const double w = std::max({width(*titleLb_), width(*detailLb_), 0.0});
-  setSize(*this, {w, height(*titleLb_) + 1 + height(*detailLb_)});
-  setCenterX(*titleLb_, w / 2);
-  setTop(*titleLb_, 0);
-  setBottom(*detailLb_, height(*this));
-  setCenterX(*detailLb_, w / 2);
+  const double w = std::max({width(*titleLabel), width(*detailLabel), 0.0});
+  setSize(*view, {w, height(*titleLabel) + 1 + height(*detailLabel)});
+  setCenterX(*titleLabel, w / 2);
+  setTop(*titleLabel, 0);
+  setBottom(*detailLabel, height(*view));
+  setCenterX(*detailLabel, w / 2);
+  return view;
 }
 
 void SimNavTitleView::layoutSubviews() {

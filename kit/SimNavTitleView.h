@@ -13,7 +13,8 @@ class Label;
 // the middle and stays centred.
 class SimNavTitleView : public ui::View {
  public:
-  SimNavTitleView(const std::string& title, const std::string& detailText);
+  // Sized to its two labels, from a zero frame.
+  static std::shared_ptr<SimNavTitleView> initWithTitle(const std::string& title, const std::string& detailText);
 
   const std::shared_ptr<ui::Label>& titleLb() const { return titleLb_; }
   const std::shared_ptr<ui::Label>& detailLb() const { return detailLb_; }
