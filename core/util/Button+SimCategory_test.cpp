@@ -43,7 +43,8 @@ TEST(ButtonSimCategoryTest, SizeAndBackgroundVariants) {
 }
 
 TEST(ButtonSimCategoryTest, BackgroundByColourFillsTheFrameAndClips) {
-  ui::Button button(ui::ButtonType::Custom, {10, 10, 30, 20});
+  auto made = ui::Button::make(ui::ButtonType::Custom, {10, 10, 30, 20});
+  ui::Button& button = *made;
   setBackgroundImageByColor(button, gfx::Color::rgb(255, 0, 0), ui::ControlStateHighlighted);
   auto image = button.backgroundImageForState(ui::ControlStateHighlighted);
   ASSERT_TRUE(image);

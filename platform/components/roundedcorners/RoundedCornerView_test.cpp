@@ -50,8 +50,8 @@ TEST(RoundedCornerImageTest, DescribesItsRecipe) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->size(), (gfx::Size{40, 20}));
   EXPECT_EQ(image->descriptor().dump(),
-            R"({"borderColor":"rgba(0.000, 0.000, 1.000, 1.000)","borderWidth":2.0,"cornerRadius":8.0,)"
-            R"("fill":{"kind":"color"},"kind":"roundedCorners","size":[40.0,20.0]})");
+            R"j({"borderColor":"rgba(0.000, 0.000, 1.000, 1.000)","borderWidth":2.0,"cornerRadius":8.0,)j"
+            R"j("fill":{"kind":"color"},"kind":"roundedCorners","size":[40.0,20.0]})j");
   EXPECT_EQ(roundedCornerImage(fill, {0, 20}, 8), nullptr);
   EXPECT_EQ(roundedCornerImage(fill, {40, 20}, 8)->descriptor()["borderColor"], nullptr);
 }
