@@ -23,6 +23,10 @@
 #include "fnd/Settings.h"
 #include "fnd/SystemNotifications.h"
 #include "tests/support/SignedInUser.h"
+#include "gfx/TextAttributes.h"
+#include "kit/SimLineView.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationBar.h"
 #include "ui/Application.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
@@ -69,6 +73,12 @@ TEST_F(QLAppDelegateTest, LaunchShowsTheLaunchScreenInAWhiteKeyWindowAndAppliesT
   auto& application = ui::Application::shared();
   EXPECT_FALSE(application.isStatusBarHidden());
   EXPECT_EQ(application.statusBarStyle(), ui::StatusBarStyle::Default);
+  gfx::TextAttributes title;
+  title.font = gfx::Font::systemFont(18);
+  title.color = gfx::Color::black();
+  EXPECT_EQ(ui::NavigationBar::appearance().titleTextAttributes, title);
+  EXPECT_EQ(ui::BarButtonItem::appearance().titleTextAttributes, title);
+  EXPECT_EQ(std::make_shared<SimLineView>()->lineColor(), gfx::Color::rgb(218, 218, 218));
   EXPECT_EQ(QLCommonRequest::serverAddress(), fnd::Settings::shared().serverURL);
   ASSERT_TRUE(QLEnviroment::enviroment().appInfo());
   EXPECT_EQ(QLEnviroment::enviroment().appInfo()->scheme(), "quillor");

@@ -6,6 +6,9 @@
 #include "core/net/QLCommonRequest.h"
 #include "fnd/Settings.h"
 #include "crashreporter/CrashReporter.h"
+#include "gfx/Font.h"
+#include "kit/QLNavigationController.h"
+#include "kit/SimLineView.h"
 #include "ui/Application.h"
 #include "webimage/ImageCache.h"
 
@@ -21,6 +24,8 @@ void QLLauchSettings::launchUIInterfaceSetting() {
   auto& application = ui::Application::shared();
   application.setStatusBarHidden(false);
   application.setStatusBarStyle(ui::StatusBarStyle::Default);
+  QLNavigationController::setFont(gfx::Font::systemFont(18), gfx::Color::black());
+  SimLineViewSetDefaultLineColor(gfx::Color::rgb(218, 218, 218));
 }
 
 void QLLauchSettings::launchEnviromentSetting() {

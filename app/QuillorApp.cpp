@@ -1,11 +1,13 @@
 #include "app/QuillorApp.h"
 
 #include "app/QLAppDelegate.h"
+#include "kit/ViewController+QLCustomNavBar.h"
 
 void QLRegisterClassLoadHooks() {
   // Each subsystem whose classes hook in when they load (the navigation-bar and hit-test
   // hooks, the picture browser's save handler, the tab roots' deep links) registers here,
   // once; a second call must change nothing.
+  ql_customNavibarLoad();
 }
 
 std::shared_ptr<ui::ApplicationDelegate> QLMakeAppDelegate() {

@@ -99,6 +99,12 @@ void drawLaunch(gfx::Context& c, gfx::Size size) {
   c.strokePath(tail);
 }
 
+// The navigation bar's plate: plain white, the status bar's 20 points included.
+void drawNavigationBar(gfx::Context& c) {
+  c.setFillColor(kWhite);
+  c.fillRect({0, 0, 320, 64});
+}
+
 // A bar's back chevron, its point at the left middle, in a 13 × 22 box.
 void drawBackChevron(gfx::Context& c, gfx::Color color, double lineWidth) {
   c.setStrokeColor(color);
@@ -262,6 +268,7 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   book.push_back({"icon_loading_error", "", {27, 27}, kPhoneScales, drawErrorIcon});
   book.push_back({"icon_loading_warning", "", {27, 27}, kPhoneScales, drawWarningIcon});
   book.push_back({"empty_loadError", "", {159, 82}, kPhoneScales, drawLoadError});
+  book.push_back({"bg_navigation_bar", "", {320, 64}, kPhoneScales, drawNavigationBar});
 
   // Bar items: the kit's white back and close icons for coloured bars, the pressed back
   // icon in the pressed title's green, and the app's dark back icon for its white bars.

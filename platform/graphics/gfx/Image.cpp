@@ -83,6 +83,8 @@ std::shared_ptr<Image> Image::filled(int pixelWidth, int pixelHeight, double sca
                     std::vector<std::uint32_t>(static_cast<std::size_t>(pixelWidth) * pixelHeight, px));
 }
 
+std::shared_ptr<Image> Image::empty() { return std::make_shared<Image>(std::make_shared<const Bitmap>(), 1); }
+
 int Image::pixelWidth() const { return bitmap_->width; }
 int Image::pixelHeight() const { return bitmap_->height; }
 

@@ -38,6 +38,8 @@ class Image {
   static std::shared_ptr<Image> fromPixels(int pixelWidth, int pixelHeight, double scale, PixelBuffer pixels);
   // An image of pixelWidth × pixelHeight filled with one colour.
   static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, double scale, Color color);
+  // An image object without pixels, of size zero: what bars take to draw no background or line.
+  static std::shared_ptr<Image> empty();
 
   Size size() const;
   double scale() const { return scale_; }

@@ -129,12 +129,16 @@ gfx::Rect NavigationController::barFrame(bool hidden) const {
   return {0, top, w, NavigationBar::kHeight};
 }
 
-gfx::Rect NavigationController::contentFrame() {
+gfx::Rect NavigationController::contentFrame(const ViewController* controller) {
   auto v = viewIfLoaded();
   if (!v) return {};
   gfx::Rect b = v->bounds();
-  // An opaque bar takes its room; under a translucent one the content runs to the top.
-  if (barHidden_ || navigationBar()->isTranslucent()) return b;
+  if (!controller) controller = topViewController().get();
+  // The content runs to the top under a hidden bar, or under a shown one when the
+  // controller extends its top edge and the bar is translucent or opaque bars count.
+  bool extendsTop = !controller || (controller->edgesForExtendedLayout() & RectEdgeTop);
+  bool underBar = navigationBar()->isTranslucent() || (controller && controller->extendedLayoutIncludesOpaqueBars());
+  if (barHidden_ || (extendsTop && underBar)) return b;
   double top = bar_->frame().maxY();
   return {0, top, b.width(), b.height() - top};
 }
@@ -203,7 +207,7 @@ void NavigationController::updateBottomBar() {
 void NavigationController::installTopView(const std::shared_ptr<ViewController>& controller, bool below,
                                           const std::shared_ptr<ViewController>& other) {
   auto v = controller->view();
-  v->setFrame(contentFrame());
+  v->setFrame(contentFrame(controller.get()));
   v->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
   auto otherView = other ? other->viewIfLoaded() : nullptr;
   if (otherView && otherView->superview() == container_) {
@@ -309,7 +313,8 @@ void NavigationController::changeStack(std::vector<std::shared_ptr<ViewControlle
     finishTransition(t.serial);
     return;
   }
-  gfx::Rect frame = contentFrame();
+  gfx::Rect frame = contentFrame(t.to.get());
+  gfx::Rect fromFrame = contentFrame(t.from.get());
   double w = frame.width();
   auto fromView = t.from->viewIfLoaded();
   auto toView = t.to->viewIfLoaded();
@@ -322,7 +327,7 @@ void NavigationController::changeStack(std::vector<std::shared_ptr<ViewControlle
       fnd::Seconds(kTransitionDuration), fnd::Seconds(0), ViewAnimationOptionCurveEaseInOut,
       [&] {
         toView->setFrame(frame);
-        if (fromView) fromView->setFrame(frame.offsetBy(isPush ? -w * kParallax : w, 0));
+        if (fromView) fromView->setFrame(fromFrame.offsetBy(isPush ? -w * kParallax : w, 0));
       },
       [weakSelf, serial](bool) { if (auto nav = weakSelf.lock()) nav->finishTransition(serial); });
 }
@@ -334,11 +339,11 @@ void NavigationController::finishTransition(std::uint64_t serial) {
   if (t.from && t.from != t.to) {
     if (auto v = t.from->viewIfLoaded()) {
       v->removeFromSuperview();
-      ViewAnimation::performWithoutAnimation([&] { v->setFrame(contentFrame()); });
+      ViewAnimation::performWithoutAnimation([&] { v->setFrame(contentFrame(t.from.get())); });
     }
   }
   if (t.to && t.to->isViewLoaded())
-    ViewAnimation::performWithoutAnimation([&] { t.to->viewIfLoaded()->setFrame(contentFrame()); });
+    ViewAnimation::performWithoutAnimation([&] { t.to->viewIfLoaded()->setFrame(contentFrame(t.to.get())); });
   if (t.visible && t.from != t.to) {
     if (t.from) t.from->endAppearanceTransition();
     if (t.to) t.to->endAppearanceTransition();
@@ -376,9 +381,10 @@ void NavigationController::updateInteractivePop(double fraction) {
   fraction = std::clamp(fraction, 0.0, 1.0);
   transition_->fraction = fraction;
   gfx::Rect frame = contentFrame();
+  gfx::Rect fromFrame = contentFrame(transition_->from.get());
   double w = frame.width();
   ViewAnimation::performWithoutAnimation([&] {
-    if (auto v = transition_->from->viewIfLoaded()) v->setFrame(frame.offsetBy(w * fraction, 0));
+    if (auto v = transition_->from->viewIfLoaded()) v->setFrame(fromFrame.offsetBy(w * fraction, 0));
     if (auto v = transition_->to->viewIfLoaded()) v->setFrame(frame.offsetBy(-w * kParallax * (1 - fraction), 0));
   });
 }
@@ -386,6 +392,7 @@ void NavigationController::updateInteractivePop(double fraction) {
 void NavigationController::finishInteractivePop(bool complete) {
   if (!transition_ || !transition_->interactive) return;
   gfx::Rect frame = contentFrame();
+  gfx::Rect fromFrame = contentFrame(transition_->from.get());
   double w = frame.width();
   double remaining = complete ? 1 - transition_->fraction : transition_->fraction;
   auto fromView = transition_->from->viewIfLoaded();
@@ -396,7 +403,7 @@ void NavigationController::finishInteractivePop(bool complete) {
       fnd::Seconds(kTransitionDuration * std::max(remaining, 0.01)), fnd::Seconds(0),
       ViewAnimationOptionCurveEaseOut,
       [&] {
-        fromView->setFrame(complete ? frame.offsetBy(w, 0) : frame);
+        fromView->setFrame(complete ? fromFrame.offsetBy(w, 0) : fromFrame);
         toView->setFrame(complete ? frame : frame.offsetBy(-w * kParallax, 0));
       },
       [weakSelf, serial, complete](bool) { if (auto nav = weakSelf.lock()) nav->finishInteractive(serial, complete); });
@@ -406,11 +413,12 @@ void NavigationController::finishInteractive(std::uint64_t serial, bool complete
   if (!transition_ || transition_->serial != serial) return;
   Transition t = std::move(*transition_);
   transition_.reset();
-  gfx::Rect frame = contentFrame();
+  gfx::Rect frame = contentFrame(t.to.get());
+  gfx::Rect fromFrame = contentFrame(t.from.get());
   if (complete) {
     if (auto v = t.from->viewIfLoaded()) v->removeFromSuperview();
     ViewAnimation::performWithoutAnimation([&] {
-      if (auto v = t.from->viewIfLoaded()) v->setFrame(frame);
+      if (auto v = t.from->viewIfLoaded()) v->setFrame(fromFrame);
       t.to->viewIfLoaded()->setFrame(frame);
     });
     syncBarItems();
@@ -425,7 +433,7 @@ void NavigationController::finishInteractive(std::uint64_t serial, bool complete
   stack_.push_back(t.from);
   if (auto v = t.to->viewIfLoaded()) v->removeFromSuperview();
   ViewAnimation::performWithoutAnimation([&] {
-    t.from->viewIfLoaded()->setFrame(frame);
+    t.from->viewIfLoaded()->setFrame(fromFrame);
     if (auto v = t.to->viewIfLoaded()) v->setFrame(frame);
   });
   t.to->beginAppearanceTransition(false, true);

@@ -103,7 +103,8 @@ class NavigationController : public ViewController {
   void installTopView(const std::shared_ptr<ViewController>& controller, bool below,
                       const std::shared_ptr<ViewController>& other);
   void layoutBarAndContent();
-  gfx::Rect contentFrame();
+  // Where `controller`'s view goes (null: the top's).
+  gfx::Rect contentFrame(const ViewController* controller = nullptr);
   gfx::Rect barFrame(bool hidden) const;
   void updateBottomBar();
   void syncBarItems();

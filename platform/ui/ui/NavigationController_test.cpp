@@ -203,11 +203,58 @@ TEST_F(NavigationControllerTest, BottomBarHidesWhilePushedScreenAsksForIt) {
   auto pushed = std::make_shared<ScreenController>("P", log);
   pushed->setHidesBottomBarWhenPushed(true);
   n->pushViewController(pushed, false);
-  EXPECT_TRUE(tabs->tabBar()->isHidden());
+  // The bar moves just below the view.
+  EXPECT_EQ(tabs->tabBar()->frame().y(), tabs->view()->bounds().height());
   EXPECT_EQ(tabs->contentView()->frame().height(), tabs->view()->bounds().height());
   n->popViewController(false);
-  EXPECT_FALSE(tabs->tabBar()->isHidden());
+  EXPECT_EQ(tabs->tabBar()->frame().y(), tabs->view()->bounds().height() - TabBar::kHeight);
   EXPECT_EQ(tabs->contentView()->frame().height(), tabs->view()->bounds().height() - TabBar::kHeight);
+}
+
+struct ContentCase {
+  const char* name;
+  bool translucent;
+  unsigned edges;
+  bool includesOpaqueBars;
+  gfx::Rect expected;
+};
+
+class NavigationContentFrameTest : public NavigationControllerTest,
+                                   public ::testing::WithParamInterface<ContentCase> {};
+
+// The status bar shows, so the 44-point bar spans y 20 to 64 of the 375 × 667 screen.
+TEST_P(NavigationContentFrameTest, TopScreenReachesUnderTheBarOnlyWhenItExtendsItsTopEdge) {
+  const ContentCase& p = GetParam();
+  nav->navigationBar()->setTranslucent(p.translucent);
+  b->setEdgesForExtendedLayout(p.edges);
+  b->setExtendedLayoutIncludesOpaqueBars(p.includesOpaqueBars);
+  nav->pushViewController(b, true);
+  clock.advance(0.4s);
+  EXPECT_EQ(b->view()->frame(), p.expected);
+  // Popping back lays the screen below by its own settings: the defaults reach the top
+  // only under a translucent bar.
+  nav->popViewController(false);
+  EXPECT_EQ(a->view()->frame(), p.translucent ? gfx::Rect(0, 0, 375, 667) : gfx::Rect(0, 64, 375, 603));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BarAndEdges, NavigationContentFrameTest,
+    ::testing::Values(
+        ContentCase{"TranslucentAllEdges", true, RectEdgeAll, false, {0, 0, 375, 667}},
+        ContentCase{"TranslucentNoEdges", true, RectEdgeNone, false, {0, 64, 375, 603}},
+        ContentCase{"TranslucentBottomOnly", true, RectEdgeBottom, true, {0, 64, 375, 603}},
+        ContentCase{"OpaqueAllEdges", false, RectEdgeAll, false, {0, 64, 375, 603}},
+        ContentCase{"OpaqueAllEdgesIncludingOpaqueBars", false, RectEdgeAll, true, {0, 0, 375, 667}},
+        ContentCase{"OpaqueNoEdgesIncludingOpaqueBars", false, RectEdgeNone, true, {0, 64, 375, 603}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(NavigationControllerTest, NewControllerPropertiesDefaults) {
+  EXPECT_FALSE(a->prefersStatusBarHidden());
+  EXPECT_EQ(a->edgesForExtendedLayout(), RectEdgeAll);
+  EXPECT_FALSE(a->extendedLayoutIncludesOpaqueBars());
+  EXPECT_TRUE(a->automaticallyAdjustsScrollViewInsets());
+  a->setAutomaticallyAdjustsScrollViewInsets(false);
+  EXPECT_FALSE(a->automaticallyAdjustsScrollViewInsets());
 }
 
 }  // namespace

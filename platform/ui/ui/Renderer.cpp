@@ -63,6 +63,8 @@ void drawBody(gfx::Context& ctx, const Layer& model, const Layer& p) {
   }
   if (View* v = model.owningView(); v && v->overridesDraw()) {
     ctx.save();
+    // What a view draws lands in a backing store of its bounds' size.
+    ctx.clipToRect(b);
     v->draw(ctx, b);
     ctx.restore();
   }

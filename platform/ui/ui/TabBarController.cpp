@@ -34,10 +34,12 @@ void TabBarController::layoutContentAndBar() {
   auto v = viewIfLoaded();
   if (!v) return;
   gfx::Rect b = v->bounds();
+  // A bar moved out of sight stays out of sight at the new size.
+  bool hidden = laidOutSize_.height > 0 && tabBar_->frame().y() >= laidOutSize_.height;
   laidOutSize_ = b.size;
   double h = tabBar_->frame().height() > 0 ? tabBar_->frame().height() : TabBar::kHeight;
-  tabBar_->setFrame({0, b.height() - h, b.width(), h});
-  content_->setFrame({0, 0, b.width(), tabBar_->isHidden() ? b.height() : b.height() - h});
+  tabBar_->setFrame({0, hidden ? b.height() : b.height() - h, b.width(), h});
+  content_->setFrame({0, 0, b.width(), hidden ? b.height() : b.height() - h});
 }
 
 void TabBarController::viewWillLayoutSubviews() {
@@ -117,12 +119,16 @@ void TabBarController::showSelected(const std::shared_ptr<ViewController>& old) 
 
 void TabBarController::setBottomBarHidden(bool hidden, const ViewController* from) {
   if (!from || from != selectedViewController().get() || !tabBar_) return;
-  if (tabBar_->isHidden() == hidden) return;
-  tabBar_->setHidden(hidden);
-  if (auto v = viewIfLoaded()) {
-    gfx::Rect f = content_->frame();
-    content_->setFrame({f.x(), f.y(), f.width(), hidden ? v->bounds().height() : tabBar_->frame().y() - f.y()});
-  }
+  auto v = viewIfLoaded();
+  if (!v) return;
+  // The bar moves just below the view rather than hiding, so whoever reads its place (a
+  // container that slides it away by code) sees the same state.
+  double height = v->bounds().height();
+  gfx::Rect bar = tabBar_->frame();
+  if ((bar.y() == height) == hidden) return;
+  tabBar_->setFrame({bar.x(), hidden ? height : height - bar.height(), bar.width(), bar.height()});
+  gfx::Rect f = content_->frame();
+  content_->setFrame({f.x(), f.y(), f.width(), hidden ? height : height - bar.height() - f.y()});
 }
 
 std::vector<std::shared_ptr<ViewController>> TabBarController::appearanceChildren() const {

@@ -42,8 +42,9 @@ class TabBarController : public ViewController, public TabBarDelegate {
   std::shared_ptr<TabBarControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<TabBarControllerDelegate> d) { delegate_ = std::move(d); }
 
-  // Hides the bar while the navigation stack `from` shows a controller that asks for it.
-  // Only the selected tab's stack is heard.
+  // Moves the bar just below the view (its y becomes the view's height) while the
+  // navigation stack `from` shows a controller that asks for it, and back. Only the selected
+  // tab's stack is heard.
   void setBottomBarHidden(bool hidden, const ViewController* from);
 
   void loadView() override;

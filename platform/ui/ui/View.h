@@ -50,7 +50,8 @@ class View : public Responder {
 
   // Geometry, in the phone's sense: frame in the superview's space, bounds in the view's own.
   gfx::Rect frame() const;
-  void setFrame(const gfx::Rect& f);
+  // Virtual so that a view may adjust the frame it is given (autoresizing comes through here).
+  virtual void setFrame(const gfx::Rect& f);
   gfx::Rect bounds() const;
   void setBounds(const gfx::Rect& b);
   gfx::Point center() const;

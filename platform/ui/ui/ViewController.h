@@ -14,6 +14,16 @@ class NavigationItem;
 class TabBarController;
 class TabBarItem;
 
+// The edges of the screen under which a controller's view may reach past the bars.
+enum RectEdge : unsigned {
+  RectEdgeNone = 0,
+  RectEdgeTop = 1 << 0,
+  RectEdgeLeft = 1 << 1,
+  RectEdgeBottom = 1 << 2,
+  RectEdgeRight = 1 << 3,
+  RectEdgeAll = RectEdgeTop | RectEdgeLeft | RectEdgeBottom | RectEdgeRight,
+};
+
 // Where a controller stands in its appearance: the callbacks move it round this cycle.
 enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
 
@@ -64,6 +74,18 @@ class ViewController : public Responder {
   const std::shared_ptr<TabBarItem>& tabBarItem();
   bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
   void setHidesBottomBarWhenPushed(bool h) { hidesBottomBarWhenPushed_ = h; }
+
+  // Whether the screen wants the status bar hidden while it shows; screens override it.
+  virtual bool prefersStatusBarHidden() const { return false; }
+  // A navigation controller lays the view under its top bar only when the top edge is
+  // among these and the bar is translucent, or opaque bars are included too.
+  unsigned edgesForExtendedLayout() const { return edgesForExtendedLayout_; }
+  void setEdgesForExtendedLayout(unsigned edges) { edgesForExtendedLayout_ = edges; }
+  bool extendedLayoutIncludesOpaqueBars() const { return extendedLayoutIncludesOpaqueBars_; }
+  void setExtendedLayoutIncludesOpaqueBars(bool b) { extendedLayoutIncludesOpaqueBars_ = b; }
+  // Stored for the screens that adjust their scroll views' insets to the bars themselves.
+  bool automaticallyAdjustsScrollViewInsets() const { return automaticallyAdjustsScrollViewInsets_; }
+  void setAutomaticallyAdjustsScrollViewInsets(bool a) { automaticallyAdjustsScrollViewInsets_ = a; }
 
   // Containment.
   std::shared_ptr<ViewController> parentViewController() const { return parent_.lock(); }
@@ -126,6 +148,9 @@ class ViewController : public Responder {
   AppearanceState appearance_ = AppearanceState::Disappeared;
   bool appearanceAnimated_ = false;
   bool hidesBottomBarWhenPushed_ = false;
+  unsigned edgesForExtendedLayout_ = RectEdgeAll;
+  bool extendedLayoutIncludesOpaqueBars_ = false;
+  bool automaticallyAdjustsScrollViewInsets_ = true;
   bool beingPresented_ = false;
   bool beingDismissed_ = false;
   bool loadingView_ = false;
