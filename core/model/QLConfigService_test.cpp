@@ -19,7 +19,6 @@ class QLConfigServiceTest : public SimRequestTestFixture {
  protected:
   void SetUp() override {
     SimRequestTestFixture::SetUp();
-    std::filesystem::create_directories(home_);
     restart();
     observer_ = fnd::NotificationCenter::defaultCenter().addObserver(
         kQLConfigTabbarReloadNotification, nullptr, [this](const fnd::Notification& n) {

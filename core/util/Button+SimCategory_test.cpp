@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string fileOf(const std::shared_ptr<const gfx::Image>& image) {
+std::string buttonImageFile(const std::shared_ptr<const gfx::Image>& image) {
   if (!image) return "(none)";
   return std::filesystem::path(image->descriptor().value("path", "")).filename().string();
 }
@@ -22,10 +22,10 @@ TEST(ButtonSimCategoryTest, ImageNamesGoToStatesByPosition) {
   auto button = btnWithImageNames<ui::Button>({"simBackIcon", "", "simCloseIcon"});
   ASSERT_TRUE(button);
   EXPECT_EQ(button->frame(), (gfx::Rect{0, 0, 13, 22}));
-  EXPECT_EQ(fileOf(button->imageForState(ui::ControlStateNormal)), "simBackIcon@2x.png");
+  EXPECT_EQ(buttonImageFile(button->imageForState(ui::ControlStateNormal)), "simBackIcon@2x.png");
   // Nothing of its own for highlighted: it falls back on the normal picture.
   EXPECT_EQ(button->imageForState(ui::ControlStateHighlighted), button->imageForState(ui::ControlStateNormal));
-  EXPECT_EQ(fileOf(button->imageForState(ui::ControlStateDisabled)), "simCloseIcon@2x.png");
+  EXPECT_EQ(buttonImageFile(button->imageForState(ui::ControlStateDisabled)), "simCloseIcon@2x.png");
   EXPECT_EQ(button->backgroundImageForState(ui::ControlStateNormal), nullptr);
 }
 
@@ -36,9 +36,9 @@ TEST(ButtonSimCategoryTest, SizeAndBackgroundVariants) {
   EXPECT_EQ(background->className(), "SimButton");
   EXPECT_EQ(background->frame(), (gfx::Rect{0, 0, 40, 20}));
   EXPECT_EQ(background->imageForState(ui::ControlStateNormal), nullptr);
-  EXPECT_EQ(fileOf(background->backgroundImageForState(ui::ControlStateNormal)), "simCloseIcon@2x.png");
-  EXPECT_EQ(fileOf(background->backgroundImageForState(ui::ControlStateHighlighted)), "simBackIcon@2x.png");
-  EXPECT_EQ(fileOf(background->backgroundImageForState(ui::ControlStateSelected)), "simBackIcon_press@2x.png");
+  EXPECT_EQ(buttonImageFile(background->backgroundImageForState(ui::ControlStateNormal)), "simCloseIcon@2x.png");
+  EXPECT_EQ(buttonImageFile(background->backgroundImageForState(ui::ControlStateHighlighted)), "simBackIcon@2x.png");
+  EXPECT_EQ(buttonImageFile(background->backgroundImageForState(ui::ControlStateSelected)), "simBackIcon_press@2x.png");
   EXPECT_EQ(btnWithImageNames<ui::Button>({}), nullptr);
 }
 
