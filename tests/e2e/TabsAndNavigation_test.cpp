@@ -126,7 +126,7 @@ class TabsAppDelegate : public ui::ApplicationDelegate {
   std::shared_ptr<TabsController> tabs_;
 };
 
-double distance(gfx::Color a, gfx::Color b) {
+double colourDistance(gfx::Color a, gfx::Color b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
@@ -149,7 +149,7 @@ class TabsAndNavigationTest : public ::testing::Test {
   static bool showsColour(const gfx::Image& shot, const gfx::Rect& rect, gfx::Color colour) {
     for (int y = static_cast<int>(rect.minY() * 2); y < static_cast<int>(rect.maxY() * 2); ++y)
       for (int x = static_cast<int>(rect.minX() * 2); x < static_cast<int>(rect.maxX() * 2); ++x)
-        if (distance(shot.pixelColor(x, y), colour) < 0.05) return true;
+        if (colourDistance(shot.pixelColor(x, y), colour) < 0.05) return true;
     return false;
   }
 
@@ -199,13 +199,13 @@ TEST_F(TabsAndNavigationTest, TapSelectsATabAndADragTakesTheStackBack) {
   }
 
   // The bar's top hairline: one device pixel (row 1236) between the grey page and the bar.
-  EXPECT_LT(distance(shot->pixelColor(300, 1236), kLineColour), 0.02);
-  EXPECT_LT(distance(shot->pixelColor(300, 1235), kPageGrey), 0.02);
-  EXPECT_GT(distance(shot->pixelColor(300, 1237), kLineColour), 0.05);
+  EXPECT_LT(colourDistance(shot->pixelColor(300, 1236), kLineColour), 0.02);
+  EXPECT_LT(colourDistance(shot->pixelColor(300, 1235), kPageGrey), 0.02);
+  EXPECT_GT(colourDistance(shot->pixelColor(300, 1237), kLineColour), 0.05);
   // The page's hairline under the heading: row 280 only.
-  EXPECT_LT(distance(shot->pixelColor(300, 280), kLineColour), 0.02);
-  EXPECT_LT(distance(shot->pixelColor(300, 279), kPageGrey), 0.02);
-  EXPECT_LT(distance(shot->pixelColor(300, 281), kPageGrey), 0.02);
+  EXPECT_LT(colourDistance(shot->pixelColor(300, 280), kLineColour), 0.02);
+  EXPECT_LT(colourDistance(shot->pixelColor(300, 279), kPageGrey), 0.02);
+  EXPECT_LT(colourDistance(shot->pixelColor(300, 281), kPageGrey), 0.02);
 }
 
 }  // namespace
