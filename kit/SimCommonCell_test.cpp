@@ -133,7 +133,7 @@ TEST_F(SimCommonCellTest, SwitchesSetTouchesAndSelectionLook) {
   cell->showCommonAccessoryView(true);
   ASSERT_TRUE(cell->accessoryView());
   cell->layoutIfNeeded();
-  EXPECT_EQ(cell->accessoryView()->frame().x(), 280);
+  EXPECT_EQ(cell->accessoryView()->frame(), (gfx::Rect{280, 15.5, 8, 13}));
   cell->showCommonAccessoryView(false);
   EXPECT_FALSE(cell->accessoryView());
 }

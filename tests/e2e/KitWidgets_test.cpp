@@ -35,8 +35,8 @@ struct Reports {
 };
 
 // A white screen: "更多操作" opens a kit action sheet of two choices; under it two list rows
-// (a title with a red dot and an inset hairline, a title and detail with a full-width
-// hairline), a load-error panel, and at the bottom a date picker of year, month and day
+// (a title with a red dot and an inset hairline, a title and detail with the disclosure mark
+// and a full-width hairline), a load-error panel, and at the bottom a date picker of year, month and day
 // showing now.
 class WidgetsController : public ui::ViewController, public ui::TableViewDataSource {
  public:
@@ -85,6 +85,7 @@ class WidgetsController : public ui::ViewController, public ui::TableViewDataSou
       cell->textLabel()->setText("班级");
       cell->detailTextLabel()->setText("三年级二班");
       cell->setLineOffX(0);
+      cell->showCommonAccessoryView(true);
     }
     return cell;
   }
