@@ -1,6 +1,8 @@
 #include "app/QuillorApp.h"
 
 #include "app/QLAppDelegate.h"
+#include "colorutility/ColorUtility.h"
+#include "kit/View+HitTestExtensions.h"
 #include "kit/ViewController+QLCustomNavBar.h"
 
 void QLRegisterClassLoadHooks() {
@@ -8,6 +10,8 @@ void QLRegisterClassLoadHooks() {
   // hooks, the picture browser's save handler, the tab roots' deep links) registers here,
   // once; a second call must change nothing.
   ql_customNavibarLoad();
+  ql_hitTestExtensionsLoad();
+  colorutility::ColorUtility::load();
 }
 
 std::shared_ptr<ui::ApplicationDelegate> QLMakeAppDelegate() {
