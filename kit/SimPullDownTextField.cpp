@@ -61,29 +61,30 @@ void SimPullDownTextField::setHighlightedColor(std::optional<gfx::Color> color) 
   if (SimCommonData::systemFloatVersion() >= 7) tableView_->setTintColor(color);
 }
 
-const std::shared_ptr<ui::Control>& SimPullDownTextField::overlayView() {
-  if (!overlayView_) {
-    auto window = this->window();
-    overlayView_ = std::make_shared<ui::Control>(window ? window->bounds() : gfx::Rect{});
-    overlayView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-    std::weak_ptr<SimPullDownTextField> weakSelf = sharedAs<SimPullDownTextField>();
-    overlayView_->addTarget(
-        [weakSelf](ui::Control&, const ui::Event*) { if (auto self = weakSelf.lock()) self->clickOnOverlayView(); },
-        ui::ControlEventTouchUpInside);
-  }
-  return overlayView_;
+std::shared_ptr<ui::Control> SimPullDownTextField::overlayView() {
+  if (auto overlay = overlayView_.lock()) return overlay;
+  auto window = this->window();
+  auto overlay = std::make_shared<ui::Control>(window ? window->bounds() : gfx::Rect{});
+  overlay->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  std::weak_ptr<SimPullDownTextField> weakSelf = sharedAs<SimPullDownTextField>();
+  overlay->addTarget(
+      [weakSelf](ui::Control&, const ui::Event*) { if (auto self = weakSelf.lock()) self->clickOnOverlayView(); },
+      ui::ControlEventTouchUpInside);
+  overlayView_ = overlay;
+  return overlay;
 }
 
 void SimPullDownTextField::clickOnOverlayView() { showList(false, true); }
 
 bool SimPullDownTextField::shouldBeginEditing(ui::TextField&) {
-  showList(!(overlayView_ && overlayView_->superview()), true);
+  auto overlay = overlayView_.lock();
+  showList(!(overlay && overlay->superview()), true);
   return false;
 }
 
 void SimPullDownTextField::showList(bool show, bool) {
   auto self = sharedAs<SimPullDownTextField>();
-  const auto& overlay = overlayView();
+  auto overlay = overlayView();
   double target = 0;
   if (show) {
     auto home = superview();
@@ -127,7 +128,7 @@ void SimPullDownTextField::showList(bool show, bool) {
       [weakSelf, show](bool) {
         auto self = weakSelf.lock();
         if (!self || show || self->isListShown()) return;
-        self->overlayView_->removeFromSuperview();
+        if (auto overlay = self->overlayView_.lock()) overlay->removeFromSuperview();
         if (auto d = self->pullDelegate()) d->pullDownTextFieldDidClose(*self);
       });
 }

@@ -45,8 +45,10 @@ class SimPullDownTextField : public ui::TextField,
   explicit SimPullDownTextField(const gfx::Rect& frame);
 
   const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
-  // Made on first use, as large as the field's window.
-  const std::shared_ptr<ui::Control>& overlayView();
+  // As large as the field's window; made when asked for while none is on screen. Only the
+  // window holds it: while the list is open the overlay holds the field, so a strong
+  // reference back would keep both alive once their window is gone.
+  std::shared_ptr<ui::Control> overlayView();
   std::shared_ptr<ui::View> preSuperView() const { return preSuperView_.lock(); }
   const std::vector<std::string>& dataList() const { return dataList_; }
   void setDataList(std::vector<std::string> list) { dataList_ = std::move(list); }
@@ -84,7 +86,7 @@ class SimPullDownTextField : public ui::TextField,
   void clickOnOverlayView();
 
   std::shared_ptr<ui::TableView> tableView_;
-  std::shared_ptr<ui::Control> overlayView_;
+  std::weak_ptr<ui::Control> overlayView_;
   std::weak_ptr<ui::View> preSuperView_;
   std::vector<std::string> dataList_;
   std::shared_ptr<ui::ShapeLayer> triangleLayer_;

@@ -136,6 +136,21 @@ TEST_F(SimPullDownTextFieldTest, AChosenRowFillsTheFieldAndIsCheckedNextTime) {
   EXPECT_EQ(listener->events, (std::vector<std::string>{"show", "will 3", "did 3", "close", "show"}));
 }
 
+// The open list's overlay holds the field; nothing may hold the overlay back but its window.
+TEST_F(SimPullDownTextFieldTest, AFieldWhoseWindowGoesWithItsListOpenIsFreed) {
+  std::weak_ptr<SimPullDownTextField> gone;
+  {
+    auto field = makeField({20, 80, 200, 40});
+    ui::TouchDriver::tap(*field);
+    clock.advance(1s);
+    ASSERT_TRUE(field->isListShown());
+    gone = field;
+  }
+  // What a window that goes does to what it shows.
+  for (auto shown = window->subviews(); const auto& view : shown) view->removeFromSuperview();
+  EXPECT_TRUE(gone.expired());
+}
+
 TEST_F(SimPullDownTextFieldTest, AVetoLeavesTheChoiceAndCloses) {
   listener->veto = true;
   auto field = makeField({20, 10, 200, 40});
