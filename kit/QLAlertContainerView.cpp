@@ -219,7 +219,7 @@ void QLAlertContainerView::cleanAllPenddingAlert() { sharedQueue().clear(); }
 void QLAlertContainerView::showBackground() {
   auto& state = qlAlertContainerState();
   if (!state.dim) {
-    state.dim = std::make_shared<QLContainerAlertBackgroundWindow>(gfx::Rect{{0, 0}, currentScreenSize()});
+    state.dim = QLContainerAlertBackgroundWindow::make(gfx::Rect{{0, 0}, currentScreenSize()});
   }
   auto dim = state.dim;
   dim->makeKeyAndVisible();

@@ -132,6 +132,15 @@ TEST_F(QLAlertViewTest, ATapStartsTheDismissalAndRunsTheBlockAtOnce) {
   }
 }
 
+TEST_F(QLAlertViewTest, ALongButtonTitleWrapsInsideItsButton) {
+  auto box = QLAlertView::showAlertViewWithTitle("提示", "确定要退出登录吗？", "取消", "这是一个非常长的按钮标题", {}, {});
+  clock.advance(1s);
+  auto& button = box->buttons()[1];
+  button->layoutIfNeeded();
+  // Two lines of 17-pt Chinese, 7 characters (119 pt) each, centred in the 125-pt button.
+  qlAlertViewExpectRect(button->titleLabel()->frame(), {3, 0, 119, 47.6}, "title");
+}
+
 TEST_F(QLAlertViewTest, ABoxWithoutButtonTitlesStillCloses) {
   auto box = QLAlertView::showAlertViewWithTitle("", "收到一条消息", "", "", {}, {});
   ASSERT_EQ(box->buttons().size(), 1u);

@@ -9,9 +9,14 @@ QLContainerAlertBackgroundWindow::QLContainerAlertBackgroundWindow(const gfx::Re
   setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
   setOpaque(false);
   setWindowLevel(ui::WindowLevelAlert - 1);
+}
+
+std::shared_ptr<QLContainerAlertBackgroundWindow> QLContainerAlertBackgroundWindow::make(const gfx::Rect& frame) {
+  auto window = std::make_shared<QLContainerAlertBackgroundWindow>(frame);
   auto controller = std::make_shared<QLTempContainerViewController>();
   controller->view()->setBackgroundColor(gfx::Color::clear());
-  setRootViewController(controller);
+  window->setRootViewController(controller);
+  return window;
 }
 
 void QLContainerAlertBackgroundWindow::draw(gfx::Context& context, const gfx::Rect&) {

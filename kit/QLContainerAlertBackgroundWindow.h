@@ -1,5 +1,5 @@
 #pragma once
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "ui/Window.h"
@@ -8,6 +8,8 @@
 // one level below the alert windows so each alert sits on top of it.
 class QLContainerAlertBackgroundWindow : public ui::Window {
  public:
+  // With its root controller, whose clear view fills it.
+  static std::shared_ptr<QLContainerAlertBackgroundWindow> make(const gfx::Rect& frame);
   explicit QLContainerAlertBackgroundWindow(const gfx::Rect& frame);
 
   void draw(gfx::Context& context, const gfx::Rect& rect) override;

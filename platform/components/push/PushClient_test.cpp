@@ -53,7 +53,7 @@ TEST(PushClientTest, BindingYieldsIdsDerivedFromTheKeyAndTheToken) {
   EXPECT_TRUE(client.isRegisteredWithApiKey(kPushClientTestKey));
   EXPECT_FALSE(client.isRegisteredWithApiKey("ZZZZZZZZ0123456789XyZ999"));
   const auto calls = client.calls();
-  ASSERT_EQ(calls.size(), 6u);
+  ASSERT_EQ(calls.size(), 7u);
   EXPECT_EQ(calls[0], (push::PushClient::Call{
                           "registerChannel",
                           {{"launchOptions", {{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"msgType", 15}}}}},
@@ -61,7 +61,7 @@ TEST(PushClientTest, BindingYieldsIdsDerivedFromTheKeyAndTheToken) {
   EXPECT_EQ(calls[1].method, "registerDeviceToken");
   EXPECT_EQ(calls[1].arguments["deviceToken"], "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
   EXPECT_EQ(calls[2].method, "bindChannel");
-  EXPECT_EQ(calls[5].method, "unbindChannel");
+  EXPECT_EQ(calls[6].method, "unbindChannel");
   // The key is in no record and no log line.
   for (const auto& call : calls) EXPECT_EQ(call.arguments.dump().find(kPushClientTestKey), std::string::npos);
   for (const auto& line : log.lines()) EXPECT_EQ(line.find(kPushClientTestKey), std::string::npos);
