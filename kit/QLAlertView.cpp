@@ -24,6 +24,11 @@ constexpr double kQLAlertTransitionOutScale = 0.9;
 constexpr double kQLAlertBlurStartAlpha = 0.9;
 }  // namespace
 
+QLAlertView::Appearance& QLAlertView::appearance() {
+  static Appearance look;
+  return look;
+}
+
 QLAlertView::QLAlertView() = default;
 
 QLAlertView::~QLAlertView() = default;
@@ -505,6 +510,23 @@ void QLAlertView::shake() {
 
 void QLAlertView::cleanAllPenddingAlert() {
   if (auto host = container()) host->cleanAllPenddingAlert();
+}
+
+void QLAlertView::didMoveToWindow() {
+  // A box that was never built has no card to restyle.
+  if (!window() || !containerView_) return;
+  const Appearance& look = appearance();
+  setViewBackgroundColor(look.viewBackgroundColor);
+  setTitleColor(look.titleColor);
+  setTitleFont(look.titleFont);
+  setButtonFont(look.buttonFont);
+  setCancelButtonFont(look.cancelButtonFont);
+  setCustomButtonFont(look.customButtonFont);
+  setButtonColor(look.buttonColor);
+  setCancelButtonColor(look.cancelButtonColor);
+  setCustomButtonColor(look.customButtonColor);
+  setCornerRadius(look.cornerRadius);
+  setShadowRadius(look.shadowRadius);
 }
 
 // Layout -------------------------------------------------------------------------------------

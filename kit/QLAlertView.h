@@ -70,6 +70,23 @@ class QLAlertView : public ui::View, public QLAlertContainerViewDelegate, public
   static std::shared_ptr<QLAlertView> showAlertViewWithTitle(const std::string& title, const std::string& message);
   static std::shared_ptr<QLAlertView> showAlertViewWithMessage(const std::string& message);
 
+  // Class-wide look, given to every box as it enters a window (through the setters, so a
+  // box built earlier takes it too).
+  struct Appearance {
+    gfx::Color viewBackgroundColor = gfx::Color::whiteColor();
+    gfx::Color titleColor = gfx::Color::black();
+    gfx::Font titleFont = gfx::Font::boldSystemFont(17);
+    gfx::Font buttonFont = gfx::Font::systemFont(17);
+    gfx::Font cancelButtonFont = gfx::Font::systemFont(17);
+    gfx::Font customButtonFont = gfx::Font::systemFont(17);
+    gfx::Color buttonColor = kThemeColor;
+    gfx::Color cancelButtonColor = kThemeColor;
+    gfx::Color customButtonColor = kThemeColor;
+    double cornerRadius = 9;
+    double shadowRadius = 9;
+  };
+  static Appearance& appearance();
+
   QLAlertView();
   ~QLAlertView() override;
 
@@ -163,6 +180,7 @@ class QLAlertView : public ui::View, public QLAlertContainerViewDelegate, public
   void alertContainerViewTransitionOutCompletion(QLAlertContainerView&, std::function<void()> completion) override;
 
   void layoutSubviews() override;
+  void didMoveToWindow() override;
   std::string className() const override { return "QLAlertView"; }
 
  private:

@@ -7,6 +7,7 @@
 #include "kit/QLAlertContainerView.h"
 #include "kit/QLBlurView.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/ScrollView.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
@@ -158,6 +159,17 @@ TEST_F(QLAlertViewTest, APressedButtonTurnsLightGreyAndItsTitleFades) {
   button->setHighlighted(false);
   EXPECT_EQ(button->backgroundColor(), gfx::Color::whiteColor());
   EXPECT_EQ(button->currentTitleColor(), gfx::Color::rgb(39, 184, 244));
+}
+
+TEST_F(QLAlertViewTest, TheClassWideLookReachesABoxBuiltBeforeIt) {
+  auto box = QLAlertView::initWithTitle("提示", "确定要退出登录吗？", gfx::TextAlignment::Center, "取消");
+  QLAlertView::appearance().cancelButtonColor = gfx::Color::rgb(255, 0, 0);
+  QLAlertView::appearance().cornerRadius = 4;
+  EXPECT_EQ(box->buttons()[0]->currentTitleColor(), gfx::Color::rgb(39, 184, 244));
+  box->show();
+  EXPECT_EQ(box->buttons()[0]->currentTitleColor(), gfx::Color::rgb(255, 0, 0));
+  EXPECT_EQ(box->cornerRadius(), 4);
+  EXPECT_EQ(box->containerView()->layer()->cornerRadius(), 4);
 }
 
 TEST_F(QLAlertViewTest, SetupTwiceLeavesOneCard) {
