@@ -235,6 +235,21 @@ void AppDriver::push(const fnd::Json& payload) {
   settle();
 }
 
+void AppDriver::resign() {
+  ui::Application::shared().resignActive();
+  settle();
+}
+
+void AppDriver::background() {
+  ui::Application::shared().enterBackground();
+  settle();
+}
+
+void AppDriver::activate() {
+  ui::Application::shared().enterForeground();
+  settle();
+}
+
 fnd::OptionalError AppDriver::screenshot(const std::string& path) {
   auto image = ui::Renderer::renderScreen();
   if (!image || !ui::Renderer::writePNG(*image, path)) return simError("cannot write " + path);

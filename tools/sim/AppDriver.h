@@ -68,6 +68,11 @@ class AppDriver {
   bool open(const std::string& url);
   // Delivers a remote-notification payload.
   void push(const fnd::Json& payload);
+  // The application's state as the system moves it: inactive, in the background, and back
+  // to active (from either).
+  void resign();
+  void background();
+  void activate();
   // Writes the screen as PNG at the screen's scale.
   fnd::OptionalError screenshot(const std::string& path);
   std::string tree() const;

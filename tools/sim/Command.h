@@ -21,6 +21,9 @@ struct Advance { fnd::Seconds duration; };
 struct Wait { fnd::Seconds duration; };
 struct Open { std::string url; };
 struct Push { fnd::Json payload; };
+struct Resign {};
+struct Background {};
+struct Activate {};
 struct Screenshot { std::string path; };
 struct Tree {};
 struct Expect { std::string text; };
@@ -29,7 +32,8 @@ struct Quit {};
 
 using Command = std::variant<command::TapText, command::TapPoint, command::Type, command::Back,
                              command::Drag, command::Advance, command::Wait, command::Open,
-                             command::Push, command::Screenshot, command::Tree, command::Expect,
+                             command::Push, command::Resign, command::Background,
+                             command::Activate, command::Screenshot, command::Tree, command::Expect,
                              command::Quit>;
 
 }  // namespace sim

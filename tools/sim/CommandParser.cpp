@@ -8,7 +8,8 @@ namespace sim {
 namespace {
 
 constexpr const char* kCommandList =
-    "tap, type, back, drag, advance, wait, open, push, screenshot, tree, expect, quit";
+    "tap, type, back, drag, advance, wait, open, push, resign, background, activate, screenshot, tree, "
+    "expect, quit";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -164,10 +165,14 @@ CommandParser::Line CommandParser::parse(std::string_view line) {
     if (auto text = oneText()) return ok(command::Expect{*text});
     return usage("one non-empty \"TEXT\"");
   }
-  if (name == "back" || name == "tree" || name == "quit") {
+  if (name == "back" || name == "tree" || name == "quit" || name == "resign" || name == "background" ||
+      name == "activate") {
     if (!args.empty()) return fail(name + ": takes no arguments");
     if (name == "back") return ok(command::Back{});
     if (name == "tree") return ok(command::Tree{});
+    if (name == "resign") return ok(command::Resign{});
+    if (name == "background") return ok(command::Background{});
+    if (name == "activate") return ok(command::Activate{});
     return ok(command::Quit{});
   }
   if (name == "drag") {

@@ -19,6 +19,9 @@ std::string describe(const Command& command) {
     std::string operator()(const command::Wait& c) const { return "wait " + std::to_string(c.duration.count()); }
     std::string operator()(const command::Open& c) const { return "open [" + c.url + "]"; }
     std::string operator()(const command::Push& c) const { return "push " + c.payload.dump(); }
+    std::string operator()(const command::Resign&) const { return "resign"; }
+    std::string operator()(const command::Background&) const { return "background"; }
+    std::string operator()(const command::Activate&) const { return "activate"; }
     std::string operator()(const command::Screenshot& c) const { return "screenshot [" + c.path + "]"; }
     std::string operator()(const command::Tree&) const { return "tree"; }
     std::string operator()(const command::Expect& c) const { return "expect [" + c.text + "]"; }
@@ -48,6 +51,9 @@ TEST(CommandParserTest, ReadsEveryCommand) {
       {R"(open "quillor://children?tab=1")", "open [quillor://children?tab=1]"},
       {R"(push {"aps": {"alert": "新动态 #1"}, "type": 2}  # a feed item)",
        R"(push {"aps":{"alert":"新动态 #1"},"type":2})"},
+      {"resign", "resign"},
+      {"background  # home button", "background"},
+      {"activate", "activate"},
       {"screenshot out/home.png", "screenshot [out/home.png]"},
       {"tree", "tree"},
       {R"(expect "班级 # 圈")", "expect [班级 # 圈]"},
@@ -77,7 +83,8 @@ TEST(CommandParserTest, ExplainsWhatIsWrong) {
   };
   const Case cases[] = {
       {"click 1 2", "unknown command \"click\" (commands: tap, type, back, drag, advance, wait, open, push, "
-                    "screenshot, tree, expect, quit)"},
+                    "resign, background, activate, screenshot, tree, expect, quit)"},
+      {"background now", "background: takes no arguments"},
       {"tap", "tap: expected \"TEXT\" or X Y in points"},
       {"tap 1 two", "tap: expected \"TEXT\" or X Y in points"},
       {"tap \"a\" \"b\" \"c\"", "tap: expected \"TEXT\" or X Y in points"},

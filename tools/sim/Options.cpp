@@ -108,6 +108,14 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
       options.script = *file;
     } else if (arg == "--window") {
       options.window = true;
+    } else if (arg == "--launch-push") {
+      auto text = value();
+      auto payload = text ? fnd::Json::parse(*text, nullptr, false) : fnd::Json();
+      if (!payload.is_object()) {
+        error = "--launch-push needs a JSON object, as in --launch-push '{\"msgType\": 15}'";
+        return std::nullopt;
+      }
+      options.launchPush = std::move(payload);
     } else {
       error = "unknown argument " + arg;
       return std::nullopt;
@@ -118,6 +126,12 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
     return std::nullopt;
   }
   return options;
+}
+
+fnd::Json Options::launchOptions() const {
+  fnd::Json launch = fnd::Json::object();
+  if (launchPush) launch["UIApplicationLaunchOptionsRemoteNotificationKey"] = *launchPush;
+  return launch;
 }
 
 }  // namespace sim

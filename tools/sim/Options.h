@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "fnd/Json.h"
 #include "ui/Screen.h"
 
 namespace sim {
@@ -25,6 +28,11 @@ struct Options {
   std::optional<std::filesystem::path> script;
   bool window = false;
   bool help = false;
+  // A remote-notification payload the app is launched with, as by a tap on the message.
+  std::optional<fnd::Json> launchPush;
+
+  // What the app is launched with: the push payload under the system's key, else nothing.
+  fnd::Json launchOptions() const;
 
   // The arguments after the program's name. nullopt with the reason in `error` when they
   // do not make a run.
@@ -37,7 +45,8 @@ struct Options {
   static constexpr const char* kUsage =
       "usage: quillor-sim [--device NAME] [--home DIR | --fresh] [--server URL]\n"
       "                   [--advertising-id UUID|none] [--vendor-id UUID|none]\n"
-      "                   [--interface NAME=IPV4|none]... [--script FILE] [--window] [--help]\n"
+      "                   [--interface NAME=IPV4|none]... [--launch-push JSON]\n"
+      "                   [--script FILE] [--window] [--help]\n"
       "\n"
       "  --device NAME   iphone4, iphone5, iphone6 (default), iphone6plus or ipad\n"
       "  --advertising-id, --vendor-id  the device's identifiers (none: it has none)\n"
@@ -47,6 +56,7 @@ struct Options {
       "  --server URL    the API server (default: the demo server, started in-process)\n"
       "  --script FILE   run the commands of FILE; stops at the first failing line\n"
       "                  (default: read commands from standard input)\n"
+      "  --launch-push JSON  launch as a tap on a message with this payload would\n"
       "  --window        show the screen in a window; the mouse is the finger\n"
       "\n"
       "Commands, one a line ('#' starts a comment):\n"
@@ -60,6 +70,9 @@ struct Options {
       "  wait DURATION                 let real time pass (network replies); the clock follows\n"
       "  open URL                      open a deep link\n"
       "  push JSON                     deliver a remote-notification payload\n"
+      "  resign                        the app stops being active (a call, the control centre)\n"
+      "  background                    the app goes to the background (the home button)\n"
+      "  activate                      the app comes back to the foreground and is active\n"
       "  screenshot PATH               write the screen as PNG\n"
       "  tree                          print the view tree\n"
       "  expect \"TEXT\"                 fail unless TEXT is on screen (matched as by tap)\n"

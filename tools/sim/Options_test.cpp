@@ -26,6 +26,17 @@ TEST(OptionsTest, ReadsARun) {
   EXPECT_FALSE(defaults->window);
 }
 
+TEST(OptionsTest, ALaunchPushIsHandedOverAsATapOnTheMessage) {
+  std::string error;
+  auto options = Options::parse({"--launch-push", R"({"msgType": 15, "content": "新的行为记录"})"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->launchOptions(),
+            (fnd::Json{{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"msgType", 15}, {"content", "新的行为记录"}}}}));
+  auto plain = Options::parse({}, error);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->launchOptions(), fnd::Json::object());
+}
+
 TEST(OptionsTest, NamesEveryDevice) {
   const std::pair<const char*, ui::ScreenClass> cases[] = {
       {"iphone4", ui::ScreenClass::iPhone4}, {"iphone5", ui::ScreenClass::iPhone5},
@@ -75,6 +86,9 @@ TEST(OptionsTest, RejectsWhatMakesNoRun) {
       {{"--home", "/tmp/h", "--fresh"}, "--home and --fresh exclude each other"},
       {{"--server", "127.0.0.1:80"}, "--server needs an http:// or https:// URL"},
       {{"--script"}, "--script needs a file"},
+      {{"--launch-push"}, "--launch-push needs a JSON object, as in --launch-push '{\"msgType\": 15}'"},
+      {{"--launch-push", "{\"msgType\": 15"}, "--launch-push needs a JSON object, as in --launch-push '{\"msgType\": 15}'"},
+      {{"--launch-push", "[15]"}, "--launch-push needs a JSON object, as in --launch-push '{\"msgType\": 15}'"},
       {{"--verbose"}, "unknown argument --verbose"},
       {{"--advertising-id"}, "--advertising-id needs a UUID or none"},
       {{"--advertising-id", "6D92078A-8246-4BA4-AE5B-76104861E7D"}, "--advertising-id needs a UUID or none"},

@@ -76,6 +76,18 @@ ScriptRunner::Step ScriptRunner::run(const Command& command) {
             d.push(c.payload);
             return Step{};
           },
+          [&](const command::Resign&) {
+            d.resign();
+            return Step{};
+          },
+          [&](const command::Background&) {
+            d.background();
+            return Step{};
+          },
+          [&](const command::Activate&) {
+            d.activate();
+            return Step{};
+          },
           [&](const command::Screenshot& c) {
             auto step = fromError(d.screenshot(c.path));
             if (step.error) step.error = "screenshot: " + *step.error;

@@ -11,6 +11,7 @@
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/SampleApp.h"
 #include "tools/sim/Session.h"
+#include "ui/Application.h"
 #include "ui/Device.h"
 #include "ui/Screen.h"
 #include "QuillorBuildPaths.h"
@@ -88,7 +89,7 @@ TEST_F(ScriptRunnerTest, AFailingStepStopsTheRunNamingItsLine) {
 TEST_F(ScriptRunnerTest, BadLinesFailTheRunToo) {
   EXPECT_FALSE(runScript("tree\nswipe left\n"));
   EXPECT_EQ(err.str(), "test.sim:2: unknown command \"swipe\" (commands: tap, type, back, drag, advance, wait, "
-                       "open, push, screenshot, tree, expect, quit)\n");
+                       "open, push, resign, background, activate, screenshot, tree, expect, quit)\n");
   EXPECT_NE(out.str().find("Label {{20, 84}, {300, 24}} \"Hello\""), std::string::npos) << out.str();
 }
 
@@ -122,6 +123,19 @@ TEST_F(ScriptRunnerTest, OpensDeepLinksAndDeliversPushes) {
       "open sample://nowhere\n"))
       << err.str();
   EXPECT_EQ(out.str(), "note: the app did not handle sample://nowhere\n");
+}
+
+TEST_F(ScriptRunnerTest, MovesTheApplicationsState) {
+  const std::pair<const char*, ui::ApplicationState> cases[] = {
+      {"resign", ui::ApplicationState::Inactive},   {"activate", ui::ApplicationState::Active},
+      {"background", ui::ApplicationState::Background}, {"activate", ui::ApplicationState::Active},
+      {"resign", ui::ApplicationState::Inactive},   {"background", ui::ApplicationState::Background},
+  };
+  for (const auto& [line, state] : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(runScript(std::string(line) + "\n")) << err.str();
+    EXPECT_EQ(ui::Application::shared().state(), state);
+  }
 }
 
 TEST_F(ScriptRunnerTest, InteractiveSessionsReportFailuresAndGoOn) {
@@ -162,6 +176,29 @@ INSTANTIATE_TEST_SUITE_P(Device, SessionDeviceTest,
                          [](const auto& info) {
                            return info.param.first == ui::ScreenClass::iPad ? "iPad" : "iPhone4";
                          });
+
+class ScriptRunnerLaunchRecorder : public ui::ApplicationDelegate {
+ public:
+  bool didFinishLaunching(ui::Application&, const fnd::Json& options) override {
+    launchOptions = options;
+    return true;
+  }
+  fnd::Json launchOptions;
+};
+
+TEST(SessionTest, LaunchesWithTheLaunchPushOfTheCommandLine) {
+  std::string error;
+  auto options = Options::parse({"--fresh", "--server", "http://127.0.0.1:9", "--launch-push", R"({"msgType": 15})"},
+                                error);
+  ASSERT_TRUE(options) << error;
+  auto session = Session::start(*options, error);
+  ASSERT_TRUE(session) << error;
+  auto recorder = std::make_shared<ScriptRunnerLaunchRecorder>();
+  session->launch(recorder, options->launchOptions());
+  EXPECT_EQ(recorder->launchOptions,
+            (fnd::Json{{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"msgType", 15}}}}));
+  EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Active);
+}
 
 TEST(SessionTest, AFreshHomeIsRemovedAtTheEnd) {
   Options options;

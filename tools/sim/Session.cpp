@@ -102,10 +102,10 @@ Session::~Session() {
   }
 }
 
-void Session::launch(std::shared_ptr<ui::ApplicationDelegate> delegate) {
+void Session::launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const fnd::Json& launchOptions) {
   auto& application = ui::Application::shared();
   application.setDelegate(std::move(delegate));
-  application.launch(fnd::Json::object());
+  application.launch(launchOptions);
   fnd::RunLoop::main().runUntilIdle();
 }
 

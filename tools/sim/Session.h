@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "fnd/Json.h"
 #include "tools/sim/AppDriver.h"
 #include "tools/sim/Options.h"
 
@@ -29,8 +32,8 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Hands the app its delegate, launches it and runs what the launch posted.
-  void launch(std::shared_ptr<ui::ApplicationDelegate> delegate);
+  // Hands the app its delegate, launches it with the options and runs what the launch posted.
+  void launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const fnd::Json& launchOptions = fnd::Json::object());
 
   AppDriver& driver() { return driver_; }
   // Null when the app talks to a server given on the command line.

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   }
 
   QLRegisterClassLoadHooks();
-  session->launch(QLMakeAppDelegate());
+  session->launch(QLMakeAppDelegate(), options->launchOptions());
 
   sim::ScriptRunner runner(session->driver(), std::cout, std::cerr);
   std::string scriptName = options->script ? options->script->string() : std::string();

@@ -4,8 +4,15 @@
 #include <cctype>
 #include <cmath>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "fnd/AtomicFile.h"
 #include "fnd/MainThread.h"
 #include "fnd/NotificationCenter.h"
+#include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/SystemNotifications.h"
 #include "ui/Event.h"
@@ -20,6 +27,23 @@ namespace {
 constexpr double kMultiTapInterval = 0.35;
 constexpr double kMultiTapDistance = 45;
 constexpr double kStatusBarHeight = 20;
+
+constexpr std::size_t kDeviceTokenLength = 32;
+
+// This install's device token: random bytes made once and kept under the app's home, so a
+// new process (a relaunch) registers with the same token, as a phone keeps its own.
+std::vector<unsigned char> installDeviceToken() {
+  const auto file = fnd::Paths::library() / "DeviceToken";
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> token{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (token.size() == kDeviceTokenLength) return token;
+  std::random_device random;
+  token.resize(kDeviceTokenLength);
+  for (auto& byte : token) byte = static_cast<unsigned char>(random() & 0xFF);
+  // Unsaved, the token still serves this process; the next one makes another.
+  (void)fnd::writeFileAtomically(file, std::string(token.begin(), token.end()), 0600);
+  return token;
+}
 
 std::string schemeOf(const std::string& url) {
   auto colon = url.find(':');
@@ -175,7 +199,14 @@ void Application::registerUserNotificationSettings(const UserNotificationSetting
   });
 }
 
-void Application::registerForRemoteNotifications() { registeredForRemote_ = true; }
+void Application::registerForRemoteNotifications() {
+  registeredForRemote_ = true;
+  // The emulated push service answers on a later turn, as the system's does.
+  fnd::mainQueue().async([this] {
+    if (registeredForRemote_) deliverDeviceToken(installDeviceToken());
+  });
+}
+
 void Application::unregisterForRemoteNotifications() { registeredForRemote_ = false; }
 
 void Application::deliverDeviceToken(const std::vector<unsigned char>& token) {

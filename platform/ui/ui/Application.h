@@ -62,8 +62,9 @@ class Application : public Responder {
   const std::vector<std::string>& openedURLs() const { return openedURLs_; }
   void registerInstalledScheme(const std::string& scheme);
 
-  // Registration: the answers come later, from deliverDeviceToken() and its kin (the
-  // simulator's push side calls them).
+  // Registration: the answers come on a later turn. Remote notifications answer through
+  // deliverDeviceToken() with this install's token, the same in every process on one home;
+  // the simulator's push side calls deliverDeviceToken() and its kin too.
   void registerUserNotificationSettings(const UserNotificationSettings& settings);
   UserNotificationSettings currentUserNotificationSettings() const { return notificationSettings_; }
   void registerForRemoteNotifications();

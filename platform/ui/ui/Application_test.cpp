@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "fnd/SystemNotifications.h"
@@ -64,6 +68,42 @@ TEST(ApplicationTest, NotificationRegistrationAnswersLater) {
   app.deliverDeviceToken(std::vector<unsigned char>(32, 7));
   app.deliverRemoteNotification({{"aps", {{"alert", "hi"}}}});
   EXPECT_EQ(d->calls, (std::vector<std::string>{"settings:5", "token:32", "remote:{\"aps\":{\"alert\":\"hi\"}}"}));
+}
+
+class ApplicationTokenDelegate : public ApplicationDelegate {
+ public:
+  std::vector<std::vector<unsigned char>> tokens;
+  void didRegisterForRemoteNotifications(Application&, const std::vector<unsigned char>& t) override {
+    tokens.push_back(t);
+  }
+};
+
+TEST(ApplicationTest, RemoteRegistrationAnswersWithTheInstallsKeptToken) {
+  qltest::TemporaryHome home;
+  fnd::useManualClock();
+  auto& app = Application::shared();
+  auto d = std::make_shared<ApplicationTokenDelegate>();
+  app.setDelegate(d);
+  app.registerForRemoteNotifications();
+  EXPECT_TRUE(d->tokens.empty());
+  fnd::RunLoop::main().runUntilIdle();
+  ASSERT_EQ(d->tokens.size(), 1u);
+  EXPECT_EQ(d->tokens[0].size(), 32u);
+
+  // What a new process reads back.
+  std::ifstream kept(home / "Library" / "DeviceToken", std::ios::binary);
+  std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(bytes, d->tokens[0]);
+  app.registerForRemoteNotifications();
+  fnd::RunLoop::main().runUntilIdle();
+  ASSERT_EQ(d->tokens.size(), 2u);
+  EXPECT_EQ(d->tokens[1], d->tokens[0]);
+
+  // Unregistered before the answer: none comes.
+  app.registerForRemoteNotifications();
+  app.unregisterForRemoteNotifications();
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(d->tokens.size(), 2u);
 }
 
 TEST(ApplicationTest, OpensKnownSchemesIntoALog) {

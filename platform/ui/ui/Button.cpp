@@ -138,6 +138,10 @@ void Button::layoutParts(const gfx::Rect& content, gfx::Rect* titleRect, gfx::Re
   gfx::Size ts = titleSize();
   // The title gives way when both do not fit.
   double titleRoom = content.width() - is.width - titleInsets_.left - titleInsets_.right;
+  // A title of several lines wraps within the room, as the phone's title label does.
+  if (titleLabel_ && titleLabel_->numberOfLines() != 1 && ts.width > titleRoom && titleRoom > 0) {
+    ts = titleLabel_->sizeThatFits({titleRoom, 0});
+  }
   ts.width = std::max(0.0, std::min(ts.width, titleRoom));
   ts.height = std::min(ts.height, std::max(0.0, content.height()));
   double total = is.width + ts.width;

@@ -1,0 +1,90 @@
+#include "push/PushClient.h"
+
+#include <gtest/gtest.h>
+
+#include "fnd/Clock.h"
+#include "fnd/Log.h"
+#include "fnd/RunLoop.h"
+
+namespace {
+
+const std::string kPushClientTestKey = "AbCdEfGh0123456789XyZ999";
+
+std::vector<unsigned char> pushClientTestToken(unsigned char first) {
+  std::vector<unsigned char> token;
+  for (unsigned char i = 0; i < 32; ++i) token.push_back(static_cast<unsigned char>(first + i));
+  return token;
+}
+
+struct PushClientBinding {
+  fnd::Json result;
+  fnd::OptionalError error;
+};
+
+PushClientBinding pushClientBind(push::PushClient& client) {
+  PushClientBinding binding;
+  bool answered = false;
+  client.bindChannel([&](const fnd::Json& result, const fnd::OptionalError& error) {
+    binding = {result, error};
+    answered = true;
+  });
+  EXPECT_FALSE(answered);
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(answered);
+  return binding;
+}
+
+TEST(PushClientTest, BindingYieldsIdsDerivedFromTheKeyAndTheToken) {
+  fnd::useManualClock();
+  auto& client = push::PushClient::shared();
+  fnd::LogCapture log;
+  client.registerChannel({{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"msgType", 15}}}},
+                         kPushClientTestKey, push::PushClient::kPushModeProduction);
+  client.registerDeviceToken(pushClientTestToken(0));
+  auto first = pushClientBind(client);
+  EXPECT_FALSE(first.error);
+  EXPECT_EQ(first.result, (fnd::Json{{"user_id", "1045740909705592962"}, {"channel_id", "955961662526473939"}}));
+  EXPECT_EQ(pushClientBind(client).result, first.result);
+
+  client.registerDeviceToken(pushClientTestToken(1));
+  EXPECT_EQ(pushClientBind(client).result["user_id"], "181505971185126168");
+
+  client.unbindChannel();
+  EXPECT_TRUE(client.isRegisteredWithApiKey(kPushClientTestKey));
+  EXPECT_FALSE(client.isRegisteredWithApiKey("ZZZZZZZZ0123456789XyZ999"));
+  const auto calls = client.calls();
+  ASSERT_EQ(calls.size(), 7u);
+  EXPECT_EQ(calls[0], (push::PushClient::Call{
+                          "registerChannel",
+                          {{"launchOptions", {{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"msgType", 15}}}}},
+                           {"pushMode", 1}}}));
+  EXPECT_EQ(calls[1].method, "registerDeviceToken");
+  EXPECT_EQ(calls[1].arguments["deviceToken"], "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
+  EXPECT_EQ(calls[2].method, "bindChannel");
+  EXPECT_EQ(calls[6].method, "unbindChannel");
+  // The key is in no record and no log line.
+  for (const auto& call : calls) EXPECT_EQ(call.arguments.dump().find(kPushClientTestKey), std::string::npos);
+  for (const auto& line : log.lines()) EXPECT_EQ(line.find(kPushClientTestKey), std::string::npos);
+}
+
+TEST(PushClientTest, BindingWithoutARegisteredTokenYieldsNoIds) {
+  fnd::useManualClock();
+  auto& client = push::PushClient::shared();
+  client.registerChannel(fnd::Json::object(), kPushClientTestKey, push::PushClient::kPushModeProduction);
+  auto binding = pushClientBind(client);
+  ASSERT_TRUE(binding.error);
+  EXPECT_EQ(binding.error->code, push::PushClient::kNotRegisteredCode);
+  EXPECT_EQ(binding.result, fnd::Json::object());
+}
+
+TEST(PushClientTest, EveryPayloadReachesTheClientEvenANullOne) {
+  auto& client = push::PushClient::shared();
+  client.handleNotification({{"msgType", 14}, {"content", "王老师发布了新的班级动态"}});
+  client.handleNotification(nullptr);
+  EXPECT_EQ(client.calls(),
+            (std::vector<push::PushClient::Call>{
+                {"handleNotification", {{"msgType", 14}, {"content", "王老师发布了新的班级动态"}}},
+                {"handleNotification", nullptr}}));
+}
+
+}  // namespace
