@@ -1,6 +1,8 @@
 #include "app/QLAppDelegate.h"
 
 #include "app/QLLaunchScreenViewController.h"
+#include "app/QLRootViewController.h"
+#include "core/model/QLConfigService.h"
 #include "gfx/Color.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
@@ -11,6 +13,13 @@ std::shared_ptr<QLAppDelegate> QLAppDelegate::current() {
 }
 
 bool QLAppDelegate::didFinishLaunching(ui::Application&, const fnd::Json& launchOptions) {
+  rootViewController_ = std::make_shared<QLRootViewController>();
+  QLRootTabBarController::setAppRoot(rootViewController_);
+  QLConfigService::sharedConfigService().setTabsRebuilder(
+      [root = std::weak_ptr<QLRootViewController>(rootViewController_)] {
+        if (auto strong = root.lock()) strong->resetViewControllers();
+      });
+
   auto launchScreen = std::make_shared<QLLaunchScreenViewController>();
   launchScreen->setLaunchOptions(launchOptions);
 

@@ -7,8 +7,10 @@ namespace ui {
 class Window;
 }  // namespace ui
 
-// The application delegate: makes the window with the launch screen, which runs the
-// start-up steps, and hands the system's callbacks on.
+// The application delegate: makes the root tab bar and the window with the launch screen,
+// which runs the start-up steps, and hands the system's callbacks on.
+class QLRootViewController;
+
 class QLAppDelegate : public ui::ApplicationDelegate {
  public:
   // The delegate of the shared application, when it is this class.
@@ -16,6 +18,9 @@ class QLAppDelegate : public ui::ApplicationDelegate {
 
   // The app's one window; null before launch.
   std::shared_ptr<ui::Window> window() const override { return window_; }
+  // The root tab bar, made at launch and kept for the process; the window shows it once the
+  // start-up steps have run. Null before launch.
+  const std::shared_ptr<QLRootViewController>& rootViewController() const { return rootViewController_; }
   // True while the launch screen runs its start-up steps.
   bool lauching() const { return lauching_; }
   void setLauching(bool lauching) { lauching_ = lauching; }
@@ -27,5 +32,6 @@ class QLAppDelegate : public ui::ApplicationDelegate {
 
  private:
   std::shared_ptr<ui::Window> window_;
+  std::shared_ptr<QLRootViewController> rootViewController_;
   bool lauching_ = false;
 };

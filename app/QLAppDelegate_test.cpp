@@ -9,6 +9,7 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "app/QLLaunchScreenViewController.h"
+#include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
 #include "core/model/QLEnviroment.h"
 #include "core/model/QLUser.h"
@@ -44,19 +45,28 @@ class QLAppDelegateTest : public ::testing::Test {
   void signIn() { signedIn_.emplace(); }
   std::shared_ptr<QLAppDelegate> launch() {
     QLRegisterClassLoadHooks();
+    // The window shows the launch screen only until the start-up steps put the root there.
+    ui::ViewController::addViewWillAppearHook([this](ui::ViewController& controller, bool) {
+      if (launchScreen_) return;
+      if (auto delegate = QLAppDelegate::current(); delegate && delegate->window()) {
+        launchScreen_ = std::dynamic_pointer_cast<QLLaunchScreenViewController>(
+            delegate->window()->rootViewController());
+      }
+      (void)controller;
+    });
     auto& application = ui::Application::shared();
     application.setDelegate(QLMakeAppDelegate());
     auto delegate = QLAppDelegate::current();
     EXPECT_TRUE(application.launch(fnd::Json::object()));
     return delegate;
   }
-  std::shared_ptr<QLLaunchScreenViewController> launchScreen(const QLAppDelegate& delegate) {
-    return std::dynamic_pointer_cast<QLLaunchScreenViewController>(
-        delegate.window()->rootViewController());
+  std::shared_ptr<QLLaunchScreenViewController> launchScreen(const QLAppDelegate&) {
+    return launchScreen_;
   }
   fnd::ManualClock& clock_ = fnd::useManualClock();
   qltest::TemporaryHome home_;
   std::optional<qltest::SignedInUser> signedIn_;
+  std::shared_ptr<QLLaunchScreenViewController> launchScreen_;
 };
 
 TEST_F(QLAppDelegateTest, LaunchShowsTheLaunchScreenInAWhiteKeyWindowAndAppliesTheSettings) {
@@ -142,13 +152,25 @@ TEST_P(QLAppDelegateSplashTest, SplashFadesOverTheAppOnlyForASignedInUser) {
   EXPECT_EQ(splash->frame(), (gfx::Rect{-93.75, -166.75, 562.5, 1000.5}));
   EXPECT_EQ(splash->alpha(), 0);
   EXPECT_EQ(splash->transform(), gfx::AffineTransform::scale(1.5, 1.5));
+  EXPECT_EQ(screen->viewIfLoaded()->superview(), nullptr) << "the root has the window";
   clock_.advance(fnd::Seconds(0.79));
   EXPECT_EQ(splash->superview(), delegate->window());
-  EXPECT_EQ(screen->viewIfLoaded()->superview(), delegate->window());
   clock_.advance(fnd::Seconds(0.02));
   EXPECT_EQ(splash->superview(), nullptr);
   EXPECT_EQ(screen->splashImageView(), nullptr);
   EXPECT_EQ(screen->viewIfLoaded()->superview(), nullptr);
+}
+
+TEST_P(QLAppDelegateSplashTest, TheRootTakesTheWindowAndHoldsTabsOnlyForASignedInUser) {
+  const bool signedIn = GetParam();
+  if (signedIn) signIn();
+  auto delegate = launch();
+  auto root = delegate->rootViewController();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(delegate->window()->rootViewController(), root);
+  EXPECT_EQ(QLRootTabBarController::appRoot(), root);
+  EXPECT_EQ(root->viewControllers().size(), signedIn ? 4u : 0u);
+  if (signedIn) EXPECT_EQ(root->selectedIndex(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(User, QLAppDelegateSplashTest, ::testing::Bool(),

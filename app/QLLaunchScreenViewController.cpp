@@ -4,6 +4,8 @@
 
 #include "app/QLAppDelegate.h"
 #include "app/QLLauchSettings.h"
+#include "app/QLRootViewController.h"
+#include "core/model/QLConfigService.h"
 #include "core/net/QLNetworkReachability.h"
 #include "core/services/QLUserService.h"
 #include "core/util/Image+LaunchImage.h"
@@ -39,11 +41,25 @@ void QLLaunchScreenViewController::viewWillAppear(bool animated) {
   QLNetworkReachability::shareReachability();
   QLLauchSettings::launchUIInterfaceSetting();
   QLLauchSettings::launchEnviromentSetting();
+  if (delegate) {
+    if (auto window = delegate->window()) window->setRootViewController(delegate->rootViewController());
+  }
+  startLaunchPage();
   if (delegate) delegate->setLauching(false);
+  // The root has taken the window from this screen, which therefore never appears: the
+  // splash goes over the first screen now.
+  showSplashOverFirstScreen();
 }
 
-void QLLaunchScreenViewController::viewDidAppear(bool animated) {
-  ui::ViewController::viewDidAppear(animated);
+void QLLaunchScreenViewController::startLaunchPage() {
+  auto delegate = QLAppDelegate::current();
+  if (QLUserService::sharedUserService().userAvailable() && delegate) {
+    delegate->rootViewController()->resetViewControllers();
+  }
+  QLConfigService::sharedConfigService().getAppConfig();
+}
+
+void QLLaunchScreenViewController::showSplashOverFirstScreen() {
   if (!splashImageView_) return;
   splashImageView_->removeFromSuperview();
   auto keyWindow = ui::Application::shared().keyWindow();

@@ -10,8 +10,8 @@ namespace ui {
 class ImageView;
 }  // namespace ui
 
-// The first root of the window: runs the start-up steps when it is about to appear, then
-// takes its splash picture away.
+// The first root of the window: runs the start-up steps when it is about to appear, hands
+// the window to the root tab bar, then takes its splash picture away.
 class QLLaunchScreenViewController : public ui::ViewController {
  public:
   // Kept until the start-up steps run.
@@ -23,12 +23,18 @@ class QLLaunchScreenViewController : public ui::ViewController {
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewDidAppear(bool animated) override;
+
+  // Decides the first screen: for a signed-in parent the tabs with the children tab, then
+  // the configuration is fetched at once.
+  void startLaunchPage();
 
   static constexpr double kSplashFadeDuration = 0.8;
   static constexpr double kSplashFinalScale = 1.5;
 
  private:
+  // For a signed-in parent the picture fades and grows over the first screen; otherwise it
+  // goes at once.
+  void showSplashOverFirstScreen();
   void removeSplash();
 
   fnd::Json launchOptions_;

@@ -1,6 +1,11 @@
 #include "app/QuillorApp.h"
 
 #include "app/QLAppDelegate.h"
+#include "core/portal/QLPortalRouter.h"
+#include "features/account/QLStartLoginViewController.h"
+#include "features/child/QLChildActivityViewController.h"
+#include "features/feed/QLFeedStatusViewController.h"
+#include "features/park/QLLearningParkViewController.h"
 #include "kit/ViewController+QLCustomNavBar.h"
 
 void QLRegisterClassLoadHooks() {
@@ -8,6 +13,14 @@ void QLRegisterClassLoadHooks() {
   // hooks, the picture browser's save handler, the tab roots' deep links) registers here,
   // once; a second call must change nothing.
   ql_customNavibarLoad();
+  QLChildActivityViewController::load();
+  QLFeedStatusViewController::load();
+  QLLearningParkViewController::load();
+  QLPortalRouter::setStartLoginMaker([](std::function<void()> didSucessBlock) {
+    auto startLogin = std::make_shared<QLStartLoginViewController>();
+    startLogin->setDidSucessBlock(std::move(didSucessBlock));
+    return std::shared_ptr<ui::ViewController>(startLogin);
+  });
 }
 
 std::shared_ptr<ui::ApplicationDelegate> QLMakeAppDelegate() {

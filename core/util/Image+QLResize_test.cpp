@@ -8,7 +8,7 @@
 
 namespace {
 
-const gfx::Color kRed = gfx::Color::rgb(255, 0, 0);
+const gfx::Color kResizeRed = gfx::Color::rgb(255, 0, 0);
 
 struct ResizeCase {
   gfx::Size pixels;
@@ -23,7 +23,7 @@ class ResizeTest : public ::testing::TestWithParam<ResizeCase> {};
 TEST_P(ResizeTest, KeepsTheProportionOfTheUprightPicture) {
   const auto& c = GetParam();
   std::shared_ptr<const gfx::Image> image =
-      gfx::Image::filled(static_cast<int>(c.pixels.width), static_cast<int>(c.pixels.height), 1, kRed)
+      gfx::Image::filled(static_cast<int>(c.pixels.width), static_cast<int>(c.pixels.height), 1, kResizeRed)
           ->withOrientation(c.orientation);
   auto fitting = resizedImageWithMaximumSize(image, c.within);
   EXPECT_EQ(fitting->size(), c.fitting);
@@ -70,7 +70,7 @@ TEST(ImageQLResizeTest, QualityCountsOnlyWithAPositiveScale) {
 }
 
 TEST(ImageQLResizeTest, ScaleByProportion) {
-  std::shared_ptr<const gfx::Image> image = gfx::Image::filled(300, 200, 1, kRed);
+  std::shared_ptr<const gfx::Image> image = gfx::Image::filled(300, 200, 1, kResizeRed);
   EXPECT_EQ(scaleImage(image, 0), image);
   EXPECT_EQ(scaleImage(image, -1), image);
   EXPECT_EQ(scaleImage(image, 4)->size(), (gfx::Size{75, 50}));
@@ -81,11 +81,11 @@ TEST(ImageQLResizeTest, ScaleByProportion) {
 }
 
 TEST(ImageQLResizeTest, DrawInBounds) {
-  std::shared_ptr<const gfx::Image> image = gfx::Image::filled(20, 20, 2, kRed);
+  std::shared_ptr<const gfx::Image> image = gfx::Image::filled(20, 20, 2, kResizeRed);
   auto drawn = drawImageInBounds(image, {0, 0, 30, 15});
   EXPECT_EQ(drawn->size(), (gfx::Size{30, 15}));
   EXPECT_EQ(drawn->scale(), 1);
-  EXPECT_EQ(drawn->pixelColor(29, 14), kRed);
+  EXPECT_EQ(drawn->pixelColor(29, 14), kResizeRed);
 }
 
 }  // namespace

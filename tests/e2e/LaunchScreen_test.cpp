@@ -57,12 +57,14 @@ TEST_F(LaunchScreenTest, SignedInLaunchFadesTheSplashOverTheApp) {
   EXPECT_GT(distance(halfway, gfx::Color::whiteColor()), 0.15) << "not gone yet";
 
   session->driver().advance(500ms);
-  EXPECT_LT(distance(markPixel(), gfx::Color::whiteColor()), 0.05) << "gone after 0.8 s";
+  // The children tab shows under it, on its grey page.
+  EXPECT_LT(distance(markPixel(), gfx::Color::rgb(230, 230, 230)), 0.05) << "gone after 0.8 s";
 }
 
 TEST_F(LaunchScreenTest, LaunchWithNobodySignedInRemovesTheSplashAtOnce) {
   startApp(false);
-  EXPECT_LT(distance(markPixel(), gfx::Color::whiteColor()), 0.05);
+  // The root shows without tabs until the start screen comes over it.
+  EXPECT_GT(distance(markPixel(), kLaunchBlue), 0.5);
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+#include "app/QLRootViewController.h"
+
+#include <array>
+#include <string>
+
+#include "core/model/QLConfigService.h"
+#include "core/services/UMengAnalyticsService.h"
+#include "core/util/SimImageCache.h"
+#include "features/child/QLChildActivityViewController.h"
+#include "features/feed/QLFeedStatusViewController.h"
+#include "features/mine/QLMineViewController.h"
+#include "features/park/QLLearningParkViewController.h"
+#include "features/study/QLClassReportViewController.h"
+#include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "gfx/Image.h"
+#include "kit/QLNavigationController.h"
+#include "kit/SimTabBarItem.h"
+#include "ui/Label.h"
+#include "ui/TabBar.h"
+
+namespace {
+
+struct QLRootTab {
+  const char* title;
+  const char* image;
+  const char* selectedImage;
+  QLAnalyticsEventType event;
+};
+
+constexpr std::array<QLRootTab, 5> kQLRootTabs{{
+    {"孩子", "icon_tab_child", "icon_tab_child_selected", kQLEventTabChildren},
+    {"动态", "icon_tab_activity", "icon_tab_activity_selected", kQLEventTabStory},
+    {"学情", "icon_tab_studies", "icon_tab_studies_selected", kQLEventTabAnalysis},
+    {"学习乐园", "icon_tab_studyLand", "icon_tab_studyLand_selected", kQLEventTabStudy},
+    {"我的", "icon_tab_mine", "icon_tab_mine_selected", kQLEventTabMe},
+}};
+constexpr std::size_t kQLLearningParkRow = 3;
+
+// The row of the table an item index stands for, or null outside the tabs.
+const QLRootTab* rootTabAt(std::ptrdiff_t index, bool withLearningPark) {
+  const std::ptrdiff_t count = withLearningPark ? 5 : 4;
+  if (index < 0 || index >= count) return nullptr;
+  auto row = static_cast<std::size_t>(index);
+  if (!withLearningPark && row >= kQLLearningParkRow) ++row;
+  return &kQLRootTabs[row];
+}
+
+template <class Screen>
+std::shared_ptr<QLNavigationController>& madeOnce(std::shared_ptr<QLNavigationController>& slot) {
+  if (!slot) slot = std::make_shared<QLNavigationController>(std::make_shared<Screen>());
+  return slot;
+}
+
+}  // namespace
+
+void QLRootViewController::viewDidLoad() {
+  QLRootTabBarController::viewDidLoad();
+  auto bar = std::make_shared<SimSegmentBar>(gfx::Rect{0, 0, view()->bounds().size.width, ui::TabBar::kHeight});
+  bar->setBackgroundColor(gfx::Color::fromComponents(1, 1, 1, 0.98));
+  bar->setDataSource(sharedAs<QLRootViewController>());
+  bar->setDivideLineColor(gfx::Color::clear());
+  setTabBarView(bar);
+  // No system background or top shadow line under the segment bar.
+  auto& appearance = ui::TabBar::appearance();
+  appearance.backgroundImage = gfx::Image::empty();
+  appearance.shadowImage = gfx::Image::empty();
+}
+
+void QLRootViewController::viewWillAppear(bool animated) {
+  QLRootTabBarController::viewWillAppear(animated);
+  if (tabBarView()) tabBarView()->reloadData();
+}
+
+std::shared_ptr<QLNavigationController> QLRootViewController::childActivityNavigationController() {
+  return madeOnce<QLChildActivityViewController>(childActivityNavigationController_);
+}
+
+std::shared_ptr<QLNavigationController> QLRootViewController::classNewsNavigationController() {
+  return madeOnce<QLFeedStatusViewController>(classNewsNavigationController_);
+}
+
+std::shared_ptr<QLNavigationController> QLRootViewController::studyAnalyticsNavigationController() {
+  return madeOnce<QLClassReportViewController>(studyAnalyticsNavigationController_);
+}
+
+std::shared_ptr<QLNavigationController> QLRootViewController::learningParkNavigationController() {
+  return madeOnce<QLLearningParkViewController>(learningParkNavigationController_);
+}
+
+std::shared_ptr<QLNavigationController> QLRootViewController::mineNavigationController() {
+  return madeOnce<QLMineViewController>(mineNavigationController_);
+}
+
+bool QLRootViewController::isShowLearningPark() {
+  auto model = QLConfigService::sharedConfigService().configModel();
+  return model && model->isDisplayLearningCenter();
+}
+
+void QLRootViewController::resetViewControllers() {
+  std::vector<std::shared_ptr<ui::ViewController>> tabs{childActivityNavigationController(),
+                                                        classNewsNavigationController(),
+                                                        studyAnalyticsNavigationController()};
+  if (isShowLearningPark()) tabs.push_back(learningParkNavigationController());
+  tabs.push_back(mineNavigationController());
+  setViewControllers(std::move(tabs));
+  // The items follow the tabs at once: a bar left with the old count would put one tab's
+  // title over another tab (four items over five tabs select the park under "我的").
+  if (tabBarView()) tabBarView()->reloadData();
+  setSelectedIndex(0);
+}
+
+std::ptrdiff_t QLRootViewController::numberOfBarItems(SimSegmentBar&) {
+  return isShowLearningPark() ? 5 : 4;
+}
+
+std::optional<unsigned> QLRootViewController::selectControlEventsForSegmentBar(SimSegmentBar&) {
+  return ui::ControlEventTouchDown;
+}
+
+bool QLRootViewController::segmentBarShouldSelectSameIndex(SimSegmentBar&) { return false; }
+
+void QLRootViewController::segmentBarDefaultItem(SimSegmentBar&, SimTabBarItem& item,
+                                                 std::ptrdiff_t index) {
+  item.setIconPostion(3);
+  if (const QLRootTab* tab = rootTabAt(index, isShowLearningPark())) {
+    item.setOffset(2);
+    item.setTitle(tab->title, ui::ControlStateNormal);
+    item.setImage(SimImageCache::imageNamed(tab->image, true), ui::ControlStateNormal);
+    auto selected = SimImageCache::imageNamed(tab->selectedImage, true);
+    item.setImage(selected, ui::ControlStateSelected);
+    item.setImage(selected, ui::ControlStateSelected | ui::ControlStateHighlighted);
+  }
+  const gfx::Color blue = gfx::Color::rgb(39, 184, 244);
+  item.setTitleColor(gfx::Color::rgb(95, 100, 110), ui::ControlStateNormal);
+  item.setTitleColor(blue, ui::ControlStateSelected);
+  item.setTitleColor(blue, ui::ControlStateSelected | ui::ControlStateHighlighted);
+  item.titleLabel()->setFont(gfx::Font::systemFont(10));
+}
+
+std::shared_ptr<ui::View> QLRootViewController::backgroudViewOfSegmentBar(SimSegmentBar& bar) {
+  auto background = std::make_shared<ui::View>(bar.bounds());
+  auto line = std::make_shared<ui::View>(gfx::Rect{0, 0, bar.bounds().size.width, 0.5});
+  line->setBackgroundColor(gfx::Color::fromComponents(0, 0, 0, 0.12));
+  background->addSubview(line);
+  return background;
+}
+
+void QLRootViewController::segmentBarDidSelectIndex(SimSegmentBar& bar, std::ptrdiff_t index,
+                                                    std::ptrdiff_t preIndex) {
+  QLRootTabBarController::segmentBarDidSelectIndex(bar, index, preIndex);
+  if (const QLRootTab* tab = rootTabAt(index, isShowLearningPark())) {
+    UMengAnalyticsService::eventWithType(tab->event);
+  }
+}

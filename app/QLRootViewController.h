@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+
+#include "core/portal/QLRootTabBarController.h"
+#include "kit/SimSegmentBar.h"
+
+// The root of the window for the life of the app: four tabs, or five while the app
+// configuration shows the learning park, each a navigation controller made once and kept
+// with its stack across rebuilds. Its bar is a segment bar that switches on touch down,
+// ignores a touch on the selected item and reports each new tab to analytics.
+class QLRootViewController : public QLRootTabBarController, public SimSegmentBarDateSource {
+ public:
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+
+  std::shared_ptr<QLNavigationController> childActivityNavigationController() override;
+  std::shared_ptr<QLNavigationController> classNewsNavigationController() override;
+  std::shared_ptr<QLNavigationController> studyAnalyticsNavigationController() override;
+  std::shared_ptr<QLNavigationController> learningParkNavigationController() override;
+  std::shared_ptr<QLNavigationController> mineNavigationController() override;
+  // Read from the configuration on every call.
+  bool isShowLearningPark() override;
+  void resetViewControllers() override;
+
+  // SimSegmentBarDateSource.
+  std::ptrdiff_t numberOfBarItems(SimSegmentBar& bar) override;
+  std::optional<unsigned> selectControlEventsForSegmentBar(SimSegmentBar& bar) override;
+  bool segmentBarShouldSelectSameIndex(SimSegmentBar& bar) override;
+  void segmentBarDefaultItem(SimSegmentBar& bar, SimTabBarItem& item, std::ptrdiff_t index) override;
+  std::shared_ptr<ui::View> backgroudViewOfSegmentBar(SimSegmentBar& bar) override;
+
+  void segmentBarDidSelectIndex(SimSegmentBar& bar, std::ptrdiff_t index, std::ptrdiff_t preIndex) override;
+
+ private:
+  std::shared_ptr<QLNavigationController> childActivityNavigationController_;
+  std::shared_ptr<QLNavigationController> classNewsNavigationController_;
+  std::shared_ptr<QLNavigationController> studyAnalyticsNavigationController_;
+  std::shared_ptr<QLNavigationController> learningParkNavigationController_;
+  std::shared_ptr<QLNavigationController> mineNavigationController_;
+};

@@ -1,0 +1,131 @@
+#include "app/QLRootViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "analytics/AnalyticsClient.h"
+#include "core/model/QLConfigService.h"
+#include "core/util/SimImageCache.h"
+#include "features/child/QLChildActivityViewController.h"
+#include "features/mine/QLMineViewController.h"
+#include "fnd-testing/TemporaryHome.h"
+#include "fnd/Clock.h"
+#include "gfx/Font.h"
+#include "kit/QLNavigationController.h"
+#include "kit/SimTabBarItem.h"
+#include "ui/Application.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/TouchDriver.h"
+#include "ui/Window.h"
+
+namespace {
+
+// The root in a key window on an iPhone 6, built with or without the learning park.
+class QLRootViewControllerTest : public ::testing::TestWithParam<bool /*learning park*/> {
+ protected:
+  void SetUp() override {
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    QLConfigService::sharedConfigService().dealWithJsonData(
+        fnd::Json{{"isDisplayLearningCenter", GetParam()}});
+    QLRootTabBarController::setAppRoot(root_);
+    window_->setRootViewController(root_);
+    window_->makeKeyAndVisible();
+    root_->resetViewControllers();
+    seenEvents_ = analytics::AnalyticsClient::shared().records().size();
+  }
+
+  std::vector<std::string> rootEventsSince() {
+    std::vector<std::string> ids;
+    auto records = analytics::AnalyticsClient::shared().records();
+    for (std::size_t i = seenEvents_; i < records.size(); ++i) ids.push_back(records[i].id);
+    return ids;
+  }
+
+  qltest::TemporaryHome home_;
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  std::shared_ptr<QLRootViewController> root_ = std::make_shared<QLRootViewController>();
+  std::size_t seenEvents_ = 0;
+};
+
+TEST_P(QLRootViewControllerTest, ItemsCarryTheTabsTitlesImagesColoursAndFont) {
+  struct Row {
+    const char* title;
+    const char* image;
+  };
+  std::vector<Row> rows{{"孩子", "icon_tab_child"}, {"动态", "icon_tab_activity"}, {"学情", "icon_tab_studies"}};
+  if (GetParam()) rows.push_back({"学习乐园", "icon_tab_studyLand"});
+  rows.push_back({"我的", "icon_tab_mine"});
+
+  const auto& items = root_->tabBarView()->items();
+  ASSERT_EQ(items.size(), rows.size());
+  ASSERT_EQ(root_->viewControllers().size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].title);
+    const auto& item = *items[i];
+    EXPECT_EQ(item.iconPostion(), 3);
+    EXPECT_EQ(item.offset(), 2);
+    EXPECT_EQ(item.titleForState(ui::ControlStateNormal), rows[i].title);
+    EXPECT_EQ(item.imageForState(ui::ControlStateNormal), SimImageCache::imageNamed(rows[i].image, true));
+    auto selected = SimImageCache::imageNamed(std::string(rows[i].image) + "_selected", true);
+    ASSERT_TRUE(selected);
+    EXPECT_EQ(item.imageForState(ui::ControlStateSelected), selected);
+    EXPECT_EQ(item.imageForState(ui::ControlStateSelected | ui::ControlStateHighlighted), selected);
+    EXPECT_EQ(item.titleColorForState(ui::ControlStateNormal), gfx::Color::rgb(95, 100, 110));
+    EXPECT_EQ(item.titleColorForState(ui::ControlStateSelected), gfx::Color::rgb(39, 184, 244));
+    EXPECT_EQ(item.titleColorForState(ui::ControlStateSelected | ui::ControlStateHighlighted),
+              gfx::Color::rgb(39, 184, 244));
+    EXPECT_EQ(const_cast<SimTabBarItem&>(item).titleLabel()->font(), gfx::Font::systemFont(10));
+  }
+  EXPECT_EQ(root_->tabBarView()->frame(), (gfx::Rect{0, 0, 375, 49}));
+  EXPECT_EQ(root_->selectedIndex(), 0u);
+}
+
+TEST_P(QLRootViewControllerTest, ATouchDownSwitchesTabsAndReportsEachNewTab) {
+  const std::vector<std::string> ids =
+      GetParam() ? std::vector<std::string>{"tab_story", "tab_analysis", "tab_study", "tab_me", "tab_children"}
+                 : std::vector<std::string>{"tab_story", "tab_analysis", "tab_me", "tab_children"};
+  const std::size_t count = ids.size();
+  for (std::size_t i = 1; i <= count; ++i) {
+    const std::size_t index = i % count;
+    auto item = root_->tabBarView()->itemAtIndex(static_cast<std::ptrdiff_t>(index));
+    // Only the finger going down: the tab changes before it lifts.
+    ui::Application::shared().sendTouch(1, ui::TouchPhase::Began, ui::TouchDriver::screenPoint(*item, {10, 10}));
+    EXPECT_EQ(root_->selectedIndex(), index);
+    ui::Application::shared().sendTouch(1, ui::TouchPhase::Ended, ui::TouchDriver::screenPoint(*item, {10, 10}));
+  }
+  EXPECT_EQ(rootEventsSince(), ids);
+}
+
+TEST_P(QLRootViewControllerTest, TouchingTheSelectedItemDoesNothing) {
+  root_->childActivityNavigationController()->pushViewController(std::make_shared<QLMineViewController>(), false);
+  ui::TouchDriver::tap(*root_->tabBarView()->itemAtIndex(0));
+  EXPECT_EQ(root_->selectedIndex(), 0u);
+  EXPECT_EQ(root_->childActivityNavigationController()->viewControllers().size(), 2u);
+  EXPECT_TRUE(rootEventsSince().empty());
+}
+
+TEST_P(QLRootViewControllerTest, ResetKeepsEveryStackAndSelectsTheChildrenTab) {
+  auto mine = root_->mineNavigationController();
+  auto pushed = std::make_shared<QLMineViewController>();
+  mine->pushViewController(pushed, false);
+  root_->setSelectedIndex(2);
+  auto children = root_->childActivityNavigationController();
+
+  root_->resetViewControllers();
+  EXPECT_EQ(root_->selectedIndex(), 0u);
+  EXPECT_EQ(root_->childActivityNavigationController(), children);
+  EXPECT_EQ(root_->mineNavigationController(), mine);
+  EXPECT_EQ(mine->topViewController(), pushed);
+  EXPECT_EQ(root_->viewControllers().back(), mine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, QLRootViewControllerTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Five" : "Four"; });
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include "app/QLRootViewController.h"
+#include "app/QuillorApp.h"
+#include "core/model/QLConfigService.h"
+#include "core/model/QLUser.h"
+#include "core/portal/QLPortal.h"
+#include "core/services/QLUserService.h"
+#include "features/child/QLChildActivityViewController.h"
+#include "features/feed/QLFeedStatusViewController.h"
+#include "features/park/QLLearningParkViewController.h"
+#include "fnd-testing/TemporaryHome.h"
+#include "fnd/Clock.h"
+#include "fnd/NotificationCenter.h"
+#include "kit/QLNavigationController.h"
+#include "tests/support/SignedInUser.h"
+#include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/Window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A signed-in parent with the five tabs built on an iPhone 6 (375 points wide).
+class TabRootLinksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    QLRegisterClassLoadHooks();
+    QLRegisterClassLoadHooks();
+    QLConfigService::sharedConfigService().dealWithJsonData(fnd::Json{{"isDisplayLearningCenter", true}});
+    signedIn_.emplace();
+    QLRootTabBarController::setAppRoot(root_);
+    window_->setRootViewController(root_);
+    window_->makeKeyAndVisible();
+    root_->resetViewControllers();
+  }
+
+  std::shared_ptr<QLChildActivityViewController> children() {
+    return std::dynamic_pointer_cast<QLChildActivityViewController>(
+        root_->childActivityNavigationController()->viewControllers().front());
+  }
+  static fnd::Url tabRootLink(const std::string& text) { return *fnd::Url::parse(text); }
+
+  qltest::TemporaryHome home_;
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  std::optional<qltest::SignedInUser> signedIn_;
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  std::shared_ptr<QLRootViewController> root_ = std::make_shared<QLRootViewController>();
+};
+
+TEST_F(TabRootLinksTest, TheBehaviorLinkPicksTheSubPageByItsTab) {
+  struct Case {
+    const char* link;
+    double offsetBefore;
+    double offsetAfter;
+  };
+  const Case cases[] = {
+      {"quillor://link.quillor.example/behavior?tab=1", 0, 375},
+      {"quillor://link.quillor.example/behavior?tab=0", 375, 0},
+      {"quillor://link.quillor.example/behavior?tab=7", 375, 375},
+      {"quillor://link.quillor.example/behavior?tab=x", 375, 0},
+      {"quillor://link.quillor.example/behavior", 375, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.link);
+    children()->backScrollView()->setContentOffset({c.offsetBefore, 0});
+    root_->setSelectedIndex(2);
+    auto target = QLPortal::targetViewControllerFromURL(tabRootLink(c.link));
+    EXPECT_EQ(target, children());
+    clock_.advance(1s);
+    EXPECT_EQ(children()->backScrollView()->contentOffset().x, c.offsetAfter);
+    EXPECT_EQ(root_->selectedIndex(), 2u) << "answering only moves no tab";
+  }
+}
+
+TEST_F(TabRootLinksTest, ATransferSelectsTheTabOfTheLink) {
+  struct Case {
+    const char* link;
+    std::size_t tab;
+  };
+  for (const Case& c : {Case{"quillor://link.quillor.example/behavior?tab=1", 0},
+                        Case{"quillor://link.quillor.example/feedstatus", 1},
+                        Case{"quillor://link.quillor.example/learningpark", 3}}) {
+    SCOPED_TRACE(c.link);
+    root_->setSelectedIndex(4);
+    std::shared_ptr<ui::ViewController> found;
+    QLPortal::transferFromViewController(nullptr, tabRootLink(c.link),
+                                         [&](const auto& controller, const auto&) { found = controller; });
+    EXPECT_EQ(root_->selectedIndex(), c.tab);
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST_F(TabRootLinksTest, AHiddenLearningParkTakesNoLink) {
+  QLConfigService::sharedConfigService().dealWithJsonData(fnd::Json{{"isDisplayLearningCenter", false}});
+  root_->setSelectedIndex(1);
+  EXPECT_EQ(QLPortal::targetViewControllerFromURL(tabRootLink("quillor://link.quillor.example/learningpark")),
+            nullptr);
+  EXPECT_EQ(root_->selectedIndex(), 1u);
+}
+
+TEST_F(TabRootLinksTest, LoginAndTabReloadShowTheRecordsOnlyWithALinkedChild) {
+  auto screen = children();
+  screen->view();
+  struct Case {
+    bool hasAssociate;
+    const char* notification;
+  };
+  for (const Case& c : {Case{true, kQLUserDidLoginNotification}, Case{false, kQLUserDidLoginNotification},
+                        Case{true, kQLConfigTabbarReloadNotification},
+                        Case{false, kQLConfigTabbarReloadNotification}}) {
+    SCOPED_TRACE(c.notification);
+    QLUserService::sharedUserService().user()->setHasAssociate(c.hasAssociate);
+    fnd::NotificationCenter::defaultCenter().post(c.notification);
+    EXPECT_EQ(screen->backScrollView()->isHidden(), !c.hasAssociate);
+  }
+}
+
+}  // namespace

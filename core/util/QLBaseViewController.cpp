@@ -1,0 +1,63 @@
+#include "core/util/QLBaseViewController.h"
+
+#include "core/services/QLUserService.h"
+#include "core/util/SimImageCache.h"
+#include "gfx/Color.h"
+#include "kit/QLInfiniteIndicator.h"
+#include "kit/QLPullToRefresh.h"
+#include "kit/SimButton.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/View.h"
+
+void QLBaseViewController::viewDidLoad() {
+  ui::ViewController::viewDidLoad();
+  view()->setBackgroundColor(gfx::Color::rgb(230, 230, 230));
+  setEdgesForExtendedLayout(ui::RectEdgeAll);
+  setExtendedLayoutIncludesOpaqueBars(true);
+  // Without a parent signed in the pan still goes back; the button comes with a sign-in.
+  auto navigation = navigationController();
+  if (navigation && navigation->viewControllers().size() > 1 &&
+      QLUserService::sharedUserService().userAvailable()) {
+    navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(backButton()));
+  }
+}
+
+const std::shared_ptr<SimButton>& QLBaseViewController::backButton() {
+  if (!backButton_) {
+    backButton_ = std::make_shared<SimButton>(gfx::Rect{15, 20, 40, 48});
+    backButton_->setImage(SimImageCache::imageNamed("icon_navigation_back", true));
+    backButton_->setImageEdgeInsets({0, -25, 0, 0});
+    std::weak_ptr<QLBaseViewController> weak = sharedAs<QLBaseViewController>();
+    backButton_->addTarget(
+        [weak](ui::Control&, const ui::Event*) {
+          if (auto self = weak.lock()) self->didClickBackButton();
+        },
+        ui::ControlEventTouchUpInside);
+  }
+  return backButton_;
+}
+
+void QLBaseViewController::didClickBackButton() {
+  auto navigation = navigationController();
+  if (!navigation || navigation->viewControllers().size() < 2) {
+    dismissViewController(true);
+    return;
+  }
+  navigation->popViewController(true);
+}
+
+std::shared_ptr<QLPullToRefresh> QLBaseViewController::pullToRefreshViewFromCurrentStyle() const {
+  return std::make_shared<QLPullToRefresh>(gfx::Rect{0, 0, 24, 24});
+}
+
+std::shared_ptr<QLInfiniteIndicator> QLBaseViewController::infinityIndicatorViewFromCurrentStyle()
+    const {
+  return std::make_shared<QLInfiniteIndicator>(gfx::Rect{0, 0, 24, 24});
+}
+
+std::string ql_classNameOf(const ui::ViewController* controller) {
+  auto screen = dynamic_cast<const QLBaseViewController*>(controller);
+  return screen ? screen->className() : std::string();
+}

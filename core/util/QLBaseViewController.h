@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "ui/ViewController.h"
+
+class QLInfiniteIndicator;
+class QLPullToRefresh;
+class SimButton;
+
+// The base of the app's screens: grey page under every bar, a back button of its own for
+// pushed screens of a signed-in parent, and the app's refresh indicators. Subclasses that
+// override viewDidLoad call it first.
+class QLBaseViewController : public ui::ViewController {
+ public:
+  void viewDidLoad() override;
+
+  // Made on first read; pops the screen, or dismisses it as the only screen of its stack.
+  const std::shared_ptr<SimButton>& backButton();
+  void didClickBackButton();
+
+  // New 24 × 24 indicators for the pull-to-refresh component.
+  std::shared_ptr<QLPullToRefresh> pullToRefreshViewFromCurrentStyle() const;
+  std::shared_ptr<QLInfiniteIndicator> infinityIndicatorViewFromCurrentStyle() const;
+
+  // The name page views are counted under.
+  std::string UMengAnalyticsTitle() const { return title(); }
+
+  // The class name the router compares with the tab roots' names; every subclass answers
+  // its own.
+  virtual std::string className() const { return "QLBaseViewController"; }
+
+ private:
+  std::shared_ptr<SimButton> backButton_;
+};
+
+// The class name of a screen of the app; empty for other controllers.
+std::string ql_classNameOf(const ui::ViewController* controller);
