@@ -1,8 +1,11 @@
 #include "gfx/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "gfx/DrawOperation.h"
@@ -10,10 +13,40 @@
 
 namespace gfx {
 
+// Pixels, or a PNG file's bytes that become pixels when first asked for: a picture read
+// by name is often never drawn (the launch picture of a signed-out start), and decoding a
+// full screen costs tens of milliseconds, most of it first touches of the new pages.
+// Images are shared across threads, so the decode runs once under a once-flag.
 struct Image::Bitmap {
-  int width = 0;
-  int height = 0;
-  PixelBuffer argb;
+  Bitmap() = default;
+  Bitmap(int w, int h, PixelBuffer pixels) : width(w), height(h), argb_(std::move(pixels)) {}
+  Bitmap(int w, int h, std::string png) : width(w), height(h), lazy_(true), png_(std::move(png)) {}
+
+  const PixelBuffer& argb() const {
+    if (lazy_) std::call_once(decoded_, [this] { decode(); });
+    return argb_;
+  }
+
+  const int width = 0;
+  const int height = 0;
+
+ private:
+  void decode() const {
+    auto decoded = codecs::decodePNG(png_);
+    if (decoded && decoded->width == width && decoded->height == height) {
+      argb_ = std::move(decoded->argb);
+    } else {
+      // Damaged after a sound header: the picture shows nothing rather than failing late.
+      argb_ = PixelBuffer::allocate(static_cast<std::size_t>(width) * height);
+      std::fill(argb_.data(), argb_.data() + argb_.size(), 0u);
+    }
+    std::string().swap(png_);
+  }
+
+  const bool lazy_ = false;
+  mutable std::once_flag decoded_;
+  mutable std::string png_;
+  mutable PixelBuffer argb_;
 };
 
 namespace {
@@ -46,7 +79,7 @@ std::shared_ptr<Image> Image::decode(std::string_view bytes, double scale) {
   if (!decoded) decoded = codecs::decodeJPEG(bytes);
   if (!decoded) decoded = codecs::decodeWebP(bytes);
   if (!decoded || decoded->width <= 0 || decoded->height <= 0) return nullptr;
-  auto bitmap = std::make_shared<Bitmap>(Bitmap{decoded->width, decoded->height, std::move(decoded->argb)});
+  auto bitmap = std::make_shared<Bitmap>(decoded->width, decoded->height, std::move(decoded->argb));
   auto image = std::make_shared<Image>(std::move(bitmap), scale);
   image->orientation_ = decoded->orientation;
   return image;
@@ -56,7 +89,13 @@ std::shared_ptr<Image> Image::decodeFile(const std::string& path, double scale) 
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto image = decode(bytes, scale > 0 ? scale : scaleFromFileName(path));
+  if (scale <= 0) scale = scaleFromFileName(path);
+  std::shared_ptr<Image> image;
+  if (auto size = codecs::pngSize(bytes); size && size->first > 0 && size->second > 0) {
+    image = std::make_shared<Image>(std::make_shared<Bitmap>(size->first, size->second, std::move(bytes)), scale);
+  } else {
+    image = decode(bytes, scale);
+  }
   if (image) image->setDescriptor({{"kind", "file"}, {"path", path}});
   return image;
 }
@@ -70,7 +109,7 @@ std::shared_ptr<Image> Image::fromPixels(int pixelWidth, int pixelHeight, double
   if (pixelWidth <= 0 || pixelHeight <= 0 || pixels.size() != static_cast<std::size_t>(pixelWidth) * pixelHeight) {
     return nullptr;
   }
-  auto bitmap = std::make_shared<Bitmap>(Bitmap{pixelWidth, pixelHeight, std::move(pixels)});
+  auto bitmap = std::make_shared<Bitmap>(pixelWidth, pixelHeight, std::move(pixels));
   return std::make_shared<Image>(std::move(bitmap), scale);
 }
 
@@ -95,17 +134,17 @@ Size Image::size() const {
 
 Color Image::pixelColor(int x, int y) const {
   if (x < 0 || y < 0 || x >= bitmap_->width || y >= bitmap_->height) return Color::clear();
-  std::uint32_t px = bitmap_->argb.data()[static_cast<std::size_t>(y) * bitmap_->width + x];
+  std::uint32_t px = bitmap_->argb().data()[static_cast<std::size_t>(y) * bitmap_->width + x];
   double a = (px >> 24) / 255.0;
   if (a == 0) return Color::clear();
   auto c = [&](int shift) { return std::min(1.0, ((px >> shift) & 0xff) / 255.0 / a); };
   return {c(16), c(8), c(0), a};
 }
 
-const std::uint32_t* Image::argbPixels() const { return bitmap_->argb.data(); }
+const std::uint32_t* Image::argbPixels() const { return bitmap_->argb().data(); }
 
 bool Image::hasAlpha() const {
-  for (std::uint32_t px : bitmap_->argb) {
+  for (std::uint32_t px : bitmap_->argb()) {
     if ((px >> 24) != 0xff) return true;
   }
   return false;
@@ -125,11 +164,11 @@ std::shared_ptr<Image> Image::withOrientation(ImageOrientation orientation) cons
 }
 
 std::string Image::encodePNG() const {
-  return codecs::encodePNG(bitmap_->argb.data(), bitmap_->width, bitmap_->height);
+  return codecs::encodePNG(bitmap_->argb().data(), bitmap_->width, bitmap_->height);
 }
 
 std::string Image::encodeJPEG(double quality) const {
-  return codecs::encodeJPEG(bitmap_->argb.data(), bitmap_->width, bitmap_->height, quality);
+  return codecs::encodeJPEG(bitmap_->argb().data(), bitmap_->width, bitmap_->height, quality);
 }
 
 const fnd::Json& Image::descriptor() const {

@@ -122,6 +122,17 @@ std::optional<Decoded> decodePNG(std::string_view bytes) {
   return d;
 }
 
+std::optional<std::pair<int, int>> pngSize(std::string_view bytes) {
+  if (!startsWith(bytes, "\x89PNG\r\n\x1a\n")) return std::nullopt;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+  std::pair<int, int> size{static_cast<int>(image.width), static_cast<int>(image.height)};
+  png_image_free(&image);
+  return size;
+}
+
 std::optional<Decoded> decodeJPEG(std::string_view bytes) {
   if (!startsWith(bytes, "\xff\xd8\xff")) return std::nullopt;
   jpeg_decompress_struct info;
@@ -201,6 +212,10 @@ std::string encodePNG(const std::uint32_t* argb, int width, int height) {
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+  // Screens are mostly flat runs of one colour, which the compressor's own matching
+  // already finds: unfiltered rows come out about as small, and choosing a filter for
+  // every row took more than half the time of an encode.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   // Rows are handed over as native words; libpng reorders their bytes to RGBA.
   if constexpr (kLittleEndian) {

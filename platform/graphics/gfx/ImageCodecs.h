@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "gfx/Image.h"
 #include "gfx/PixelBuffer.h"
@@ -18,6 +19,8 @@ struct Decoded {
 };
 
 std::optional<Decoded> decodePNG(std::string_view bytes);
+// The size a PNG's header gives, without decoding its pixels; nullopt when it is no PNG.
+std::optional<std::pair<int, int>> pngSize(std::string_view bytes);
 std::optional<Decoded> decodeJPEG(std::string_view bytes);
 std::optional<Decoded> decodeWebP(std::string_view bytes);
 

@@ -145,6 +145,35 @@ TEST(ImageTest, FileScaleComesFromTheName) {
   }
 }
 
+// A PNG read from a file is decoded when its pixels are first asked for: the same pixels
+// as decoding at once, and a file damaged after a sound header shows as transparent.
+TEST(ImageTest, FilePixelsComeOnFirstUse) {
+  auto readBack = [](const std::string& bytes) {
+    std::string path = std::string(QUILLOR_TEST_BINARY_DIR) + "/gfx-lazy.png";
+    std::ofstream(path, std::ios::binary) << bytes;
+    auto image = Image::decodeFile(path);
+    std::remove(path.c_str());
+    return image;
+  };
+  std::vector<std::uint32_t> words = {0xff102030u, 0x80400000u, 0x00000000u, 0xffffffffu, 0x40102030u, 0xff00ff00u};
+  std::string png = Image::fromPixels(3, 2, 1, words)->encodePNG();
+  auto image = readBack(png);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->size(), (Size{3, 2}));
+  EXPECT_EQ(std::vector<std::uint32_t>(image->argbPixels(), image->argbPixels() + 6), words);
+
+  // Keep every chunk before the pixel data, garble the pixel data.
+  std::string damaged = png;
+  std::size_t data = damaged.find("IDAT") + 4;
+  std::fill(damaged.begin() + data, damaged.end() - 12, '\x5a');
+  auto garbled = readBack(damaged);
+  ASSERT_TRUE(garbled);
+  EXPECT_EQ(garbled->size(), (Size{3, 2}));
+  EXPECT_EQ(std::vector<std::uint32_t>(garbled->argbPixels(), garbled->argbPixels() + 6),
+            std::vector<std::uint32_t>(6, 0u));
+  EXPECT_EQ(garbled->encodePNG().substr(1, 3), "PNG");
+}
+
 // The orientation tag of a JPEG is read into the image, and turns its size.
 TEST(ImageTest, JpegOrientationTagTurnsTheSize) {
   std::string jpeg = sample()->encodeJPEG(0.9);
