@@ -25,8 +25,10 @@
 #include "fnd/SystemNotifications.h"
 #include "tests/support/SignedInUser.h"
 #include "gfx/TextAttributes.h"
+#include "kit/SimAlertView.h"
 #include "kit/SimLineView.h"
 #include "ui/BarButtonItem.h"
+#include "ui/Button.h"
 #include "ui/NavigationBar.h"
 #include "ui/Application.h"
 #include "ui/ImageView.h"
@@ -89,6 +91,8 @@ TEST_F(QLAppDelegateTest, LaunchShowsTheLaunchScreenInAWhiteKeyWindowAndAppliesT
   EXPECT_EQ(ui::NavigationBar::appearance().titleTextAttributes, title);
   EXPECT_EQ(ui::BarButtonItem::appearance().titleTextAttributes, title);
   EXPECT_EQ(std::make_shared<SimLineView>()->lineColor(), gfx::Color::rgb(218, 218, 218));
+  auto alert = SimAlertView::initWithTitle("", "确定", {"取消", "确定"});
+  EXPECT_EQ(alert->buttons().back()->titleColorForState(ui::ControlStateNormal), gfx::Color::rgb(39, 184, 244));
   EXPECT_EQ(QLCommonRequest::serverAddress(), fnd::Settings::shared().serverURL);
   ASSERT_TRUE(QLEnviroment::enviroment().appInfo());
   EXPECT_EQ(QLEnviroment::enviroment().appInfo()->scheme(), "quillor");

@@ -8,6 +8,7 @@
 #include "crashreporter/CrashReporter.h"
 #include "gfx/Font.h"
 #include "kit/QLNavigationController.h"
+#include "kit/SimAlertView.h"
 #include "kit/SimLineView.h"
 #include "ui/Application.h"
 #include "webimage/ImageCache.h"
@@ -25,6 +26,7 @@ void QLLauchSettings::launchUIInterfaceSetting() {
   application.setStatusBarHidden(false);
   application.setStatusBarStyle(ui::StatusBarStyle::Default);
   QLNavigationController::setFont(gfx::Font::systemFont(18), gfx::Color::black());
+  SimAlertViewSetDefaultBtnTitleColor(gfx::Color::rgb(39, 184, 244));
   SimLineViewSetDefaultLineColor(gfx::Color::rgb(218, 218, 218));
 }
 

@@ -1,11 +1,13 @@
 #include "app/QuillorApp.h"
 
 #include "app/QLAppDelegate.h"
+#include "colorutility/ColorUtility.h"
 #include "core/portal/QLPortalRouter.h"
 #include "features/account/QLStartLoginViewController.h"
 #include "features/child/QLChildActivityViewController.h"
 #include "features/feed/QLFeedStatusViewController.h"
 #include "features/park/QLLearningParkViewController.h"
+#include "kit/View+HitTestExtensions.h"
 #include "kit/ViewController+QLCustomNavBar.h"
 
 void QLRegisterClassLoadHooks() {
@@ -13,6 +15,8 @@ void QLRegisterClassLoadHooks() {
   // hooks, the picture browser's save handler, the tab roots' deep links) registers here,
   // once; a second call must change nothing.
   ql_customNavibarLoad();
+  ql_hitTestExtensionsLoad();
+  colorutility::ColorUtility::load();
   QLChildActivityViewController::load();
   QLFeedStatusViewController::load();
   QLLearningParkViewController::load();

@@ -122,7 +122,7 @@ TEST_F(SimGesturePopNavVCTest, PanIsOffFromAPushUntilTheScreenIsShown) {
   EXPECT_EQ(nav->viewControllers().size(), 1u);
 }
 
-struct DragCase {
+struct PopDragCase {
   const char* name;
   gfx::Point to;
   fnd::Seconds duration;
@@ -131,10 +131,10 @@ struct DragCase {
 };
 
 class SimGesturePopNavVCDragTest : public SimGesturePopNavVCTest,
-                                   public ::testing::WithParamInterface<DragCase> {};
+                                   public ::testing::WithParamInterface<PopDragCase> {};
 
 TEST_P(SimGesturePopNavVCDragTest, RealDragPopsOrSlidesBack) {
-  const DragCase& p = GetParam();
+  const PopDragCase& p = GetParam();
   pushB();
   ui::TouchDriver::drag({60, 300}, p.to, 10, p.duration);
   clock.advance(1s);
@@ -147,10 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
     FinishedAndCancelled, SimGesturePopNavVCDragTest,
     ::testing::Values(
         // 270 of 375 points: past the middle.
-        DragCase{"PastTheMiddle", {330, 300}, 0.3s, 1,
+        PopDragCase{"PastTheMiddle", {330, 300}, 0.3s, 1,
                  {"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}},
         // 60 points slowly: the screen slides back, and each hears the way back.
-        DragCase{"LiftedEarly", {120, 300}, 1s, 2,
+        PopDragCase{"LiftedEarly", {120, 300}, 1s, 2,
                  {"B.willDisappear", "A.willAppear", "A.willDisappear", "A.didDisappear", "B.willAppear",
                   "B.didAppear"}}),
     [](const auto& info) { return info.param.name; });

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/Image.h"
+#include "kit/ScreenshotPixels_testing.h"
 #include "kit/SimOverlayTestFixture.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -198,16 +199,6 @@ TEST_F(SimLoadingTest, WindowLoadingTurnsTheWindowsTouchesOffUntilDismissed) {
 }
 
 // Pixels of the rendered screen, in points.
-gfx::Color pixelAt(const gfx::Image& image, double x, double y) {
-  return image.pixelColor(static_cast<int>(x * image.scale()), static_cast<int>(y * image.scale()));
-}
-
-void expectColourNear(gfx::Color actual, gfx::Color expected) {
-  EXPECT_NEAR(actual.r, expected.r, 0.02);
-  EXPECT_NEAR(actual.g, expected.g, 0.02);
-  EXPECT_NEAR(actual.b, expected.b, 0.02);
-}
-
 TEST_F(SimLoadingTest, RenderedTipIsWhiteTextInADarkRoundedBox) {
   other_->removeFromSuperview();
   SimLoading::showTips("网络连接失败");
@@ -219,15 +210,15 @@ TEST_F(SimLoadingTest, RenderedTipIsWhiteTextInADarkRoundedBox) {
   auto tip = newest();
   const auto box = tip->overlay()->frame();
   // Black at 0.6 over white, inside the box but off the text; white around it.
-  expectColourNear(pixelAt(*screenshot, box.x() + 4, box.y() + box.height() / 2), gfx::Color::white(0.4, 1));
-  expectColourNear(pixelAt(*screenshot, box.x() - 4, box.y() + box.height() / 2), gfx::Color::whiteColor());
+  expectColourNear(screenshotPixelAt(*screenshot, box.x() + 4, box.y() + box.height() / 2), gfx::Color::white(0.4, 1));
+  expectColourNear(screenshotPixelAt(*screenshot, box.x() - 4, box.y() + box.height() / 2), gfx::Color::whiteColor());
   // The rounded corner shows the page.
-  expectColourNear(pixelAt(*screenshot, box.x() + 0.5, box.y() + 0.5), gfx::Color::whiteColor());
+  expectColourNear(screenshotPixelAt(*screenshot, box.x() + 0.5, box.y() + 0.5), gfx::Color::whiteColor());
   // Some of the text's pixels are near white.
   const auto text = tip->label()->convertRect(tip->label()->bounds(), nullptr);
   int whiteish = 0;
   for (double x = text.x(); x < text.x() + text.width(); x += 0.5) {
-    if (pixelAt(*screenshot, x, text.y() + text.height() / 2).r > 0.9) ++whiteish;
+    if (screenshotPixelAt(*screenshot, x, text.y() + text.height() / 2).r > 0.9) ++whiteish;
   }
   EXPECT_GT(whiteish, 5);
 }
@@ -241,10 +232,10 @@ TEST_F(SimLoadingTest, RenderedOverlayLoadingDimsTheScreenUnderItsFrames) {
   ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/hud-loading.png");
 
   // White under black at 0.3, away from the box.
-  expectColourNear(pixelAt(*screenshot, 20, 20), gfx::Color::white(0.7, 1));
+  expectColourNear(screenshotPixelAt(*screenshot, 20, 20), gfx::Color::white(0.7, 1));
   // The first frame: a white disc with the theme's dots, the top one brightest.
-  expectColourNear(pixelAt(*screenshot, 187.5, 333.5), gfx::Color::whiteColor());
-  expectColourNear(pixelAt(*screenshot, 187.5 - 26.5 + 26.5, 333.5 - 27.5 + 13.5), gfx::Color::rgb(39, 184, 244));
+  expectColourNear(screenshotPixelAt(*screenshot, 187.5, 333.5), gfx::Color::whiteColor());
+  expectColourNear(screenshotPixelAt(*screenshot, 187.5 - 26.5 + 26.5, 333.5 - 27.5 + 13.5), gfx::Color::rgb(39, 184, 244));
 }
 
 }  // namespace

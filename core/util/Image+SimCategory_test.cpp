@@ -13,7 +13,7 @@ namespace {
 
 using Orientation = gfx::ImageOrientation;
 
-const gfx::Color kImageCategoryRed = gfx::Color::rgb(255, 0, 0);
+const gfx::Color kSimCategoryRed = gfx::Color::rgb(255, 0, 0);
 const gfx::Color kBlue = gfx::Color::rgb(0, 0, 255);
 
 // 4 × 2 pixels, blue with a red top-left pixel.
@@ -41,7 +41,7 @@ TEST_P(CorrectedOrientationTest, TurnsThePixelsUpright) {
   EXPECT_EQ(upright->pixelWidth(), c.size.width);
   for (int y = 0; y < upright->pixelHeight(); ++y)
     for (int x = 0; x < upright->pixelWidth(); ++x)
-      EXPECT_EQ(upright->pixelColor(x, y), x == c.redX && y == c.redY ? kImageCategoryRed : kBlue) << x << "," << y;
+      EXPECT_EQ(upright->pixelColor(x, y), x == c.redX && y == c.redY ? kSimCategoryRed : kBlue) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,7 +74,7 @@ class CapInsetsTest : public ::testing::TestWithParam<CapCase> {};
 // A 20 × 30 point picture.
 TEST_P(CapInsetsTest, StretchesAroundTheRightPlace) {
   const auto& c = GetParam();
-  auto image = gfx::Image::filled(40, 60, 2, kImageCategoryRed);
+  auto image = gfx::Image::filled(40, 60, 2, kSimCategoryRed);
   auto stretched = c.stretch(*image);
   EXPECT_EQ(stretched->capInsets(), c.insets) << c.name;
   EXPECT_EQ(stretched->resizingMode(), c.mode) << c.name;
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         CapCase{"horizontally", horizontallyResizableImage, {0, 10, 0, 9}, gfx::ImageResizingMode::Tile}));
 
 TEST(ImageSimCategoryTest, OddSquareStretchesOnlyAroundItsMiddle) {
-  auto image = gfx::Image::filled(21, 21, 1, kImageCategoryRed);
+  auto image = gfx::Image::filled(21, 21, 1, kSimCategoryRed);
   EXPECT_EQ(stretchableImageWithCenter(*image)->capInsets(), (gfx::EdgeInsets{9.5, 9.5, 10.5, 10.5}));
 }
 
@@ -102,7 +102,7 @@ TEST(ImageSimCategoryTest, MaskShowsWhereItIsDark) {
   // Black, mid grey, white and transparent mask pixels over an opaque red picture twice as wide.
   std::vector<std::uint32_t> mask = {0xFF000000, 0xFF808080, 0xFFFFFFFF, 0x00000000};
   auto maskImage = gfx::Image::fromPixels(4, 1, 1, mask);
-  auto image = gfx::Image::filled(8, 2, 2, kImageCategoryRed);
+  auto image = gfx::Image::filled(8, 2, 2, kSimCategoryRed);
   auto masked = maskImageWithMask(*image, *maskImage);
   ASSERT_TRUE(masked);
   EXPECT_EQ(masked->size(), (gfx::Size{4, 1}));
@@ -129,24 +129,24 @@ TEST(ImageSimCategoryTest, SnapshotOfAViewAtTheScreenScale) {
   auto view = std::make_shared<ui::View>(gfx::Rect{50, 50, 30, 20});
   view->setBackgroundColor(kBlue);
   auto inner = std::make_shared<ui::View>(gfx::Rect{0, 0, 10, 20});
-  inner->setBackgroundColor(kImageCategoryRed);
+  inner->setBackgroundColor(kSimCategoryRed);
   view->addSubview(inner);
   auto snapshot = imageFromView(*view);
   ASSERT_TRUE(snapshot);
   EXPECT_EQ(snapshot->size(), (gfx::Size{30, 20}));
   EXPECT_EQ(snapshot->scale(), 3);
-  EXPECT_EQ(snapshot->pixelColor(15, 30), kImageCategoryRed);
+  EXPECT_EQ(snapshot->pixelColor(15, 30), kSimCategoryRed);
   EXPECT_EQ(snapshot->pixelColor(45, 30), kBlue);
   auto half = imageFromView(*view, {15, 10});
   EXPECT_EQ(half->size(), (gfx::Size{15, 10}));
   EXPECT_EQ(half->scale(), 1);
-  EXPECT_EQ(half->pixelColor(2, 5), kImageCategoryRed);
+  EXPECT_EQ(half->pixelColor(2, 5), kSimCategoryRed);
   EXPECT_EQ(half->pixelColor(12, 5), kBlue);
   EXPECT_EQ(imageFromView(*view, {30, 20})->scale(), 3);
 }
 
 TEST(ImageSimCategoryTest, ScalingKeepsOrDropsTheImageScale) {
-  std::shared_ptr<const gfx::Image> image = gfx::Image::filled(40, 20, 2, kImageCategoryRed);
+  std::shared_ptr<const gfx::Image> image = gfx::Image::filled(40, 20, 2, kSimCategoryRed);
   auto own = scaledToSize(image, {10, 6});
   EXPECT_EQ(own->size(), (gfx::Size{10, 6}));
   EXPECT_EQ(own->scale(), 2);
@@ -156,7 +156,7 @@ TEST(ImageSimCategoryTest, ScalingKeepsOrDropsTheImageScale) {
 }
 
 TEST(ImageSimCategoryTest, Base64IsAJpegOnOneLine) {
-  auto text = base64String(*gfx::Image::filled(8, 8, 1, kImageCategoryRed));
+  auto text = base64String(*gfx::Image::filled(8, 8, 1, kSimCategoryRed));
   EXPECT_EQ(text.substr(0, 4), "/9j/");
   EXPECT_EQ(text.find('\n'), std::string::npos);
 }
@@ -170,7 +170,7 @@ class CompressWithMaxSizeTest : public ::testing::TestWithParam<MaxSizeCase> {};
 
 TEST_P(CompressWithMaxSizeTest, FitsInProportion) {
   ui::Screen::setMain(ui::ScreenClass::iPhone5);
-  std::shared_ptr<const gfx::Image> image = gfx::Image::filled(300, 200, 1, kImageCategoryRed);
+  std::shared_ptr<const gfx::Image> image = gfx::Image::filled(300, 200, 1, kSimCategoryRed);
   auto fitted = compressWithMaxSize(image, GetParam().max);
   EXPECT_EQ(fitted->size(), GetParam().expected);
 }
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CompressWithMaxSizeTest,
                                            MaxSizeCase{{300, 200}, {300, 200}}));
 
 TEST(ImageSimCategoryTest, ImageWithinTheMaximumIsItself) {
-  std::shared_ptr<const gfx::Image> image = gfx::Image::filled(300, 200, 1, kImageCategoryRed);
+  std::shared_ptr<const gfx::Image> image = gfx::Image::filled(300, 200, 1, kSimCategoryRed);
   EXPECT_EQ(compressWithMaxSize(image, {400, 400}), image);
 }
 

@@ -299,6 +299,81 @@ void drawLoadError(gfx::Context& c) {
   for (double x : {60.0, 80.0, 100.0}) c.fillEllipse({x - 2.5, 76, 5, 5});
 }
 
+// The account fields' pictures. Icons are 20 points square in the fields' grey.
+const gfx::Color kFieldGrey = gfx::Color::rgb(170, 170, 170);
+
+// The field's clear button: a white cross on a light grey disc, 16 points square.
+void drawTextFieldClear(gfx::Context& c) {
+  c.setFillColor(gfx::Color::rgb(199, 199, 199));
+  c.fillEllipse({0, 0, 16, 16});
+  c.setStrokeColor(kWhite);
+  c.setLineWidth(1.5);
+  c.setLineCap(gfx::LineCap::Round);
+  gfx::Path cross;
+  cross.moveTo({5, 5});
+  cross.lineTo({11, 11});
+  cross.moveTo({11, 5});
+  cross.lineTo({5, 11});
+  c.strokePath(cross);
+}
+
+// A mobile phone: a rounded body with a speaker slit and a home dot.
+void drawPhoneIcon(gfx::Context& c) {
+  c.setStrokeColor(kFieldGrey);
+  c.setLineWidth(1.5);
+  c.strokePath(gfx::Path::roundedRect({5, 1.5, 10, 17}, 2));
+  c.setFillColor(kFieldGrey);
+  c.fillRect({8.5, 3.5, 3, 1});
+  c.fillEllipse({9, 14.5, 2, 2});
+}
+
+// A padlock: a shackle over a rounded body with a keyhole.
+void drawPadlockIcon(gfx::Context& c) {
+  c.setStrokeColor(kFieldGrey);
+  c.setLineWidth(1.5);
+  c.strokePath(gfx::Path::arc({10, 8}, 4, kPi, 2 * kPi, true));
+  gfx::Path sides;
+  sides.moveTo({6, 8});
+  sides.lineTo({6, 9});
+  sides.moveTo({14, 8});
+  sides.lineTo({14, 9});
+  c.strokePath(sides);
+  c.strokePath(gfx::Path::roundedRect({3.5, 9, 13, 9.5}, 2));
+  c.setFillColor(kFieldGrey);
+  c.fillRect({9.25, 12, 1.5, 3.5});
+}
+
+// The eye of the password field, 20 × 12: closed (a lid with lashes) while the text is
+// hidden, open in the theme blue while it shows.
+void drawEye(gfx::Context& c, bool open) {
+  c.setStrokeColor(open ? kTheme : kFieldGrey);
+  c.setLineWidth(1.5);
+  c.setLineCap(gfx::LineCap::Round);
+  // The open eye's lids are arcs of radius 11.25 that meet at its corners (1, 6) and (19, 6).
+  constexpr double lid = 11.25;
+  if (open) {
+    c.strokePath(gfx::Path::arc({10, 12.75}, lid, -kPi * 0.795, -kPi * 0.205, true));
+    c.strokePath(gfx::Path::arc({10, -0.75}, lid, kPi * 0.205, kPi * 0.795, true));
+    c.setFillColor(kTheme);
+    c.fillEllipse({7.5, 3.5, 5, 5});
+    return;
+  }
+  c.strokePath(gfx::Path::arc({10, -3}, lid, kPi * 0.205, kPi * 0.795, true));
+  gfx::Path lashes;
+  for (double x : {5.0, 10.0, 15.0}) {
+    double y = -3 + std::sqrt(lid * lid - (x - 10) * (x - 10));
+    lashes.moveTo({x, y});
+    lashes.lineTo({x + (x - 10) * 0.3, y + 2.5});
+  }
+  c.strokePath(lashes);
+}
+
+// The kit alert's separator between buttons: one point wide in the line colour.
+void drawPartLine(gfx::Context& c) {
+  c.setFillColor(kLine);
+  c.fillRect({0, 0, 1, 40});
+}
+
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
@@ -335,9 +410,16 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
                     [frame](gfx::Context& c) { drawHudFrame(c, frame); }});
   }
   book.push_back({"icon_navigation_back", "", {24, 24}, kPhoneScales, drawNavigationBack});
+  book.push_back({"btn_textfield_clear", "", {16, 16}, kPhoneScales, drawTextFieldClear});
+  book.push_back({"login_phone_left_disable", "", {20, 20}, kPhoneScales, drawPhoneIcon});
+  book.push_back({"login_pwd_left_disable", "", {20, 20}, kPhoneScales, drawPadlockIcon});
+  book.push_back({"login_pwd_eye_disable", "", {20, 12}, kPhoneScales,
+                  [](gfx::Context& c) { drawEye(c, /*open=*/false); }});
+  book.push_back({"login_pwd_eye", "", {20, 12}, kPhoneScales, [](gfx::Context& c) { drawEye(c, /*open=*/true); }});
+  book.push_back({"part_line", "", {1, 40}, kPhoneScales, drawPartLine});
 
   // The account pages: the start screen's title and picture (larger on iPad), the app's
-  // mark, and the kit alert's separator between buttons.
+  // and mark.
   const std::vector<int> kPadScales = {2};
   constexpr double kPad = 1.5;
   book.push_back({"login_root_title", "", {200, 44}, kPhoneScales,
@@ -350,10 +432,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
                   [](gfx::Context& c) { drawLoginTip(c, kPad); }});
   book.push_back({"login_root_icon", "", {80, 80}, kPhoneScales,
                   [](gfx::Context& c) { drawMark(c, {40, 40}, 80); }});
-  book.push_back({"part_line", "", {1, 40}, kPhoneScales, [](gfx::Context& c) {
-                    c.setFillColor(kLine);
-                    c.fillRect({0, 0, 1, 40});
-                  }});
   struct Tab {
     const char* name;
     void (*draw)(gfx::Context&, gfx::Color);

@@ -90,10 +90,11 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
   return {std::ceil(used.width), std::ceil(used.height)};
 }
 
-void Label::draw(gfx::Context& context, const gfx::Rect& /*rect*/) {
+void Label::draw(gfx::Context& context, const gfx::Rect& /*rect*/) { drawTextInRect(context, bounds()); }
+
+void Label::drawTextInRect(gfx::Context& context, const gfx::Rect& b) {
   if (text_.empty()) return;
   auto text = displayedText();
-  gfx::Rect b = bounds();
   auto container = containerFor({b.width(), b.height()}, lines_);
   auto layout = gfx::TextLayout::make(text, container);
   double h = std::min(layout->size().height, b.height());

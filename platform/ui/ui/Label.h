@@ -56,6 +56,9 @@ class Label : public View {
 
   gfx::Size sizeThatFits(gfx::Size size) const override;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
+  // Draws the text vertically centred in `rect`; draw() gives it the bounds. Subclasses
+  // that place the text elsewhere call it with their own rectangle.
+  virtual void drawTextInRect(gfx::Context& context, const gfx::Rect& rect);
   bool overridesDraw() const override { return true; }
   std::string className() const override { return "Label"; }
   std::vector<std::string> dumpTexts() const override;

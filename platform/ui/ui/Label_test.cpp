@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+#include "gfx/Context.h"
+#include "gfx/DrawOperation.h"
+
 namespace ui {
 namespace {
 
@@ -47,6 +50,31 @@ TEST(LabelTest, TextIsCentredVertically) {
   label->setText("Hi");
   gfx::Rect r = label->textRectForBounds(label->bounds(), 1);
   EXPECT_DOUBLE_EQ(r.y(), (100 - r.height()) / 2);
+}
+
+class RectRecordingLabel : public Label {
+ public:
+  using Label::Label;
+  void drawTextInRect(gfx::Context& context, const gfx::Rect& rect) override {
+    rects.push_back(rect);
+    Label::drawTextInRect(context, rect);
+  }
+  std::vector<gfx::Rect> rects;
+};
+
+TEST(LabelTest, DrawingGoesThroughDrawTextInRect) {
+  auto label = std::make_shared<RectRecordingLabel>(gfx::Rect{5, 5, 200, 100});
+  label->setFont(gfx::Font::systemFont(14));
+  label->setText("你好");
+  gfx::Context context({200, 100}, 1);
+  label->draw(context, label->bounds());
+  EXPECT_EQ(label->rects, std::vector<gfx::Rect>{(gfx::Rect{0, 0, 200, 100})});
+  label->drawTextInRect(context, {10, 20, 60, 30});
+  ASSERT_EQ(context.operations().size(), 2u);
+  // A 19.6-high CJK line centred in each rectangle.
+  EXPECT_NEAR(context.operations()[0].rect.y(), 40.2, 0.001);
+  EXPECT_NEAR(context.operations()[1].rect.y(), 25.2, 0.001);
+  EXPECT_NEAR(context.operations()[1].rect.x(), 10, 0.001);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@ class Touch;
 class Event;
 using TouchList = std::vector<std::shared_ptr<Touch>>;
 
+// The edit commands the menu controller offers.
+enum class EditAction { Copy };
+
 // Base of everything that takes events: views, windows, the application and controllers.
 // Touches a responder does not handle travel up the responder chain.
 class Responder : public std::enable_shared_from_this<Responder> {
@@ -28,6 +31,10 @@ class Responder : public std::enable_shared_from_this<Responder> {
   virtual bool becomeFirstResponder();
   virtual bool resignFirstResponder();
   bool isFirstResponder() const;
+
+  // Whether the menu offers the command while this responder is first; none by default.
+  virtual bool canPerformAction(EditAction) const { return false; }
+  virtual void copy() {}
 
   // Default behaviour passes the touches to nextResponder().
   virtual void touchesBegan(const TouchList& touches, const Event& event);

@@ -62,7 +62,11 @@ void TextField::setBackground(std::shared_ptr<const gfx::Image> image) {
   setNeedsDisplay();
 }
 
-void TextField::setSecureTextEntry(bool s) { secure_ = s; setNeedsDisplay(); }
+void TextField::setSecureTextEntry(bool s) {
+  secure_ = s;
+  setNeedsLayout();
+  setNeedsDisplay();
+}
 void TextField::setClearButtonMode(TextFieldViewMode m) { clearButtonMode_ = m; updateAccessories(); }
 
 void TextField::setLeftView(std::shared_ptr<View> v) {

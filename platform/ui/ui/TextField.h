@@ -48,7 +48,8 @@ class TextField : public Control, public TextInput {
   explicit TextField(const gfx::Rect& frame = {});
 
   const std::string& text() const { return text_; }
-  void setText(const std::string& text);
+  // Subclasses that keep state on the text override this and call the base.
+  virtual void setText(const std::string& text);
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(const std::string& p);
   // Shown in place of the plain placeholder when set.
@@ -66,6 +67,7 @@ class TextField : public Control, public TextInput {
   void setBackground(std::shared_ptr<const gfx::Image> image);
 
   bool isSecureTextEntry() const { return secure_; }
+  // Lays the field out again as well: a secure and a plain text take different widths.
   void setSecureTextEntry(bool s);
   KeyboardType keyboardType() const { return keyboardType_; }
   void setKeyboardType(KeyboardType t) { keyboardType_ = t; }

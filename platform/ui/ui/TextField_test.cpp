@@ -152,5 +152,36 @@ TEST_F(TextFieldTest, SecureEntryShowsBullets) {
   EXPECT_EQ(field->displayedText(), "输入手机号");
 }
 
+// Counts its layouts, so a test sees that a change asks for one.
+class LayoutCountingTextField : public TextField {
+ public:
+  using TextField::TextField;
+  void layoutSubviews() override {
+    ++layouts;
+    TextField::layoutSubviews();
+  }
+  void setText(const std::string& text) override {
+    texts.push_back(text);
+    TextField::setText(text);
+  }
+  int layouts = 0;
+  std::vector<std::string> texts;
+};
+
+TEST_F(TextFieldTest, TogglingSecureEntryLaysTheFieldOutAgainAndSetTextIsOverridable) {
+  auto counting = std::make_shared<LayoutCountingTextField>(gfx::Rect{20, 300, 280, 40});
+  window->addSubview(counting);
+  counting->layoutIfNeeded();
+  EXPECT_EQ(counting->layouts, 1);
+  counting->setSecureTextEntry(true);
+  counting->layoutIfNeeded();
+  counting->setSecureTextEntry(false);
+  counting->layoutIfNeeded();
+  EXPECT_EQ(counting->layouts, 3);
+  TextField& plain = *counting;
+  plain.setText("13812345678");
+  EXPECT_EQ(counting->texts, std::vector<std::string>{"13812345678"});
+}
+
 }  // namespace
 }  // namespace ui

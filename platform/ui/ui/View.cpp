@@ -399,7 +399,20 @@ std::shared_ptr<View> View::hitTest(gfx::Point point, const Event* event) {
   return sharedAs<View>();
 }
 
-bool View::pointInside(gfx::Point point, const Event*) const { return bounds().contains(point); }
+namespace {
+std::vector<View::PointInsideHook>& pointInsideHooks() {
+  static std::vector<View::PointInsideHook> hooks;
+  return hooks;
+}
+}  // namespace
+
+void View::addPointInsideHook(PointInsideHook hook) { pointInsideHooks().push_back(std::move(hook)); }
+
+bool View::pointInside(gfx::Point point, const Event* event) const {
+  for (const auto& hook : pointInsideHooks())
+    if (auto answer = hook(*this, point, event)) return *answer;
+  return bounds().contains(point);
+}
 
 // Gestures --------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -156,6 +157,11 @@ class View : public Responder {
   // with all they hold; subviews are tried front to back; pointInside() decides the area.
   virtual std::shared_ptr<View> hitTest(gfx::Point point, const Event* event);
   virtual bool pointInside(gfx::Point point, const Event* event) const;
+  // Class-wide say over the base pointInside(): the first hook (in the order registered)
+  // that answers settles it; with none answering, the bounds decide. Overrides of
+  // pointInside() that do not call the base are not asked.
+  using PointInsideHook = std::function<std::optional<bool>(const View& view, gfx::Point point, const Event* event)>;
+  static void addPointInsideHook(PointInsideHook hook);
   // True while an animation without allow-user-interaction moves this view.
   bool isInteractionBlockedByAnimation() const { return blockingAnimations_ > 0; }
 

@@ -146,6 +146,27 @@ TEST_F(HitTestTest, PointInsideOverrideWidensTheArea) {
   EXPECT_EQ(root->hitTest({45, 285}, nullptr), wide);
 }
 
+TEST_F(HitTestTest, PointInsideHooksAnswerInOrderUntilOneSettles) {
+  auto tagged = std::make_shared<View>(gfx::Rect{10, 250, 20, 20});
+  tagged->setTag(7);
+  root->addSubview(tagged);
+  std::vector<std::string> asked;
+  View::addPointInsideHook([&](const View& view, gfx::Point, const Event*) -> std::optional<bool> {
+    if (view.tag() == 7) asked.push_back("first");
+    return std::nullopt;
+  });
+  View::addPointInsideHook([&](const View& view, gfx::Point p, const Event*) -> std::optional<bool> {
+    if (view.tag() != 7) return std::nullopt;
+    asked.push_back("second");
+    return view.bounds().insetBy(-20, -20).contains(p);
+  });
+  EXPECT_EQ(root->hitTest({5, 245}, nullptr), tagged);
+  EXPECT_EQ(asked, (std::vector<std::string>{"first", "second"}));
+  // Views no hook answers for keep their bounds.
+  EXPECT_EQ(root->hitTest({60, 280}, nullptr), root);
+  EXPECT_EQ(root->hitTest({5, 295}, nullptr), root);
+}
+
 TEST(ViewHierarchyTest, SubviewOrderOperationsKeepLayersInStep) {
   auto root = std::make_shared<View>();
   auto a = std::make_shared<View>(), b = std::make_shared<View>(), c = std::make_shared<View>();

@@ -1,0 +1,23 @@
+#include "app/QuillorApp.h"
+
+#include <gtest/gtest.h>
+
+#include "colorutility/ColorUtility.h"
+#include "kit/View+HitTestExtensions.h"
+#include "ui/View.h"
+
+namespace {
+
+TEST(QuillorAppTest, ClassLoadHooksBringHitTestInsetsAndTheEmptyColourNameCache) {
+  auto view = std::make_shared<ui::View>(gfx::Rect{0, 0, 20, 20});
+  setHitTestEdgeInsets(*view, {-10, -10, -10, -10});
+  EXPECT_FALSE(view->pointInside({-8, 25}, nullptr));
+  EXPECT_EQ(colorutility::ColorUtility::cachedNameCount(), std::nullopt);
+
+  QLRegisterClassLoadHooks();
+  QLRegisterClassLoadHooks();
+  EXPECT_TRUE(view->pointInside({-8, 25}, nullptr));
+  EXPECT_EQ(colorutility::ColorUtility::cachedNameCount(), 0u);
+}
+
+}  // namespace

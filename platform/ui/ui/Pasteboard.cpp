@@ -1,0 +1,10 @@
+#include "ui/Pasteboard.h"
+
+namespace ui {
+
+Pasteboard& Pasteboard::general() {
+  static Pasteboard pasteboard;
+  return pasteboard;
+}
+
+}  // namespace ui
