@@ -77,7 +77,8 @@ void QLLoginViewController::viewDidLoad() {
       },
       ui::ControlEventTouchUpInside);
 
-  forgetPwdButton_ = std::make_shared<SimButton>(gfx::Rect{0, bottom(*loginButton_) + 15, 100, 14});
+  // As tall as a line of Chinese at 14 points (19.6), so the title is not cut off.
+  forgetPwdButton_ = std::make_shared<SimButton>(gfx::Rect{0, bottom(*loginButton_) + 15, 100, 20});
   forgetPwdButton_->setTitle("忘记密码?");
   forgetPwdButton_->titleLabel()->setFont(gfx::Font::systemFont(14));
   forgetPwdButton_->setTitleColor(gfx::Color::rgb(130, 130, 130));

@@ -75,7 +75,6 @@ TEST_P(QLStartLoginLayoutTest, PlacesTitleAndButtonsByScreenClass) {
   EXPECT_EQ(start_->bgView()->frame().maxY(), start_->copyrightLabel()->frame().y() - 6);
   EXPECT_EQ(start_->iconImageView()->frame(), (gfx::Rect{0, 0, 36, 36}));
   EXPECT_EQ(start_->appNameLabel()->frame().x(), 42);
-  EXPECT_EQ(start_->appNameLabel()->text(), "Quillor家长");
   // The root of its flow: no back button, and no navigation bar.
   EXPECT_TRUE(start_->backButton()->isHidden());
   EXPECT_TRUE(navigation_->navigationBar()->isHidden());

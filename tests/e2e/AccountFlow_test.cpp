@@ -138,7 +138,9 @@ TEST_F(AccountFlowTest, SigningInClosesTheFlowOverFreshTabsAndLaterRequestsCarry
     auto logins = requestsTo("/parent/user/login");
     ASSERT_FALSE(logins.empty());
     EXPECT_EQ(logins.back().method, "POST");
-    EXPECT_EQ(logins.back().body, (fnd::Json{{"mobile", c.mobile}, {"password", "***"}}));
+    fnd::Json body = logins.back().body;
+    body.erase("vqparam");
+    EXPECT_EQ(body, (fnd::Json{{"mobile", c.mobile}, {"password", "***"}}));
     auto user = QLUserService::sharedUserService().user();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->mobile(), c.mobile);

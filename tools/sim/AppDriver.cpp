@@ -7,6 +7,7 @@
 #include "gfx/Image.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/Layer.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -67,7 +68,14 @@ std::optional<AppDriver::MatchKind> matchKind(const std::string& shown, const st
   return std::nullopt;
 }
 
-bool isShown(const ui::View& view) { return !view.isHidden() && view.alpha() >= kInvisibleAlpha; }
+// A view fading out is still on screen until its fade ends (a tip that hides itself, say),
+// though its model alpha is already 0.
+bool isShown(const ui::View& view) {
+  if (view.isHidden()) return false;
+  auto presentation = view.layer()->presentationLayer();
+  const double alpha = std::max(view.alpha(), presentation ? presentation->opacity() : 0.0);
+  return alpha >= kInvisibleAlpha;
+}
 
 // Visits the views of every visible window in drawing order, skipping what does not show.
 template <class Visit>
