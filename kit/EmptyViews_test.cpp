@@ -3,6 +3,8 @@
 #include "fnd/Bundle.h"
 #include "fnd/Clock.h"
 #include "kit/QLEmptyView.h"
+#include "kit/QLLoadErrorView.h"
+#include "kit/SimButton.h"
 #include "kit/SimEmptyView.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -105,6 +107,37 @@ TEST_F(EmptyViewsTest, WithoutABlockATapDoesNothing) {
   auto placeholder = SimEmptyView::showInView(list, "", "暂无数据", nullptr);
   ui::TouchDriver::tapAt({160, 264});
   EXPECT_EQ(placeholder->superview(), list);
+}
+
+// On a 320-pt screen n scales to ceil(n × 320 / 375): picture 136 × 70, gaps 22 and 37,
+// button 197 × 38, a 13-pt bold message one Latin line high (15.509).
+TEST_F(EmptyViewsTest, LoadErrorPanelCentresOnItsOwnBounds) {
+  auto panel = QLLoadErrorView::initWithFrame({40, 64, 240, 300});
+  window->addSubview(panel);
+  EXPECT_EQ(panel->backgroundColor(), gfx::Color::whiteColor());
+  expectRect(panel->showImgV()->frame(), {52, 0, 136, 70});
+  ASSERT_TRUE(panel->showImgV()->image());
+  expectRect(panel->infoLabel()->frame(), {0, 92, 320, 15.509});
+  expectRect(panel->reloadBtn()->frame(), {21.5, 144.509, 197, 38});
+  expectRect(panel->errorView()->frame(), {0, 58.7455, 320, 182.509});
+  EXPECT_EQ(panel->reloadBtn()->currentTitle(), "重新加载");
+  EXPECT_EQ(panel->reloadBtn()->titleColorForState(ui::ControlStateNormal), gfx::Color::rgb(72, 194, 255));
+  EXPECT_EQ(panel->reloadBtn()->titleColorForState(ui::ControlStateHighlighted), gfx::Color::whiteColor());
+}
+
+TEST_F(EmptyViewsTest, LoadErrorMessageAndReload) {
+  auto panel = QLLoadErrorView::initWithFrame({0, 0, 320, 568});
+  window->addSubview(panel);
+  panel->setErrorString("网络不给力");
+  panel->setErrorString("");
+  EXPECT_EQ(panel->infoLabel()->text(), "网络不给力");
+  EXPECT_EQ(panel->errorString(), "");
+
+  ui::TouchDriver::tap(*panel->reloadBtn());
+  int reloads = 0;
+  panel->setBtnClickBlock([&] { ++reloads; });
+  ui::TouchDriver::tap(*panel->reloadBtn());
+  EXPECT_EQ(reloads, 1);
 }
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include "core/portal/QLPortalDelegate.h"
 #include "fnd/Url.h"
 
-class QLRootTabBarController;
-
 namespace ui {
 class ViewController;
 }  // namespace ui
@@ -62,11 +60,10 @@ class QLPortalRouter : public QLPortalDelegate {
   void presentLoginControllerWithCompletion(std::function<void()> completion,
                                             std::function<void()> didSignInBlock);
 
-  // The controller currentViewController reaches, null before the tabs are built.
-  ViewControllerPtr topController() const;
-
  private:
   QLPortalRouter() = default;
+  // The controller currentViewController reaches, null before the tabs are built.
+  ViewControllerPtr topController() const;
   static std::shared_ptr<QLPortalRouter> shared();
 };
 

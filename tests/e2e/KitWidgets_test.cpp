@@ -7,6 +7,8 @@
 
 #include "fnd/Clock.h"
 #include "gfx/Image.h"
+#include "kit/QLBaseTableViewCell.h"
+#include "kit/QLLoadErrorView.h"
 #include "kit/SimActionSheet.h"
 #include "kit/SimDatePicker.h"
 #include "kit/SimEmptyView.h"
@@ -14,7 +16,9 @@
 #include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/Renderer.h"
+#include "ui/TableView.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -27,11 +31,14 @@ using Texts = std::vector<std::string>;
 struct Reports {
   std::vector<long> sheetChoices;
   std::vector<Texts> dates;
+  int reloads = 0;
 };
 
-// A white screen: "更多操作" opens a kit action sheet of two choices, and a date picker of
-// year, month and day sits at the bottom showing now.
-class WidgetsController : public ui::ViewController {
+// A white screen: "更多操作" opens a kit action sheet of two choices; under it two list rows
+// (a title with a red dot and an inset hairline, a title and detail with the disclosure mark
+// and a full-width hairline), a load-error panel, and at the bottom a date picker of year, month and day
+// showing now.
+class WidgetsController : public ui::ViewController, public ui::TableViewDataSource {
  public:
   explicit WidgetsController(Reports& reports) : reports_(reports) {}
 
@@ -45,11 +52,42 @@ class WidgetsController : public ui::ViewController {
     more->addTarget([this](ui::Control&, const ui::Event*) { showSheet(); }, ui::ControlEventTouchUpInside);
     root->addSubview(more);
 
+    auto rows = std::make_shared<ui::TableView>(gfx::Rect{0, 80, root->bounds().size.width, 88});
+    rows->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    rows->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(sharedAs<WidgetsController>()));
+    root->addSubview(rows);
+
+    auto failure = QLLoadErrorView::initWithFrame({0, 170, root->bounds().size.width, 237});
+    failure->setErrorString("网络异常，请稍后重试");
+    failure->setBtnClickBlock([this] { ++reports_.reloads; });
+    root->addSubview(failure);
+
     picker = SimDatePicker::initWithDateLables({0, 1, 2}, std::nullopt, std::nullopt);
     picker->setFrame({0, root->bounds().size.height - 260, root->bounds().size.width, 260});
     picker->setDidSelectDateBlock([this](const Texts& values) { reports_.dates.push_back(values); });
     root->addSubview(picker);
     picker->setScrollToDate(std::nullopt);
+  }
+
+ std::size_t numberOfRows(ui::TableView&, std::size_t) override { return 2; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, ui::IndexPath indexPath) override {
+    bool first = indexPath.row == 0;
+    auto cell = SimCommonCell::initWithStyle<QLBaseTableViewCell>(
+        first ? ui::TableViewCellStyle::Default : ui::TableViewCellStyle::Value1, "widget");
+    cell->setIndexPath(indexPath);
+    cell->setBShowBottomDivideLine(true);
+    if (first) {
+      cell->textLabel()->setText("消息通知");
+      // The title as wide as its four 16-pt characters, so the dot sits at its top right.
+      cell->setTextLbCustomFrame({0, 11, 64, 22.4});
+      cell->setShowBadge(true);
+    } else {
+      cell->textLabel()->setText("班级");
+      cell->detailTextLabel()->setText("三年级二班");
+      cell->setLineOffX(0);
+      cell->showCommonAccessoryView(true);
+    }
+    return cell;
   }
 
  private:
@@ -132,6 +170,9 @@ TEST_F(KitWidgetsTest, SheetPickerAndScreenshot) {
   ASSERT_FALSE(reports.dates.empty());
   EXPECT_EQ(reports.dates.back(), (Texts{"2028", "01", "01"}));
 
+  ASSERT_FALSE(driver.tap("重新加载"));
+  EXPECT_EQ(reports.reloads, 1);
+
   auto path = std::filesystem::path(::testing::TempDir()) / "widgets.png";
   ASSERT_FALSE(driver.screenshot(path.string()));
   auto shot = ui::Renderer::renderScreen();
@@ -141,6 +182,20 @@ TEST_F(KitWidgetsTest, SheetPickerAndScreenshot) {
   for (double right : {162.5, 226.5, 290.5}) {
     EXPECT_GT(darkPixels(*shot, {right - 17, 551, 16, 16}), 20) << right;
   }
+  // The rows' hairlines (RGB 230) lie on their last half point: the first from the title's
+  // x (15), the second from the left edge.
+  gfx::Color grey = gfx::Color::rgb(230, 230, 230);
+  auto pixel = [&](double x, double y) { return shot->pixelColor(static_cast<int>(x * 2), static_cast<int>(y * 2)); };
+  EXPECT_EQ(pixel(100, 123.5), grey);
+  EXPECT_EQ(pixel(5, 123.5), gfx::Color::whiteColor());
+  EXPECT_EQ(pixel(100, 167.5), grey);
+  EXPECT_EQ(pixel(5, 167.5), grey);
+  EXPECT_EQ(pixel(100, 122.5), gfx::Color::whiteColor()) << "one device pixel thin";
+  // The red dot centred 6 pt after the title (79) at its top (91).
+  gfx::Color dot = pixel(85, 91);
+  EXPECT_GT(dot.r, 0.9);
+  EXPECT_LT(dot.g, 0.1);
+  EXPECT_LT(dot.b, 0.1);
 }
 
 }  // namespace

@@ -80,9 +80,13 @@ TEST_F(SignedInLaunchTest, TheChildrenTabShowsAndTheConfigurationIsAskedForAtOnc
 }
 
 TEST_F(SignedInLaunchTest, TheFiveTabsOfTheDemoConfigurationAndTheMineTab) {
-  const fs::path shot = home_ / "mine.png";
+  // Kept after the run for a person to look at.
+  const fs::path shots = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "SignedInLaunch";
+  fs::create_directories(shots);
+  const fs::path shot = shots / "mine.png";
   ASSERT_EQ(runScript("wait 1s\n"
                       "expect \"孩子\"\nexpect \"动态\"\nexpect \"学情\"\nexpect \"学习乐园\"\nexpect \"我的\"\n"
+                      "screenshot " + (shots / "children.png").string() + "\n"
                       "tap \"我的\"\n"
                       "screenshot " + shot.string() + "\n"
                       "open quillor://link.quillor.example/behavior?tab=1\n"),

@@ -8,11 +8,12 @@ namespace qltest {
 SignedInUser::SignedInUser(const std::string& token) : user_(std::make_shared<QLUser>()) {
   user_->setToken(token);
   QLUserService::sharedUserService().userWantLogin(user_);
+  held_ = QLUserService::sharedUserService().user();
 }
 
 SignedInUser::~SignedInUser() {
   auto& service = QLUserService::sharedUserService();
-  if (service.user() == user_) service.userWantLogout();
+  if (service.user() == held_) service.userWantLogout();
 }
 
 }  // namespace qltest

@@ -20,6 +20,9 @@ class SignedInUser {
 
  private:
   std::shared_ptr<QLUser> user_;
+  // The service keeps a copy of the user it is given: this one tells whether it still holds
+  // this sign-in.
+  std::shared_ptr<QLUser> held_;
 };
 
 }  // namespace qltest

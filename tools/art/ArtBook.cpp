@@ -169,6 +169,19 @@ void drawBackChevron(gfx::Context& c, gfx::Color color, double lineWidth) {
   c.strokePath(chevron);
 }
 
+// A list row's disclosure mark: a thin chevron pointing right, in an 8 × 13 box.
+void drawDisclosureChevron(gfx::Context& c, gfx::Color color) {
+  c.setStrokeColor(color);
+  c.setLineWidth(1.5);
+  c.setLineCap(gfx::LineCap::Round);
+  c.setLineJoin(gfx::LineJoin::Round);
+  gfx::Path chevron;
+  chevron.moveTo({1.5, 1.5});
+  chevron.lineTo({6.5, 6.5});
+  chevron.lineTo({1.5, 11.5});
+  c.strokePath(chevron);
+}
+
 // The kit's close cross, in a 20 × 20 box.
 void drawCloseCross(gfx::Context& c) {
   c.setStrokeColor(kWhite);
@@ -403,6 +416,10 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   book.push_back({"simBackIcon_press", "", {13, 22}, kPhoneScales,
                   [](gfx::Context& c) { drawBackChevron(c, gfx::Color::rgb(106, 196, 160), 2.5); }});
   book.push_back({"simCloseIcon", "", {20, 20}, kPhoneScales, drawCloseCross});
+  book.push_back({"icon_tree_accessory", "", {8, 13}, kPhoneScales,
+                  [](gfx::Context& c) { drawDisclosureChevron(c, gfx::Color::rgb(199, 199, 204)); }});
+  book.push_back({"icon_tree_accessory_high", "", {8, 13}, kPhoneScales,
+                  [](gfx::Context& c) { drawDisclosureChevron(c, gfx::Color::rgb(142, 142, 147)); }});
   book.push_back({"backIcon", "", {13, 22}, kPhoneScales,
                   [](gfx::Context& c) { drawBackChevron(c, gfx::Color::rgb(51, 51, 51), 2); }});
   for (int frame = 1; frame <= 30; ++frame) {

@@ -24,13 +24,14 @@ using SteadyClock = std::chrono::steady_clock;
 class Worker;
 
 struct CurlTask final : Transport::Task {
-  CurlTask(Worker& w, HttpRequest r, Transport::Handlers h)
-      : worker(w), request(std::move(r)), handlers(std::move(h)) {}
+  CurlTask(Worker& w, HttpRequest r, Transport::Handlers h, std::string ca)
+      : worker(w), request(std::move(r)), handlers(std::move(h)), caFile(std::move(ca)) {}
   void cancel() override;
 
   Worker& worker;
   HttpRequest request;
   Transport::Handlers handlers;
+  std::string caFile;
   std::atomic<bool> cancelRequested{false};
 
   // Owned by the worker thread from here on.
@@ -223,6 +224,10 @@ class Worker {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!task->caFile.empty()) {
+      curl_easy_setopt(easy, CURLOPT_CAINFO, task->caFile.c_str());
+      curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(CookieStore::shared().curlShare()));
@@ -312,12 +317,16 @@ void CurlTask::cancel() {
 }  // namespace
 
 std::shared_ptr<CurlTransport> CurlTransport::shared() {
-  static std::shared_ptr<CurlTransport> transport(new CurlTransport());
+  static std::shared_ptr<CurlTransport> transport(new CurlTransport(""));
   return transport;
 }
 
+std::shared_ptr<CurlTransport> CurlTransport::trusting(std::string caFile) {
+  return std::shared_ptr<CurlTransport>(new CurlTransport(std::move(caFile)));
+}
+
 std::shared_ptr<Transport::Task> CurlTransport::start(HttpRequest request, Handlers handlers) {
-  auto task = std::make_shared<CurlTask>(worker(), std::move(request), std::move(handlers));
+  auto task = std::make_shared<CurlTask>(worker(), std::move(request), std::move(handlers), caFile_);
   worker().add(task);
   return task;
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "net/Transport.h"
 
@@ -11,11 +13,16 @@ namespace net {
 class CurlTransport final : public Transport {
  public:
   static std::shared_ptr<CurlTransport> shared();
+  // A transport that trusts only the certificate authorities in the PEM file `caFile`, not
+  // the system's: a test's own https server is trusted by that test's client and by no other.
+  static std::shared_ptr<CurlTransport> trusting(std::string caFile);
 
   std::shared_ptr<Task> start(HttpRequest request, Handlers handlers) override;
 
  private:
-  CurlTransport() = default;
+  explicit CurlTransport(std::string caFile) : caFile_(std::move(caFile)) {}
+
+  std::string caFile_;  // empty: the system's trust store
 };
 
 }  // namespace net

@@ -1,0 +1,99 @@
+#include "core/util/QLBaseViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/util/SimImageCache.h"
+#include "fnd-testing/TemporaryHome.h"
+#include "fnd/Clock.h"
+#include "kit/QLInfiniteIndicator.h"
+#include "kit/QLNavigationController.h"
+#include "kit/QLPullToRefresh.h"
+#include "kit/SimButton.h"
+#include "tests/support/SignedInUser.h"
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+#include "ui/TouchDriver.h"
+#include "ui/View.h"
+#include "ui/Window.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class QLBaseViewControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    window_->setRootViewController(host_);
+    window_->makeKeyAndVisible();
+  }
+
+  qltest::TemporaryHome home_;
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  std::shared_ptr<ui::ViewController> host_ = std::make_shared<ui::ViewController>();
+};
+
+TEST_F(QLBaseViewControllerTest, GreyPageUnderAllBarsAndTheBackButtonOnlyForAPushedScreenOfASignedInParent) {
+  struct Case {
+    std::size_t depth;
+    bool signedIn;
+    bool backButton;
+  };
+  for (const Case& c : {Case{1, false, false}, Case{1, true, false}, Case{2, false, false}, Case{2, true, true}}) {
+    SCOPED_TRACE(std::to_string(c.depth) + (c.signedIn ? " signed in" : " signed out"));
+    std::optional<qltest::SignedInUser> user;
+    if (c.signedIn) user.emplace();
+    auto stack = std::make_shared<QLNavigationController>(std::make_shared<QLBaseViewController>());
+    auto screen = std::make_shared<QLBaseViewController>();
+    if (c.depth == 2) {
+      stack->pushViewController(screen, false);
+    } else {
+      stack = std::make_shared<QLNavigationController>(screen);
+    }
+    screen->view();
+    EXPECT_EQ(screen->view()->backgroundColor(), gfx::Color::rgb(230, 230, 230));
+    EXPECT_EQ(screen->edgesForExtendedLayout(), ui::RectEdgeAll);
+    EXPECT_TRUE(screen->extendedLayoutIncludesOpaqueBars());
+    auto left = screen->navigationItem()->leftBarButtonItem();
+    EXPECT_EQ(left && left->customView() == screen->backButton(), c.backButton);
+  }
+}
+
+TEST_F(QLBaseViewControllerTest, TheBackButtonPopsOrDismissesTheOnlyScreenOfAPresentedStack) {
+  qltest::SignedInUser user;
+  auto root = std::make_shared<QLBaseViewController>();
+  auto stack = std::make_shared<QLNavigationController>(root);
+  host_->presentViewController(stack, false);
+  clock_.advance(1s);
+  auto pushed = std::make_shared<QLBaseViewController>();
+  stack->pushViewController(pushed, false);
+  clock_.advance(1s);
+
+  const auto& button = pushed->backButton();
+  EXPECT_EQ(button->imageEdgeInsets(), (gfx::EdgeInsets{0, -25, 0, 0}));
+  EXPECT_EQ(button->imageForState(ui::ControlStateNormal), SimImageCache::imageNamed("icon_navigation_back", true));
+  EXPECT_EQ(std::make_shared<QLBaseViewController>()->backButton()->frame(), (gfx::Rect{15, 20, 40, 48}))
+      << "as made, before a navigation bar places it";
+  ui::TouchDriver::tap(*button);
+  clock_.advance(1s);
+  EXPECT_EQ(stack->viewControllers().size(), 1u);
+  EXPECT_EQ(host_->presentedViewController(), stack);
+
+  root->didClickBackButton();
+  clock_.advance(1s);
+  EXPECT_EQ(host_->presentedViewController(), nullptr);
+}
+
+TEST_F(QLBaseViewControllerTest, IndicatorsAre24PointsSquareAndTheAnalyticsTitleIsTheTitle) {
+  auto screen = std::make_shared<QLBaseViewController>();
+  EXPECT_EQ(screen->pullToRefreshViewFromCurrentStyle()->frame(), (gfx::Rect{0, 0, 24, 24}));
+  EXPECT_EQ(screen->infinityIndicatorViewFromCurrentStyle()->frame(), (gfx::Rect{0, 0, 24, 24}));
+  screen->setTitle("孩子");
+  EXPECT_EQ(screen->UMengAnalyticsTitle(), "孩子");
+}
+
+}  // namespace
