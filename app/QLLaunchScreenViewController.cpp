@@ -9,8 +9,11 @@
 #include "core/net/QLNetworkReachability.h"
 #include "core/services/QLUserService.h"
 #include "core/util/Image+LaunchImage.h"
+#include "features/account/QLStartLoginViewController.h"
+#include "fnd/RunLoop.h"
 #include "ui/Application.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"
 #include "ui/Window.h"
@@ -55,6 +58,15 @@ void QLLaunchScreenViewController::startLaunchPage() {
   auto delegate = QLAppDelegate::current();
   if (QLUserService::sharedUserService().userAvailable() && delegate) {
     delegate->rootViewController()->resetViewControllers();
+  } else if (delegate) {
+    // The start screen covers the root before the tabs are built under it, so nobody sees
+    // the tabs of a parent who is not there.
+    auto startLogin = std::make_shared<QLStartLoginViewController>();
+    auto root = delegate->rootViewController();
+    fnd::mainQueue().after(fnd::Seconds(kStartLoginDelay), [startLogin, root] {
+      auto navigation = std::make_shared<ui::NavigationController>(startLogin);
+      root->presentViewController(navigation, false, [root] { root->resetViewControllers(); });
+    });
   }
   QLConfigService::sharedConfigService().getAppConfig();
 }

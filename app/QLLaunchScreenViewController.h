@@ -30,6 +30,8 @@ class QLLaunchScreenViewController : public ui::ViewController {
 
   static constexpr double kSplashFadeDuration = 0.8;
   static constexpr double kSplashFinalScale = 1.5;
+  // Seconds from the launch continuation to the start screen of a signed-out launch.
+  static constexpr double kStartLoginDelay = 0.01;
 
  private:
   // For a signed-in parent the picture fades and grows over the first screen; otherwise it

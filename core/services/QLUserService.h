@@ -1,10 +1,16 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "core/model/QLUser.h"
 #include "core/model/QLUserStorageData.h"
+#include "fnd/Error.h"
 #include "fnd/Json.h"
+
+class QLLoadParameter;
 
 namespace fnd {
 class SecureStore;
@@ -45,6 +51,40 @@ class QLUserService {
   // After changing the per-user values.
   bool saveCurrentUserStorageData();
 
+  // The account requests (QLUserService+Account.cpp). Each reports once to its completion:
+  // no error on success. A bad argument found locally completes before the call returns and
+  // sends nothing; a POST dropped because the same one is in flight completes never (the
+  // earlier call's completion answers). A null load parameter shows no loading.
+  using Completion = std::function<void(const fnd::OptionalError& error)>;
+
+  // Action index 0 registers, 1 resets the password.
+  void sendCode(long long actionIndex, const std::string& mobile,
+                const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
+  void verifyCode(long long actionIndex, const std::string& mobile, const std::string& checkCode,
+                  const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
+  // Succeeds when the number may register.
+  void checkParentMobile(const std::string& mobile, Completion complete);
+  // Register and sign in make the replied user the signed-in one.
+  void registerWithMobile(const std::string& mobile, const std::string& password,
+                          const std::string& checkCode,
+                          const std::shared_ptr<QLLoadParameter>& loadParameter,
+                          Completion complete);
+  void loginWithMobile(const std::string& mobile, const std::string& password,
+                       const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
+  // Type 0 links the pupil account of `mobile` and `password`; type 1 the pupil registered
+  // under the parent's own number (no password).
+  void associateChildWithMobile(const std::string& mobile, const std::optional<std::string>& password,
+                                long long associateType,
+                                const std::shared_ptr<QLLoadParameter>& loadParameter,
+                                Completion complete);
+  // Signs the parent out on this device whatever the server answers: a sign-out that leaves
+  // the parent signed in would bring her back at the next start. A server failure still
+  // reaches the completion.
+  void logoutWithCompletion(Completion complete = nullptr);
+  void resetMobile(const std::string& mobile, const std::string& password,
+                   const std::string& checkCode,
+                   const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
+
  private:
   bool saveUserLocked();
   bool saveStorageLocked();
@@ -72,3 +112,10 @@ inline constexpr const char* kQLUserNotificationUserKey = "user";
 inline constexpr const char* kQLUserDefaultsKey = "com.orvane.user";
 inline constexpr const char* kQLUserStorageDefaultsKey = "com.orvane.userstorage";
 inline constexpr const char* kQLUserTokenSecureKey = "com.orvane.user.token";
+
+// Link types of associateChildWithMobile().
+inline constexpr long long kQLAssociateTypeChildAccount = 0;
+inline constexpr long long kQLAssociateTypeSameMobile = 1;
+// SMS action indices.
+inline constexpr long long kQLSmsActionRegister = 0;
+inline constexpr long long kQLSmsActionForgetPassword = 1;

@@ -40,5 +40,10 @@ enum QLAnalyticsEventType : long long {
   kQLEventTabStory = 7,
   kQLEventTabAnalysis = 23,
   kQLEventTabMe = 36,
+  kQLEventMeLogin = 47,
+  kQLEventMeLoginSubmit = 48,
+  kQLEventMeForgetPwdStep1 = 50,
+  kQLEventMeRegister = 54,
+  kQLEventMeConnectSubmit = 61,
   kQLEventTabStudy = 66,
 };

@@ -11,7 +11,7 @@ std::unique_ptr<sim::Session> startSignedInSession(const sim::Options& options, 
   if (!session) return nullptr;
   std::shared_ptr<QLUser> parent;
   try {
-    parent = QLBaseModel::modelWithJson<QLUser>(DemoData(DemoData::defaultFolder()).at("account").at("parent"));
+    parent = QLBaseModel::modelWithJson<QLUser>(DemoData(DemoData::defaultFolder()).at("account").at("parents").at(0).at("user"));
   } catch (const std::exception& e) {
     error = std::string("cannot read the demo parent: ") + e.what();
     return nullptr;

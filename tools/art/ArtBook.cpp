@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "gfx/AttributedString.h"
 #include "gfx/Color.h"
+#include "gfx/Font.h"
 #include "gfx/Context.h"
 #include "gfx/Path.h"
 
@@ -81,22 +83,71 @@ void drawWarningIcon(gfx::Context& c) {
   c.fillEllipse({12, 18, 3, 3});
 }
 
-// White page with the app's mark a little above the middle: a "Q" on a rounded square.
+// The app's mark: a white "Q" on a theme-blue rounded square, drawn at 96 points and scaled.
+void drawMark(gfx::Context& c, gfx::Point centre, double side) {
+  const double k = side / 96;
+  c.setFillColor(kTheme);
+  c.fillPath(gfx::Path::roundedRect({centre.x - side / 2, centre.y - side / 2, side, side}, 22 * k));
+  c.setStrokeColor(kWhite);
+  c.setLineWidth(9 * k);
+  c.setLineCap(gfx::LineCap::Round);
+  c.strokeEllipse({centre.x - 25 * k, centre.y - 25 * k, 50 * k, 50 * k});
+  gfx::Path tail;
+  tail.moveTo({centre.x + 12 * k, centre.y + 12 * k});
+  tail.lineTo({centre.x + 29 * k, centre.y + 29 * k});
+  c.strokePath(tail);
+}
+
+// White page with the app's mark a little above the middle.
 void drawLaunch(gfx::Context& c, gfx::Size size) {
   c.setFillColor(kWhite);
   c.fillRect({0, 0, size.width, size.height});
-  const gfx::Point centre{size.width / 2, size.height * 0.4};
-  constexpr double side = 96;
-  c.setFillColor(kTheme);
-  c.fillPath(gfx::Path::roundedRect({centre.x - side / 2, centre.y - side / 2, side, side}, 22));
+  drawMark(c, {size.width / 2, size.height * 0.4}, 96);
+}
+
+void drawCentredText(gfx::Context& c, const std::string& text, const gfx::Font& font,
+                     gfx::Color color, const gfx::Rect& rect) {
+  gfx::ParagraphStyle paragraph;
+  paragraph.alignment = gfx::TextAlignment::Center;
+  c.drawText(gfx::AttributedString(text, {font, color, paragraph}), rect);
+}
+
+// The start screen's title: the product's name, with a short line under it. `k` scales the
+// phone's 200 × 44 to the iPad's.
+void drawLoginTitle(gfx::Context& c, double k) {
+  drawCentredText(c, "Quillor家长", gfx::Font::boldSystemFont(26 * k), kTheme, {0, 0, 200 * k, 36 * k});
+  c.setFillColor(kTheme.withAlpha(0.35));
+  c.fillPath(gfx::Path::roundedRect({70 * k, 39 * k, 60 * k, 3 * k}, 1.5 * k));
+}
+
+// The start screen's picture: a report card with rising bars and a tick, over a line that
+// says what the app is for. `k` scales the phone's 260 × 150.
+void drawLoginTip(gfx::Context& c, double k) {
+  const gfx::Rect card{70 * k, 4 * k, 120 * k, 96 * k};
+  c.setFillColor(gfx::Color::rgb(234, 247, 253));
+  c.fillPath(gfx::Path::roundedRect(card, 10 * k));
+  c.setStrokeColor(kTheme);
+  c.setLineWidth(2 * k);
+  c.strokePath(gfx::Path::roundedRect(card, 10 * k));
+  const double heights[] = {24, 40, 56};
+  for (int i = 0; i < 3; ++i) {
+    const double h = heights[i] * k;
+    c.setFillColor(kTheme.withAlpha(0.45 + 0.25 * i));
+    c.fillPath(gfx::Path::roundedRect({(88 + 24 * i) * k, card.maxY() - 14 * k - h, 14 * k, h}, 3 * k));
+  }
+  c.setFillColor(gfx::Color::rgb(255, 183, 77));
+  c.fillEllipse({166 * k, 14 * k, 36 * k, 36 * k});
   c.setStrokeColor(kWhite);
-  c.setLineWidth(9);
+  c.setLineWidth(4 * k);
   c.setLineCap(gfx::LineCap::Round);
-  c.strokeEllipse({centre.x - 25, centre.y - 25, 50, 50});
-  gfx::Path tail;
-  tail.moveTo({centre.x + 12, centre.y + 12});
-  tail.lineTo({centre.x + 29, centre.y + 29});
-  c.strokePath(tail);
+  c.setLineJoin(gfx::LineJoin::Round);
+  gfx::Path tick;
+  tick.moveTo({175 * k, 32 * k});
+  tick.lineTo({182 * k, 39 * k});
+  tick.lineTo({194 * k, 25 * k});
+  c.strokePath(tick);
+  drawCentredText(c, "随时了解孩子的学习与成长", gfx::Font::systemFont(15 * k),
+                  gfx::Color::rgb(120, 120, 120), {0, 116 * k, 260 * k, 26 * k});
 }
 
 // The navigation bar's plate: plain white, the status bar's 20 points included.
@@ -383,6 +434,21 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
                   [](gfx::Context& c) { drawEye(c, /*open=*/false); }});
   book.push_back({"login_pwd_eye", "", {20, 12}, kPhoneScales, [](gfx::Context& c) { drawEye(c, /*open=*/true); }});
   book.push_back({"part_line", "", {1, 40}, kPhoneScales, drawPartLine});
+
+  // The account pages: the start screen's title and picture (larger on iPad), the app's
+  // and mark.
+  const std::vector<int> kPadScales = {2};
+  constexpr double kPad = 1.5;
+  book.push_back({"login_root_title", "", {200, 44}, kPhoneScales,
+                  [](gfx::Context& c) { drawLoginTitle(c, 1); }});
+  book.push_back({"login_root_title_ipad", "", {200 * kPad, 44 * kPad}, kPadScales,
+                  [](gfx::Context& c) { drawLoginTitle(c, kPad); }});
+  book.push_back({"login_root_tipimg", "", {260, 150}, kPhoneScales,
+                  [](gfx::Context& c) { drawLoginTip(c, 1); }});
+  book.push_back({"login_root_tipimg_ipad", "", {260 * kPad, 150 * kPad}, kPadScales,
+                  [](gfx::Context& c) { drawLoginTip(c, kPad); }});
+  book.push_back({"login_root_icon", "", {80, 80}, kPhoneScales,
+                  [](gfx::Context& c) { drawMark(c, {40, 40}, 80); }});
   struct Tab {
     const char* name;
     void (*draw)(gfx::Context&, gfx::Color);

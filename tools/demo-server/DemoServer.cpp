@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "fnd/Log.h"
+#include "tools/demo-server/AccountPaths.h"
 #include "tools/demo-server/AppPaths.h"
 #include "tools/demo-server/RequestVerifier.h"
 
@@ -97,6 +98,7 @@ struct DemoServer::Impl {
 
   const DemoData data;
   const RequestVerifier verifier;
+  std::unique_ptr<DemoAccounts> accounts;
 
   // Keeps `in` in the request log.
   void record(const httplib::Request& in);
@@ -204,7 +206,11 @@ DemoReply DemoServer::Impl::answer(const httplib::Request& in,
 }
 
 DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {
+  impl_->accounts = std::make_unique<DemoAccounts>(
+      impl_->data.contains("account") ? impl_->data.at("account") : fnd::Json(),
+      [this](const std::string& mobile, const std::string& text) { sendSms(mobile, text); });
   addAppPaths(*this);
+  addAccountPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
@@ -296,6 +302,8 @@ void DemoServer::clearFault(const std::string& path) {
 }
 
 const DemoData& DemoServer::data() const { return impl_->data; }
+
+DemoAccounts& DemoServer::accounts() { return *impl_->accounts; }
 
 std::vector<DemoServer::LoggedRequest> DemoServer::requestLog() const {
   std::lock_guard lock(impl_->mutex);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fnd/Settings.h"
+#include "tools/demo-server/DemoAccounts.h"
 #include "tools/demo-server/DemoData.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoReply.h"
@@ -68,6 +69,8 @@ class DemoServer {
   void clearFault(const std::string& path);
 
   const DemoData& data() const;
+  // The parents and pupils as the requests so far left them (from the demo data "account").
+  DemoAccounts& accounts();
 
   // Every request served since the start (or the last clear), in the order received.
   std::vector<LoggedRequest> requestLog() const;

@@ -7,12 +7,16 @@
 #include "gfx/Image.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/Layer.h"
 #include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Renderer.h"
+#include "ui/TabBarController.h"
 #include "ui/TextInputDriver.h"
 #include "ui/TouchDriver.h"
 #include "ui/View.h"
+#include "ui/ViewController.h"
 #include "ui/ViewTreeDump.h"
 #include "ui/Window.h"
 
@@ -64,7 +68,14 @@ std::optional<AppDriver::MatchKind> matchKind(const std::string& shown, const st
   return std::nullopt;
 }
 
-bool isShown(const ui::View& view) { return !view.isHidden() && view.alpha() >= kInvisibleAlpha; }
+// A view fading out is still on screen until its fade ends (a tip that hides itself, say),
+// though its model alpha is already 0.
+bool isShown(const ui::View& view) {
+  if (view.isHidden()) return false;
+  auto presentation = view.layer()->presentationLayer();
+  const double alpha = std::max(view.alpha(), presentation ? presentation->opacity() : 0.0);
+  return alpha >= kInvisibleAlpha;
+}
 
 // Visits the views of every visible window in drawing order, skipping what does not show.
 template <class Visit>
@@ -163,7 +174,45 @@ fnd::OptionalError AppDriver::type(const std::string& text) {
   return std::nullopt;
 }
 
+namespace {
+
+// The controller whose screen is on top: down from the key window's root through what is
+// presented, the selected tab and the top of a stack.
+std::shared_ptr<ui::ViewController> topScreenController() {
+  auto window = ui::Application::shared().keyWindow();
+  auto controller = window ? window->rootViewController() : nullptr;
+  while (controller) {
+    std::shared_ptr<ui::ViewController> next = controller->presentedViewController();
+    if (!next) {
+      if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
+        next = navigation->topViewController();
+      } else if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(controller)) {
+        next = tabs->selectedViewController();
+      }
+    }
+    if (!next) break;
+    controller = next;
+  }
+  return controller;
+}
+
+}  // namespace
+
 fnd::OptionalError AppDriver::back() {
+  // A screen without a navigation bar names its own back control.
+  if (auto top = topScreenController()) {
+    auto navigation = top->navigationController();
+    const bool barShown = navigation && !navigation->isNavigationBarHidden() &&
+                          !navigation->navigationBar()->isHidden();
+    if (!barShown) {
+      if (auto control = top->backControl()) {
+        if (auto rect = visibleRect(*control)) {
+          tapAt(rect->center());
+          return std::nullopt;
+        }
+      }
+    }
+  }
   std::shared_ptr<ui::NavigationBar> bar;
   visitScreen([&](const ui::View& view, const gfx::Rect& visible) {
     if (visible.isEmpty()) return;

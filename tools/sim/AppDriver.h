@@ -55,7 +55,8 @@ class AppDriver {
   void tapAt(gfx::Point screenPoint);
   // Types into the first responder, key by key, through its delegate.
   fnd::OptionalError type(const std::string& text);
-  // Taps the back item of the topmost navigation bar: its back button, else its left item.
+  // Taps what the top screen offers to go back: the back control its controller names when
+  // its navigation bar is not shown, else the topmost bar's back button or left item.
   fnd::OptionalError back();
   void drag(gfx::Point from, gfx::Point to, fnd::Seconds duration);
   // Moves the manual clock, running what falls due.

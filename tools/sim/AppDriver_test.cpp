@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ViewController.h"
@@ -176,6 +177,39 @@ TEST_F(AppDriverTest, BackTapsTheTopScreensBackButton) {
   EXPECT_FALSE(driver.back());
   driver.advance(fnd::Seconds(1));
   EXPECT_EQ(navigation->topViewController(), home);
+}
+
+// A page that hides its stack's bar and offers a button of its own to go back.
+class AppDriverBarlessPage : public ui::ViewController {
+ public:
+  void viewDidLoad() override {
+    button_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, gfx::Rect{15, 20, 40, 48});
+    button_->addTarget([this](ui::Control&, const ui::Event*) { ++taps; },
+                       ui::ControlEventTouchUpInside);
+    view()->addSubview(button_);
+  }
+  std::shared_ptr<ui::View> backControl() override { return button_; }
+
+  int taps = 0;
+
+ private:
+  std::shared_ptr<ui::Button> button_;
+};
+
+TEST_F(AppDriverTest, BackTapsThePagesOwnControlWhenItsBarIsNotShown) {
+  auto page = std::make_shared<AppDriverBarlessPage>();
+  auto navigation = std::make_shared<ui::NavigationController>(page);
+  window->setRootViewController(navigation);
+  fnd::RunLoop::main().runUntilIdle();
+  navigation->navigationBar()->setHidden(true);
+  EXPECT_FALSE(driver.back());
+  EXPECT_EQ(page->taps, 1);
+
+  // With the bar shown, its items come first: a root screen has none.
+  navigation->navigationBar()->setHidden(false);
+  auto error = driver.back();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(page->taps, 1);
 }
 
 TEST_F(AppDriverTest, BackWithoutANavigationBarFails) {

@@ -172,10 +172,12 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
   ViewAnimation::animate(
       fnd::Seconds(kBarHideDuration), fnd::Seconds(0), ViewAnimationOptionNone,
       [&] { bar->setFrame(barFrame(hidden)); },
-      [weakSelf](bool) {
+      [weakSelf, hidden](bool) {
         auto nav = weakSelf.lock();
         if (!nav) return;
-        nav->bar_->setHidden(nav->barHidden_);
+        // Only a finished hide hides the bar view: a screen may have hidden the bar view
+        // itself while it came in, and that is its own to undo.
+        if (hidden && nav->barHidden_) nav->bar_->setHidden(true);
         nav->layoutBarAndContent();
       });
   if (!transition_)

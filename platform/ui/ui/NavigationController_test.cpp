@@ -178,6 +178,26 @@ TEST_F(NavigationControllerTest, HookShowsTheBarAgainForTheNewTop) {
   EXPECT_EQ(nav->navigationBar()->frame(), (gfx::Rect{0, 20, window->bounds().width(), 44}));
 }
 
+TEST_F(NavigationControllerTest, TheBarViewsOwnHiddenFlagOutlivesAShowThatWasUnderWay) {
+  nav->setNavigationBarHidden(true, false);
+  nav->setNavigationBarHidden(false, true);
+  clock.advance(0.1s);
+  // A screen coming in hides the bar view itself while the show still runs.
+  nav->navigationBar()->setHidden(true);
+  clock.advance(1s);
+  EXPECT_FALSE(nav->isNavigationBarHidden());
+  EXPECT_TRUE(nav->navigationBar()->isHidden());
+  // Showing again is no change of the controller's state, so the bar view stays hidden.
+  nav->setNavigationBarHidden(false, true);
+  clock.advance(1s);
+  EXPECT_TRUE(nav->navigationBar()->isHidden());
+  // A hide that finishes does hide it.
+  nav->navigationBar()->setHidden(false);
+  nav->setNavigationBarHidden(true, true);
+  clock.advance(1s);
+  EXPECT_TRUE(nav->navigationBar()->isHidden());
+}
+
 TEST_F(NavigationControllerTest, BarShowsItemsAndTheBackButtonPops) {
   bool tapped = false;
   auto item = std::make_shared<BarButtonItem>("Save", BarButtonItemStyle::Plain, [&](BarButtonItem&) { tapped = true; });

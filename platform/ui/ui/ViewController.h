@@ -77,6 +77,9 @@ class ViewController : public Responder {
 
   // Whether the screen wants the status bar hidden while it shows; screens override it.
   virtual bool prefersStatusBarHidden() const { return false; }
+  // The control of the screen's own that goes back, for screens that show no navigation
+  // bar; none by default. Tools that drive the app tap it.
+  virtual std::shared_ptr<View> backControl() { return nullptr; }
   // A navigation controller lays the view under its top bar only when the top edge is
   // among these and the bar is translucent, or opaque bars are included too.
   unsigned edgesForExtendedLayout() const { return edgesForExtendedLayout_; }

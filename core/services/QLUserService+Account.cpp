@@ -1,0 +1,171 @@
+// The account requests of QLUserService: what each sends, and how a reply changes the
+// signed-in user.
+#include <nlohmann/json.hpp>
+
+#include "core/net/QLCommonRequest.h"
+#include "core/net/QLLoadParameter.h"
+#include "core/services/QLPushService.h"
+#include "core/services/QLUserService.h"
+#include "core/services/UMengAnalyticsService.h"
+#include "core/util/Error+QLAdditions.h"
+#include "core/util/String+QLPhoneNumber.h"
+#include "fnd/UserDefaults.h"
+
+namespace {
+
+constexpr long kQLArgumentErrorCode = 1;
+constexpr const char* kQLBadMobileText = "手机号错误";
+constexpr const char* kQLBadArgumentText = "参数错误";
+constexpr const char* kQLBadUserText = "数据出错,请稍后重试";
+
+fnd::Error accountArgumentError(const char* text) {
+  return errorWithDomain(kQLBusinessErrorDomain, kQLArgumentErrorCode, text);
+}
+
+// The server's name of an SMS action; none for an index outside the two actions.
+std::optional<std::string> accountSmsActionType(long long actionIndex) {
+  if (actionIndex == kQLSmsActionRegister) return "register";
+  if (actionIndex == kQLSmsActionForgetPassword) return "forgetpwd";
+  return std::nullopt;
+}
+
+std::optional<SimRequest::LoadingDic> accountLoadingOf(
+    const std::shared_ptr<QLLoadParameter>& loadParameter) {
+  if (!loadParameter) return std::nullopt;
+  return loadParameter->toDictionary();
+}
+
+SimRequest::Failure accountFailureTo(QLUserService::Completion complete) {
+  return [complete = std::move(complete)](const auto&, const fnd::Error& error) { complete(error); };
+}
+
+// For the operations whose reply carries nothing the app reads.
+void accountSend(const std::string& path, const std::shared_ptr<QLLoadParameter>& loadParameter,
+                 const fnd::Json& body, QLUserService::Completion complete) {
+  QLCommonRequest::requestPath(
+      path, accountLoadingOf(loadParameter), body,
+      [complete](const auto&, const fnd::Json&) { complete(std::nullopt); },
+      accountFailureTo(complete));
+}
+
+}  // namespace
+
+void QLUserService::sendCode(long long actionIndex, const std::string& mobile,
+                             const std::shared_ptr<QLLoadParameter>& loadParameter,
+                             Completion complete) {
+  if (!isMobilePhoneNumber(mobile)) return complete(accountArgumentError(kQLBadMobileText));
+  auto actionType = accountSmsActionType(actionIndex);
+  if (!actionType) return complete(accountArgumentError(kQLBadArgumentText));
+  accountSend("/common/sms/sendcode", loadParameter,
+              {{"mobile", mobile}, {"actionType", *actionType}, {"userType", "parent"}},
+              std::move(complete));
+}
+
+void QLUserService::verifyCode(long long actionIndex, const std::string& mobile,
+                               const std::string& checkCode,
+                               const std::shared_ptr<QLLoadParameter>& loadParameter,
+                               Completion complete) {
+  auto actionType = accountSmsActionType(actionIndex);
+  if (!actionType) return complete(accountArgumentError(kQLBadArgumentText));
+  accountSend("/common/sms/verifycode", loadParameter,
+              {{"mobile", mobile},
+               {"actionType", *actionType},
+               {"userType", "parent"},
+               {"code", checkCode}},
+              std::move(complete));
+}
+
+void QLUserService::checkParentMobile(const std::string& mobile, Completion complete) {
+  if (!isMobilePhoneNumber(mobile)) return complete(accountArgumentError(kQLBadMobileText));
+  QLCommonRequest::requestPathQueryParam(
+      "/parent/user/check-mobile", std::nullopt, {{"mobile", mobile}},
+      [complete](const auto&, const fnd::Json&) { complete(std::nullopt); },
+      accountFailureTo(complete));
+}
+
+namespace {
+
+// Register and sign in: the reply's user becomes the signed-in one.
+void accountSignIn(QLUserService& service, const std::string& path,
+                   const std::shared_ptr<QLLoadParameter>& loadParameter, const fnd::Json& body,
+                   QLUserService::Completion complete) {
+  QLCommonRequest::requestPath(
+      path, accountLoadingOf(loadParameter), body,
+      [&service, complete](const auto&, const fnd::Json& payload) {
+        auto user = QLBaseModel::modelWithJson<QLUser>(payload);
+        if (!user) return complete(accountArgumentError(kQLBadUserText));
+        service.userWantLogin(user);
+        complete(std::nullopt);
+      },
+      accountFailureTo(complete));
+}
+
+}  // namespace
+
+void QLUserService::registerWithMobile(const std::string& mobile, const std::string& password,
+                                       const std::string& checkCode,
+                                       const std::shared_ptr<QLLoadParameter>& loadParameter,
+                                       Completion complete) {
+  accountSignIn(*this, "/parent/user/register", loadParameter,
+                {{"mobile", mobile}, {"password", password}, {"code", checkCode}},
+                std::move(complete));
+}
+
+void QLUserService::loginWithMobile(const std::string& mobile, const std::string& password,
+                                    const std::shared_ptr<QLLoadParameter>& loadParameter,
+                                    Completion complete) {
+  accountSignIn(*this, "/parent/user/login", loadParameter,
+                {{"mobile", mobile}, {"password", password}}, std::move(complete));
+}
+
+void QLUserService::associateChildWithMobile(const std::string& mobile,
+                                             const std::optional<std::string>& password,
+                                             long long associateType,
+                                             const std::shared_ptr<QLLoadParameter>& loadParameter,
+                                             Completion complete) {
+  UMengAnalyticsService::eventWithType(kQLEventMeConnectSubmit);
+  QLCommonRequest::requestPath(
+      "/parent/user/relation-student", accountLoadingOf(loadParameter),
+      {{"mobile", mobile}, {"password", password.value_or("")}, {"type", associateType}},
+      [this, associateType, complete](const auto&, const fnd::Json& payload) {
+        std::shared_ptr<QLUser> linked = QLBaseModel::modelWithJson<QLUser>(payload);
+        if (!linked) linked = user() ? user()->copyUser() : std::make_shared<QLUser>();
+        // The link just made is the truth, whatever the reply's flags say.
+        linked->setHasAssociate(true);
+        linked->setHasSameMobileChild(associateType == kQLAssociateTypeSameMobile);
+        updateCurrentUserWithUser(*linked);
+        complete(std::nullopt);
+      },
+      accountFailureTo(complete));
+}
+
+void QLUserService::logoutWithCompletion(Completion complete) {
+  auto signOutHere = [this, complete](const fnd::OptionalError& error) {
+    userWantLogout();
+    if (complete) complete(error);
+  };
+  auto current = user();
+  if (!current) return signOutHere(std::nullopt);
+  // Without a token there is nothing for the server to revoke.
+  if (current->token().empty()) return signOutHere(std::nullopt);
+
+  // The device must stop receiving this parent's messages even if the server is not reached.
+  auto& identifier = QLPushService::sharedInstance().pushIdentifier();
+  identifier->setBPushUserID("");
+  identifier->setBPushChannelID("");
+  identifier->writePushIdentifier(fnd::UserDefaults::standard());
+
+  QLCommonRequest::requestPath(
+      "/parent/user/logout", std::nullopt, identifier->toDictionary(),
+      [signOutHere](const auto&, const fnd::Json&) { signOutHere(std::nullopt); },
+      [signOutHere](const auto&, const fnd::Error& error) { signOutHere(error); });
+}
+
+void QLUserService::resetMobile(const std::string& mobile, const std::string& password,
+                                const std::string& checkCode,
+                                const std::shared_ptr<QLLoadParameter>& loadParameter,
+                                Completion complete) {
+  accountSend("/parent/user/forget-password", loadParameter,
+              {{"mobile", mobile}, {"newPassword", password}, {"passwordCode", checkCode}},
+              std::move(complete));
+}

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/AnalyticsClient.h"
+#include "core/net/QLCommonRequest.h"
+#include "core/net/QLLoadParameter.h"
+#include "core/net/SimRequestTestFixture.h"
+#include "core/services/QLPushService.h"
+#include "core/services/QLUserService.h"
+#include "fnd/NotificationCenter.h"
+#include "fnd/SecureStore.h"
+#include "fnd/UserDefaults.h"
+#include "net/HttpTask.h"
+
+namespace {
+
+using fnd::Json;
+
+// The shared user service over a fresh home, its requests on the recording transport, with
+// the user notifications in the order they came and each operation's completions counted.
+class QLUserServiceAccountTest : public SimRequestTestFixture {
+ protected:
+  struct Heard {
+    int calls = 0;
+    fnd::OptionalError error;
+  };
+
+  void SetUp() override {
+    SimRequestTestFixture::SetUp();
+    for (const char* name : {kQLUserWillLoginNotification, kQLUserDidLoginNotification,
+                             kQLUserWillLogoutNotification, kQLUserDidLogoutNotification,
+                             kQLUserWillUpdateNotification, kQLUserDidUpdateNotification}) {
+      observers_.push_back(fnd::NotificationCenter::defaultCenter().addObserver(
+          name, nullptr, [this](const fnd::Notification& n) { notifications_.push_back(n.name); }));
+    }
+  }
+
+  static QLUserService& service() { return QLUserService::sharedUserService(); }
+
+  QLUserService::Completion record(Heard& heard) {
+    return [&heard](const fnd::OptionalError& error) {
+      ++heard.calls;
+      heard.error = error;
+    };
+  }
+
+  // The path of the last request, without the server and the query.
+  std::string lastPath() {
+    std::string url = last().url();
+    url = url.substr(std::string(kServer).size());
+    return url.substr(0, url.find('?'));
+  }
+
+  // The last request's body without its signature.
+  Json lastBody() {
+    Json body = Json::parse(last().body());
+    body.erase("vqparam");
+    return body;
+  }
+
+  void answer(const std::string& body, Heard& heard) {
+    last().respond(200, "application/json", body);
+    ASSERT_TRUE(waitFor([&] { return heard.calls > 0; }));
+  }
+
+  void signIn(const Json& user) {
+    ASSERT_TRUE(service().userWantLogin(QLBaseModel::modelWithJson<QLUser>(user)));
+    notifications_.clear();
+  }
+
+  std::vector<fnd::ObserverToken> observers_;
+  std::vector<std::string> notifications_;
+};
+
+TEST_F(QLUserServiceAccountTest, OnlyTheTwoCheckingOperationsRefuseBadNumbersLocally) {
+  struct Case {
+    const char* name;
+    const char* mobile;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"five digits", "12345", false},
+      {"starts with 2", "23812345678", false},
+      {"ten digits", "1381234567", false},
+      {"twelve digits", "138123456789", false},
+      {"country code", "+8613812345678", false},
+      {"with spaces", "138 1234 5678", false},
+      {"masked", "138****5678", true},
+      {"valid", "13812345678", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = sent();
+    Heard send, check, verify;
+    service().sendCode(kQLSmsActionRegister, c.mobile, nullptr, record(send));
+    service().checkParentMobile(c.mobile, record(check));
+    service().verifyCode(kQLSmsActionRegister, c.mobile, "123456", nullptr, record(verify));
+    if (c.valid) {
+      EXPECT_EQ(sent(), before + 3);
+      EXPECT_EQ(send.calls, 0);
+      EXPECT_EQ(check.calls, 0);
+    } else {
+      // Only the code check goes out.
+      EXPECT_EQ(sent(), before + 1);
+      EXPECT_EQ(lastPath(), "/common/sms/verifycode");
+      for (Heard* heard : {&send, &check}) {
+        EXPECT_EQ(heard->calls, 1);
+        ASSERT_TRUE(heard->error);
+        EXPECT_EQ(heard->error->domain, "com.orvane.business.domain");
+        EXPECT_EQ(heard->error->code, 1);
+        EXPECT_EQ(heard->error->description, "手机号错误");
+      }
+    }
+  }
+}
+
+TEST_F(QLUserServiceAccountTest, ActionIndexPicksTheActionTypeOrIsRefused) {
+  struct Case {
+    long long index;
+    const char* actionType;  // nullptr: refused
+  };
+  for (const Case& c : {Case{0, "register"}, Case{1, "forgetpwd"}, Case{2, nullptr},
+                        Case{-1, nullptr}}) {
+    SCOPED_TRACE(c.index);
+    const std::size_t before = sent();
+    Heard send, verify;
+    service().sendCode(c.index, "13812345678", nullptr, record(send));
+    if (c.actionType) {
+      ASSERT_EQ(sent(), before + 1);
+      EXPECT_EQ(lastPath(), "/common/sms/sendcode");
+      EXPECT_EQ(last().method(), "POST");
+      EXPECT_EQ(lastBody(), Json::parse(std::string(R"({"mobile":"13812345678","actionType":")") +
+                                        c.actionType + R"(","userType":"parent"})"));
+    }
+    service().verifyCode(c.index, "13812345678", "246810", nullptr, record(verify));
+    if (c.actionType) {
+      ASSERT_EQ(sent(), before + 2);
+      EXPECT_EQ(lastBody(), Json::parse(std::string(R"({"mobile":"13812345678","actionType":")") +
+                                        c.actionType +
+                                        R"(","userType":"parent","code":"246810"})"));
+    } else {
+      EXPECT_EQ(sent(), before);
+      for (Heard* heard : {&send, &verify}) {
+        EXPECT_EQ(heard->calls, 1);
+        ASSERT_TRUE(heard->error);
+        EXPECT_EQ(heard->error->code, 1);
+        EXPECT_EQ(heard->error->description, "参数错误");
+      }
+    }
+  }
+}
+
+TEST_F(QLUserServiceAccountTest, RequestsCarryTheirParametersWhereTheServerReadsThem) {
+  Heard heard;
+  service().checkParentMobile("13812345678", record(heard));
+  EXPECT_EQ(last().method(), "GET");
+  EXPECT_EQ(lastPath(), "/parent/user/check-mobile");
+  EXPECT_NE(last().url().find("mobile=13812345678"), std::string::npos);
+
+  service().registerWithMobile("13812345678", "secret1", "135790", nullptr, record(heard));
+  EXPECT_EQ(lastPath(), "/parent/user/register");
+  EXPECT_EQ(lastBody(), Json::parse(R"({"mobile":"13812345678","password":"secret1","code":"135790"})"));
+
+  service().loginWithMobile("13812345678", "secret2", nullptr, record(heard));
+  EXPECT_EQ(lastPath(), "/parent/user/login");
+  EXPECT_EQ(lastBody(), Json::parse(R"({"mobile":"13812345678","password":"secret2"})"));
+  // The password travels in the body only.
+  EXPECT_EQ(last().url().find("secret2"), std::string::npos);
+
+  service().resetMobile("13812345678", "secret3", "864200", nullptr, record(heard));
+  EXPECT_EQ(lastPath(), "/parent/user/forget-password");
+  EXPECT_EQ(lastBody(),
+            Json::parse(R"({"mobile":"13812345678","newPassword":"secret3","passwordCode":"864200"})"));
+}
+
+TEST_F(QLUserServiceAccountTest, RegisterAndSignInTakeOnlyAnObjectAsTheUser) {
+  struct Case {
+    const char* name;
+    const char* payload;
+    bool signedIn;
+  };
+  const Case cases[] = {
+      {"object", R"({"userID":"7","token":"t-7","hasbindStudent":true})", true},
+      {"object without token", R"({"userID":"8"})", true},
+      {"array", R"([{"userID":"7"}])", false},
+      {"string", R"("7")", false},
+      {"null", "null", false},
+  };
+  for (bool registering : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(registering ? "register, " : "sign in, ") + c.name);
+      service().userWantLogout();
+      notifications_.clear();
+      Heard heard;
+      auto load = std::make_shared<QLLoadParameter>();
+      if (registering) {
+        service().registerWithMobile("13812345678", "secret1", "135790", load, record(heard));
+      } else {
+        service().loginWithMobile("13812345678", "secret1", load, record(heard));
+      }
+      answer(std::string(R"({"code":99999,"msg":"ok","data":)") + c.payload + "}", heard);
+      EXPECT_EQ(heard.calls, 1);
+      if (c.signedIn) {
+        EXPECT_FALSE(heard.error);
+        ASSERT_TRUE(service().user());
+        EXPECT_EQ(service().user()->modelToDictionary(),
+                  QLBaseModel::modelWithJson<QLUser>(Json::parse(c.payload))->modelToDictionary());
+        EXPECT_EQ(notifications_, (std::vector<std::string>{kQLUserWillLoginNotification,
+                                                            kQLUserDidLoginNotification}));
+      } else {
+        ASSERT_TRUE(heard.error);
+        EXPECT_EQ(heard.error->code, 1);
+        EXPECT_EQ(heard.error->description, "数据出错,请稍后重试");
+        EXPECT_FALSE(service().user());
+        EXPECT_TRUE(notifications_.empty());
+      }
+    }
+  }
+}
+
+TEST_F(QLUserServiceAccountTest, AServerRefusalReachesTheCallerUnchanged) {
+  Heard heard;
+  service().loginWithMobile("13812345678", "wrong1", nullptr, record(heard));
+  answer(R"({"code":20203,"msg":"密码错误"})", heard);
+  ASSERT_TRUE(heard.error);
+  EXPECT_EQ(heard.error->domain, "com.orvane.business.domain");
+  EXPECT_EQ(heard.error->code, 20203);
+  EXPECT_EQ(QLCommonRequest::msgOfError(*heard.error), "密码错误");
+  EXPECT_FALSE(service().user());
+}
+
+TEST_F(QLUserServiceAccountTest, LinkingMarksTheParentLinkedWhateverTheReplySays) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> password;
+    long long type;
+    const char* payload;
+    Json body;
+    bool sameMobileChild;
+    const char* userName;
+  };
+  const Case cases[] = {
+      {"own number, nothing replied", std::nullopt, 1, "null",
+       Json::parse(R"({"mobile":"13812345678","password":"","type":1})"), true, "李静"},
+      {"child account, reply without the flags", "xiaoyu2016", 0,
+       R"({"userID":"100284","userName":"李静妈妈"})",
+       Json::parse(R"({"mobile":"13987654321","password":"xiaoyu2016","type":0})"), false,
+       "李静妈妈"},
+      {"reply saying unlinked", "xiaoyu2016", 0,
+       R"({"userID":"100284","hasbindStudent":false,"existStudent":true})",
+       Json::parse(R"({"mobile":"13987654321","password":"xiaoyu2016","type":0})"), false, "李静"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn(Json::parse(R"({"userID":"100284","userName":"李静","token":"t-1",
+                            "hasbindStudent":false,"existStudent":true})"));
+    const auto eventsBefore = analytics::AnalyticsClient::shared().records().size();
+    Heard heard;
+    service().associateChildWithMobile(c.type == 1 ? "13812345678" : "13987654321", c.password,
+                                       c.type, nullptr, record(heard));
+    auto events = analytics::AnalyticsClient::shared().records();
+    ASSERT_EQ(events.size(), eventsBefore + 1);
+    EXPECT_EQ(events.back().id, "me_connect_submit");
+    EXPECT_EQ(lastPath(), "/parent/user/relation-student");
+    EXPECT_EQ(lastBody(), c.body);
+    answer(std::string(R"({"code":99999,"data":)") + c.payload + "}", heard);
+    EXPECT_FALSE(heard.error);
+    auto user = service().user();
+    ASSERT_TRUE(user);
+    EXPECT_TRUE(user->hasAssociate());
+    EXPECT_EQ(user->hasSameMobileChild(), c.sameMobileChild);
+    EXPECT_EQ(user->userName(), c.userName);
+    EXPECT_EQ(user->token(), "t-1");
+    EXPECT_EQ(notifications_, (std::vector<std::string>{kQLUserWillUpdateNotification,
+                                                        kQLUserDidUpdateNotification}));
+    // Stored as it is now.
+    EXPECT_TRUE(fnd::UserDefaults::standard().object(kQLUserDefaultsKey).at("hasbindStudent").get<bool>());
+  }
+}
+
+TEST_F(QLUserServiceAccountTest, SignOutAlwaysEndsTheSessionHere) {
+  struct Case {
+    const char* name;
+    const char* user;    // nullptr: nobody
+    const char* reply;   // nullptr: no request
+    bool failed;
+  };
+  const Case cases[] = {
+      {"nobody", nullptr, nullptr, false},
+      {"empty token", R"({"userID":"1","token":""})", nullptr, false},
+      {"token and success", R"({"userID":"1","token":"t-1"})", R"({"code":99999})", false},
+      {"token and failure", R"({"userID":"1","token":"t-1"})", R"({"code":30001,"msg":"忙"})", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.set(kQLPushIdentifierDefaultsKey, {{"bPushUserID", "u9"}, {"bPushChannelID", "c9"}});
+    ASSERT_TRUE(defaults.synchronize());
+    auto& identifier = QLPushService::sharedInstance().pushIdentifier();
+    identifier->setBPushUserID("u9");
+    identifier->setBPushChannelID("c9");
+    service().userWantLogout();
+    if (c.user) signIn(Json::parse(c.user));
+    notifications_.clear();
+
+    const std::size_t before = sent();
+    Heard heard;
+    service().logoutWithCompletion(record(heard));
+    if (c.reply) {
+      ASSERT_EQ(sent(), before + 1);
+      EXPECT_EQ(last().method(), "GET");
+      EXPECT_EQ(lastPath(), "/parent/user/logout");
+      EXPECT_NE(last().url().find("token=t-1"), std::string::npos);
+      // The ids are gone before the server answers.
+      EXPECT_TRUE(defaults.object(kQLPushIdentifierDefaultsKey).is_null());
+      EXPECT_EQ(heard.calls, 0);
+      answer(c.reply, heard);
+    } else {
+      EXPECT_EQ(sent(), before);
+      EXPECT_FALSE(defaults.object(kQLPushIdentifierDefaultsKey).is_null());
+    }
+    EXPECT_EQ(heard.calls, 1);
+    EXPECT_EQ(heard.error.has_value(), c.failed);
+    EXPECT_FALSE(service().user());
+    EXPECT_TRUE(defaults.object(kQLUserDefaultsKey).is_null());
+    EXPECT_FALSE(fnd::SecureStore::shared().get(kQLUserTokenSecureKey));
+    if (c.user) {
+      EXPECT_EQ(notifications_, (std::vector<std::string>{kQLUserWillLogoutNotification,
+                                                          kQLUserDidLogoutNotification}));
+    } else {
+      EXPECT_TRUE(notifications_.empty());
+    }
+  }
+}
+
+TEST_F(QLUserServiceAccountTest, SignOutWithoutACompletionStillSignsOut) {
+  signIn(Json::parse(R"({"userID":"1","token":"t-1"})"));
+  service().logoutWithCompletion();
+  last().respond(200, "application/json", R"({"code":99999})");
+  ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().user(); }));
+}
+
+}  // namespace

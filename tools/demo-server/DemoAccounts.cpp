@@ -1,0 +1,250 @@
+#include "tools/demo-server/DemoAccounts.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+
+namespace {
+
+constexpr const char* kBadMobileText = "手机号错误";
+constexpr const char* kBadPasswordText = "密码长度应为6到20位";
+constexpr const char* kBadParametersText = "参数错误";
+
+// Digits of the ASCII range only: the server is the strict side.
+bool demoIsMobile(const std::string& text) {
+  static const std::regex pattern("^1[0-9]{10}$");
+  return std::regex_match(text, pattern);
+}
+
+// Characters, not bytes: a password may hold any text.
+bool demoIsPasswordLength(const std::string& text) {
+  std::size_t characters = std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  });
+  return characters >= 6 && characters <= 20;
+}
+
+// The text under `key`, or the empty text when it is missing or not a text.
+std::string demoText(const fnd::Json& body, const char* key) {
+  if (!body.is_object()) return "";
+  auto it = body.find(key);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+bool demoIsSmsAction(const std::string& action) {
+  return action == "register" || action == "forgetpwd";
+}
+
+DemoReply demoBadParameters(const char* text = kBadParametersText) {
+  return DemoReply::error(DemoReply::kBadParameters, text);
+}
+
+fnd::Seconds demoNow() { return fnd::Clock::current().now(); }
+
+}  // namespace
+
+DemoAccounts::DemoAccounts(const fnd::Json& seed, SmsSender sms)
+    : sms_(std::move(sms)), random_(std::random_device{}()) {
+  if (!seed.is_object()) return;
+  for (const auto& entry : seed.value("parents", fnd::Json::array())) {
+    Parent parent{entry.at("user"), entry.at("password").get<std::string>(),
+                  entry.value("children", fnd::Json::array()).get<std::vector<std::string>>()};
+    // A seeded token stays valid until that parent signs out, so helpers can sign in without
+    // the server.
+    std::string token = parent.user.value("token", "");
+    if (!token.empty()) tokens_[token] = parent.user.at("mobile").get<std::string>();
+    parent.user["token"] = "";
+    parents_.push_back(std::move(parent));
+  }
+  for (const auto& pupil : seed.value("pupils", fnd::Json::array())) pupils_.push_back(pupil);
+}
+
+DemoReply DemoAccounts::sendCode(const fnd::Json& body) {
+  const std::string mobile = demoText(body, "mobile");
+  const std::string action = demoText(body, "actionType");
+  if (!demoIsMobile(mobile)) return demoBadParameters(kBadMobileText);
+  if (!demoIsSmsAction(action) || demoText(body, "userType") != "parent") return demoBadParameters();
+  std::string code;
+  {
+    std::lock_guard lock(mutex_);
+    const bool registered = parentOfMobileLocked(mobile) != nullptr;
+    if (action == "register" && registered) {
+      return DemoReply::error(kMobileRegistered, "该手机号已注册");
+    }
+    if (action == "forgetpwd" && !registered) {
+      return DemoReply::error(kMobileUnregistered, "该手机号未注册");
+    }
+    const CodeKey key{mobile, action};
+    auto sent = codes_.find(key);
+    if (sent != codes_.end() && demoNow() - sent->second.sentAt < kSendInterval) {
+      return DemoReply::error(kSendingTooOften, "发送过于频繁，请稍后再试");
+    }
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%06u", static_cast<unsigned>(random_() % 1000000));
+    code = digits;
+    codes_[key] = SentCode{code, demoNow()};
+  }
+  if (sms_) sms_(mobile, "您的验证码是" + code + "，5分钟内有效。");
+  return DemoReply::ok(nullptr);
+}
+
+DemoReply DemoAccounts::verifyCode(const fnd::Json& body) {
+  const std::string action = demoText(body, "actionType");
+  if (!demoIsSmsAction(action)) return demoBadParameters();
+  std::lock_guard lock(mutex_);
+  if (auto refusal = codeRefusalLocked({demoText(body, "mobile"), action}, demoText(body, "code"))) {
+    return *refusal;
+  }
+  return DemoReply::ok(nullptr);
+}
+
+DemoReply DemoAccounts::checkMobile(const std::string& mobile) {
+  if (!demoIsMobile(mobile)) return demoBadParameters(kBadMobileText);
+  std::lock_guard lock(mutex_);
+  if (parentOfMobileLocked(mobile)) return DemoReply::error(kMobileRegistered, "该手机号已注册");
+  return DemoReply::ok(nullptr);
+}
+
+DemoReply DemoAccounts::registerParent(const fnd::Json& body) {
+  const std::string mobile = demoText(body, "mobile");
+  const std::string password = demoText(body, "password");
+  if (!demoIsMobile(mobile)) return demoBadParameters(kBadMobileText);
+  if (!demoIsPasswordLength(password)) return demoBadParameters(kBadPasswordText);
+  std::lock_guard lock(mutex_);
+  if (parentOfMobileLocked(mobile)) return DemoReply::error(kMobileRegistered, "该手机号已注册");
+  const CodeKey key{mobile, "register"};
+  if (auto refusal = codeRefusalLocked(key, demoText(body, "code"))) return *refusal;
+  codes_.erase(key);
+
+  const std::string id = std::to_string(nextId_++);
+  Parent parent{{{"userID", id},
+                 {"parentID", "P" + id},
+                 {"userName", "家长" + mobile.substr(7)},
+                 {"loginName", mobile},
+                 {"headPhoto", ""},
+                 {"sex", 0},
+                 {"birthDay", 0},
+                 {"existStudent", pupilWithMobileLocked(mobile)},
+                 {"hasbindStudent", false},
+                 {"token", ""},
+                 {"mobile", mobile}},
+                password,
+                {}};
+  parents_.push_back(std::move(parent));
+  const std::string token = newTokenLocked();
+  tokens_[token] = mobile;
+  return DemoReply::ok(userWithTokenLocked(parents_.back(), token));
+}
+
+DemoReply DemoAccounts::login(const fnd::Json& body) {
+  const std::string mobile = demoText(body, "mobile");
+  if (!demoIsMobile(mobile)) return demoBadParameters(kBadMobileText);
+  std::lock_guard lock(mutex_);
+  Parent* parent = parentOfMobileLocked(mobile);
+  if (!parent) return DemoReply::error(kMobileUnregistered, "该手机号未注册");
+  if (parent->password != demoText(body, "password")) {
+    return DemoReply::error(kWrongPassword, "密码错误");
+  }
+  const std::string token = newTokenLocked();
+  tokens_[token] = mobile;
+  return DemoReply::ok(userWithTokenLocked(*parent, token));
+}
+
+DemoReply DemoAccounts::linkChild(const std::string& token, const fnd::Json& body) {
+  std::lock_guard lock(mutex_);
+  auto signedIn = tokens_.find(token);
+  if (token.empty() || signedIn == tokens_.end()) {
+    return DemoReply::error(kSignInInvalid, "登录信息已失效");
+  }
+  Parent* parent = parentOfMobileLocked(signedIn->second);
+  if (!parent || !body.is_object() || !body.contains("type") || !body["type"].is_number_integer()) {
+    return demoBadParameters();
+  }
+  const long long type = body["type"].get<long long>();
+  if (type != 0 && type != 1) return demoBadParameters();
+  // Type 1 is the pupil under the parent's own number, whatever number the request names.
+  const std::string mobile = type == 1 ? signedIn->second : demoText(body, "mobile");
+  auto pupil = std::find_if(pupils_.begin(), pupils_.end(), [&](const fnd::Json& p) {
+    return p.value("mobile", "") == mobile;
+  });
+  if (pupil == pupils_.end()) return DemoReply::error(kPupilUnknown, "学生账号不存在");
+  if (type == 0 && pupil->value("password", "") != demoText(body, "password")) {
+    return DemoReply::error(kPupilPasswordWrong, "学生账号或密码错误");
+  }
+  const std::string pupilId = pupil->value("studentID", "");
+  if (std::find(parent->children.begin(), parent->children.end(), pupilId) != parent->children.end()) {
+    return DemoReply::error(kPupilAlreadyLinked, "该学生账号已关联");
+  }
+  parent->children.push_back(pupilId);
+  parent->user["hasbindStudent"] = true;
+  return DemoReply::ok(userWithTokenLocked(*parent, token));
+}
+
+DemoReply DemoAccounts::logout(const std::string& token) {
+  std::lock_guard lock(mutex_);
+  tokens_.erase(token);
+  return DemoReply::ok(nullptr);
+}
+
+DemoReply DemoAccounts::resetPassword(const fnd::Json& body) {
+  const std::string mobile = demoText(body, "mobile");
+  const std::string password = demoText(body, "newPassword");
+  if (!demoIsMobile(mobile)) return demoBadParameters(kBadMobileText);
+  if (!demoIsPasswordLength(password)) return demoBadParameters(kBadPasswordText);
+  std::lock_guard lock(mutex_);
+  Parent* parent = parentOfMobileLocked(mobile);
+  if (!parent) return DemoReply::error(kMobileUnregistered, "该手机号未注册");
+  const CodeKey key{mobile, "forgetpwd"};
+  if (auto refusal = codeRefusalLocked(key, demoText(body, "passwordCode"))) return *refusal;
+  codes_.erase(key);
+  parent->password = password;
+  return DemoReply::ok(nullptr);
+}
+
+std::optional<fnd::Json> DemoAccounts::userOfToken(const std::string& token) const {
+  std::lock_guard lock(mutex_);
+  auto signedIn = tokens_.find(token);
+  if (token.empty() || signedIn == tokens_.end()) return std::nullopt;
+  for (const Parent& parent : parents_) {
+    if (parent.user.value("mobile", "") == signedIn->second) return userWithTokenLocked(parent, token);
+  }
+  return std::nullopt;
+}
+
+DemoAccounts::Parent* DemoAccounts::parentOfMobileLocked(const std::string& mobile) {
+  for (Parent& parent : parents_) {
+    if (parent.user.value("mobile", "") == mobile) return &parent;
+  }
+  return nullptr;
+}
+
+std::optional<DemoReply> DemoAccounts::codeRefusalLocked(const CodeKey& key,
+                                                         const std::string& code) const {
+  auto sent = codes_.find(key);
+  if (sent == codes_.end() || code.empty() || sent->second.code != code) {
+    return DemoReply::error(kWrongCode, "验证码错误");
+  }
+  if (demoNow() - sent->second.sentAt > kCodeLifetime) {
+    return DemoReply::error(kCodeExpired, "验证码已过期");
+  }
+  return std::nullopt;
+}
+
+fnd::Json DemoAccounts::userWithTokenLocked(const Parent& parent, const std::string& token) const {
+  fnd::Json user = parent.user;
+  user["token"] = token;
+  return user;
+}
+
+std::string DemoAccounts::newTokenLocked() {
+  char text[24];
+  std::snprintf(text, sizeof text, "demo-%016llx", static_cast<unsigned long long>(random_()));
+  return text;
+}
+
+bool DemoAccounts::pupilWithMobileLocked(const std::string& mobile) const {
+  return std::any_of(pupils_.begin(), pupils_.end(),
+                     [&](const fnd::Json& p) { return p.value("mobile", "") == mobile; });
+}

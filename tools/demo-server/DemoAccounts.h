@@ -1,0 +1,93 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fnd/Clock.h"
+#include "fnd/Json.h"
+#include "tools/demo-server/DemoReply.h"
+
+// The parents and pupils of the demo, with what changes as people use it: registrations,
+// links, passwords, sign-in tokens and SMS codes. Each operation takes the request's
+// parameters and answers the reply, so the account paths stay one line each. State is
+// locked: the server's threads call in at once. Time comes from the process clock, so a test
+// on a manual clock moves code expiry and the send limit itself.
+class DemoAccounts {
+ public:
+  // Failure codes of the account paths (none of them a code the app acts on).
+  static constexpr int kMobileRegistered = 20101;
+  static constexpr int kMobileUnregistered = 20102;
+  static constexpr int kWrongPassword = 20103;
+  static constexpr int kWrongCode = 20104;
+  static constexpr int kCodeExpired = 20105;
+  static constexpr int kSendingTooOften = 20106;
+  static constexpr int kPupilUnknown = 20107;
+  static constexpr int kPupilPasswordWrong = 20108;
+  static constexpr int kPupilAlreadyLinked = 20109;
+  // The app signs the parent out on this code.
+  static constexpr int kSignInInvalid = 20003;
+
+  static constexpr fnd::Seconds kCodeLifetime{300};
+  static constexpr fnd::Seconds kSendInterval{60};
+
+  using SmsSender = std::function<void(const std::string& mobile, const std::string& text)>;
+
+  // `seed` is the demo data "account": {"parents": [{"user", "password", "children"}],
+  // "pupils": [...]}; null gives nobody. Codes go out through `sms`, outside the lock.
+  DemoAccounts(const fnd::Json& seed, SmsSender sms);
+
+  // "/common/sms/sendcode" and "/common/sms/verifycode": {"mobile", "actionType", "userType",
+  // "code"}. Verifying leaves the code usable.
+  DemoReply sendCode(const fnd::Json& body);
+  DemoReply verifyCode(const fnd::Json& body);
+  // "/parent/user/check-mobile": succeeds when `mobile` may register.
+  DemoReply checkMobile(const std::string& mobile);
+  // "/parent/user/register" {"mobile", "password", "code"} and "/parent/user/login"
+  // {"mobile", "password"}: the parent's user object with a new token.
+  DemoReply registerParent(const fnd::Json& body);
+  DemoReply login(const fnd::Json& body);
+  // "/parent/user/relation-student" {"mobile", "password", "type"} by the parent of `token`.
+  DemoReply linkChild(const std::string& token, const fnd::Json& body);
+  // "/parent/user/logout": revokes `token`; succeeds for any token.
+  DemoReply logout(const std::string& token);
+  // "/parent/user/forget-password" {"mobile", "newPassword", "passwordCode"}.
+  DemoReply resetPassword(const fnd::Json& body);
+
+  // The user object of the parent `token` signs in, or nullopt: for paths that need a user.
+  std::optional<fnd::Json> userOfToken(const std::string& token) const;
+
+ private:
+  struct Parent {
+    fnd::Json user;  // the eleven keys of the app's user, "token" empty
+    std::string password;
+    std::vector<std::string> children;  // pupil ids
+  };
+  struct SentCode {
+    std::string code;
+    fnd::Seconds sentAt{0};
+  };
+  using CodeKey = std::pair<std::string, std::string>;  // mobile, action type
+
+  // Both need `mutex_` held.
+  Parent* parentOfMobileLocked(const std::string& mobile);
+  // nullopt when `code` is the live one for `key`, else the refusal.
+  std::optional<DemoReply> codeRefusalLocked(const CodeKey& key, const std::string& code) const;
+  fnd::Json userWithTokenLocked(const Parent& parent, const std::string& token) const;
+  std::string newTokenLocked();
+  bool pupilWithMobileLocked(const std::string& mobile) const;
+
+  const SmsSender sms_;
+  mutable std::mutex mutex_;
+  std::vector<Parent> parents_;
+  std::vector<fnd::Json> pupils_;
+  std::map<std::string, std::string> tokens_;  // token -> mobile of the parent
+  std::map<CodeKey, SentCode> codes_;
+  std::mt19937_64 random_;
+  long long nextId_ = 200001;
+};
