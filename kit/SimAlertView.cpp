@@ -132,26 +132,27 @@ void SimAlertView::setMsgTextAlignment(gfx::TextAlignment alignment) {
 }
 
 void SimAlertView::show() {
-  if (popKit_) return;
-  popKit_ = SimPopKit::init();
-  popKit_->setBTapDismiss(false);
-  popKit_->popView(sharedAs<SimAlertView>(), SimPopKit::kScale);
+  if (!popKit_.expired()) return;
+  auto kit = SimPopKit::init();
+  popKit_ = kit;
+  kit->setBTapDismiss(false);
+  kit->popView(sharedAs<SimAlertView>(), SimPopKit::kScale);
   std::weak_ptr<SimAlertView> weakSelf = sharedAs<SimAlertView>();
-  popKit_->setDismissBlock([weakSelf] {
-    if (auto self = weakSelf.lock()) self->popKit_ = nullptr;
+  kit->setDismissBlock([weakSelf] {
+    if (auto self = weakSelf.lock()) self->popKit_.reset();
   });
 }
 
 void SimAlertView::dismissAlertView() {
-  if (!popKit_) return;
   // The container outlives the close animation on its own; the card lets it go now.
-  auto kit = std::move(popKit_);
-  popKit_ = nullptr;
+  auto kit = popKit_.lock();
+  popKit_.reset();
+  if (!kit) return;
   kit->dismiss(true);
 }
 
 void SimAlertView::didClickOnBtn(int index) {
-  if (!popKit_) return;
+  if (popKit_.expired()) return;
   if (controlDismissBlock_) {
     if (!controlDismissBlock_(index)) return;
   } else if (dismissBlock_) {

@@ -47,7 +47,7 @@ class SimAlertView : public ui::View {
   void setControlDismissBlock(std::function<bool(int index)> block) { controlDismissBlock_ = std::move(block); }
   void setMsgTextAlignment(gfx::TextAlignment alignment);
   // The pop-up container while shown.
-  const std::shared_ptr<SimPopKit>& popKit() const { return popKit_; }
+  std::shared_ptr<SimPopKit> popKit() const { return popKit_.lock(); }
 
   // Nothing while already shown.
   void show();
@@ -64,5 +64,7 @@ class SimAlertView : public ui::View {
   std::vector<std::shared_ptr<ui::Button>> buttons_;
   std::function<void(int)> dismissBlock_;
   std::function<bool(int)> controlDismissBlock_;
-  std::shared_ptr<SimPopKit> popKit_;
+  // Held by its window while shown; the kit holds the card, so a strong reference back
+  // would keep both alive once the window is gone.
+  std::weak_ptr<SimPopKit> popKit_;
 };

@@ -9,6 +9,7 @@
 #include "kit/ScreenshotPixels_testing.h"
 #include "kit/SimLineView.h"
 #include "kit/SimPopKit.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -119,6 +120,22 @@ TEST_F(SimAlertViewTest, ShownCentredAndADimAreaTapLeavesIt) {
   clock.advance(1s);
   EXPECT_EQ(alert->superview(), kit);
   EXPECT_TRUE(calls.empty());
+}
+
+// The shown card's container holds the card; only the window may hold the container.
+TEST_F(SimAlertViewTest, ACardWhoseWindowGoesWhileShownIsFreed) {
+  std::weak_ptr<SimAlertView> gone;
+  {
+    auto alert = SimAlertView::initWithTitle("提示", "确定退出登录吗？", {"确定"}, [](int) {});
+    alert->show();
+    clock.advance(1s);
+    ASSERT_TRUE(alert->popKit());
+    gone = alert;
+  }
+  auto window = ui::Application::shared().keyWindow();
+  ASSERT_TRUE(window);
+  for (auto shown = window->subviews(); const auto& view : shown) view->removeFromSuperview();
+  EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(SimAlertViewTest, ASecondTapDuringTheCloseDoesNothing) {
