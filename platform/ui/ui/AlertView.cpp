@@ -17,9 +17,12 @@ namespace {
 
 constexpr double kPadding = 16;
 
+// Alerts on screen stay alive until dismissed, each with the window it owns. The list is
+// never destroyed: an alert still showing at exit stays reachable rather than leaving its
+// window and itself holding each other after the list's destructor ran.
 std::vector<std::shared_ptr<AlertView>>& shownAlerts() {
-  static std::vector<std::shared_ptr<AlertView>> alerts;
-  return alerts;
+  static auto* alerts = new std::vector<std::shared_ptr<AlertView>>();
+  return *alerts;
 }
 
 std::shared_ptr<View> hairline(const gfx::Rect& frame) {
