@@ -150,10 +150,10 @@ void QLAlertView::setup() {
   containerView_ = std::make_shared<ui::View>(bounds());
   addSubview(containerView_);
   containerView_->setClipsToBounds(true);
-  containerView_->setBackgroundColor(viewBackgroundColor_);
-  containerView_->layer()->setCornerRadius(cornerRadius_);
+  containerView_->setBackgroundColor(look_.viewBackgroundColor);
+  containerView_->layer()->setCornerRadius(look_.cornerRadius);
   containerView_->layer()->setShadowOffset({0, 0});
-  containerView_->layer()->setShadowRadius(shadowRadius_);
+  containerView_->layer()->setShadowRadius(look_.shadowRadius);
   updateBlurBackground();
 
   if (!topScrollView_) topScrollView_ = std::make_shared<ui::ScrollView>();
@@ -181,8 +181,8 @@ void QLAlertView::updateTitleRow() {
     topScrollView_->addSubview(titleLabel_);
   }
   titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
-  titleLabel_->setFont(titleFont_);
-  titleLabel_->setTextColor(titleColor_);
+  titleLabel_->setFont(look_.titleFont);
+  titleLabel_->setTextColor(look_.titleColor);
   titleLabel_->setAdjustsFontSizeToFitWidth(true);
   titleLabel_->setNumberOfLines(2);
   titleLabel_->setMinimumScaleFactor(kQLAlertTitleMinimumScale);
@@ -226,7 +226,7 @@ void QLAlertView::updateButtonStrip() {
 
 void QLAlertView::updateBlurBackground() {
   if (!containerView_) return;
-  const gfx::Color color = viewBackgroundColor_;
+  const gfx::Color color = look_.viewBackgroundColor;
   containerView_->setBackgroundColor(showBlurBackground_ ? color.withAlpha(0) : color);
   if (!showBlurBackground_) {
     if (blurView_) blurView_->removeFromSuperview();
@@ -235,7 +235,7 @@ void QLAlertView::updateBlurBackground() {
   if (!blurView_) {
     blurView_ = QLBlurView::make(containerView_->frame());
     blurView_->setClipsToBounds(true);
-    blurView_->layer()->setCornerRadius(cornerRadius_);
+    blurView_->layer()->setCornerRadius(look_.cornerRadius);
   }
   blurView_->backgroundView()->setBackgroundColor(color);
   insertSubviewBelow(blurView_, containerView_.get());
@@ -263,17 +263,17 @@ double QLAlertView::preferredHeight() const {
 
 gfx::Color QLAlertView::colorOfType(int type) const {
   switch (type) {
-    case QLAlertButtonItem::kTypeCustom: return customButtonColor_;
-    case QLAlertButtonItem::kTypeCancel: return cancelButtonColor_;
-    default: return buttonColor_;
+    case QLAlertButtonItem::kTypeCustom: return look_.customButtonColor;
+    case QLAlertButtonItem::kTypeCancel: return look_.cancelButtonColor;
+    default: return look_.buttonColor;
   }
 }
 
 const gfx::Font& QLAlertView::fontOfType(int type) const {
   switch (type) {
-    case QLAlertButtonItem::kTypeCustom: return customButtonFont_;
-    case QLAlertButtonItem::kTypeCancel: return cancelButtonFont_;
-    default: return buttonFont_;
+    case QLAlertButtonItem::kTypeCustom: return look_.customButtonFont;
+    case QLAlertButtonItem::kTypeCancel: return look_.cancelButtonFont;
+    default: return look_.buttonFont;
   }
 }
 
@@ -402,71 +402,71 @@ void QLAlertView::setBottomScrollViewHeight(double h) {
 }
 
 void QLAlertView::setViewBackgroundColor(gfx::Color c) {
-  if (c == viewBackgroundColor_) return;
-  viewBackgroundColor_ = c;
+  if (c == look_.viewBackgroundColor) return;
+  look_.viewBackgroundColor = c;
   containerView_->setBackgroundColor(c);
   updateBlurBackground();
 }
 
 void QLAlertView::setTitleFont(const gfx::Font& f) {
-  if (f == titleFont_) return;
-  titleFont_ = f;
+  if (f == look_.titleFont) return;
+  look_.titleFont = f;
   if (titleLabel_) titleLabel_->setFont(f);
   invalidateLayout();
 }
 
 void QLAlertView::setTitleColor(gfx::Color c) {
-  if (c == titleColor_) return;
-  titleColor_ = c;
+  if (c == look_.titleColor) return;
+  look_.titleColor = c;
   if (titleLabel_) titleLabel_->setTextColor(c);
 }
 
 void QLAlertView::setButtonFont(const gfx::Font& f) {
-  if (f == buttonFont_) return;
-  buttonFont_ = f;
+  if (f == look_.buttonFont) return;
+  look_.buttonFont = f;
   updateAllButtonsFont();
 }
 
 void QLAlertView::setCancelButtonFont(const gfx::Font& f) {
-  if (f == cancelButtonFont_) return;
-  cancelButtonFont_ = f;
+  if (f == look_.cancelButtonFont) return;
+  look_.cancelButtonFont = f;
   updateAllButtonsFont();
 }
 
 void QLAlertView::setCustomButtonFont(const gfx::Font& f) {
-  if (f == customButtonFont_) return;
-  customButtonFont_ = f;
+  if (f == look_.customButtonFont) return;
+  look_.customButtonFont = f;
   updateAllButtonsFont();
 }
 
 void QLAlertView::setButtonColor(gfx::Color c) {
-  if (c == buttonColor_) return;
-  buttonColor_ = c;
+  if (c == look_.buttonColor) return;
+  look_.buttonColor = c;
   setColor(c, QLAlertButtonItem::kTypeDefault);
 }
 
 void QLAlertView::setCustomButtonColor(gfx::Color c) {
-  if (c == customButtonColor_) return;
-  customButtonColor_ = c;
+  if (c == look_.customButtonColor) return;
+  look_.customButtonColor = c;
   setColor(c, QLAlertButtonItem::kTypeCustom);
 }
 
 void QLAlertView::setCancelButtonColor(gfx::Color c) {
-  if (c == cancelButtonColor_) return;
-  cancelButtonColor_ = c;
+  if (c == look_.cancelButtonColor) return;
+  look_.cancelButtonColor = c;
   setColor(c, QLAlertButtonItem::kTypeCancel);
 }
 
 void QLAlertView::setCornerRadius(double r) {
-  if (r == cornerRadius_) return;
-  cornerRadius_ = r;
+  if (r == look_.cornerRadius) return;
+  look_.cornerRadius = r;
   containerView_->layer()->setCornerRadius(r);
   if (blurView_) blurView_->layer()->setCornerRadius(r);
 }
 
 void QLAlertView::setShadowRadius(double r) {
-  if (r == shadowRadius_) return;
-  shadowRadius_ = r;
+  if (r == look_.shadowRadius) return;
+  look_.shadowRadius = r;
   containerView_->layer()->setShadowRadius(r);
 }
 

@@ -106,11 +106,11 @@ class QLAlertView : public ui::View, public QLAlertContainerViewDelegate, public
   void setDidDismissHandler(Handler h) { didDismissHandler_ = std::move(h); }
 
   // Appearance.
-  gfx::Color viewBackgroundColor() const { return viewBackgroundColor_; }
+  gfx::Color viewBackgroundColor() const { return look_.viewBackgroundColor; }
   void setViewBackgroundColor(gfx::Color c);
-  gfx::Color titleColor() const { return titleColor_; }
+  gfx::Color titleColor() const { return look_.titleColor; }
   void setTitleColor(gfx::Color c);
-  const gfx::Font& titleFont() const { return titleFont_; }
+  const gfx::Font& titleFont() const { return look_.titleFont; }
   void setTitleFont(const gfx::Font& f);
   void setButtonFont(const gfx::Font& f);
   void setCancelButtonFont(const gfx::Font& f);
@@ -118,9 +118,9 @@ class QLAlertView : public ui::View, public QLAlertContainerViewDelegate, public
   void setButtonColor(gfx::Color c);
   void setCustomButtonColor(gfx::Color c);
   void setCancelButtonColor(gfx::Color c);
-  double cornerRadius() const { return cornerRadius_; }
+  double cornerRadius() const { return look_.cornerRadius; }
   void setCornerRadius(double r);
-  double shadowRadius() const { return shadowRadius_; }
+  double shadowRadius() const { return look_.shadowRadius; }
   void setShadowRadius(double r);
   bool showBlurBackground() const { return showBlurBackground_; }
   void setShowBlurBackground(bool show);
@@ -206,17 +206,8 @@ class QLAlertView : public ui::View, public QLAlertContainerViewDelegate, public
   bool visible_ = false;
   std::optional<double> boxTop_;
 
-  gfx::Color viewBackgroundColor_ = gfx::Color::whiteColor();
-  gfx::Color titleColor_ = gfx::Color::black();
-  gfx::Font titleFont_ = gfx::Font::boldSystemFont(17);
-  gfx::Font buttonFont_ = gfx::Font::systemFont(17);
-  gfx::Font cancelButtonFont_ = gfx::Font::systemFont(17);
-  gfx::Font customButtonFont_ = gfx::Font::systemFont(17);
-  gfx::Color buttonColor_ = kThemeColor;
-  gfx::Color cancelButtonColor_ = kThemeColor;
-  gfx::Color customButtonColor_ = kThemeColor;
-  double cornerRadius_ = 9;
-  double shadowRadius_ = 9;
+  // This box's own look; starts as the class-wide defaults.
+  Appearance look_;
 
   double containerWidth_ = 280;
   double horizontalPadding_ = 0;
