@@ -52,6 +52,10 @@ enum QLAnalyticsEventType : long long {
   kQLEventMeRegisterSubmit = 57,
   kQLEventMeRegisterConnect = 58,
   kQLEventMeRegisterUnconnect = 59,
+  kQLEventMeConnect = 60,
   kQLEventMeConnectSubmit = 61,
+  kQLEventMeConnectAccountUnfind = 62,
+  kQLEventMeConnectAccountWrong = 63,
+  kQLEventMeConnectConnected = 64,
   kQLEventTabStudy = 66,
 };

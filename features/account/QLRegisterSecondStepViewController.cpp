@@ -7,6 +7,8 @@
 #include "core/services/UMengAnalyticsService.h"
 #include "core/util/View+QLFirstResponder.h"
 #include "core/util/View+SimCategory.h"
+#include "features/account/QLAssociationTipViewController.h"
+#include "features/account/QLAssociationViewController.h"
 #include "features/account/QLVerifyCodeCountdown.h"
 #include "fnd/Text.h"
 #include "gfx/Color.h"
@@ -100,9 +102,12 @@ void QLRegisterSecondStepViewController::didClickRegisterButton() {
 }
 
 void QLRegisterSecondStepViewController::presentAssociation(bool sameMobileChild) {
-  // STUB until the link screens land.
-  auto linking = std::make_shared<ui::ViewController>();
-  linking->setTitle(sameMobileChild ? "offer" : "form");
+  std::shared_ptr<ui::ViewController> linking;
+  if (sameMobileChild) {
+    linking = std::make_shared<QLAssociationTipViewController>();
+  } else {
+    linking = std::make_shared<QLAssociationViewController>();
+  }
   auto navigation = std::make_shared<QLNavigationController>(linking);
   // The registration pages stay under it; the link screens close the whole stack.
   auto presenter = QLPortalRouter::sharedRouter().currentViewController().value_or(nullptr);
