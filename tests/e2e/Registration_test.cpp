@@ -8,6 +8,7 @@
 #include "core/services/QLUserService.h"
 #include "features/account/QLRegisterFirstStepViewController.h"
 #include "features/account/QLRegisterSecondStepViewController.h"
+#include "features/account/QLStartLoginViewController.h"
 #include "features/account/QLVerifyCodeCountdown.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLTextField.h"
@@ -51,6 +52,87 @@ class RegistrationFlowTest : public SignedOutSessionTest {
     return ids;
   }
 };
+
+TEST_F(RegistrationFlowTest, ANumberAPupilHasIsOfferedItsLinkAndYesLinksIt) {
+  ASSERT_EQ(runScript("advance 20ms\ntap \"免费注册\"\nadvance 1s\ntap \"您的手机号\"\ntype \"13700001234\"\n"
+                      "tap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\ntap \"下一步\"\nadvance 1s\nwait 1s\n"),
+            "");
+  const std::string code = smsCode(kPupilsMobile);
+  ASSERT_EQ(code.size(), 6u);
+  // The field, drawn after the caption of the same text.
+  const std::string shot = (session_->home() / "offer.png").string();
+  ASSERT_EQ(runScript("tap \"输入验证码\"\ntype \"" + code + "\"\ntap \"注册\"\nwait 1s\nadvance 1s\n" +
+                      "expect \"此手机号已经注册学生账号。\"\nscreenshot " + shot + "\n"),
+            "");
+  auto user = QLUserService::sharedUserService().user();
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->mobile(), kPupilsMobile);
+  EXPECT_TRUE(user->hasSameMobileChild());
+  EXPECT_FALSE(user->hasAssociate());
+  auto registers = requestsTo("/parent/user/register");
+  ASSERT_EQ(registers.size(), 1u);
+  fnd::Json body = registers[0].body;
+  body.erase("vqparam");
+  EXPECT_EQ(body, (fnd::Json{{"mobile", kPupilsMobile}, {"password", "***"}, {"code", "***"}}));
+
+  ASSERT_EQ(runScript("tap \"是\"\nwait 1s\nadvance 1s\nexpect \"孩子\"\n"), "");
+  auto links = requestsTo("/parent/user/relation-student");
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0].body.value("type", fnd::Json()), fnd::Json(1));
+  auto root = QLAppDelegate::current()->rootViewController();
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_EQ(root->selectedIndex(), 0u);
+  EXPECT_TRUE(QLUserService::sharedUserService().user()->hasAssociate());
+  // The children tab has reloaded for the linked child: its prompt is gone.
+  EXPECT_TRUE(session_->driver().find("暂未关联学生账号").empty());
+  EXPECT_EQ(registrationEvents(),
+            (std::vector<std::string>{"me_register", "me_register_step1", "me_register_submit", "me_register_connect"}));
+}
+
+TEST_F(RegistrationFlowTest, ANewNumberGetsTheLinkFormWhichLinksOrClosesToTheTabs) {
+  struct Case {
+    const char* name;
+    const char* mobile;
+    const char* script;
+    bool linked;
+  };
+  const Case cases[] = {
+      {"linking", "13700005678",
+       "tap \"请输入学生手机号\"\ntype \"13987650001\"\ntap \"请输入学生的注册密码\"\ntype \"zixuan2016\"\n"
+       "tap \"关联账号\"\nwait 1s\nadvance 1s\n",
+       true},
+      {"closing", "13700005679", "tap \"关闭\"\nadvance 1s\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (QLUserService::sharedUserService().user()) {
+      bool done = false;
+      QLUserService::sharedUserService().logoutWithCompletion([&](const auto&) { done = true; });
+      ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
+      QLAppDelegate::current()->rootViewController()->presentViewController(
+          std::make_shared<ui::NavigationController>(std::make_shared<QLStartLoginViewController>()), false);
+      // The success tip goes.
+      ASSERT_EQ(runScript("advance 3s\n"), "");
+    }
+    ASSERT_EQ(openRegistrationCodePage(c.mobile), "");
+    const std::string code = smsCode(c.mobile);
+    ASSERT_EQ(code.size(), 6u);
+    ASSERT_EQ(runScript("advance 1s\ntap \"输入验证码\"\ntype \"" + code + "\"\ntap \"注册\"\nwait 1s\nadvance 1s\n" +
+                        "expect \"请关联学生账号\"\n"),
+              "");
+    EXPECT_EQ(registrationEvents().back(), "me_register_unconnect");
+    ASSERT_EQ(runScript(c.script), "");
+    auto root = QLAppDelegate::current()->rootViewController();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    ASSERT_EQ(runScript("expect \"孩子\"\n"), "");
+    auto user = QLUserService::sharedUserService().user();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->mobile(), c.mobile);
+    EXPECT_EQ(user->hasAssociate(), c.linked);
+    // Without a linked child the children tab shows its prompt.
+    EXPECT_EQ(session_->driver().find("暂未关联学生账号").empty(), c.linked);
+  }
+}
 
 TEST_F(RegistrationFlowTest, EachFaultOfTheRegistrationGivesItsTextAndLeavesThePageUsable) {
   DemoServer& server = *session_->demoServer();
