@@ -91,6 +91,14 @@ TEST_F(QLRegisterSecondStepTest, TheFirstCodeIsAskedForAsThePageLoads) {
   EXPECT_EQ(page_->registerButton()->frame(), (gfx::Rect{20, 216, 335, 45}));
   EXPECT_EQ(page_->sendVerifyCodeButton()->frame(), (gfx::Rect{0, 271, 375, 48}));
   EXPECT_EQ(page_->sendVerifyCodeButton()->currentTitle(), "你将在58秒内收到验证码");
+  // The hotline footer, 50 above the bottom; its Chinese line (16.8 high at 12 points) fits in
+  // its label around the 12-point line it stands on.
+  ASSERT_EQ(page_->footerView()->superview(), page_->view());
+  EXPECT_EQ(page_->footerView()->frame(), (gfx::Rect{0, 617, 375, 45}));
+  auto tip = std::dynamic_pointer_cast<ui::Label>(page_->footerView()->subviews().front());
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->text(), "如有问题, 请拨打客服热线");
+  EXPECT_EQ(tip->frame(), (gfx::Rect{0, -2.5, 375, 17}));
 }
 
 TEST_F(QLRegisterSecondStepTest, FourCharactersOfCodeEnableRegistering) {
