@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
