@@ -1,6 +1,8 @@
 #include "features/account/QLAssociationTipViewController.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
@@ -82,6 +84,17 @@ void QLAssociationTipViewController::viewDidLoad() {
         if (auto page = weak.lock()) page->didClickConfirmButton();
       },
       ui::ControlEventTouchUpInside);
+
+  // The layout runs 18 points past a 480-point screen, cutting the buttons in half: there
+  // the picture, the tip and the buttons move up together, as far as the header allows.
+  const double overflow = bottom(*confirmButton_) + kFootMargin - height(*view());
+  if (overflow > 0) {
+    const double lift = std::min(overflow, top(*tipImageView_) - bottom(*lineView_));
+    for (const std::shared_ptr<ui::View>& moved : std::initializer_list<std::shared_ptr<ui::View>>{
+             tipImageView_, tipLabel_, associateButton_, confirmButton_}) {
+      setTop(*moved, top(*moved) - lift);
+    }
+  }
 
   for (const std::shared_ptr<ui::View>& subview : std::initializer_list<std::shared_ptr<ui::View>>{
            titleLabel_, lineView_, tipImageView_, tipLabel_, confirmButton_, associateButton_}) {

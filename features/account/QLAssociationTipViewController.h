@@ -18,6 +18,9 @@ class QLLineSpacingLabel;
 // of its own QLNavigationController.
 class QLAssociationTipViewController : public QLBaseViewController {
  public:
+  // Least room under the buttons.
+  static constexpr double kFootMargin = 12;
+
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
 

@@ -267,6 +267,21 @@ TEST_F(QLAssociationTest, TheOffersLayout) {
   EXPECT_EQ(offer->confirmButton()->currentTitle(), "是");
 }
 
+// On the 320 × 480 screen the buttons would end at 498: picture, tip and buttons rise 30
+// points, so the buttons end 12 above the bottom and the picture stays under the header.
+TEST_F(QLAssociationTest, OnA480PointScreenTheOffersButtonsShowWhole) {
+  ui::Screen::setMain(ui::ScreenClass::iPhone4);
+  auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  auto offer = std::make_shared<QLAssociationTipViewController>();
+  window->setRootViewController(std::make_shared<QLNavigationController>(offer));
+  window->makeKeyAndVisible();
+  clock_.advance(1s);
+  associationExpectRect(offer->tipImageView()->frame(), {34, 66, 252, 210}, "picture");
+  associationExpectRect(offer->tipLabel()->frame(), {34, 309, 252, 92}, "tip");
+  associationExpectRect(offer->associateButton()->frame(), {21, 423, 128.5, 45}, "other account");
+  associationExpectRect(offer->confirmButton()->frame(), {170.5, 423, 128.5, 45}, "yes");
+}
+
 TEST_F(QLAssociationTest, TheOffersRefusalsAreCountedByTheirEndingAndAlwaysShown) {
   struct Case {
     const char* message;
@@ -345,9 +360,9 @@ TEST_F(QLAssociationTest, ClosingAFormOpenedByTheOfferReturnsToTheRoot) {
   EXPECT_FALSE(QLUserService::sharedUserService().user()->hasAssociate());
 }
 
-// The prompt on the 375 × 667 screen over a host of the screen's size: the 120 × 64 icon
-// 114 down, the two 16-point Chinese lines (22.4 each, 9 apart) 113 under it, the button
-// 42 under them.
+// The prompt on the 375 × 667 screen over a host of the screen's size: the 120 × 60 icon
+// 114 down, the two 16-point Chinese lines (22.4 each, 9 apart: 53.8, rounded up) 113
+// under it, the button 42 under them.
 TEST_F(QLAssociationTest, ThePromptsLayout) {
   auto host = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
   QLAssociateView::showInView(host, nullptr);
@@ -356,10 +371,10 @@ TEST_F(QLAssociationTest, ThePromptsLayout) {
   ASSERT_TRUE(panel);
   associationExpectRect(panel->frame(), {0, 64, 375, 667}, "panel");
   EXPECT_EQ(panel->autoresizingMask(), ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
-  associationExpectRect(panel->iconView()->frame(), {127.5, 114, 120, 64}, "icon");
-  associationExpectRect(panel->tipLabel()->frame(), {0, 291, 375, 54}, "tip");
+  associationExpectRect(panel->iconView()->frame(), {127.5, 114, 120, 60}, "icon");
+  associationExpectRect(panel->tipLabel()->frame(), {0, 287, 375, 54}, "tip");
   EXPECT_EQ(panel->tipLabel()->text(), "暂未关联学生账号。\n关联学生账号随时了解到孩子的学习状态。");
-  associationExpectRect(panel->associateButton()->frame(), {21, 387, 333, 45}, "button");
+  associationExpectRect(panel->associateButton()->frame(), {21, 383, 333, 45}, "button");
   EXPECT_EQ(panel->associateButton()->currentTitle(), "关联学生账号");
 }
 

@@ -1,10 +1,14 @@
 #include "AssociationArt.h"
 
+#include <numbers>
+
 #include "gfx/Color.h"
 #include "gfx/Context.h"
 #include "gfx/Path.h"
 
 namespace {
+
+constexpr double kPi = std::numbers::pi;
 
 const gfx::Color kAssociationTheme = gfx::Color::rgb(39, 184, 244);
 const gfx::Color kAssociationPale = gfx::Color::rgb(234, 247, 253);
@@ -19,34 +23,39 @@ void drawAssociationPerson(gfx::Context& c, gfx::Point origin, double k, gfx::Co
   c.fillPath(gfx::Path::roundedRect({origin.x, origin.y + 14 * k, 24 * k, 16 * k}, 8 * k));
 }
 
-// Two chain links joined across `centre`, leaning 45 degrees, `k` times 40 points long.
+// Two interlocking chain links leaning up to the right across `centre`, each a rounded
+// bar `k` times 24 × 10 points, their middles 14k apart.
 void drawAssociationLink(gfx::Context& c, gfx::Point centre, double k, gfx::Color color) {
+  constexpr double kRoot = 0.70710678;
+  const gfx::Point along{kRoot, -kRoot};  // up and to the right on the screen
+  const gfx::Point across{kRoot, kRoot};
+  const double half = 7 * k, radius = 5 * k;
   c.setStrokeColor(color);
-  c.setLineWidth(3.5 * k);
-  c.setLineJoin(gfx::LineJoin::Round);
+  c.setLineWidth(3 * k);
   for (double side : {-1.0, 1.0}) {
-    const double cx = centre.x + side * 7 * k;
-    const double cy = centre.y - side * 7 * k;
-    // A rounded rectangle turned 45 degrees, drawn as its four corners.
+    const gfx::Point middle{centre.x + side * half * along.x, centre.y + side * half * along.y};
+    const gfx::Point low{middle.x - half * along.x, middle.y - half * along.y};
+    const gfx::Point high{middle.x + half * along.x, middle.y + half * along.y};
     gfx::Path link;
-    const double a = 12 * k, b = 5 * k;
-    link.moveTo({cx - a + b, cy + a + b});
-    link.lineTo({cx + a + b, cy - a + b});
-    link.lineTo({cx + a - b, cy - a - b});
-    link.lineTo({cx - a - b, cy + a - b});
+    link.moveTo({low.x + radius * across.x, low.y + radius * across.y});
+    link.lineTo({high.x + radius * across.x, high.y + radius * across.y});
+    // Round the far end through the direction the link points.
+    link.addArc(high, radius, kPi / 4, -3 * kPi / 4, false);
+    link.lineTo({low.x - radius * across.x, low.y - radius * across.y});
+    link.addArc(low, radius, -3 * kPi / 4, -7 * kPi / 4, false);
     link.close();
     c.strokePath(link);
   }
 }
 
-// The prompt's icon, 120 × 64: a parent and a child either side of a chain link, on a pale
-// disc.
+// The prompt's icon, 120 × 60 (low enough that the prompt's button clears the tab bar on a
+// 480-point screen): a parent and a child either side of a chain link, on a pale disc.
 void drawAssociationIcon(gfx::Context& c) {
   c.setFillColor(kAssociationPale);
-  c.fillEllipse({28, 0, 64, 64});
-  drawAssociationPerson(c, {4, 14}, 1.2, kAssociationTheme);
-  drawAssociationPerson(c, {94, 26}, 0.9, kAssociationOrange);
-  drawAssociationLink(c, {60, 32}, 0.9, kAssociationTheme);
+  c.fillEllipse({30, 0, 60, 60});
+  drawAssociationPerson(c, {4, 12}, 1.1, kAssociationTheme);
+  drawAssociationPerson(c, {95, 24}, 0.85, kAssociationOrange);
+  drawAssociationLink(c, {60, 30}, 0.9, kAssociationTheme);
 }
 
 // The link offer's picture, 252 × 210: a phone whose screen shows the pupil's card, joined
@@ -90,6 +99,6 @@ void drawAssociationTip(gfx::Context& c) {
 
 void appendAssociationPictures(std::vector<ArtBook::Picture>& book) {
   const std::vector<int> scales = {2, 3};
-  book.push_back({"icon_association", "", {120, 64}, scales, drawAssociationIcon});
+  book.push_back({"icon_association", "", {120, 60}, scales, drawAssociationIcon});
   book.push_back({"icon_association_tip", "", {252, 210}, scales, drawAssociationTip});
 }
