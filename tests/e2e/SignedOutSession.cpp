@@ -2,14 +2,12 @@
 
 #include <unistd.h>
 
-#include <sstream>
-
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
 #include "fnd/RunLoop.h"
 #include "kit/SimOverlay.h"
-#include "tools/sim/ScriptRunner.h"
+#include "tests/e2e/SimScript.h"
 #include "ui/Control.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -38,11 +36,7 @@ void SignedOutSessionTest::TearDown() {
 }
 
 std::string SignedOutSessionTest::runScript(const std::string& script) {
-  std::ostringstream out, err;
-  sim::ScriptRunner runner(session_->driver(), out, err);
-  std::istringstream in(script);
-  if (!runner.runScript(in, "account")) return err.str();
-  return "";
+  return runSimScript(session_->driver(), script);
 }
 
 std::vector<DemoServer::LoggedRequest> SignedOutSessionTest::requestsTo(const std::string& path) const {
