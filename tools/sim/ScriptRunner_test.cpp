@@ -112,6 +112,7 @@ TEST_F(ScriptRunnerTest, WaitLetsNetworkRepliesArrive) {
       << err.str();
   EXPECT_TRUE(session->demoServer());
   EXPECT_EQ(fnd::Settings::shared().serverURL, session->demoServer()->baseURL());
+  EXPECT_EQ(fnd::Settings::shared().bookMallURL, session->demoServer()->baseURL());
 }
 
 TEST_F(ScriptRunnerTest, OpensDeepLinksAndDeliversPushes) {

@@ -88,6 +88,8 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
       return nullptr;
     }
     session->serverURL_ = session->demoServer_->baseURL();
+    // The book-mall pages come from the same local server, as the API does.
+    settings.bookMallURL = session->serverURL_;
   }
   settings.serverURL = session->serverURL_;
   fnd::Settings::override(settings);
