@@ -31,7 +31,7 @@ std::string drawAvatar(int colorIndex) {
   return std::move(context).takeImage()->encodePNG();
 }
 
-// A shopping bag, 21 points at scale 2.
+// A shopping bag, 21 points at scale 2 (the "@2x" of its address tells the app).
 std::string drawMenuIcon() {
   gfx::Context context({21, 21}, 2);
   const gfx::Color orange = gfx::Color::rgb(255, 128, 0);

@@ -21,7 +21,7 @@ class DemoProfile {
   enum class Menu { Rows, Empty, Missing };
 
   static constexpr const char* kAvatarsPath = "/resources/avatars/";
-  static constexpr const char* kMenuIconPath = "/resources/menu/mall.png";
+  static constexpr const char* kMenuIconPath = "/resources/menu/mall@2x.png";
   static constexpr const char* kFilesPath = "/files/";
   static constexpr fnd::Seconds kTokenLifetime{3600};
   // The largest file the storage takes.

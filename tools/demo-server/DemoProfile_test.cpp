@@ -70,10 +70,10 @@ TEST_F(DemoProfileTest, AResourceRouteServesBytesWithTheirTypeAndStatusAndTakesF
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.fault) server->setFault("/resources/menu/mall.png", *c.fault);
+    if (c.fault) server->setFault("/resources/menu/mall@2x.png", *c.fault);
     // No signature, no common parameters.
-    auto result = client().Get("/resources/menu/mall.png");
-    server->clearFault("/resources/menu/mall.png");
+    auto result = client().Get("/resources/menu/mall@2x.png");
+    server->clearFault("/resources/menu/mall@2x.png");
     ASSERT_EQ(static_cast<bool>(result), c.answered);
     if (!result) continue;
     EXPECT_EQ(result->status, c.status);
@@ -179,7 +179,7 @@ TEST_F(DemoProfileTest, UserInfoCarriesTheMenuVariantAndTheDrawnAvatar) {
   EXPECT_EQ(info["data"]["menu"],
             fnd::Json::parse(R"([{"extID":1,"hasNew":0,"title":"Fennimo商城","txt":"","url":")" +
                              server->baseURL() + R"(/page/ToMall.aspx","icon":")" + server->baseURL() +
-                             R"(/resources/menu/mall.png"}])"));
+                             R"(/resources/menu/mall@2x.png"}])"));
   auto picture = client().Get("/resources/avatars/100284.png");
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");

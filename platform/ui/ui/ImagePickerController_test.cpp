@@ -10,6 +10,7 @@
 #include "ui/Button.h"
 #include "ui/ImagePickerCameraViewController.h"
 #include "ui/ImagePickerGridViewController.h"
+#include "ui/Label.h"
 #include "ui/NavigationItem.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
@@ -117,6 +118,20 @@ TEST_F(ImagePickerControllerTest, TheLibraryShowsOneThumbnailPerReadablePictureF
   EXPECT_EQ(thumb->pixelWidth(), 200);
   EXPECT_GT(thumb->pixelColor(40, 100).r, 0.9);
   EXPECT_GT(thumb->pixelColor(160, 100).g, 0.9);
+}
+
+TEST_F(ImagePickerControllerTest, AnEmptyLibrarySaysSo) {
+  std::filesystem::remove_all(ImagePickerController::photoFolder());
+  present();
+  ASSERT_TRUE(grid());
+  EXPECT_TRUE(grid()->thumbnails().empty());
+  std::vector<std::string> texts;
+  std::function<void(const View&)> collect = [&](const View& view) {
+    if (auto label = dynamic_cast<const Label*>(&view)) texts.push_back(label->text());
+    for (const auto& child : view.subviews()) collect(*child);
+  };
+  collect(*grid()->view());
+  EXPECT_EQ(texts, std::vector<std::string>{"没有照片"});
 }
 
 TEST_F(ImagePickerControllerTest, ATapPicksThePictureAndEditingGivesItsCentreSquare) {
