@@ -35,9 +35,6 @@ class UploadClient : public std::enable_shared_from_this<UploadClient> {
   // Stops every file still in flight; none of them calls back.
   void cancelAll();
 
-  std::size_t fileCount() const { return files_.size(); }
-  const std::string& endpoint() const { return endpoint_; }
-
  private:
   struct File;
   UploadClient(std::string endpoint, std::shared_ptr<net::Transport> transport);
