@@ -13,6 +13,7 @@
 #include "fnd/Log.h"
 #include "tools/demo-server/AccountPaths.h"
 #include "tools/demo-server/AppPaths.h"
+#include "tools/demo-server/PasswordAndFeedbackPaths.h"
 #include "tools/demo-server/RequestVerifier.h"
 
 namespace {
@@ -99,6 +100,7 @@ struct DemoServer::Impl {
   const DemoData data;
   const RequestVerifier verifier;
   std::unique_ptr<DemoAccounts> accounts;
+  std::unique_ptr<DemoFeedback> feedback;
 
   // Keeps `in` in the request log.
   void record(const httplib::Request& in);
@@ -209,8 +211,10 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   impl_->accounts = std::make_unique<DemoAccounts>(
       impl_->data.contains("account") ? impl_->data.at("account") : fnd::Json(),
       [this](const std::string& mobile, const std::string& text) { sendSms(mobile, text); });
+  impl_->feedback = std::make_unique<DemoFeedback>(*impl_->accounts);
   addAppPaths(*this);
   addAccountPaths(*this);
+  addPasswordAndFeedbackPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
@@ -304,6 +308,8 @@ void DemoServer::clearFault(const std::string& path) {
 const DemoData& DemoServer::data() const { return impl_->data; }
 
 DemoAccounts& DemoServer::accounts() { return *impl_->accounts; }
+
+DemoFeedback& DemoServer::feedback() { return *impl_->feedback; }
 
 std::vector<DemoServer::LoggedRequest> DemoServer::requestLog() const {
   std::lock_guard lock(impl_->mutex);
