@@ -34,6 +34,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Script lines typing 李静's password and a new one, twice, into the password change.
+const std::string kProfilePasswordChangeLines =
+    "tap \"输入原密码\"\ntype \"quillor123\"\n"
+    "tap \"输入新密码\"\ntype \"n3wpass12\"\n"
+    "tap \"再次输入新密码\"\ntype \"n3wpass12\"\n";
+
 // The demo parent 李静 signed in on the mine tab, where the profile screens are pushed,
 // against the session's own demo server.
 class ProfileScreensTest : public ::testing::Test {
@@ -113,11 +119,8 @@ class ProfileScreensTest : public ::testing::Test {
 TEST_F(ProfileScreensTest, ThePasswordChangeThenSigningInWithTheNewPassword) {
   fnd::LogCapture log;
   push(std::make_shared<QLModifyPasswordVC>());
-  ASSERT_EQ(runProfileScript("expect \"修改密码\"\nscreenshot " + shot("password-empty.png") + "\n"
-                             "tap \"输入原密码\"\ntype \"quillor123\"\n"
-                             "tap \"输入新密码\"\ntype \"n3wpass12\"\n"
-                             "tap \"再次输入新密码\"\ntype \"n3wpass12\"\n"
-                             "screenshot " + shot("password.png") + "\n"
+  ASSERT_EQ(runProfileScript("expect \"修改密码\"\nscreenshot " + shot("password-empty.png") + "\n" +
+                             kProfilePasswordChangeLines + "screenshot " + shot("password.png") + "\n"
                              "tap \"保存\"\nwait 1s\nexpect \"修改成功\"\nadvance 1s\n"),
             "");
   EXPECT_EQ(mine()->viewControllers().size(), 1u);
@@ -186,10 +189,7 @@ TEST_F(ProfileScreensTest, EachFaultOnThePasswordAndFeedbackPathsGivesItsTextAnd
   };
   auto password = std::make_shared<QLModifyPasswordVC>();
   push(password);
-  ASSERT_EQ(runProfileScript("tap \"输入原密码\"\ntype \"quillor123\"\n"
-                             "tap \"输入新密码\"\ntype \"n3wpass12\"\n"
-                             "tap \"再次输入新密码\"\ntype \"n3wpass12\"\n"),
-            "");
+  ASSERT_EQ(runProfileScript(kProfilePasswordChangeLines), "");
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("password, ") + c.name);
     session_->demoServer()->setFault("/parent/user/modify-password", c.fault);
