@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "QuillorBuildPaths.h"
@@ -24,8 +23,8 @@
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
 #include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SimScript.h"
 #include "tools/demo-server/DemoServer.h"
-#include "tools/sim/ScriptRunner.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -70,14 +69,7 @@ class ProfileScreensTest : public ::testing::Test {
     ASSERT_EQ(runProfileScript("advance 1s\n"), "");
   }
 
-  // Runs the lines through the simulator's script runner; the first failing line's error.
-  std::string runProfileScript(const std::string& script) {
-    std::ostringstream out, err;
-    sim::ScriptRunner runner(session_->driver(), out, err);
-    std::istringstream in(script);
-    if (!runner.runScript(in, "profile")) return err.str();
-    return "";
-  }
+  std::string runProfileScript(const std::string& script) { return runSimScript(session_->driver(), script); }
 
   std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const {
     std::vector<DemoServer::LoggedRequest> found;
