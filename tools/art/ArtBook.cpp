@@ -8,6 +8,7 @@
 #include "gfx/Font.h"
 #include "gfx/Context.h"
 #include "gfx/Path.h"
+#include "GuideArt.h"
 
 namespace {
 
@@ -449,6 +450,10 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
                   [](gfx::Context& c) { drawLoginTip(c, kPad); }});
   book.push_back({"login_root_icon", "", {80, 80}, kPhoneScales,
                   [](gfx::Context& c) { drawMark(c, {40, 40}, 80); }});
+  for (int page = 1; page <= 3; ++page) {
+    book.push_back({"icon_guide_" + std::to_string(page), "", {315, 315}, kPhoneScales,
+                    [page](gfx::Context& c) { drawGuidePicture(c, page); }});
+  }
   struct Tab {
     const char* name;
     void (*draw)(gfx::Context&, gfx::Color);
