@@ -83,7 +83,12 @@ void QLGuideCollectionCell::setGuideItem(const QLGuideItem& item) {
 
 void QLGuideCollectionCell::layoutSubviews() {
   ui::CollectionViewCell::layoutSubviews();
-  auto frame = subTitleLabel()->frame();
-  frame.size.height = subTitleLabel()->lineSpaceLabelHeight();
-  subTitleLabel()->setFrame(frame);
+  // Two lines of the larger phones' 18-pt text with their spacing take 53 points: measured
+  // within the 46 the label is made with, the second line would be cut off. The button
+  // sits at least 16 points lower, so the taller label still clears it.
+  const auto& label = subTitleLabel();
+  auto frame = label->frame();
+  frame.size.height = QLLineSpacingLabel::heihtWithText(label->text(), label->font(), label->lineSpacing(),
+                                                        {frame.size.width, kSubTitleMeasureLimit});
+  label->setFrame(frame);
 }

@@ -18,6 +18,8 @@ class QLLineSpacingLabel;
 class QLGuideCollectionCell : public ui::CollectionViewCell {
  public:
   static constexpr const char* kReuseIdentifier = "QLGuideCollectionViewCellIdentifier";
+  // Room for the subtitle's two lines whatever the font.
+  static constexpr double kSubTitleMeasureLimit = 1000;
 
   // Made through here: the views go in (in the order picture, title, subtitle, button)
   // once the cell is owned, and the start button's action holds the cell weakly.

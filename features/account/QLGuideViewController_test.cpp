@@ -178,7 +178,7 @@ TEST_F(QLGuideViewControllerTest, ShowsThreePagesInAWhiteKeyWindow) {
   EXPECT_EQ(guide()->guideCollectionView()->contentSize(), (gfx::Size{1125, 667}));
 
   // iPhone 6: a 315 picture 92 down; title 12 below it less 1 (one 27-pt line); subtitle 9
-  // below that, two 18-pt lines 2 apart but never over 46; the button 24 lower.
+  // below that, made 46 high; the button 24 below those 46.
   auto first = page(0);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->frame(), (gfx::Rect{0, 0, 375, 667}));
@@ -186,7 +186,9 @@ TEST_F(QLGuideViewControllerTest, ShowsThreePagesInAWhiteKeyWindow) {
   EXPECT_TRUE(first->guideImageView()->image());
   EXPECT_EQ(first->titleLabel()->frame(), (gfx::Rect{18, 418, 339, 33}));
   EXPECT_EQ(first->titleLabel()->text(), "陪伴孩子成长");
-  EXPECT_EQ(first->subTitleLabel()->frame(), (gfx::Rect{35, 460, 305, 46}));
+  // Laid out: two 25.2-pt lines 2 apart, whole, rounded up.
+  EXPECT_EQ(first->subTitleLabel()->frame(), (gfx::Rect{35, 460, 305, 53}));
+  EXPECT_EQ(first->subTitleLabel()->numberOfLines(), 2);
   EXPECT_EQ(first->startButton()->frame(), (gfx::Rect{18, 530, 339, 45}));
   EXPECT_TRUE(first->startButton()->isHidden());
 
