@@ -8,6 +8,7 @@
 
 #include "fnd/Clock.h"
 #include "gfx/Context.h"
+#include "gfx/Image.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
@@ -130,6 +131,22 @@ TEST(QLPageControlTest, ShapesImagesAndShadowsPerDot) {
   EXPECT_EQ(fills[0], "fill M-3,-3 L3,-3 L3,3 L-3,3 Z rgba(0.000, 0.000, 0.000, 1.000) transform [1 0 0 1 14 5] shadow {0, 1} blur 2 rgba(1.000, 0.000, 0.000, 1.000)");
   EXPECT_EQ(fills[1], "fill M0,-3 L3,3 L-3,3 Z rgba(0.000, 0.000, 0.000, 0.250) transform [1 0 0 1 30 5]");
   EXPECT_EQ(fills[2], "fill M-3,-3 L3,-3 L3,3 L-3,3 Z rgba(0.000, 1.000, 0.000, 1.000) transform [1 0 0 1 46 5]");
+}
+
+TEST(QLPageControlTest, ImagesAtTheirOwnSizeDownAColumn) {
+  QLPageControl control({0, 0, 20, 100});
+  control.setVertical(true);
+  control.setNumberOfPages(2);
+  control.setSelectedDotImage(gfx::Image::filled(10, 8, 1, gfx::Color::red()));
+  gfx::Context context({20, 100});
+  control.draw(context, control.bounds());
+  ASSERT_EQ(context.operations().size(), 2u);
+  // The 22-pt column starts 39 down; centres 3 and 19 below that, 10 across.
+  const auto& image = context.operations()[0];
+  EXPECT_EQ(image.kind, gfx::DrawOperation::Kind::Image);
+  EXPECT_EQ(image.rect, (gfx::Rect{-5, -4, 10, 8}));
+  EXPECT_EQ(image.transform, gfx::AffineTransform::translation(10, 42));
+  EXPECT_EQ(context.operations()[1].transform, gfx::AffineTransform::translation(10, 58));
 }
 
 TEST(QLPageControlTest, PagesStayInRange) {

@@ -34,16 +34,15 @@ void QLGuideViewController::start() {
 
 void QLGuideViewController::viewDidLoad() {
   ui::ViewController::viewDidLoad();
-  const QLGuideItem pages[] = {
-      {"icon_guide_1", "陪伴孩子成长", "不论相隔多远,第一时间和孩子分享进步的喜悦", false},
-      {"icon_guide_2", "孩子的表现", "随时随地查看孩子作业情况和老师的评价", false},
-      {"icon_guide_3", "与老师互动", "查看老师分享的课堂精彩瞬间,参与家长之间讨论", false},
-  };
-  std::size_t count = std::size(pages);
+  const char* const images[] = {"icon_guide_1", "icon_guide_2", "icon_guide_3"};
+  const char* const titles[] = {"陪伴孩子成长", "孩子的表现", "与老师互动"};
+  const char* const subTitles[] = {"不论相隔多远,第一时间和孩子分享进步的喜悦", "随时随地查看孩子作业情况和老师的评价",
+                                   "查看老师分享的课堂精彩瞬间,参与家长之间讨论"};
+  const std::size_t count = std::size(images);
   guideViewArray_.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    guideViewArray_.push_back(
-        QLGuideItem::itemWithImageName(pages[i].guideImageName, pages[i].title, pages[i].subTitle, i + 1 == count));
+    // Only the last page has the button that ends the guide.
+    guideViewArray_.push_back(QLGuideItem::itemWithImageName(images[i], titles[i], subTitles[i], i + 1 == count));
   }
   view()->addSubview(guideCollectionView());
   if (guideViewArray_.size() > 1) view()->addSubview(pageControl());
