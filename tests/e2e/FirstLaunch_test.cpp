@@ -16,8 +16,8 @@
 #include "fnd/RunLoop.h"
 #include "fnd/UserDefaults.h"
 #include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SimScript.h"
 #include "tools/demo-server/DemoServer.h"
-#include "tools/sim/ScriptRunner.h"
 #include "tools/sim/Session.h"
 #include "QuillorBuildPaths.h"
 
@@ -32,13 +32,7 @@ class FirstLaunchTest : public ::testing::Test {
     fs::remove_all(home_);
   }
 
-  std::string runFirstLaunchScript(const std::string& script) {
-    std::ostringstream out, err;
-    sim::ScriptRunner runner(session_->driver(), out, err);
-    std::istringstream in(script);
-    if (!runner.runScript(in, "first-launch")) return err.str();
-    return "";
-  }
+  std::string runFirstLaunchScript(const std::string& script) { return runSimScript(session_->driver(), script); }
 
   std::size_t requestsTo(const std::string& path) const {
     std::size_t count = 0;

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "AssociationArt.h"
+#include "GuideArt.h"
+
 #include "gfx/AttributedString.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Context.h"
 #include "gfx/Path.h"
-#include "GuideArt.h"
 
 namespace {
 
@@ -489,5 +491,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
     book.push_back({launch.name, launch.suffix, size, {launch.scale},
                     [size](gfx::Context& c) { drawLaunch(c, size); }});
   }
+  appendAssociationPictures(book);
   return book;
 }
