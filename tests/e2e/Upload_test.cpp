@@ -10,6 +10,7 @@
 #include "core/services/QLUserService.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/AtomicFile.h"
+#include "fnd/Date.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "gfx/Image.h"
