@@ -10,6 +10,7 @@
 #include "core/model/QLEnviroment.h"
 #include "core/net/QLNetworkReachability.h"
 #include "fnd/SaturatingCast.h"
+#include "net/NetError.h"
 
 namespace {
 
@@ -49,6 +50,24 @@ QLCommonRequest::Task QLCommonRequest::requestPath(const std::string& path,
                                                    Failure failure) {
   return requestPath(path, loadingDic, postParam, nullptr, false, std::move(success),
                      std::move(failure));
+}
+
+QLCommonRequest::Task QLCommonRequest::requestPathSecretQueryParam(
+    const std::string& path, const std::optional<LoadingDic>& loadingDic,
+    const fnd::Json& queryParam, Success success, Failure failure) {
+  auto manager = std::make_shared<QLCommonRequest>();
+  manager->setUsesURLCache(false);
+  Failure withoutURL = [failure = std::move(failure)](const std::shared_ptr<SimRequest>& request,
+                                                      const fnd::Error& error) {
+    if (!failure) return;
+    fnd::Error scrubbed = error;
+    if (scrubbed.domain == net::kNetErrorDomain && scrubbed.userInfo.is_object()) {
+      scrubbed.userInfo.erase(net::kErrorURLKey);
+    }
+    failure(request, scrubbed);
+  };
+  return send(manager, path, loadingDic, nullptr, queryParam, false, std::move(success),
+              std::move(withoutURL));
 }
 
 long long QLCommonRequest::codeOfReply(const fnd::Json& reply) {

@@ -456,6 +456,8 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
     book.push_back({"icon_guide_" + std::to_string(page), "", {315, 315}, kPhoneScales,
                     [page](gfx::Context& c) { drawGuidePicture(c, page); }});
   }
+  book.push_back({"icon_about_logo", "", {76, 76}, kPhoneScales,
+                  [](gfx::Context& c) { drawMark(c, {38, 38}, 76); }});
   struct Tab {
     const char* name;
     void (*draw)(gfx::Context&, gfx::Color);

@@ -13,6 +13,7 @@
 #include "fnd/Log.h"
 #include "tools/demo-server/AccountPaths.h"
 #include "tools/demo-server/AppPaths.h"
+#include "tools/demo-server/PasswordAndFeedbackPaths.h"
 #include "tools/demo-server/ProfilePaths.h"
 #include "tools/demo-server/RequestVerifier.h"
 
@@ -106,6 +107,7 @@ struct DemoServer::Impl {
   const RequestVerifier verifier;
   std::unique_ptr<DemoAccounts> accounts;
   std::unique_ptr<DemoProfile> profile;
+  std::unique_ptr<DemoFeedback> feedback;
 
   // Keeps `in` in the request log.
   void record(const httplib::Request& in);
@@ -295,9 +297,11 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
       [this](const std::string& mobile, const std::string& text) { sendSms(mobile, text); });
   impl_->accounts->setResourceBase([this] { return baseURL(); });
   impl_->profile = std::make_unique<DemoProfile>(*impl_->accounts, [this] { return baseURL(); });
+  impl_->feedback = std::make_unique<DemoFeedback>(*impl_->accounts);
   addAppPaths(*this);
   addAccountPaths(*this);
   addProfilePaths(*this);
+  addPasswordAndFeedbackPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
@@ -398,6 +402,8 @@ const DemoData& DemoServer::data() const { return impl_->data; }
 DemoProfile& DemoServer::profile() { return *impl_->profile; }
 
 DemoAccounts& DemoServer::accounts() { return *impl_->accounts; }
+
+DemoFeedback& DemoServer::feedback() { return *impl_->feedback; }
 
 std::vector<DemoServer::LoggedRequest> DemoServer::requestLog() const {
   std::lock_guard lock(impl_->mutex);
