@@ -16,13 +16,17 @@
 #include "core/model/QLVersion.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/services/QLUserService.h"
+#include "features/account/QLGuideViewController.h"
+#include "features/account/QLUserGuideManager.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "crashreporter/CrashReporter.h"
 #include "fnd/Clock.h"
 #include "fnd/Paths.h"
 #include "fnd/NotificationCenter.h"
+#include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "fnd/SystemNotifications.h"
+#include "fnd/UserDefaults.h"
 #include "tests/support/SignedInUser.h"
 #include "gfx/TextAttributes.h"
 #include "kit/SimAlertView.h"
@@ -45,7 +49,9 @@ class QLAppDelegateTest : public ::testing::Test {
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
   }
   void signIn() { signedIn_.emplace(); }
+  // Launches as on a start after the first of this version unless the guide is asked for.
   std::shared_ptr<QLAppDelegate> launch() {
+    if (!guideDue_) fnd::UserDefaults::standard().set(QLUserGuideManager::kVersionGuideKey, QLVersion::version());
     QLRegisterClassLoadHooks();
     // The window shows the launch screen only until the start-up steps put the root there.
     ui::ViewController::addViewWillAppearHook([this](ui::ViewController& controller, bool) {
@@ -69,6 +75,7 @@ class QLAppDelegateTest : public ::testing::Test {
   qltest::TemporaryHome home_;
   std::optional<qltest::SignedInUser> signedIn_;
   std::shared_ptr<QLLaunchScreenViewController> launchScreen_;
+  bool guideDue_ = false;
 };
 
 TEST_F(QLAppDelegateTest, LaunchShowsTheLaunchScreenInAWhiteKeyWindowAndAppliesTheSettings) {
@@ -136,13 +143,28 @@ TEST_F(QLAppDelegateTest, InterfaceSettingsComeFirstWhileLauching) {
 }
 
 // Each case launches once, in a process of its own.
-class QLAppDelegateSplashTest : public QLAppDelegateTest,
-                                public ::testing::WithParamInterface<bool /*signed in*/> {};
+struct QLAppDelegateSplashCase {
+  bool signedIn;
+  bool guideDue;
+};
 
-TEST_P(QLAppDelegateSplashTest, SplashFadesOverTheAppOnlyForASignedInUser) {
-  const bool signedIn = GetParam();
-  if (signedIn) signIn();
-  auto delegate = launch();
+class QLAppDelegateSplashTest : public QLAppDelegateTest,
+                                public ::testing::WithParamInterface<QLAppDelegateSplashCase> {
+ protected:
+  std::shared_ptr<QLAppDelegate> launchAsTheCaseSays() {
+    if (GetParam().signedIn) signIn();
+    guideDue_ = GetParam().guideDue;
+    return launch();
+  }
+  std::shared_ptr<QLGuideViewController> shownGuide() const {
+    auto key = ui::Application::shared().keyWindow();
+    return key ? std::dynamic_pointer_cast<QLGuideViewController>(key->rootViewController()) : nullptr;
+  }
+};
+
+TEST_P(QLAppDelegateSplashTest, SplashFadesOverTheKeyWindowOnlyForASignedInUser) {
+  const bool signedIn = GetParam().signedIn;
+  auto delegate = launchAsTheCaseSays();
   auto screen = launchScreen(*delegate);
   ASSERT_TRUE(screen);
   auto splash = screen->splashImageView();
@@ -152,33 +174,62 @@ TEST_P(QLAppDelegateSplashTest, SplashFadesOverTheAppOnlyForASignedInUser) {
     return;
   }
   ASSERT_TRUE(splash);
-  EXPECT_EQ(splash->superview(), delegate->window());
+  // Over the guide when it shows, which has the key window then.
+  auto keyWindow = ui::Application::shared().keyWindow();
+  EXPECT_EQ(keyWindow == delegate->window(), !GetParam().guideDue);
+  EXPECT_EQ(splash->superview(), keyWindow);
   EXPECT_EQ(splash->frame(), (gfx::Rect{-93.75, -166.75, 562.5, 1000.5}));
   EXPECT_EQ(splash->alpha(), 0);
   EXPECT_EQ(splash->transform(), gfx::AffineTransform::scale(1.5, 1.5));
   EXPECT_EQ(screen->viewIfLoaded()->superview(), nullptr) << "the root has the window";
   clock_.advance(fnd::Seconds(0.79));
-  EXPECT_EQ(splash->superview(), delegate->window());
+  EXPECT_EQ(splash->superview(), keyWindow);
   clock_.advance(fnd::Seconds(0.02));
   EXPECT_EQ(splash->superview(), nullptr);
   EXPECT_EQ(screen->splashImageView(), nullptr);
   EXPECT_EQ(screen->viewIfLoaded()->superview(), nullptr);
 }
 
-TEST_P(QLAppDelegateSplashTest, TheRootTakesTheWindowAndHoldsTabsOnlyForASignedInUser) {
-  const bool signedIn = GetParam();
-  if (signedIn) signIn();
-  auto delegate = launch();
+TEST_P(QLAppDelegateSplashTest, TheFirstScreenWaitsForTheGuide) {
+  const bool signedIn = GetParam().signedIn;
+  const bool guideDue = GetParam().guideDue;
+  auto delegate = launchAsTheCaseSays();
   auto root = delegate->rootViewController();
   ASSERT_TRUE(root);
   EXPECT_EQ(delegate->window()->rootViewController(), root);
   EXPECT_EQ(QLRootTabBarController::appRoot(), root);
+  auto guide = shownGuide();
+  EXPECT_EQ(guide != nullptr, guideDue);
+  if (guideDue) {
+    clock_.advance(fnd::Seconds(1));
+    EXPECT_TRUE(root->viewControllers().empty()) << "nothing under the guide yet";
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_FALSE(fnd::UserDefaults::standard().string(QLUserGuideManager::kVersionGuideKey));
+    guide->didClickStartButton();
+    guide.reset();
+    EXPECT_TRUE(delegate->window()->isKeyWindow());
+    EXPECT_FALSE(shownGuide());
+  }
   EXPECT_EQ(root->viewControllers().size(), signedIn ? 4u : 0u);
   if (signedIn) EXPECT_EQ(root->selectedIndex(), 0u);
+  clock_.advance(fnd::Seconds(0.01));
+  // Nobody signed in: the start screen 10 ms after the continuation, the tabs under it.
+  EXPECT_EQ(root->presentedViewController() != nullptr, !signedIn);
+  EXPECT_EQ(root->viewControllers().size(), 4u);
+  // The version is recorded only when the guide has been completed.
+  auto& defaults = fnd::UserDefaults::standard();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [&] { return defaults.string(QLUserGuideManager::kVersionGuideKey).has_value(); }, fnd::Seconds(10)));
+  EXPECT_EQ(defaults.string(QLUserGuideManager::kVersionGuideKey), QLVersion::version());
 }
 
-INSTANTIATE_TEST_SUITE_P(User, QLAppDelegateSplashTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "SignedIn" : "NobodySignedIn"; });
+INSTANTIATE_TEST_SUITE_P(User, QLAppDelegateSplashTest,
+                         ::testing::Values(QLAppDelegateSplashCase{true, false}, QLAppDelegateSplashCase{false, false},
+                                           QLAppDelegateSplashCase{true, true}, QLAppDelegateSplashCase{false, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.signedIn ? "SignedIn" : "NobodySignedIn") +
+                                  (info.param.guideDue ? "GuideDue" : "GuideDone");
+                         });
 
 TEST_F(QLAppDelegateTest, ResigningActiveClearsTheBadgeEveryTime) {
   launch();

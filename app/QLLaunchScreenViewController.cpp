@@ -9,7 +9,9 @@
 #include "core/net/QLNetworkReachability.h"
 #include "core/services/QLUserService.h"
 #include "core/util/Image+LaunchImage.h"
+#include "features/account/QLGuideViewController.h"
 #include "features/account/QLStartLoginViewController.h"
+#include "features/account/QLUserGuideManager.h"
 #include "fnd/RunLoop.h"
 #include "ui/Application.h"
 #include "ui/ImageView.h"
@@ -55,6 +57,14 @@ void QLLaunchScreenViewController::viewWillAppear(bool animated) {
 }
 
 void QLLaunchScreenViewController::startLaunchPage() {
+  if (QLUserGuideManager::hasShowUserGuideForKey(QLUserGuideManager::kVersionGuideKey)) {
+    std::make_shared<QLGuideViewController>()->showWithFinishBlock([] { showFirstScreen(); });
+    return;
+  }
+  showFirstScreen();
+}
+
+void QLLaunchScreenViewController::showFirstScreen() {
   auto delegate = QLAppDelegate::current();
   if (QLUserService::sharedUserService().userAvailable() && delegate) {
     delegate->rootViewController()->resetViewControllers();

@@ -24,8 +24,8 @@ class QLLaunchScreenViewController : public ui::ViewController {
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
 
-  // Decides the first screen: for a signed-in parent the tabs with the children tab, then
-  // the configuration is fetched at once.
+  // Decides the first screen: the first-run guide when this version has not completed it,
+  // and after it (or at once) showFirstScreen().
   void startLaunchPage();
 
   static constexpr double kSplashFadeDuration = 0.8;
@@ -37,6 +37,9 @@ class QLLaunchScreenViewController : public ui::ViewController {
   // For a signed-in parent the picture fades and grows over the first screen; otherwise it
   // goes at once.
   void showSplashOverFirstScreen();
+  // For a signed-in parent the tabs with the children tab, else the start screen over the
+  // tabs; then the configuration is fetched at once.
+  static void showFirstScreen();
   void removeSplash();
 
   fnd::Json launchOptions_;

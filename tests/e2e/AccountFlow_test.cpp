@@ -19,6 +19,7 @@
 #include "kit/SimOverlay.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -36,7 +37,7 @@ class AccountFlowTest : public ::testing::Test {
     sim::Options options;
     options.home = home_;
     std::string error;
-    session_ = sim::Session::start(options, error);
+    session_ = startSignedOutSession(options, error);
     ASSERT_TRUE(session_) << error;
     QLRegisterClassLoadHooks();
     session_->launch(QLMakeAppDelegate());

@@ -29,7 +29,7 @@ class LaunchScreenTest : public ::testing::Test {
     sim::Options options;
     options.home = home;
     std::string error;
-    session = signedIn ? startSignedInSession(options, error) : sim::Session::start(options, error);
+    session = signedIn ? startSignedInSession(options, error) : startSignedOutSession(options, error);
     ASSERT_TRUE(session) << error;
     QLRegisterClassLoadHooks();
     session->launch(QLMakeAppDelegate());

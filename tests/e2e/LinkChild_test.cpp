@@ -18,6 +18,7 @@
 #include "features/account/QLAssociationViewController.h"
 #include "fnd/RunLoop.h"
 #include "kit/SimOverlay.h"
+#include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -37,7 +38,7 @@ class LinkChildTest : public ::testing::Test {
     sim::Options options;
     options.home = home_;
     std::string error;
-    session_ = sim::Session::start(options, error);
+    session_ = startSignedOutSession(options, error);
     ASSERT_TRUE(session_) << error;
     QLRegisterClassLoadHooks();
     session_->launch(QLMakeAppDelegate());

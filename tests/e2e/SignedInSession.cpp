@@ -1,13 +1,25 @@
 #include "tests/e2e/SignedInSession.h"
 
 #include "core/model/QLUser.h"
+#include "core/model/QLVersion.h"
 #include "core/services/QLUserService.h"
 #include "fnd/SecureStore.h"
+#include "features/account/QLUserGuideManager.h"
 #include "fnd/UserDefaults.h"
 #include "tools/demo-server/DemoData.h"
 
-std::unique_ptr<sim::Session> startSignedInSession(const sim::Options& options, std::string& error) {
+std::unique_ptr<sim::Session> startSignedOutSession(const sim::Options& options, std::string& error,
+                                                    FirstRunGuide guide) {
   auto session = sim::Session::start(options, error);
+  if (session && guide == FirstRunGuide::Completed) {
+    fnd::UserDefaults::standard().set(QLUserGuideManager::kVersionGuideKey, QLVersion::version());
+  }
+  return session;
+}
+
+std::unique_ptr<sim::Session> startSignedInSession(const sim::Options& options, std::string& error,
+                                                   FirstRunGuide guide) {
+  auto session = startSignedOutSession(options, error, guide);
   if (!session) return nullptr;
   std::shared_ptr<QLUser> parent;
   try {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "AssociationArt.h"
+#include "GuideArt.h"
 
 #include "gfx/AttributedString.h"
 #include "gfx/Color.h"
@@ -468,6 +469,10 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
                   [](gfx::Context& c) { drawLoginTip(c, kPad); }});
   book.push_back({"login_root_icon", "", {80, 80}, kPhoneScales,
                   [](gfx::Context& c) { drawMark(c, {40, 40}, 80); }});
+  for (int page = 1; page <= 3; ++page) {
+    book.push_back({"icon_guide_" + std::to_string(page), "", {315, 315}, kPhoneScales,
+                    [page](gfx::Context& c) { drawGuidePicture(c, page); }});
+  }
   book.push_back({"icon_about_logo", "", {76, 76}, kPhoneScales,
                   [](gfx::Context& c) { drawMark(c, {38, 38}, 76); }});
   struct Tab {

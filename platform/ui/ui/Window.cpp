@@ -26,12 +26,14 @@ bool Window::isKeyWindow() const { return Application::shared().keyWindow().get(
 void Window::setHidden(bool hidden) {
   if (hidden == isHidden()) return;
   auto& app = Application::shared();
+  // Listed before the root hears of its appearance, so a window that the root shows
+  // meanwhile (a first-run guide) comes in front of this one, as the later shown does.
+  if (!hidden) app.windowDidShow(sharedAs<Window>());
   if (root_) root_->beginAppearanceTransition(!hidden, false);
   View::setHidden(hidden);
   if (hidden) {
     app.windowDidHide(this);
   } else {
-    app.windowDidShow(sharedAs<Window>());
     setNeedsLayout();
   }
   if (root_) root_->endAppearanceTransition();

@@ -47,5 +47,25 @@ TEST(WindowTest, RootControllerViewFillsTheWindowAndHearsAppearance) {
   EXPECT_EQ(second->log.back(), "didDisappear");
 }
 
+// A root that shows a window of its own as it appears: that window was shown later, so it
+// is in front and takes the touches.
+TEST(WindowTest, AWindowShownWhileTheRootAppearsComesInFront) {
+  struct OverlayingRoot : ViewController {
+    void viewWillAppear(bool) override {
+      overlay = std::make_shared<Window>();
+      overlay->makeKeyAndVisible();
+    }
+    std::shared_ptr<Window> overlay;
+  };
+  auto window = std::make_shared<Window>();
+  auto root = std::make_shared<OverlayingRoot>();
+  window->setRootViewController(root);
+  window->makeKeyAndVisible();
+  auto windows = Application::shared().windows();
+  ASSERT_EQ(windows.size(), 2u);
+  EXPECT_EQ(windows[0], window);
+  EXPECT_EQ(windows[1], root->overlay);
+}
+
 }  // namespace
 }  // namespace ui

@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/account/QLGuideItem.h"
+#include "ui/CollectionView.h"
+#include "ui/ViewController.h"
+
+namespace ui {
+class Window;
+}  // namespace ui
+class QLPageControl;
+
+// The first-run guide: three pages swiped sideways in a window of their own over the app.
+// While shown, the window holds the guide as its root and the guide holds the window, so
+// the two keep each other alive; the start button on the last page ends that, runs the
+// finish block, gives the key window back to the app's main window and records the
+// version as done.
+class QLGuideViewController : public ui::ViewController,
+                              public ui::CollectionViewDataSource,
+                              public ui::ScrollViewDelegate {
+ public:
+  void showWithFinishBlock(std::function<void()> finishBlock);
+  void didClickStartButton() { start(); }
+  void start();
+
+  const std::shared_ptr<ui::Window>& fadeWindow() const { return fadeWindow_; }
+  const std::shared_ptr<ui::CollectionView>& guideCollectionView();
+  const std::shared_ptr<QLPageControl>& pageControl();
+  const std::vector<QLGuideItem>& guideViewArray() const { return guideViewArray_; }
+
+  void viewDidLoad() override;
+
+  std::size_t numberOfItems(ui::CollectionView&, std::size_t section) override;
+  std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, ui::IndexPath indexPath) override;
+  void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+
+ private:
+  std::shared_ptr<ui::Window> fadeWindow_;
+  std::shared_ptr<ui::CollectionView> guideCollectionView_;
+  std::shared_ptr<QLPageControl> pageControl_;
+  std::vector<QLGuideItem> guideViewArray_;
+  std::function<void()> finishGuideBlock_;
+};

@@ -1,0 +1,22 @@
+#include "features/account/QLUserGuideManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/model/QLVersion.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/UserDefaults.h"
+
+bool QLUserGuideManager::hasShowUserGuideForKey(const std::string& key) {
+  auto& defaults = fnd::UserDefaults::standard();
+  if (key == kVersionGuideKey) return QLVersion::isNewerThan(defaults.string(key));
+  return defaults.boolean(key);
+}
+
+void QLUserGuideManager::saveUserGuideForKey(const std::string& key) {
+  fnd::Json value = key == kVersionGuideKey ? fnd::Json(QLVersion::version()) : fnd::Json(true);
+  fnd::globalQueue().async([key, value] {
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.set(key, value);
+    defaults.synchronize();
+  });
+}

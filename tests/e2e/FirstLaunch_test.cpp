@@ -1,0 +1,95 @@
+// The first start of the app on a new home: the guide, then the start screen; later starts
+// of the same version skip the guide.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/QuillorApp.h"
+#include "core/model/QLVersion.h"
+#include "features/account/QLUserGuideManager.h"
+#include "fnd/RunLoop.h"
+#include "fnd/UserDefaults.h"
+#include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Session.h"
+#include "QuillorBuildPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FirstLaunchTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(home_);
+  }
+
+  std::string runFirstLaunchScript(const std::string& script) { return runSimScript(session_->driver(), script); }
+
+  std::size_t requestsTo(const std::string& path) const {
+    std::size_t count = 0;
+    for (const auto& request : session_->demoServer()->requestLog()) count += request.path == path;
+    return count;
+  }
+
+  std::optional<std::string> storedGuideVersion() const {
+    return fnd::UserDefaults::standard().string(QLUserGuideManager::kVersionGuideKey);
+  }
+
+  fs::path home_ = fs::temp_directory_path() / ("quillor-first-launch-" + std::to_string(::getpid()));
+  std::unique_ptr<sim::Session> session_;
+};
+
+TEST_F(FirstLaunchTest, TheGuideComesFirstOnceAndTheStartScreenAfterIt) {
+  sim::Options options;
+  options.home = home_;
+  std::string error;
+  session_ = startSignedOutSession(options, error, FirstRunGuide::Due);
+  ASSERT_TRUE(session_) << error;
+  QLRegisterClassLoadHooks();
+  session_->launch(QLMakeAppDelegate());
+
+  ASSERT_EQ(runFirstLaunchScript("advance 100ms\n"
+                                 "expect \"陪伴孩子成长\"\n"
+                                 "drag 350 300 25 300\n"
+                                 "advance 1s\n"
+                                 "expect \"孩子的表现\"\n"
+                                 "drag 350 300 25 300\n"
+                                 "advance 1s\n"
+                                 "expect \"与老师互动\"\n"),
+            "");
+  EXPECT_EQ(requestsTo("/parent/app/config"), 0u) << "nothing asked for behind the guide";
+  EXPECT_FALSE(storedGuideVersion());
+
+  ASSERT_EQ(runFirstLaunchScript("tap \"立即体验\"\n"), "");
+  // The configuration goes out at once, before the start screen's 10 ms.
+  EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return requestsTo("/parent/app/config") == 1; },
+                                            fnd::Seconds(5)));
+  EXPECT_EQ(runFirstLaunchScript("advance 20ms\nexpect \"免费注册\"\n"), "");
+  EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return storedGuideVersion().has_value(); }, fnd::Seconds(5)));
+  EXPECT_EQ(storedGuideVersion(), QLVersion::version());
+  session_.reset();
+
+  // A second start of the same version, in a process of its own on the same home.
+  fs::path script = home_ / "second.sim";
+  std::ofstream(script) << "advance 1s\nexpect \"免费注册\"\ntree\n";
+  fs::path out = home_ / "second.out";
+  std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + home_.string() + "' --script '" +
+                        script.string() + "' >'" + out.string() + "' 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream in(out);
+  std::stringstream output;
+  output << in.rdbuf();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
+  EXPECT_EQ(output.str().find("陪伴孩子成长"), std::string::npos) << output.str();
+}
+
+}  // namespace
