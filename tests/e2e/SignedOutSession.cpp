@@ -7,6 +7,7 @@
 #include "app/QuillorApp.h"
 #include "fnd/RunLoop.h"
 #include "kit/SimOverlay.h"
+#include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
 #include "ui/Control.h"
 #include "ui/Label.h"
@@ -19,7 +20,8 @@ void SignedOutSessionTest::SetUp() {
   sim::Options options;
   options.home = home_;
   std::string error;
-  session_ = sim::Session::start(options, error);
+  // Past the first-run guide, as every launch after the first of this version.
+  session_ = startSignedOutSession(options, error);
   ASSERT_TRUE(session_) << error;
   // The server's threads deliver the codes.
   session_->demoServer()->setSmsListener([this](const std::string& mobile, const std::string& text) {
