@@ -59,6 +59,10 @@ class DemoAccounts {
   // "/parent/user/forget-password" {"mobile", "newPassword", "passwordCode"}.
   DemoReply resetPassword(const fnd::Json& body);
 
+  // Revokes every sign-in of the parent of `mobile`, as when it expires on the real server:
+  // requests with those tokens then get kSignInInvalid.
+  void expireSignInsOf(const std::string& mobile);
+
   // The user object of the parent `token` signs in, or nullopt: for paths that need a user.
   std::optional<fnd::Json> userOfToken(const std::string& token) const;
 

@@ -13,6 +13,7 @@
 #include "fnd/Log.h"
 #include "tools/demo-server/AccountPaths.h"
 #include "tools/demo-server/AppPaths.h"
+#include "tools/demo-server/DevicePaths.h"
 #include "tools/demo-server/RequestVerifier.h"
 
 namespace {
@@ -99,6 +100,7 @@ struct DemoServer::Impl {
   const DemoData data;
   const RequestVerifier verifier;
   std::unique_ptr<DemoAccounts> accounts;
+  DemoDevices devices;
 
   // Keeps `in` in the request log.
   void record(const httplib::Request& in);
@@ -211,6 +213,7 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
       [this](const std::string& mobile, const std::string& text) { sendSms(mobile, text); });
   addAppPaths(*this);
   addAccountPaths(*this);
+  addDevicePaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
@@ -304,6 +307,8 @@ void DemoServer::clearFault(const std::string& path) {
 const DemoData& DemoServer::data() const { return impl_->data; }
 
 DemoAccounts& DemoServer::accounts() { return *impl_->accounts; }
+
+DemoDevices& DemoServer::devices() { return impl_->devices; }
 
 std::vector<DemoServer::LoggedRequest> DemoServer::requestLog() const {
   std::lock_guard lock(impl_->mutex);

@@ -9,6 +9,7 @@
 #include "fnd/Settings.h"
 #include "tools/demo-server/DemoAccounts.h"
 #include "tools/demo-server/DemoData.h"
+#include "tools/demo-server/DemoDevices.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoReply.h"
 #include "tools/demo-server/DemoRequest.h"
@@ -71,6 +72,8 @@ class DemoServer {
   const DemoData& data() const;
   // The parents and pupils as the requests so far left them (from the demo data "account").
   DemoAccounts& accounts();
+  // The push ids the parents' devices registered.
+  DemoDevices& devices();
 
   // Every request served since the start (or the last clear), in the order received.
   std::vector<LoggedRequest> requestLog() const;
