@@ -35,14 +35,16 @@ class PushFlowTest : public ::testing::Test {
     fs::remove_all(home_);
   }
 
-  void start(bool signedIn, const fnd::Json& launchOptions = fnd::Json::object()) {
-    sim::Options options;
-    options.home = home_;
+  // Starts as quillor-sim does with `arguments` (its --launch-push among them).
+  void start(bool signedIn, const std::vector<std::string>& arguments = {}) {
     std::string error;
-    session_ = signedIn ? startSignedInSession(options, error) : sim::Session::start(options, error);
+    auto options = sim::Options::parse(arguments, error);
+    ASSERT_TRUE(options) << error;
+    options->home = home_;
+    session_ = signedIn ? startSignedInSession(*options, error) : sim::Session::start(*options, error);
     ASSERT_TRUE(session_) << error;
     QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate(), launchOptions);
+    session_->launch(QLMakeAppDelegate(), options->launchOptions());
   }
 
   std::string run(const std::string& script) { return runSessionScript(*session_, script); }
@@ -62,7 +64,7 @@ class PushFlowTest : public ::testing::Test {
 };
 
 TEST_F(PushFlowTest, ALaunchFromABehaviourMessageOpensTheBehaviourPageWithoutAsking) {
-  start(true, {{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"msgType", 15}, {"content", "新的行为记录"}}}});
+  start(true, {"--launch-push", R"({"msgType": 15, "content": "新的行为记录"})"});
   auto root = QLAppDelegate::current()->rootViewController();
   ASSERT_EQ(run("advance 1s\n"), "");
   EXPECT_EQ(root->selectedIndex(), 0u);
@@ -86,7 +88,7 @@ TEST_F(PushFlowTest, AFeedMessageWhileInUseAsksAndLookingOpensTheFeedTab) {
 }
 
 TEST_F(PushFlowTest, AMessageTheAppWasLaunchedWithWaitsForTheSignIn) {
-  start(false, {{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"msgType", 14}}}});
+  start(false, {"--launch-push", R"({"msgType": 14})"});
   auto root = QLAppDelegate::current()->rootViewController();
   ASSERT_EQ(run("advance 20ms\nadvance 1s\nexpect \"免费注册\"\n"), "");
   ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13812345678\"\ntap \"输入密码\"\n"
