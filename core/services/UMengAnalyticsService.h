@@ -44,6 +44,10 @@ enum QLAnalyticsEventType : long long {
   kQLEventMeLoginSubmit = 48,
   kQLEventMeForgetPwdStep1 = 50,
   kQLEventMeRegister = 54,
+  kQLEventMeConnect = 60,
   kQLEventMeConnectSubmit = 61,
+  kQLEventMeConnectAccountUnfind = 62,
+  kQLEventMeConnectAccountWrong = 63,
+  kQLEventMeConnectConnected = 64,
   kQLEventTabStudy = 66,
 };

@@ -15,6 +15,7 @@
 #include "core/util/String+QLPhoneNumber.h"
 #include "core/util/View+QLFirstResponder.h"
 #include "core/util/View+SimCategory.h"
+#include "features/account/QLAssociateView.h"
 #include "fnd/SystemNotifications.h"
 #include "fnd/Text.h"
 #include "gfx/Color.h"
@@ -142,10 +143,12 @@ void QLLoginViewController::didClickLoginButton() {
         if (page->didSucessBlock()) page->didSucessBlock()();
         SimLoading::showTips("登录成功");
         auto user = QLUserService::sharedUserService().user();
-        // A linked parent's tabs already fit her; they are refreshed by the configuration
-        // fetched below.
-        if (user && !user->hasAssociate()) {
-          if (auto root = QLRootTabBarController::appRoot()) root->resetViewControllers();
+        // A linked parent's tabs already fit her once their link prompts are gone; they are
+        // refreshed by the configuration fetched below.
+        if (user && user->hasAssociate()) {
+          QLAssociateView::associteSuccessNotification();
+        } else if (auto root = QLRootTabBarController::appRoot()) {
+          root->resetViewControllers();
         }
         QLConfigService::sharedConfigService().getAppConfig();
         page->dismissViewController(true);

@@ -8,6 +8,7 @@
 #include "core/net/SimRequestTestFixture.h"
 #include "core/portal/QLRootTabBarController.h"
 #include "core/services/QLUserService.h"
+#include "features/account/QLAssociateView.h"
 #include "features/account/QLStartLoginViewController.h"
 #include "fnd/Clock.h"
 #include "kit/SimButton.h"
@@ -163,14 +164,18 @@ TEST_F(QLLoginViewControllerTest, SuccessRunsTheFlowsBlockThenTipsRebuildsFetche
     const char* name;
     const char* user;
     std::vector<std::string> effects;
+    bool linked;
   };
   const Case cases[] = {
       {"unlinked", R"({"userID":"1","token":"t-1","hasbindStudent":false})",
-       {"didSucessBlock", "resetViewControllers"}},
-      {"linked", R"({"userID":"2","token":"t-2","hasbindStudent":true})", {"didSucessBlock"}},
+       {"didSucessBlock", "resetViewControllers"}, false},
+      {"linked", R"({"userID":"2","token":"t-2","hasbindStudent":true})", {"didSucessBlock", "prompt"}, true},
   };
+  // A tab's link prompt goes only when the parent who signs in has a linked child.
+  auto tab = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    QLAssociateView::showInView(tab, [this] { effects_.push_back("prompt"); });
     if (flow_->presentingViewController() == nullptr) open();
     effects_.clear();
     const std::size_t before = transport_->exchanges().size();
@@ -184,6 +189,7 @@ TEST_F(QLLoginViewControllerTest, SuccessRunsTheFlowsBlockThenTipsRebuildsFetche
                    std::string(R"({"code":99999,"data":)") + c.user + "}");
     ASSERT_TRUE(waitFor([&] { return !effects_.empty(); }));
     EXPECT_EQ(effects_, c.effects);
+    EXPECT_EQ(tab->subviews().empty(), c.linked);
     EXPECT_EQ(shownTip(), "登录成功");
     EXPECT_EQ(sentPaths().back(), "/parent/app/config");
     EXPECT_EQ(sentPaths().size(), before + 2);

@@ -8,6 +8,7 @@
 #include "core/portal/QLRootTabBarController.h"
 #include "core/portal/QLTabRootLink.h"
 #include "core/services/QLUserService.h"
+#include "features/account/QLAssociateView.h"
 #include "kit/QLNavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
@@ -74,5 +75,11 @@ void QLChildActivityViewController::showSubPage(long index) {
 
 void QLChildActivityViewController::reloadData() {
   auto user = QLUserService::sharedUserService().user();
-  backScrollView()->setHidden(!(user && user->hasAssociate()));
+  const bool linked = user && user->hasAssociate();
+  backScrollView()->setHidden(!linked);
+  if (linked) return;
+  std::weak_ptr<QLChildActivityViewController> weak = sharedAs<QLChildActivityViewController>();
+  QLAssociateView::showInView(view(), [weak] {
+    if (auto self = weak.lock()) self->reloadData();
+  });
 }

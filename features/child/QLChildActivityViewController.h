@@ -24,7 +24,8 @@ class QLChildActivityViewController : public QLBaseViewController, public QLPort
   // Scrolls, animated, to page 0 (study records) or 1 (behaviour records); another index
   // leaves the page as it is.
   void showSubPage(long index);
-  // Shows the record area only while the parent has a linked child.
+  // Shows the record area only while the parent has a linked child; without one, the link
+  // prompt, which reloads again once a child is linked.
   void reloadData();
 
   std::string rootViewControllerClassName() const override { return className(); }

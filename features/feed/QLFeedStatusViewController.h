@@ -10,6 +10,11 @@ class QLFeedStatusViewController : public QLBaseViewController, public QLPortala
   // Registers the "/feedstatus" link with the portal; later calls change nothing.
   static void load();
 
+  // Without a linked child the link prompt covers the feed until one is linked.
+  void viewDidLoad() override;
+  // Fetches the feed again. The feed list itself is not built yet: nothing to fetch into.
+  void refreshFeedList() {}
+
   std::string rootViewControllerClassName() const override { return className(); }
   bool needSignIn() const override { return true; }
   std::string className() const override { return "QLFeedStatusViewController"; }

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 #include "app/QLAppDelegate.h"
@@ -20,8 +19,8 @@
 #include "kit/SimOverlay.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "tests/e2e/SimScript.h"
 #include "tools/demo-server/DemoServer.h"
-#include "tools/sim/ScriptRunner.h"
 #include "tools/sim/Session.h"
 #include "ui/NavigationController.h"
 
@@ -49,13 +48,7 @@ class AccountFlowTest : public ::testing::Test {
   }
 
   // Runs the lines through the simulator's script runner; the first failing line's error.
-  std::string runAccountScript(const std::string& script) {
-    std::ostringstream out, err;
-    sim::ScriptRunner runner(session_->driver(), out, err);
-    std::istringstream in(script);
-    if (!runner.runScript(in, "account")) return err.str();
-    return "";
-  }
+  std::string runAccountScript(const std::string& script) { return runSimScript(session_->driver(), script); }
 
   std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const {
     std::vector<DemoServer::LoggedRequest> found;

@@ -17,8 +17,8 @@
 #include "gfx/Color.h"
 #include "gfx/Image.h"
 #include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SimScript.h"
 #include "tools/demo-server/DemoServer.h"
-#include "tools/sim/ScriptRunner.h"
 #include "tools/sim/Session.h"
 
 namespace {
@@ -53,12 +53,10 @@ class SignedInLaunchTest : public ::testing::Test {
 
   // Runs the lines through the simulator's script runner; the first failing line's error.
   std::string runScript(const std::string& script) {
-    std::ostringstream out, err;
-    sim::ScriptRunner runner(session_->driver(), out, err);
-    std::istringstream in(script);
-    if (!runner.runScript(in, "launch")) return err.str();
-    notes_ = out.str();
-    return "";
+    std::string printed;
+    std::string error = runSimScript(session_->driver(), script, &printed);
+    if (error.empty()) notes_ = printed;
+    return error;
   }
 
   fs::path home_ = fs::temp_directory_path() / ("quillor-signed-in-" + std::to_string(::getpid()));

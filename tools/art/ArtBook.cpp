@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "AssociationArt.h"
+
 #include "gfx/AttributedString.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
@@ -484,5 +486,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
     book.push_back({launch.name, launch.suffix, size, {launch.scale},
                     [size](gfx::Context& c) { drawLaunch(c, size); }});
   }
+  appendAssociationPictures(book);
   return book;
 }

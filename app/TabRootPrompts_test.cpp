@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/QLRootViewController.h"
+#include "core/model/QLUser.h"
+#include "core/services/QLUserService.h"
+#include "core/util/QLBaseViewController.h"
+#include "features/account/QLAssociateView.h"
+#include "features/child/QLChildActivityViewController.h"
+#include "fnd-testing/TemporaryHome.h"
+#include "fnd/Clock.h"
+#include "fnd/NotificationCenter.h"
+#include "kit/QLNavigationController.h"
+#include "tests/support/SignedInUser.h"
+#include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/Window.h"
+
+namespace {
+
+// The app's root on an iPhone 6 with a parent signed in who has no linked child.
+class TabRootPromptsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    QLRootTabBarController::setAppRoot(root_);
+    window_->setRootViewController(root_);
+    window_->makeKeyAndVisible();
+    root_->resetViewControllers();
+  }
+
+  static std::shared_ptr<ui::ViewController> tabRootOf(const std::shared_ptr<QLNavigationController>& stack) {
+    return stack->viewControllers().front();
+  }
+
+  // The prompts lying directly on a tab root's view.
+  static std::size_t promptsOn(const std::shared_ptr<QLNavigationController>& stack) {
+    std::size_t found = 0;
+    for (const auto& subview : tabRootOf(stack)->view()->subviews()) {
+      if (std::dynamic_pointer_cast<QLAssociateView>(subview)) ++found;
+    }
+    return found;
+  }
+
+  std::shared_ptr<QLChildActivityViewController> children() {
+    return std::dynamic_pointer_cast<QLChildActivityViewController>(
+        tabRootOf(root_->childActivityNavigationController()));
+  }
+
+  qltest::TemporaryHome home_;
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  qltest::SignedInUser parent_;
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  std::shared_ptr<QLRootViewController> root_ = std::make_shared<QLRootViewController>();
+};
+
+TEST_F(TabRootPromptsTest, EachTabWithRecordsCoversThemUntilAChildIsLinked) {
+  ASSERT_TRUE(children());
+  EXPECT_EQ(promptsOn(root_->childActivityNavigationController()), 1u);
+  EXPECT_TRUE(children()->backScrollView()->isHidden());
+  EXPECT_EQ(promptsOn(root_->classNewsNavigationController()), 1u);
+  EXPECT_EQ(promptsOn(root_->studyAnalyticsNavigationController()), 1u);
+  EXPECT_EQ(promptsOn(root_->mineNavigationController()), 0u);
+  const std::size_t shown = QLAssociateView::shownCount();
+  EXPECT_EQ(shown, 3u);
+
+  // Every reload of the children tab asks again; the panel is not doubled.
+  fnd::NotificationCenter::defaultCenter().post(kQLUserDidLoginNotification);
+  EXPECT_EQ(promptsOn(root_->childActivityNavigationController()), 1u);
+  EXPECT_EQ(QLAssociateView::shownCount(), shown);
+
+  auto linked = *QLUserService::sharedUserService().user();
+  linked.setHasAssociate(true);
+  ASSERT_TRUE(QLUserService::sharedUserService().updateCurrentUserWithUser(linked));
+  QLAssociateView::associteSuccessNotification();
+  EXPECT_EQ(promptsOn(root_->childActivityNavigationController()), 0u);
+  EXPECT_EQ(promptsOn(root_->classNewsNavigationController()), 0u);
+  EXPECT_EQ(promptsOn(root_->studyAnalyticsNavigationController()), 0u);
+  // The children tab's block showed its records again.
+  EXPECT_FALSE(children()->backScrollView()->isHidden());
+  EXPECT_EQ(QLAssociateView::shownCount(), 0u);
+}
+
+TEST_F(TabRootPromptsTest, ALinkedParentSeesNoPrompt) {
+  auto linked = *QLUserService::sharedUserService().user();
+  linked.setHasAssociate(true);
+  ASSERT_TRUE(QLUserService::sharedUserService().updateCurrentUserWithUser(linked));
+  auto root = std::make_shared<QLRootViewController>();
+  QLRootTabBarController::setAppRoot(root);
+  window_->setRootViewController(root);
+  root->resetViewControllers();
+  for (const auto& stack : {root->childActivityNavigationController(), root->classNewsNavigationController(),
+                            root->studyAnalyticsNavigationController()}) {
+    EXPECT_EQ(promptsOn(stack), 0u) << ql_classNameOf(tabRootOf(stack).get());
+  }
+}
+
+}  // namespace
