@@ -17,7 +17,8 @@
 #include "fnd/RunLoop.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SessionScript.h"
+#include "tests/e2e/DemoRequestLog.h"
+#include "tests/e2e/SimScript.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -47,10 +48,10 @@ class PushFlowTest : public ::testing::Test {
     session_->launch(QLMakeAppDelegate(), options->launchOptions());
   }
 
-  std::string run(const std::string& script) { return runSessionScript(*session_, script); }
+  std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
 
   std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const {
-    return sessionRequestsTo(*session_, path);
+    return demoRequestsTo(*session_->demoServer(), path);
   }
 
   std::shared_ptr<QLChildActivityViewController> childScreen() const {

@@ -18,7 +18,8 @@
 #include "fnd/RunLoop.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SessionScript.h"
+#include "tests/e2e/DemoRequestLog.h"
+#include "tests/e2e/SimScript.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -58,9 +59,9 @@ class VersionCheckAndReloginTest : public ::testing::Test {
 
   DemoServer& server() { return *session_->demoServer(); }
 
-  std::string run(const std::string& script) { return runSessionScript(*session_, script); }
+  std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
 
-  std::size_t requestsTo(const std::string& path) const { return sessionRequestsTo(*session_, path).size(); }
+  std::size_t requestsTo(const std::string& path) const { return demoRequestsTo(*session_->demoServer(), path).size(); }
 
   void answerVersion(long type) {
     server().handle("/parent/app/version", [type](const DemoRequest&) {
