@@ -10,6 +10,7 @@
 #include "kit/QLNavigationController.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimLineView.h"
+#include "ratingprompt/RatingPrompt.h"
 #include "ui/Application.h"
 #include "webimage/ImageCache.h"
 
@@ -39,4 +40,21 @@ void QLLauchSettings::launchEnviromentSetting() {
   analytics.setAppVersion(QLVersion::version());
   analytics.start({fnd::Settings::shared().analyticsAppKey, kAnalyticsChannel,
                    /*crashReportEnabled=*/true, kAnalyticsSendPolicy});
+  setupAppStoreRecommend();
+}
+
+void QLLauchSettings::setupAppStoreRecommend() {
+  ratingprompt::Configuration configuration;
+  configuration.messageTitle = "说说Quillor";
+  configuration.message = "感谢您对Quillor以及在线教育的支持， 赏个评价可否？";
+  configuration.cancelButtonLabel = "忍痛拒绝";
+  configuration.remindButtonLabel = "以后再说啦~";
+  configuration.rateButtonLabel = "好的，么么哒";
+  configuration.usesPerWeekForPrompt = 10.0;
+  configuration.daysUntilPrompt = 3.0;
+  configuration.promptAtLaunch = false;
+  configuration.onlyPromptIfLatestVersion = false;
+  configuration.appStoreID = fnd::Settings::shared().appStoreId;
+  configuration.promptForNewVersionIfUserRated = true;
+  ratingprompt::RatingPrompt::shared().setConfiguration(std::move(configuration));
 }

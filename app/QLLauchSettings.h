@@ -5,6 +5,9 @@ class QLLauchSettings {
  public:
   // The status bar, the navigation bars' title style and the kit lines' colour.
   static void launchUIInterfaceSetting();
-  // Crash reporter, server address, environment, image cache and analytics.
+  // Crash reporter, server address, environment, image cache, analytics and, last, the
+  // rating prompt.
   static void launchEnviromentSetting();
+  // The rating prompt's texts and timing, and the store id it sends the user to.
+  static void setupAppStoreRecommend();
 };

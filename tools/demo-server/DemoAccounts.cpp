@@ -237,9 +237,26 @@ std::optional<DemoReply> DemoAccounts::codeRefusalLocked(const CodeKey& key,
   return std::nullopt;
 }
 
+std::optional<fnd::Json> DemoAccounts::setHeadPhoto(const std::string& token,
+                                                     const std::string& address) {
+  std::lock_guard lock(mutex_);
+  auto signedIn = tokens_.find(token);
+  if (token.empty() || signedIn == tokens_.end()) return std::nullopt;
+  Parent* parent = parentOfMobileLocked(signedIn->second);
+  if (!parent) return std::nullopt;
+  parent->user["headPhoto"] = address;
+  return userWithTokenLocked(*parent, token);
+}
+
+void DemoAccounts::setResourceBase(std::function<std::string()> base) {
+  resourceBase_ = std::move(base);
+}
+
 fnd::Json DemoAccounts::userWithTokenLocked(const Parent& parent, const std::string& token) const {
   fnd::Json user = parent.user;
   user["token"] = token;
+  const std::string photo = user.value("headPhoto", "");
+  if (resourceBase_ && photo.starts_with("/")) user["headPhoto"] = resourceBase_() + photo;
   return user;
 }
 

@@ -65,6 +65,11 @@ class DemoAccounts {
 
   // The user object of the parent `token` signs in, or nullopt: for paths that need a user.
   std::optional<fnd::Json> userOfToken(const std::string& token) const;
+  // Sets that parent's "headPhoto"; the updated user object, or nullopt for a bad token.
+  std::optional<fnd::Json> setHeadPhoto(const std::string& token, const std::string& address);
+  // A "headPhoto" that is a path ("/resources/...") is answered under the address this gives:
+  // the server's own, known only once it listens.
+  void setResourceBase(std::function<std::string()> base);
 
  private:
   struct Parent {
@@ -87,6 +92,7 @@ class DemoAccounts {
   bool pupilWithMobileLocked(const std::string& mobile) const;
 
   const SmsSender sms_;
+  std::function<std::string()> resourceBase_;  // set before serving
   mutable std::mutex mutex_;
   std::vector<Parent> parents_;
   std::vector<fnd::Json> pupils_;

@@ -14,6 +14,7 @@
 #include "tools/demo-server/AccountPaths.h"
 #include "tools/demo-server/AppPaths.h"
 #include "tools/demo-server/DevicePaths.h"
+#include "tools/demo-server/ProfilePaths.h"
 #include "tools/demo-server/RequestVerifier.h"
 
 namespace {
@@ -92,6 +93,11 @@ struct DemoServer::Impl {
         faults(std::move(options.faults)) {}
 
   void serve(const httplib::Request& in, httplib::Response& out);
+  void serveResource(const httplib::Request& in, httplib::Response& out,
+                     const ResourceHandler& handler);
+  ResourceHandler resourceHandlerOf(const std::string& path) const;
+  // Applies a drop or a delay of `fault`; true when the connection was dropped.
+  bool dropsOrDelays(const httplib::Request& in, const std::optional<DemoFault>& fault);
   DemoReply answer(const httplib::Request& in, const std::optional<DemoFault>& fault);
   std::optional<DemoFault> faultOf(const std::string& path) const;
   // Waits for `delay` unless the server stops first.
@@ -101,13 +107,15 @@ struct DemoServer::Impl {
   const RequestVerifier verifier;
   std::unique_ptr<DemoAccounts> accounts;
   DemoDevices devices;
+  std::unique_ptr<DemoProfile> profile;
 
   // Keeps `in` in the request log.
   void record(const httplib::Request& in);
 
-  mutable std::mutex mutex;  // guards the four below
+  mutable std::mutex mutex;  // guards the five below
   std::vector<LoggedRequest> requestLog;
   std::map<std::string, Handler> handlers;
+  std::map<std::string, ResourceHandler> resourceHandlers;
   std::map<std::string, DemoFault> faults;
   SmsListener smsListener;
 
@@ -147,15 +155,91 @@ void DemoServer::Impl::record(const httplib::Request& in) {
   requestLog.push_back(std::move(entry));
 }
 
-void DemoServer::Impl::serve(const httplib::Request& in, httplib::Response& out) {
-  record(in);
-  const auto fault = faultOf(in.path);
+bool DemoServer::Impl::dropsOrDelays(const httplib::Request& in,
+                                     const std::optional<DemoFault>& fault) {
   if (fault && fault->kind == DemoFault::Kind::Drop) {
     logLine(in.method + " " + in.path + " -> dropped");
     shutDownConnection(in.local_port, in.remote_port);
-    return;
+    return true;
   }
   if (fault && fault->kind == DemoFault::Kind::Slow) wait(fault->delay);
+  return false;
+}
+
+DemoServer::ResourceHandler DemoServer::Impl::resourceHandlerOf(const std::string& path) const {
+  std::lock_guard lock(mutex);
+  const ResourceHandler* found = nullptr;
+  std::size_t foundLength = 0;
+  for (const auto& [route, handler] : resourceHandlers) {
+    const bool matches = route.ends_with("/") ? path.starts_with(route) && path.size() > route.size()
+                                              : path == route;
+    if (matches && route.size() >= foundLength) {
+      found = &handler;
+      foundLength = route.size();
+    }
+  }
+  return found ? *found : ResourceHandler();
+}
+
+void DemoServer::Impl::serveResource(const httplib::Request& in, httplib::Response& out,
+                                     const ResourceHandler& handler) {
+  DemoResourceRequest request{in.method, in.path, {}, {}, {}};
+  for (const auto& [key, value] : in.params) request.query.emplace(key, value);
+  for (const auto& [name, part] : in.files) {
+    if (part.filename.empty()) {
+      request.fields.emplace(name, part.content);
+    } else {
+      request.files.emplace(name, DemoResourceRequest::File{part.filename, part.content_type, part.content});
+    }
+  }
+  {
+    LoggedRequest entry{in.method, in.path, fnd::Json::object(), nullptr};
+    for (const auto& [key, value] : request.query) entry.query[key] = value;
+    entry.query = masked(entry.query);
+    if (!request.fields.empty()) {
+      fnd::Json fields = fnd::Json::object();
+      for (const auto& [key, value] : request.fields) fields[key] = value;
+      entry.body = masked(fields);
+    }
+    std::lock_guard lock(mutex);
+    requestLog.push_back(std::move(entry));
+  }
+
+  const auto fault = faultOf(in.path);
+  if (dropsOrDelays(in, fault)) return;
+  if (fault && fault->kind == DemoFault::Kind::Code) {
+    // An API refusal where bytes were expected.
+    DemoReply reply = DemoReply::error(fault->serverCode, fault->message);
+    out.status = reply.status;
+    out.set_content(reply.body, kContentType);
+    logLine(in.method + " " + in.path + " -> code " + std::to_string(fault->serverCode));
+    return;
+  }
+  DemoResource resource;
+  try {
+    resource = handler(request);
+  } catch (const std::exception& e) {
+    logLine(in.method + " " + in.path + " failed: " + e.what());
+    resource = DemoResource{500, "text/plain; charset=utf-8", "internal error"};
+  }
+  if (fault && fault->kind == DemoFault::Kind::Malformed) {
+    // Cut short, as a broken transfer would leave it.
+    resource.body.resize(resource.body.size() / 2);
+  }
+  if (fault && fault->kind == DemoFault::Kind::Status) resource.status = fault->httpStatus;
+  logLine(in.method + " " + in.path + " -> HTTP " + std::to_string(resource.status));
+  out.status = resource.status;
+  out.set_content(resource.body, resource.contentType);
+}
+
+void DemoServer::Impl::serve(const httplib::Request& in, httplib::Response& out) {
+  if (auto resource = resourceHandlerOf(in.path)) {
+    serveResource(in, out, resource);
+    return;
+  }
+  record(in);
+  const auto fault = faultOf(in.path);
+  if (dropsOrDelays(in, fault)) return;
   if (fault && fault->kind == DemoFault::Kind::Malformed) {
     logLine(in.method + " " + in.path + " -> malformed");
     out.status = 200;
@@ -211,9 +295,12 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   impl_->accounts = std::make_unique<DemoAccounts>(
       impl_->data.contains("account") ? impl_->data.at("account") : fnd::Json(),
       [this](const std::string& mobile, const std::string& text) { sendSms(mobile, text); });
+  impl_->accounts->setResourceBase([this] { return baseURL(); });
+  impl_->profile = std::make_unique<DemoProfile>(*impl_->accounts, [this] { return baseURL(); });
   addAppPaths(*this);
   addAccountPaths(*this);
   addDevicePaths(*this);
+  addProfilePaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
@@ -304,7 +391,14 @@ void DemoServer::clearFault(const std::string& path) {
   impl_->faults.erase(path);
 }
 
+void DemoServer::handleResource(const std::string& route, ResourceHandler handler) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->resourceHandlers[route] = std::move(handler);
+}
+
 const DemoData& DemoServer::data() const { return impl_->data; }
+
+DemoProfile& DemoServer::profile() { return *impl_->profile; }
 
 DemoAccounts& DemoServer::accounts() { return *impl_->accounts; }
 

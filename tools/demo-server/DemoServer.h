@@ -11,8 +11,11 @@
 #include "tools/demo-server/DemoData.h"
 #include "tools/demo-server/DemoDevices.h"
 #include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoProfile.h"
 #include "tools/demo-server/DemoReply.h"
 #include "tools/demo-server/DemoRequest.h"
+#include "tools/demo-server/DemoResource.h"
+#include "tools/demo-server/DemoResourceRequest.h"
 
 // A local server of the app's API on 127.0.0.1 with demo data: it checks every request as
 // the real server does (common parameters, query and body signatures) and answers the
@@ -25,10 +28,12 @@ class DemoServer {
   // Called on one of the server's threads, possibly several at once: handlers that keep
   // state guard it themselves.
   using Handler = std::function<DemoReply(const DemoRequest&)>;
+  // The same for resource routes, which answer raw bytes.
+  using ResourceHandler = std::function<DemoResource(const DemoResourceRequest&)>;
   using SmsListener = std::function<void(const std::string& mobile, const std::string& text)>;
 
   // One request as the log keeps it: the query's pairs as an object and the JSON body (null
-  // when none), with the non-empty value of every secret key (token, password, code...)
+  // when none; a resource route's form fields, its files left out), with the non-empty value of every secret key (token, password, code...)
   // replaced by "***", so no test or its output shows a secret.
   struct LoggedRequest {
     std::string method;
@@ -66,6 +71,10 @@ class DemoServer {
 
   // Serves `path` (GET and POST) with `handler`, replacing an earlier handler of the path.
   void handle(const std::string& path, Handler handler);
+  // Serves `route` (GET and POST) as a resource: no signature check, no envelope, the path's
+  // fault applied all the same. A route ending in "/" serves every path under it; the
+  // longest matching route wins.
+  void handleResource(const std::string& route, ResourceHandler handler);
   void setFault(const std::string& path, DemoFault fault);
   void clearFault(const std::string& path);
 
@@ -74,6 +83,8 @@ class DemoServer {
   DemoAccounts& accounts();
   // The push ids the parents' devices registered.
   DemoDevices& devices();
+  // The profile, the storage and the server's pictures.
+  DemoProfile& profile();
 
   // Every request served since the start (or the last clear), in the order received.
   std::vector<LoggedRequest> requestLog() const;

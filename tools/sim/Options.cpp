@@ -92,6 +92,13 @@ std::optional<Options> Options::parse(const std::vector<std::string>& args, std:
       options.home = *dir;
     } else if (arg == "--fresh") {
       options.freshHome = true;
+    } else if (arg == "--photos") {
+      auto dir = value();
+      if (!dir || dir->empty()) {
+        error = "--photos needs a folder";
+        return std::nullopt;
+      }
+      options.photos = *dir;
     } else if (arg == "--server") {
       auto url = value();
       if (!url || !(url->starts_with("http://") || url->starts_with("https://"))) {

@@ -22,6 +22,8 @@ struct Options {
   std::map<std::string, std::string> interfaceAddresses;
   std::optional<std::filesystem::path> home;
   bool freshHome = false;
+  // A folder whose pictures are copied into the device's photo folder at the start.
+  std::optional<std::filesystem::path> photos;
   // None: the demo server runs in-process.
   std::optional<std::string> serverURL;
   // None: commands come from standard input.
@@ -43,7 +45,7 @@ struct Options {
   static std::string hardwareCodeOf(ui::ScreenClass screenClass);
 
   static constexpr const char* kUsage =
-      "usage: quillor-sim [--device NAME] [--home DIR | --fresh] [--server URL]\n"
+      "usage: quillor-sim [--device NAME] [--home DIR | --fresh] [--photos DIR] [--server URL]\n"
       "                   [--advertising-id UUID|none] [--vendor-id UUID|none]\n"
       "                   [--interface NAME=IPV4|none]... [--launch-push JSON]\n"
       "                   [--script FILE] [--window] [--help]\n"
@@ -53,6 +55,7 @@ struct Options {
       "  --interface NAME=IPV4  an interface's address, e.g. en0=192.168.1.8 (none: no address)\n"
       "  --home DIR      the app's home folder (default: $QUILLOR_HOME or the user's data folder)\n"
       "  --fresh         a new, empty home folder, removed at the end\n"
+      "  --photos DIR    copy the pictures of DIR into the device's photo library\n"
       "  --server URL    the API server (default: the demo server, started in-process)\n"
       "  --script FILE   run the commands of FILE; stops at the first failing line\n"
       "                  (default: read commands from standard input)\n"

@@ -8,7 +8,7 @@ namespace {
 TEST(OptionsTest, ReadsARun) {
   std::string error;
   auto options = Options::parse({"--device", "iphone6plus", "--fresh", "--server", "http://10.0.0.2:8360",
-                                 "--script", "start.sim", "--window"},
+                                 "--script", "start.sim", "--window", "--photos", "pics"},
                                 error);
   ASSERT_TRUE(options) << error;
   EXPECT_EQ(options->device, ui::ScreenClass::iPhone6Plus);
@@ -17,6 +17,7 @@ TEST(OptionsTest, ReadsARun) {
   EXPECT_EQ(options->serverURL, "http://10.0.0.2:8360");
   EXPECT_EQ(options->script, std::filesystem::path("start.sim"));
   EXPECT_TRUE(options->window);
+  EXPECT_EQ(options->photos, std::filesystem::path("pics"));
 
   auto defaults = Options::parse({}, error);
   ASSERT_TRUE(defaults);
@@ -24,6 +25,7 @@ TEST(OptionsTest, ReadsARun) {
   EXPECT_FALSE(defaults->serverURL);
   EXPECT_FALSE(defaults->script);
   EXPECT_FALSE(defaults->window);
+  EXPECT_FALSE(defaults->photos);
 }
 
 TEST(OptionsTest, ALaunchPushIsHandedOverAsATapOnTheMessage) {
@@ -83,6 +85,7 @@ TEST(OptionsTest, RejectsWhatMakesNoRun) {
       {{"--device", "pixel"}, "--device needs one of iphone4, iphone5, iphone6, iphone6plus, ipad"},
       {{"--device"}, "--device needs one of iphone4, iphone5, iphone6, iphone6plus, ipad"},
       {{"--home"}, "--home needs a folder"},
+      {{"--photos"}, "--photos needs a folder"},
       {{"--home", "/tmp/h", "--fresh"}, "--home and --fresh exclude each other"},
       {{"--server", "127.0.0.1:80"}, "--server needs an http:// or https:// URL"},
       {{"--script"}, "--script needs a file"},

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Paths.h"
 #include "fnd/Settings.h"
 #include "gfx/Image.h"
@@ -13,6 +16,7 @@
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
+#include "ui/ImagePickerController.h"
 #include "ui/Screen.h"
 #include "QuillorBuildPaths.h"
 
@@ -112,6 +116,7 @@ TEST_F(ScriptRunnerTest, WaitLetsNetworkRepliesArrive) {
       << err.str();
   EXPECT_TRUE(session->demoServer());
   EXPECT_EQ(fnd::Settings::shared().serverURL, session->demoServer()->baseURL());
+  EXPECT_EQ(fnd::Settings::shared().bookMallURL, session->demoServer()->baseURL());
 }
 
 TEST_F(ScriptRunnerTest, OpensDeepLinksAndDeliversPushes) {
@@ -198,6 +203,31 @@ TEST(SessionTest, LaunchesWithTheLaunchPushOfTheCommandLine) {
   EXPECT_EQ(recorder->launchOptions,
             (fnd::Json{{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"msgType", 15}}}}));
   EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Active);
+}
+
+TEST(SessionTest, PhotosAreCopiedIntoTheDevicesPhotoLibrary) {
+  qltest::TemporaryFolder pictures;
+  for (const char* name : {"b.JPG", "a.png", "notes.txt"}) std::ofstream(pictures / name) << name;
+  std::filesystem::create_directory(pictures / "sub.jpg");
+  Options options;
+  options.freshHome = true;
+  options.serverURL = "http://127.0.0.1:9";
+  options.photos = pictures.path();
+  std::string error;
+  auto session = Session::start(options, error);
+  ASSERT_TRUE(session) << error;
+  const auto library = session->home() / "Media/DCIM";
+  EXPECT_EQ(ui::ImagePickerController::photoFolder(), library);
+  std::vector<std::string> copied;
+  for (const auto& entry : std::filesystem::directory_iterator(library)) {
+    copied.push_back(entry.path().filename().string());
+  }
+  std::sort(copied.begin(), copied.end());
+  EXPECT_EQ(copied, (std::vector<std::string>{"a.png", "b.JPG"}));
+
+  options.photos = pictures / "missing";
+  EXPECT_FALSE(Session::start(options, error));
+  EXPECT_EQ(error, "--photos: " + (pictures / "missing").string() + " is not a folder");
 }
 
 TEST(SessionTest, AFreshHomeIsRemovedAtTheEnd) {

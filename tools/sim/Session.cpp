@@ -12,6 +12,7 @@
 #include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
 #include "ui/Device.h"
+#include "ui/ImagePickerController.h"
 #include "ui/Screen.h"
 
 namespace sim {
@@ -26,6 +27,29 @@ std::optional<std::filesystem::path> makeTemporaryFolder(std::string& error) {
     return std::nullopt;
   }
   return std::filesystem::path(pattern);
+}
+
+// The pictures of `folder` (not its subfolders) into the device's photo library, replacing
+// files of the same name.
+bool copyPhotos(const std::filesystem::path& folder, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    error = "--photos: " + folder.string() + " is not a folder";
+    return false;
+  }
+  const auto library = ui::ImagePickerController::photoFolder();
+  std::filesystem::create_directories(library, ec);
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file() || !ui::ImagePickerController::isPictureFile(entry.path())) continue;
+    std::filesystem::copy_file(entry.path(), library / entry.path().filename(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) break;
+  }
+  if (ec) {
+    error = "--photos: cannot copy the pictures of " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -61,6 +85,7 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     fnd::Paths::setHome(*options.home);
   }
   session->home_ = fnd::Paths::home();
+  if (options.photos && !copyPhotos(*options.photos, error)) return nullptr;
 
   // Exact, repeatable time: only the script moves it.
   fnd::useManualClock(fnd::RealClock().wallTime());
@@ -88,6 +113,8 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
       return nullptr;
     }
     session->serverURL_ = session->demoServer_->baseURL();
+    // The book-mall pages come from the same local server, as the API does.
+    settings.bookMallURL = session->serverURL_;
   }
   settings.serverURL = session->serverURL_;
   fnd::Settings::override(settings);

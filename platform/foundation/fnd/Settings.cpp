@@ -32,6 +32,8 @@ constexpr Field kFields[] = {
     {"app_store_host", "QUILLOR_APP_STORE_HOST", &Settings::appStoreHost},
     {"content_cdn_host", "QUILLOR_CONTENT_CDN_HOST", &Settings::contentCDNHost},
     {"deep_link_host", "QUILLOR_DEEP_LINK_HOST", &Settings::deepLinkHost},
+    {"book_mall_url", "QUILLOR_BOOK_MALL_URL", &Settings::bookMallURL},
+    {"upload_url", "QUILLOR_UPLOAD_URL", &Settings::uploadURL},
 };
 
 Settings parseFile(const std::string& path) {
@@ -72,6 +74,11 @@ bool isLetterOrDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+// Empty, or an http(s) address: the addresses the app opens or posts to.
+bool isEmptyOrWebAddress(const std::string& value) {
+  return value.empty() || value.starts_with("http://") || value.starts_with("https://");
+}
+
 template <typename Pred>
 bool hasFormat(const std::string& value, std::size_t length, Pred pred) {
   if (value.size() != length) return false;
@@ -108,6 +115,9 @@ OptionalError Settings::validate() const {
        "24 lower-case hexadecimal digits"},
       {"push_api_key", pushApiKey, hasFormat(pushApiKey, 24, isLetterOrDigit),
        "24 letters and digits"},
+      {"book_mall_url", bookMallURL, isEmptyOrWebAddress(bookMallURL),
+       "an http:// or https:// address"},
+      {"upload_url", uploadURL, isEmptyOrWebAddress(uploadURL), "an http:// or https:// address"},
   };
   for (const auto& rule : rules) {
     if (rule.ok) continue;

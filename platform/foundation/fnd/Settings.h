@@ -24,6 +24,11 @@ struct Settings {
   std::string contentCDNHost;
   // The host of the app's own deep links (scheme "quillor").
   std::string deepLinkHost;
+  // Scheme and host of the book-mall pages; the simulator points it at its local server.
+  std::string bookMallURL;
+  // Where uploaded files go; empty: kDefaultUploadPath under the server address, so a run
+  // against a local server needs no second override.
+  std::string uploadURL;
 
   // Loaded once: the file named by QUILLOR_SETTINGS_FILE (else the project's config file),
   // then each QUILLOR_* variable that is set replaces its field. Throws SettingsError when
@@ -51,5 +56,6 @@ class SettingsError : public std::runtime_error {
 };
 
 inline constexpr const char* kSettingsErrorDomain = "fnd.settings";
+inline constexpr const char* kDefaultUploadPath = "/storage/upload";
 
 }  // namespace fnd

@@ -25,6 +25,8 @@ const Json kValidFile = {
     {"app_store_host", "store.example"},
     {"content_cdn_host", "cdn.example"},
     {"deep_link_host", "link.test.example"},
+    {"book_mall_url", "https://mall.test.example"},
+    {"upload_url", ""},
 };
 
 class SettingsTest : public ::testing::Test {
@@ -34,7 +36,8 @@ class SettingsTest : public ::testing::Test {
                              "QUILLOR_BODY_SALT", "QUILLOR_ANALYTICS_APP_KEY",
                              "QUILLOR_PUSH_API_KEY", "QUILLOR_APP_STORE_ID",
                              "QUILLOR_REACHABILITY_PROBE_HOST", "QUILLOR_APP_STORE_HOST",
-                             "QUILLOR_CONTENT_CDN_HOST", "QUILLOR_DEEP_LINK_HOST"}) {
+                             "QUILLOR_CONTENT_CDN_HOST", "QUILLOR_DEEP_LINK_HOST",
+                             "QUILLOR_BOOK_MALL_URL", "QUILLOR_UPLOAD_URL"}) {
       unsetenv(name);
     }
   }
@@ -61,6 +64,8 @@ TEST_F(SettingsTest, LoadsEveryFieldFromTheFile) {
   EXPECT_EQ(s.appStoreHost, "store.example");
   EXPECT_EQ(s.contentCDNHost, "cdn.example");
   EXPECT_EQ(s.deepLinkHost, "link.test.example");
+  EXPECT_EQ(s.bookMallURL, "https://mall.test.example");
+  EXPECT_EQ(s.uploadURL, "");
 }
 
 TEST_F(SettingsTest, TheProjectConfigurationIsValid) {
@@ -68,6 +73,10 @@ TEST_F(SettingsTest, TheProjectConfigurationIsValid) {
   EXPECT_FALSE(s.validate().has_value());
   EXPECT_FALSE(s.serverURL.empty());
   EXPECT_EQ(s.deepLinkHost, "link.quillor.example");
+  // The book mall is reached over TLS unless a run points it elsewhere; uploads go under the
+  // server address.
+  EXPECT_EQ(s.bookMallURL, "https://mall.quillor.example");
+  EXPECT_EQ(s.uploadURL, "");
 }
 
 TEST_F(SettingsTest, EnvironmentNamesTheFileAndOverridesFields) {
@@ -76,9 +85,13 @@ TEST_F(SettingsTest, EnvironmentNamesTheFileAndOverridesFields) {
   setenv("QUILLOR_BODY_SALT", "zzzzzzzzz", 1);
   setenv("QUILLOR_CONTENT_CDN_HOST", "127.0.0.1:8360", 1);
   setenv("QUILLOR_DEEP_LINK_HOST", "links.other.example", 1);
+  setenv("QUILLOR_BOOK_MALL_URL", "http://127.0.0.1:8360", 1);
+  setenv("QUILLOR_UPLOAD_URL", "http://127.0.0.1:8361/up", 1);
 
   Settings s = Settings::loadFromEnvironment();
   EXPECT_EQ(s.deepLinkHost, "links.other.example");
+  EXPECT_EQ(s.bookMallURL, "http://127.0.0.1:8360");
+  EXPECT_EQ(s.uploadURL, "http://127.0.0.1:8361/up");
   EXPECT_EQ(s.serverURL, "http://10.0.0.2:8080");
   EXPECT_EQ(s.contentCDNHost, "127.0.0.1:8360");
   EXPECT_EQ(s.reachabilityProbeHost, "probe.example");
@@ -129,6 +142,9 @@ TEST_F(SettingsTest, RejectsMalformedValuesWithoutEchoingThem) {
       {"analytics_app_key", "0123456789abcdeg01234567"},  // not hex
       {"push_api_key", "AbCdEfGh0123456789XyZ99"},        // 23
       {"push_api_key", "AbCdEfGh0123456789XyZ99_"},       // underscore
+      {"book_mall_url", "mall.example"},                  // no scheme
+      {"book_mall_url", "ftp://mall.example"},
+      {"upload_url", "javascript:alert(1)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.value);

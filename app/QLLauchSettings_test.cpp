@@ -1,0 +1,47 @@
+#include "app/QLLauchSettings.h"
+
+#include <gtest/gtest.h>
+
+#include "analytics/AnalyticsClient.h"
+#include "fnd-testing/TemporaryHome.h"
+#include "fnd/Clock.h"
+#include "fnd/Settings.h"
+#include "ratingprompt/RatingPrompt.h"
+#include "ui/Application.h"
+
+namespace {
+
+TEST(QLLauchSettingsTest, TheEnvironmentStepEndsWithTheRatingPromptAfterAnalytics) {
+  fnd::useManualClock();
+  qltest::TemporaryHome home;
+  fnd::Settings settings = fnd::Settings::shared();
+  settings.appStoreId = "1183402017";
+  settings.appStoreHost = "store.test";
+  fnd::Settings::override(settings);
+
+  QLLauchSettings::launchEnviromentSetting();
+
+  EXPECT_TRUE(analytics::AnalyticsClient::shared().isStarted());
+  ratingprompt::Configuration expected;
+  expected.messageTitle = "说说Quillor";
+  expected.message = "感谢您对Quillor以及在线教育的支持， 赏个评价可否？";
+  expected.cancelButtonLabel = "忍痛拒绝";
+  expected.remindButtonLabel = "以后再说啦~";
+  expected.rateButtonLabel = "好的，么么哒";
+  expected.usesPerWeekForPrompt = 10;
+  expected.daysUntilPrompt = 3;
+  expected.promptAtLaunch = false;
+  expected.onlyPromptIfLatestVersion = false;
+  expected.appStoreID = "1183402017";
+  expected.promptForNewVersionIfUserRated = true;
+  auto& prompt = ratingprompt::RatingPrompt::shared();
+  EXPECT_EQ(prompt.configuration(), expected);
+  // The message's comma is the full-width one followed by an ASCII space.
+  EXPECT_NE(prompt.configuration().message.find("\xEF\xBC\x8C "), std::string::npos);
+
+  ASSERT_TRUE(prompt.openRatingsPageInAppStore());
+  EXPECT_EQ(ui::Application::shared().openedURLs(),
+            std::vector<std::string>{"itms-apps://store.test/app/id1183402017"});
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include "tools/demo-server/DemoProfile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <regex>
+
+#include "fnd/Date.h"
+#include "fnd/Digest.h"
+#include "gfx/Context.h"
+#include "gfx/Image.h"
+
+namespace {
+
+constexpr const char* kPngType = "image/png";
+
+// Backgrounds of the drawn avatars, picked by the user id's last digit.
+const gfx::Color kAvatarColors[] = {
+    gfx::Color::rgb(39, 184, 244), gfx::Color::rgb(255, 153, 102), gfx::Color::rgb(120, 200, 120),
+    gfx::Color::rgb(186, 140, 230), gfx::Color::rgb(240, 110, 140),
+};
+
+// A head and shoulders on a coloured square: shapes only, so drawing needs no fonts and is
+// safe on the server's threads.
+std::string drawAvatar(int colorIndex) {
+  gfx::Context context({120, 120});
+  context.setFillColor(kAvatarColors[colorIndex % std::size(kAvatarColors)]);
+  context.fillRect({0, 0, 120, 120});
+  context.setFillColor(gfx::Color::whiteColor());
+  context.fillEllipse({38, 22, 44, 44});
+  context.fillEllipse({18, 74, 84, 80});
+  return std::move(context).takeImage()->encodePNG();
+}
+
+// A shopping bag, 21 points at scale 2 (the "@2x" of its address tells the app).
+std::string drawMenuIcon() {
+  gfx::Context context({21, 21}, 2);
+  const gfx::Color orange = gfx::Color::rgb(255, 128, 0);
+  context.setFillColor(orange);
+  context.fillRect({3, 7, 15, 12});
+  context.setStrokeColor(orange);
+  context.setLineWidth(1.5);
+  context.strokeEllipse({7, 2, 7, 9});
+  return std::move(context).takeImage()->encodePNG();
+}
+
+// Keys stay file names: no folders, no way out of the store.
+bool isSafeKey(const std::string& key) {
+  static const std::regex pattern("^[A-Za-z0-9_.-]{1,128}$");
+  return std::regex_match(key, pattern) && key.find("..") == std::string::npos;
+}
+
+std::string contentTypeOf(const std::string& bytes) {
+  if (bytes.starts_with("\xFF\xD8\xFF")) return "image/jpeg";
+  if (bytes.starts_with("\x89PNG")) return kPngType;
+  return "application/octet-stream";
+}
+
+DemoReply signInInvalid() {
+  return DemoReply::error(DemoAccounts::kSignInInvalid, "登录信息已失效");
+}
+
+DemoResource storageRefusal(int status, const std::string& error) {
+  return DemoResource::json(status, nlohmann::json{{"error", error}}.dump());
+}
+
+}  // namespace
+
+DemoProfile::DemoProfile(DemoAccounts& accounts, std::function<std::string()> baseURL)
+    : accounts_(accounts), baseURL_(std::move(baseURL)), menuIcon_(drawMenuIcon()) {}
+
+void DemoProfile::setMenu(Menu menu) {
+  std::lock_guard lock(mutex_);
+  menu_ = menu;
+}
+
+std::string DemoProfile::filesDomain() const { return baseURL_() + "/files"; }
+
+DemoReply DemoProfile::userInfo(const std::string& token) const {
+  auto user = accounts_.userOfToken(token);
+  if (!user) return signInInvalid();
+  fnd::Json payload = {{"userInfo", *user}};
+  Menu menu;
+  {
+    std::lock_guard lock(mutex_);
+    menu = menu_;
+  }
+  if (menu == Menu::Empty) payload["menu"] = fnd::Json::array();
+  if (menu == Menu::Rows) {
+    payload["menu"] = fnd::Json::array({{{"extID", 1},
+                                         {"hasNew", 0},
+                                         {"title", "Fennimo商城"},
+                                         {"txt", ""},
+                                         {"url", baseURL_() + "/page/ToMall.aspx"},
+                                         {"icon", baseURL_() + kMenuIconPath}}});
+  }
+  return DemoReply::ok(payload);
+}
+
+DemoReply DemoProfile::modifyInfo(const std::string& token, const fnd::Json& body) {
+  if (!accounts_.userOfToken(token)) return signInInvalid();
+  const fnd::Json photo = body.is_object() ? body.value("headphoto", fnd::Json()) : fnd::Json();
+  const std::string prefix = filesDomain() + "/";
+  if (!photo.is_string() || !photo.get<std::string>().starts_with(prefix)) {
+    return DemoReply::error(DemoReply::kBadParameters, "头像地址无效");
+  }
+  const std::string address = photo.get<std::string>();
+  {
+    std::lock_guard lock(mutex_);
+    if (!files_.count(address.substr(prefix.size()))) {
+      return DemoReply::error(DemoReply::kBadParameters, "头像地址无效");
+    }
+  }
+  auto user = accounts_.setHeadPhoto(token, address);
+  return user ? DemoReply::ok(*user) : signInInvalid();
+}
+
+DemoReply DemoProfile::uploadToken(const std::string& token) {
+  if (!accounts_.userOfToken(token)) return signInInvalid();
+  const std::string uploadToken = "up-" + fnd::md5Hex(fnd::makeUUID(), false);
+  const double expiry = fnd::Date::now().secondsSince1970 + kTokenLifetime.count();
+  {
+    std::lock_guard lock(mutex_);
+    uploadTokens_[uploadToken] = expiry;
+  }
+  return DemoReply::ok(
+      {{"token", uploadToken}, {"domainName", filesDomain()}, {"expiredTimeStamp", expiry}});
+}
+
+DemoResource DemoProfile::upload(const DemoResourceRequest& request) {
+  if (request.method != "POST") return storageRefusal(405, "POST only");
+  const std::string key = request.field("key");
+  {
+    std::lock_guard lock(mutex_);
+    auto token = uploadTokens_.find(request.field("token"));
+    if (token == uploadTokens_.end() || fnd::Date::now().secondsSince1970 > token->second) {
+      return storageRefusal(401, "invalid upload token");
+    }
+  }
+  if (!isSafeKey(key)) return storageRefusal(400, "invalid key");
+  auto file = request.files.find("file");
+  if (file == request.files.end()) return storageRefusal(400, "no file");
+  const std::string& bytes = file->second.content;
+  if (bytes.size() > kMaxFileBytes) return storageRefusal(413, "file too large");
+  {
+    std::lock_guard lock(mutex_);
+    files_[key] = StoredFile{contentTypeOf(bytes), bytes};
+  }
+  return DemoResource::json(200, nlohmann::json{{"key", key}, {"hash", fnd::md5Hex(bytes, false)}}.dump());
+}
+
+DemoResource DemoProfile::file(const std::string& path) const {
+  if (!path.starts_with(kFilesPath)) return DemoResource::notFound();
+  std::lock_guard lock(mutex_);
+  auto it = files_.find(path.substr(std::string(kFilesPath).size()));
+  if (it == files_.end()) return DemoResource::notFound();
+  return DemoResource::bytes(it->second.contentType, it->second.bytes);
+}
+
+DemoResource DemoProfile::avatar(const std::string& path) const {
+  static const std::regex pattern("^/resources/avatars/([0-9]+)\\.png$");
+  std::smatch match;
+  if (!std::regex_match(path, match, pattern)) return DemoResource::notFound();
+  const std::string id = match[1].str();
+  return DemoResource::bytes(kPngType, drawAvatar(id.back() - '0'));
+}
+
+DemoResource DemoProfile::menuIcon() const { return DemoResource::bytes(kPngType, menuIcon_); }
