@@ -19,6 +19,7 @@
 #include "kit/QLLine.h"
 #include "kit/QLLineSpacingLabel.h"
 #include "kit/QLNavigationController.h"
+#include "kit/SimButton.h"
 #include "kit/SimOverlay.h"
 #include "net/HttpTask.h"
 #include "ui/Button.h"
