@@ -12,6 +12,7 @@
 #include "core/services/QLCheckUpdate.h"
 #include "core/services/QLRiskControlManager.h"
 #include "fnd/SaturatingCast.h"
+#include "net/NetError.h"
 
 namespace {
 
@@ -51,6 +52,24 @@ QLCommonRequest::Task QLCommonRequest::requestPath(const std::string& path,
                                                    Failure failure) {
   return requestPath(path, loadingDic, postParam, nullptr, false, std::move(success),
                      std::move(failure));
+}
+
+QLCommonRequest::Task QLCommonRequest::requestPathSecretQueryParam(
+    const std::string& path, const std::optional<LoadingDic>& loadingDic,
+    const fnd::Json& queryParam, Success success, Failure failure) {
+  auto manager = std::make_shared<QLCommonRequest>();
+  manager->setUsesURLCache(false);
+  Failure withoutURL = [failure = std::move(failure)](const std::shared_ptr<SimRequest>& request,
+                                                      const fnd::Error& error) {
+    if (!failure) return;
+    fnd::Error scrubbed = error;
+    if (scrubbed.domain == net::kNetErrorDomain && scrubbed.userInfo.is_object()) {
+      scrubbed.userInfo.erase(net::kErrorURLKey);
+    }
+    failure(request, scrubbed);
+  };
+  return send(manager, path, loadingDic, nullptr, queryParam, false, std::move(success),
+              std::move(withoutURL));
 }
 
 long long QLCommonRequest::codeOfReply(const fnd::Json& reply) {

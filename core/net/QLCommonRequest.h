@@ -23,6 +23,13 @@ class QLCommonRequest : public SimRequest {
   // Writes.
   static Task requestPath(const std::string& path, const std::optional<LoadingDic>& loadingDic,
                           const fnd::Json& postParam, Success success, Failure failure);
+  // A read whose query carries passwords, since the server takes them that way: its reply
+  // never enters the URL cache and a transport error hands on no URL, so the query goes
+  // nowhere but to the server. The request layer's log line names the path only.
+  static Task requestPathSecretQueryParam(const std::string& path,
+                                          const std::optional<LoadingDic>& loadingDic,
+                                          const fnd::Json& queryParam, Success success,
+                                          Failure failure);
 
   // The text to show for an error: the server's "msg", else the error's description, else a
   // fallback; for transport errors, whether the network is missing.

@@ -12,6 +12,7 @@
 #include "net/FakeReachabilitySource.h"
 #include "net/NetError.h"
 #include "net/QueryString.h"
+#include "net/URLCache.h"
 #include "ui/Window.h"
 #include "QuillorBuildPaths.h"
 
@@ -166,6 +167,36 @@ TEST_F(QLCommonRequestTest, ErrorTextOfBusinessErrorsPrefersMsgThenDescription) 
   EXPECT_EQ(QLCommonRequest::msgOfError(withDescription), "手机号错误");
   const fnd::Error both{"com.orvane.business.domain", 1, "手机号错误", Json{{"msg", "服务器"}}};
   EXPECT_EQ(QLCommonRequest::msgOfError(both), "服务器");
+}
+
+TEST_F(QLCommonRequestTest, SecretQueryRepliesSkipTheUrlCacheAndErrorsCarryNoUrl) {
+  const net::HttpHeaders cacheable{{"Cache-Control", "max-age=60"}};
+  const std::string reply = R"({"code": 99999, "msg": "ok", "data": {"userId": 7}})";
+  int successes = 0;
+  for (int round = 0; round < 2; ++round) {
+    QLCommonRequest::requestPathSecretQueryParam(
+        "/parent/secret", std::nullopt, Json{{"password", "old-pass1"}},
+        [&](const std::shared_ptr<SimRequest>&, const Json&) { ++successes; }, nullptr);
+    // The second round still reaches the transport: nothing answered it from the cache.
+    ASSERT_EQ(sent(), static_cast<std::size_t>(round + 1));
+    last().respond(200, "application/json", reply, cacheable);
+    ASSERT_TRUE(waitFor([&] { return successes == round + 1; }));
+  }
+  EXPECT_EQ(net::URLCache::shared().count(), 0u);
+
+  fnd::Error heard;
+  int failures = 0;
+  QLCommonRequest::requestPathSecretQueryParam(
+      "/parent/secret", std::nullopt, Json{{"password", "old-pass1"}}, nullptr,
+      [&](const std::shared_ptr<SimRequest>&, const fnd::Error& e) {
+        ++failures;
+        heard = e;
+      });
+  last().fail(net::makeNetError(net::kErrorTimedOut, last().url()));
+  ASSERT_TRUE(waitFor([&] { return failures == 1; }));
+  EXPECT_EQ(heard.domain, net::kNetErrorDomain);
+  EXPECT_EQ(heard.code, net::kErrorTimedOut);
+  EXPECT_EQ(heard.userInfo, Json::object());
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ enum QLAnalyticsEventType : long long {
   kQLEventTabStory = 7,
   kQLEventTabAnalysis = 23,
   kQLEventTabMe = 36,
+  kQLEventMeFeedbackSubmit = 40,
+  kQLEventMeSettingChangePwdSubmit = 44,
   kQLEventMeLogin = 47,
   kQLEventMeLoginSubmit = 48,
   kQLEventMeForgetPwdStep1 = 50,

@@ -451,6 +451,8 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
                   [](gfx::Context& c) { drawLoginTip(c, kPad); }});
   book.push_back({"login_root_icon", "", {80, 80}, kPhoneScales,
                   [](gfx::Context& c) { drawMark(c, {40, 40}, 80); }});
+  book.push_back({"icon_about_logo", "", {76, 76}, kPhoneScales,
+                  [](gfx::Context& c) { drawMark(c, {38, 38}, 76); }});
   struct Tab {
     const char* name;
     void (*draw)(gfx::Context&, gfx::Color);

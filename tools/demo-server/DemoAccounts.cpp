@@ -208,6 +208,21 @@ void DemoAccounts::expireSignInsOf(const std::string& mobile) {
   std::erase_if(tokens_, [&mobile](const auto& signedIn) { return signedIn.second == mobile; });
 }
 
+DemoReply DemoAccounts::changePassword(const std::string& token, const std::string& password,
+                                       const std::string& newPassword) {
+  std::lock_guard lock(mutex_);
+  auto signedIn = tokens_.find(token);
+  if (token.empty() || signedIn == tokens_.end()) {
+    return DemoReply::error(kSignInInvalid, "登录信息已失效");
+  }
+  Parent* parent = parentOfMobileLocked(signedIn->second);
+  if (!parent) return DemoReply::error(kSignInInvalid, "登录信息已失效");
+  if (!demoIsPasswordLength(newPassword)) return demoBadParameters(kBadPasswordText);
+  if (parent->password != password) return DemoReply::error(kCurrentPasswordWrong, "原密码错误");
+  parent->password = newPassword;
+  return DemoReply::ok(userWithTokenLocked(*parent, token));
+}
+
 std::optional<fnd::Json> DemoAccounts::userOfToken(const std::string& token) const {
   std::lock_guard lock(mutex_);
   auto signedIn = tokens_.find(token);

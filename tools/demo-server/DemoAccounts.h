@@ -30,6 +30,7 @@ class DemoAccounts {
   static constexpr int kPupilUnknown = 20107;
   static constexpr int kPupilPasswordWrong = 20108;
   static constexpr int kPupilAlreadyLinked = 20109;
+  static constexpr int kCurrentPasswordWrong = 20110;
   // The app signs the parent out on this code.
   static constexpr int kSignInInvalid = 20003;
 
@@ -62,6 +63,10 @@ class DemoAccounts {
   // Revokes every sign-in of the parent of `mobile`, as when it expires on the real server:
   // requests with those tokens then get kSignInInvalid.
   void expireSignInsOf(const std::string& mobile);
+  // "/parent/user/modify-password" by the parent of `token`, with the current password and
+  // the new one (the query's "password" and "newPassword"): her user object.
+  DemoReply changePassword(const std::string& token, const std::string& password,
+                           const std::string& newPassword);
 
   // The user object of the parent `token` signs in, or nullopt: for paths that need a user.
   std::optional<fnd::Json> userOfToken(const std::string& token) const;

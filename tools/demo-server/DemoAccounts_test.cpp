@@ -165,6 +165,39 @@ TEST_F(DemoAccountsTest, ResetUsesTheCodeUpAndChangesThePassword) {
   EXPECT_EQ(codeOf(login("13812345678", "newpass1")), 99999);
 }
 
+TEST_F(DemoAccountsTest, PasswordChangeChecksTheSignInTheCurrentPasswordAndTheLength) {
+  const std::string li = tokenOf(login("13812345678", "quillor123"));
+  struct Case {
+    const char* name;
+    std::string token;
+    const char* password;
+    const char* newPassword;
+    int code;
+    const char* msg;
+  };
+  const Case cases[] = {
+      {"signed out", "no-such-token", "quillor123", "newpass1", 20003, "登录信息已失效"},
+      {"five characters", li, "quillor123", "abcde", 10003, "密码长度应为6到20位"},
+      {"twenty-one characters", li, "quillor123", "abcdefghijklmnopqrstu", 10003, "密码长度应为6到20位"},
+      {"wrong current password", li, "quillor12", "newpass1", 20110, "原密码错误"},
+      {"six Chinese characters", li, "quillor123", "一二三四五六", 99999, "success"},
+      {"twenty characters", li, "一二三四五六", "abcdefghijklmnopqrst", 99999, "success"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DemoReply reply = accounts_.changePassword(c.token, c.password, c.newPassword);
+    EXPECT_EQ(codeOf(reply), c.code);
+    EXPECT_EQ(msgOf(reply), c.msg);
+  }
+  DemoReply changed = accounts_.changePassword(li, "abcdefghijklmnopqrst", "newpass1");
+  Json user = envelope(changed).at("data");
+  EXPECT_EQ(user.at("userName"), "李静");
+  EXPECT_EQ(user.at("token"), li);
+  EXPECT_EQ(user.size(), 11u);
+  EXPECT_EQ(msgOf(login("13812345678", "quillor123")), "密码错误");
+  EXPECT_EQ(codeOf(login("13812345678", "newpass1")), 99999);
+}
+
 TEST_F(DemoAccountsTest, LinkingChecksThePupilAndTheSignedInParent) {
   const std::string zhang = tokenOf(login("13712345678", "quillor123"));
   const std::string chen = tokenOf(login("13612345678", "quillor123"));

@@ -14,6 +14,7 @@
 #include "tools/demo-server/AccountPaths.h"
 #include "tools/demo-server/AppPaths.h"
 #include "tools/demo-server/DevicePaths.h"
+#include "tools/demo-server/PasswordAndFeedbackPaths.h"
 #include "tools/demo-server/ProfilePaths.h"
 #include "tools/demo-server/RequestVerifier.h"
 
@@ -108,6 +109,7 @@ struct DemoServer::Impl {
   std::unique_ptr<DemoAccounts> accounts;
   DemoDevices devices;
   std::unique_ptr<DemoProfile> profile;
+  std::unique_ptr<DemoFeedback> feedback;
 
   // Keeps `in` in the request log.
   void record(const httplib::Request& in);
@@ -297,10 +299,12 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
       [this](const std::string& mobile, const std::string& text) { sendSms(mobile, text); });
   impl_->accounts->setResourceBase([this] { return baseURL(); });
   impl_->profile = std::make_unique<DemoProfile>(*impl_->accounts, [this] { return baseURL(); });
+  impl_->feedback = std::make_unique<DemoFeedback>(*impl_->accounts);
   addAppPaths(*this);
   addAccountPaths(*this);
   addDevicePaths(*this);
   addProfilePaths(*this);
+  addPasswordAndFeedbackPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
@@ -403,6 +407,8 @@ DemoProfile& DemoServer::profile() { return *impl_->profile; }
 DemoAccounts& DemoServer::accounts() { return *impl_->accounts; }
 
 DemoDevices& DemoServer::devices() { return impl_->devices; }
+
+DemoFeedback& DemoServer::feedback() { return *impl_->feedback; }
 
 std::vector<DemoServer::LoggedRequest> DemoServer::requestLog() const {
   std::lock_guard lock(impl_->mutex);

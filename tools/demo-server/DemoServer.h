@@ -10,6 +10,7 @@
 #include "tools/demo-server/DemoAccounts.h"
 #include "tools/demo-server/DemoData.h"
 #include "tools/demo-server/DemoDevices.h"
+#include "tools/demo-server/DemoFeedback.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoProfile.h"
 #include "tools/demo-server/DemoReply.h"
@@ -85,6 +86,8 @@ class DemoServer {
   DemoDevices& devices();
   // The profile, the storage and the server's pictures.
   DemoProfile& profile();
+  // The feedback parents have sent.
+  DemoFeedback& feedback();
 
   // Every request served since the start (or the last clear), in the order received.
   std::vector<LoggedRequest> requestLog() const;

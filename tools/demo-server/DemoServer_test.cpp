@@ -356,6 +356,67 @@ TEST_F(DemoServerTest, WritesSmsToTheLogAndHandsThemToTheListener) {
   EXPECT_NE(log.lines()[0].find("482913"), std::string::npos);
 }
 
+// --- Password change and feedback --------------------------------------------------------
+
+// The common query of the demo parent 李静 signed in with her seeded token, with `extra`
+// (already escaped, sorting between "deviceVersion" and "packageName") in its place.
+std::string liJingQuery(const std::string& extra = "") {
+  return "appName=DODorudo&appVersion=1.2.0&buildVersion=15&channel=App%20Store&deviceId=&"
+         "deviceType=iPhone%206&deviceVersion=9.3&" + extra +
+         "packageName=com.orvane.quillor.parent&platform=iOS&source=rAZIDIzidiv&"
+         "token=demo-7f3a9c2e41b84d6f&version=120";
+}
+
+// The query's pairs sort "password" after "packageName": it goes in by hand.
+std::string passwordChangeTarget(const std::string& password, const std::string& newPassword) {
+  std::string query = liJingQuery("newPassword=" + newPassword + "&");
+  const std::string before = "platform=";
+  query.insert(query.find(before), "password=" + password + "&");
+  return signedTarget("/parent/user/modify-password", query);
+}
+
+TEST_F(DemoServerTest, PasswordChangeAnswersTheUserAndKeepsBothPasswordsOutOfEveryLog) {
+  fnd::LogCapture log;
+  auto wrong = get(passwordChangeTarget("quillor12", "n3wpass1"));
+  auto changed = get(passwordChangeTarget("quillor123", "n3wpass1"));
+  ASSERT_TRUE(wrong && changed);
+  EXPECT_EQ(envelope(wrong), (fnd::Json{{"code", 20110}, {"msg", "原密码错误"}}));
+  auto reply = envelope(changed);
+  EXPECT_EQ(reply["code"], 99999);
+  EXPECT_EQ(reply["data"]["userName"], "李静");
+  EXPECT_EQ(reply["data"]["token"], "demo-7f3a9c2e41b84d6f");
+
+  for (const auto& line : log.lines()) {
+    EXPECT_EQ(line.find("quillor12"), std::string::npos) << line;
+    EXPECT_EQ(line.find("n3wpass1"), std::string::npos) << line;
+  }
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_EQ(log.lines()[1], "[demo-server] GET /parent/user/modify-password -> HTTP 200");
+  const auto requests = server->requestLog();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].query["password"], "***");
+  EXPECT_EQ(requests[1].query["newPassword"], "***");
+}
+
+TEST_F(DemoServerTest, FeedbackKeepsMessagesOfOneTo120Characters) {
+  auto feedback = [&](const fnd::Json& message) {
+    const std::string signedText = fnd::Json{{"message", message}}.dump();
+    const std::string body = signedText.substr(0, signedText.size() - 1) + R"(,"vqparam":")" +
+                             fnd::md5Hex(signedText + kBodySalt, true) + "\"}";
+    return envelope(post(signedTarget("/parent/user/feedback", liJingQuery()), body));
+  };
+  std::string longest;
+  for (int i = 0; i < 120; ++i) longest += "字";
+  const fnd::Json refused{{"code", 10003}, {"msg", "反馈内容应为1到120个字"}};
+  EXPECT_EQ(feedback(""), refused);
+  EXPECT_EQ(feedback(longest + "a"), refused);
+  EXPECT_EQ(feedback(7), (fnd::Json{{"code", 10003}, {"msg", "参数错误"}}));
+  EXPECT_EQ(feedback("a")["code"], 99999);
+  EXPECT_EQ(feedback(longest)["code"], 99999);
+  EXPECT_EQ(server->feedback().messages(),
+            (std::vector<DemoFeedback::Message>{{"13812345678", "a"}, {"13812345678", longest}}));
+}
+
 // --- App configuration and version ----------------------------------------------------------
 
 fnd::Json shippedData(const std::string& file) {

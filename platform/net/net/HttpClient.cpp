@@ -49,7 +49,7 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success,
     });
   };
 
-  bool cacheable = request.method == "GET";
+  bool cacheable = usesURLCache_ && request.method == "GET";
   if (cacheable) {
     if (auto cached = URLCache::shared().cachedResponse(request.url)) {
       parseAndDeliver(std::move(*cached), std::nullopt);

@@ -28,6 +28,10 @@ class HttpClient {
 
   JsonRequestSerializer& requestSerializer() { return requestSerializer_; }
   JsonResponseSerializer& responseSerializer() { return responseSerializer_; }
+  // Off for requests whose URL or reply must not be kept in memory beyond the request
+  // (a query that carries passwords): their GETs neither read nor fill the URL cache.
+  bool usesURLCache() const { return usesURLCache_; }
+  void setUsesURLCache(bool uses) { usesURLCache_ = uses; }
 
   // GET of `url` with the parameters written as its query (see queryString). A fresh
   // response kept by the URL cache answers without the network.
@@ -47,6 +51,7 @@ class HttpClient {
   std::shared_ptr<Transport> transport_;
   JsonRequestSerializer requestSerializer_;
   JsonResponseSerializer responseSerializer_;
+  bool usesURLCache_ = true;
 };
 
 }  // namespace net

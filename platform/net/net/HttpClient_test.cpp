@@ -323,6 +323,27 @@ TEST_F(HttpClientTest, CacheableRepliesAreServedFromTheUrlCacheUntilCleared) {
   EXPECT_EQ(third.object["hit"], 2);
 }
 
+TEST_F(HttpClientTest, AClientWithoutTheUrlCacheNeitherFillsNorReadsIt) {
+  HttpClient secret;
+  secret.setUsesURLCache(false);
+  Outcome first, second, cachedRead, third;
+  secret.get(server_.url("/cached"), nullptr, succeed(first), fail(first));
+  wait(first);
+  EXPECT_EQ(URLCache::shared().count(), 0u);
+  secret.get(server_.url("/cached"), nullptr, succeed(second), fail(second));
+  wait(second);
+  EXPECT_EQ(second.object["hit"], 2);
+
+  // Filled by an ordinary client, the cache is still passed by.
+  client_.get(server_.url("/cached"), nullptr, succeed(cachedRead), fail(cachedRead));
+  wait(cachedRead);
+  ASSERT_EQ(URLCache::shared().count(), 1u);
+  secret.get(server_.url("/cached"), nullptr, succeed(third), fail(third));
+  wait(third);
+  EXPECT_EQ(cachedRead.object["hit"], 3);
+  EXPECT_EQ(third.object["hit"], 4);
+}
+
 // Servers that try to exhaust the client: huge, deeply nested and dripping replies.
 class HttpClientHostileServerTest : public HttpClientTest {
  protected:

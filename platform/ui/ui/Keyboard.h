@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "fnd/Json.h"
 #include "gfx/Geometry.h"
@@ -45,6 +46,11 @@ class Keyboard : public View {
   bool isVisible() const { return visible_; }
   KeyboardType keyboardType() const { return type_; }
 
+  // The language of the current input mode, as a language tag ("en-US", "zh-Hans"); the
+  // user switches it on the keyboard, tests and the simulator here.
+  const std::string& primaryLanguage() const { return primaryLanguage_; }
+  void setPrimaryLanguage(std::string language) { primaryLanguage_ = std::move(language); }
+
   // Driven by the text inputs.
   void inputDidBeginEditing(KeyboardType type);
   void inputDidEndEditing();
@@ -60,6 +66,7 @@ class Keyboard : public View {
   std::shared_ptr<Window> window_;
   std::shared_ptr<fnd::Cancellable> pending_;
   KeyboardType type_ = KeyboardType::Default;
+  std::string primaryLanguage_ = "en-US";
   bool visible_ = false;
   bool switching_ = false;
 };

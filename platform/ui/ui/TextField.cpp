@@ -111,7 +111,8 @@ void TextField::updateAccessories() {
   place(rightView_, showsForMode(rightViewMode_) && !clear);
   if (clear && !clearButton_) {
     clearButton_ = Button::make(ButtonType::Custom);
-    clearButton_->setTitle("\u2715");
+    // A cross the one shipped font has, so it never draws as a missing glyph.
+    clearButton_->setTitle("\u00D7");
     clearButton_->setTitleColor(gfx::Color::white(0.6, 1));
     clearButton_->titleLabel()->setFont(gfx::Font::systemFont(12));
     std::weak_ptr<TextField> weakSelf = sharedAs<TextField>();

@@ -17,6 +17,7 @@ TextView::TextView(const gfx::Rect& frame) : ScrollView(frame) {
 
 void TextView::setText(const std::string& text) {
   text_ = text;
+  marked_.reset();
   updateContentSize();
 }
 
@@ -102,26 +103,59 @@ void TextView::didResignFirstResponder() {
   Keyboard::shared()->inputDidEndEditing();
 }
 
-void TextView::userEdit(gfx::TextRange range, const std::string& replacement) {
-  if (auto d = textViewDelegate(); d && !d->shouldChangeText(*this, range, replacement)) return;
+bool TextView::userEdit(gfx::TextRange range, const std::string& replacement,
+                        std::optional<gfx::TextRange> markedAfter) {
+  if (auto d = textViewDelegate(); d && !d->shouldChangeText(*this, range, replacement)) return false;
   std::size_t from = fnd::utf16IndexToByteOffset(text_, range.location);
   std::size_t to = fnd::utf16IndexToByteOffset(text_, range.end());
   text_ = text_.substr(0, from) + replacement + text_.substr(to);
+  marked_ = markedAfter;
   updateContentSize();
+  didChangeText();
+  return true;
+}
+
+void TextView::didChangeText() {
   if (auto d = textViewDelegate()) d->didChange(*this);
   fnd::NotificationCenter::defaultCenter().post(fnd::kTextViewTextDidChangeNotification, this);
 }
 
 void TextView::insertText(const std::string& text) {
   if (!editing_) return;
-  userEdit({fnd::utf16Length(text_), 0}, text);
+  // The caret is at the end, and so is a composition: a chosen text takes its place.
+  const gfx::TextRange range = marked_.value_or(gfx::TextRange{fnd::utf16Length(text_), 0});
+  userEdit(range, text, std::nullopt);
+}
+
+void TextView::setMarkedText(const std::string& text) {
+  if (!editing_) return;
+  const gfx::TextRange range = marked_.value_or(gfx::TextRange{fnd::utf16Length(text_), 0});
+  std::optional<gfx::TextRange> after;
+  if (!text.empty()) after = gfx::TextRange{range.location, fnd::utf16Length(text)};
+  userEdit(range, text, after);
+}
+
+void TextView::unmarkText() {
+  if (!marked_) return;
+  marked_.reset();
+  didChangeText();
 }
 
 void TextView::deleteBackward() {
   if (!editing_ || text_.empty()) return;
   auto spans = fnd::composedCharacterRanges(text_);
   if (spans.empty()) return;
-  userEdit({spans.back().utf16.location, spans.back().utf16.length}, "");
+  const gfx::TextRange last{spans.back().utf16.location, spans.back().utf16.length};
+  std::optional<gfx::TextRange> after = marked_;
+  if (after) {
+    // Deleting inside a composition shortens it; deleting its last character ends it.
+    if (last.location > after->location) {
+      after->length = last.location - after->location;
+    } else {
+      after.reset();
+    }
+  }
+  userEdit(last, "", after);
 }
 
 }  // namespace ui

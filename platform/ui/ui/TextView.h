@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gfx/AttributedString.h"
@@ -29,6 +30,12 @@ class TextViewDelegate {
 // and 5 points of padding on each side; the content size follows the text's height. A
 // tap makes an editable view first responder; user edits go through shouldChangeText,
 // then didChange and the text-view notification; text set by code does neither.
+// Subviews live in the content's coordinates, so they scroll with the text.
+//
+// Marked text is what an input method is still composing (pinyin before a character is
+// chosen): it is part of the text, and each change of it is a user edit, but it is not
+// final. Committing it with insertText() replaces it with the chosen text; unmarkText()
+// keeps it as typed.
 class TextView : public ScrollView, public TextInput {
  public:
   static constexpr double kLinePadding = 5;
@@ -38,7 +45,8 @@ class TextView : public ScrollView, public TextInput {
   const std::string& text() const { return text_; }
   void setText(const std::string& text);
   const gfx::Font& font() const { return font_; }
-  void setFont(const gfx::Font& f);
+  // Subclasses that dress the text with labels of their own follow the font here.
+  virtual void setFont(const gfx::Font& f);
   gfx::Color textColor() const { return textColor_; }
   void setTextColor(gfx::Color c);
   gfx::TextAlignment textAlignment() const { return alignment_; }
@@ -65,6 +73,14 @@ class TextView : public ScrollView, public TextInput {
   void deleteBackward() override;
   void insertReturn() override { insertText("\n"); }
 
+  // The part of the text being composed, in UTF-16 units; empty when nothing is pending.
+  std::optional<gfx::TextRange> markedTextRange() const { return marked_; }
+  // Replaces the pending composition (or adds one at the end) with `text`, still pending;
+  // an empty text ends the composition with nothing left of it.
+  void setMarkedText(const std::string& text);
+  // Ends the composition keeping its text.
+  void unmarkText();
+
   gfx::Size sizeThatFits(gfx::Size size) const override;
   void layoutSubviews() override;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
@@ -78,7 +94,10 @@ class TextView : public ScrollView, public TextInput {
   void didResignFirstResponder() override;
 
  private:
-  void userEdit(gfx::TextRange range, const std::string& replacement);
+  // False when the delegate refused the edit.
+  bool userEdit(gfx::TextRange range, const std::string& replacement,
+                std::optional<gfx::TextRange> markedAfter);
+  void didChangeText();
   void updateContentSize();
 
   std::string text_;
@@ -91,6 +110,7 @@ class TextView : public ScrollView, public TextInput {
   std::weak_ptr<TextViewDelegate> delegate_;
   bool editable_ = true;
   bool editing_ = false;
+  std::optional<gfx::TextRange> marked_;
 };
 
 }  // namespace ui

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "QuillorBuildPaths.h"
+#include "app/QLAppDelegate.h"
+#include "app/QLRootViewController.h"
+#include "app/QuillorApp.h"
+#include "core/model/QLUser.h"
+#include "core/net/QLLoadParameter.h"
+#include "core/services/QLUserService.h"
+#include "features/mine/QLAboutViewController.h"
+#include "features/mine/QLModifyPasswordVC.h"
+#include "features/mine/QLSuggestionTextView.h"
+#include "features/mine/QLSuggestionViewController.h"
+#include "fnd/Log.h"
+#include "fnd/RunLoop.h"
+#include "kit/QLNavigationController.h"
+#include "kit/SimOverlay.h"
+#include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Session.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Script lines typing 李静's password and a new one, twice, into the password change.
+const std::string kProfilePasswordChangeLines =
+    "tap \"输入原密码\"\ntype \"quillor123\"\n"
+    "tap \"输入新密码\"\ntype \"n3wpass12\"\n"
+    "tap \"再次输入新密码\"\ntype \"n3wpass12\"\n";
+
+// The demo parent 李静 signed in on the mine tab, where the profile screens are pushed,
+// against the session's own demo server.
+class ProfileScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Options options;
+    options.home = home_;
+    std::string error;
+    session_ = startSignedInSession(options, error);
+    ASSERT_TRUE(session_) << error;
+    QLRegisterClassLoadHooks();
+    session_->launch(QLMakeAppDelegate());
+    ASSERT_EQ(runProfileScript("wait 1s\ntap \"我的\"\nadvance 1s\n"), "");
+    fs::create_directories(shots_);
+  }
+
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(home_);
+  }
+
+  std::shared_ptr<QLNavigationController> mine() const {
+    return QLAppDelegate::current()->rootViewController()->mineNavigationController();
+  }
+
+  void push(const std::shared_ptr<ui::ViewController>& screen) {
+    mine()->pushViewController(screen, true);
+    ASSERT_EQ(runProfileScript("advance 1s\n"), "");
+  }
+
+  std::string runProfileScript(const std::string& script) { return runSimScript(session_->driver(), script); }
+
+  std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const {
+    std::vector<DemoServer::LoggedRequest> found;
+    for (const auto& request : session_->demoServer()->requestLog()) {
+      if (request.path == path) found.push_back(request);
+    }
+    return found;
+  }
+
+  // The texts of the overlays on screen: a tip, or an empty text for a loading.
+  static std::vector<std::string> overlayTexts() {
+    std::vector<std::string> texts;
+    for (const auto& overlay : SimOverlay::shownOverlays()) {
+      texts.push_back(overlay->label() ? overlay->label()->text() : "");
+    }
+    return texts;
+  }
+
+  fnd::OptionalError signIn(const std::string& password) {
+    bool done = false;
+    fnd::OptionalError heard;
+    QLUserService::sharedUserService().loginWithMobile("13812345678", password, nullptr,
+                                                        [&](const fnd::OptionalError& error) {
+                                                          heard = error;
+                                                          done = true;
+                                                        });
+    EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
+    return heard;
+  }
+
+  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
+
+  fs::path home_ = fs::temp_directory_path() / ("quillor-profile-" + std::to_string(::getpid()));
+  // Kept after the run for a person to look at.
+  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "ProfileScreens";
+  std::unique_ptr<sim::Session> session_;
+};
+
+TEST_F(ProfileScreensTest, ThePasswordChangeThenSigningInWithTheNewPassword) {
+  fnd::LogCapture log;
+  push(std::make_shared<QLModifyPasswordVC>());
+  ASSERT_EQ(runProfileScript("expect \"修改密码\"\nscreenshot " + shot("password-empty.png") + "\n" +
+                             kProfilePasswordChangeLines + "screenshot " + shot("password.png") + "\n"
+                             "tap \"保存\"\nwait 1s\nexpect \"修改成功\"\nadvance 1s\n"),
+            "");
+  EXPECT_EQ(mine()->viewControllers().size(), 1u);
+  auto changes = requestsTo("/parent/user/modify-password");
+  ASSERT_EQ(changes.size(), 1u);
+  EXPECT_EQ(changes[0].method, "GET");
+  EXPECT_EQ(changes[0].query["password"], "***");
+  EXPECT_EQ(changes[0].query["newPassword"], "***");
+  auto user = QLUserService::sharedUserService().user();
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->userName(), "李静");
+  for (const auto& line : log.lines()) {
+    EXPECT_EQ(line.find("quillor123"), std::string::npos) << line;
+    EXPECT_EQ(line.find("n3wpass12"), std::string::npos) << line;
+  }
+
+  bool signedOut = false;
+  QLUserService::sharedUserService().logoutWithCompletion([&](const auto&) { signedOut = true; });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return signedOut; }, fnd::Seconds(5)));
+  auto old = signIn("quillor123");
+  ASSERT_TRUE(old);
+  EXPECT_EQ(old->userInfo.value("msg", ""), "密码错误");
+  EXPECT_FALSE(signIn("n3wpass12"));
+  ASSERT_TRUE(QLUserService::sharedUserService().user());
+  EXPECT_EQ(QLUserService::sharedUserService().user()->userName(), "李静");
+}
+
+TEST_F(ProfileScreensTest, FeedbackIsThankedForAndTheScreenGoesBack) {
+  push(std::make_shared<QLSuggestionViewController>());
+  const std::string message = "希望多些口算练习";
+  ASSERT_EQ(runProfileScript("expect \"意见反馈\"\nexpect \"120\"\n"
+                             "screenshot " + shot("feedback-empty.png") + "\n"
+                             "tap \"请输入你的宝贵意见\"\ntype \"" + message + "\"\n"
+                             "expect \"112\"\n"
+                             "screenshot " + shot("feedback.png") + "\n"
+                             "tap \"提交\"\nwait 1s\nexpect \"提交成功\"\nadvance 1s\n"),
+            "");
+  EXPECT_EQ(mine()->viewControllers().size(), 1u);
+  EXPECT_EQ(session_->demoServer()->feedback().messages(),
+            (std::vector<DemoFeedback::Message>{{"13812345678", message}}));
+}
+
+TEST_F(ProfileScreensTest, AboutShowsTheVersionAndTheProductsTextsAndOpensNothing) {
+  push(std::make_shared<QLAboutViewController>());
+  ASSERT_EQ(runProfileScript("expect \"关于\"\nexpect \"V2.3.0\"\nexpect \"400-828-6016\"\n"
+                             "expect \"kf@orvane.com\"\nexpect \"Quillor家长\"\n"
+                             "expect \"Orvane 版权所有 © 2016\"\n"
+                             "screenshot " + shot("about.png") + "\n"
+                             "tap \"客服电话\"\nadvance 1s\n"),
+            "");
+  EXPECT_EQ(mine()->viewControllers().size(), 2u);
+  EXPECT_TRUE(SimOverlay::shownOverlays().empty());
+}
+
+TEST_F(ProfileScreensTest, EachFaultOnThePasswordAndFeedbackPathsGivesItsTextAndNoLoadingIsLeft) {
+  struct Case {
+    const char* name;
+    DemoFault fault;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"code", DemoFault::code(30001, "服务繁忙"), "服务繁忙"},
+      {"malformed", DemoFault::malformed(), "数据请求失败"},
+      {"drop", DemoFault::drop(), "数据请求失败"},
+      {"status", DemoFault::status(500), "数据请求失败"},
+  };
+  auto password = std::make_shared<QLModifyPasswordVC>();
+  push(password);
+  ASSERT_EQ(runProfileScript(kProfilePasswordChangeLines), "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("password, ") + c.name);
+    session_->demoServer()->setFault("/parent/user/modify-password", c.fault);
+    ASSERT_EQ(runProfileScript("tap \"保存\"\nwait 1s\n"), "");
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{c.text});
+    EXPECT_EQ(mine()->topViewController(), password);
+    EXPECT_TRUE(password->saveButton()->isEnabled());
+    ASSERT_EQ(runProfileScript("advance 3s\n"), "");
+  }
+  session_->demoServer()->clearFault("/parent/user/modify-password");
+  EXPECT_EQ(password->comfirmPasswordTextField()->text(), "n3wpass12");
+  ASSERT_EQ(runProfileScript("back\nadvance 1s\n"), "");
+  ASSERT_EQ(mine()->viewControllers().size(), 1u);
+
+  auto feedback = std::make_shared<QLSuggestionViewController>();
+  push(feedback);
+  ASSERT_EQ(runProfileScript("tap \"请输入你的宝贵意见\"\ntype \"多些练习\"\n"), "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("feedback, ") + c.name);
+    session_->demoServer()->setFault("/parent/user/feedback", c.fault);
+    ASSERT_EQ(runProfileScript("tap \"提交\"\nwait 1s\n"), "");
+    EXPECT_EQ(overlayTexts(), std::vector<std::string>{c.text});
+    EXPECT_EQ(mine()->topViewController(), feedback);
+    EXPECT_EQ(feedback->suggestionTextView()->text(), "多些练习");
+    ASSERT_EQ(runProfileScript("advance 3s\n"), "");
+  }
+  // A slow answer keeps the screen until it comes.
+  session_->demoServer()->setFault("/parent/user/feedback", DemoFault::slow(fnd::Seconds(1)));
+  ASSERT_EQ(runProfileScript("tap \"提交\"\nadvance 100ms\n"), "");
+  EXPECT_EQ(mine()->topViewController(), feedback);
+  ASSERT_EQ(runProfileScript("wait 2s\nexpect \"提交成功\"\nadvance 1s\n"), "");
+  EXPECT_EQ(mine()->viewControllers().size(), 1u);
+  ASSERT_FALSE(session_->demoServer()->feedback().messages().empty());
+  EXPECT_EQ(session_->demoServer()->feedback().messages().back().text, "多些练习");
+}
+
+}  // namespace
