@@ -14,12 +14,14 @@
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
+#include "fnd/RunLoop.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
+#include "ui/Window.h"
 
 namespace {
 
