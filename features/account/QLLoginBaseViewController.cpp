@@ -86,14 +86,17 @@ const std::shared_ptr<ui::View>& QLLoginBaseViewController::footerView() {
   footerView_ = std::make_shared<ui::View>(gfx::Rect{0, 0, screenWidth, 45});
   setTop(*footerView_, height(*view()) - 50);
 
-  auto tip = std::make_shared<ui::Label>(gfx::Rect{0, 0, screenWidth, 12});
+  // The line of the tip is 12 high, but a label draws only inside its bounds and a line of
+  // Chinese at 12 points is 16.8 high: the label grows about that line so nothing is cut off.
+  constexpr double kTipLineHeight = 12;
+  auto tip = std::make_shared<ui::Label>(gfx::Rect{0, -2.5, screenWidth, kTipLineHeight + 5});
   tip->setFont(gfx::Font::systemFont(12));
   tip->setTextColor(gfx::Color::rgb(193, 193, 193));
   tip->setTextAlignment(gfx::TextAlignment::Center);
   tip->setText("如有问题, 请拨打客服热线");
   footerView_->addSubview(tip);
 
-  auto call = std::make_shared<SimButton>(gfx::Rect{0, bottom(*tip) + 6, screenWidth, 12});
+  auto call = std::make_shared<SimButton>(gfx::Rect{0, kTipLineHeight + 6, screenWidth, 12});
   call->setTitle(QLProductTexts::hotline());
   call->setTitleColor(kLoginThemeColor);
   call->titleLabel()->setFont(gfx::Font::systemFont(12));

@@ -16,6 +16,7 @@
 #include "core/util/View+QLFirstResponder.h"
 #include "core/util/View+SimCategory.h"
 #include "features/account/QLAssociateView.h"
+#include "features/account/QLFindPwdFirstStepViewController.h"
 #include "fnd/SystemNotifications.h"
 #include "fnd/Text.h"
 #include "gfx/Color.h"
@@ -27,6 +28,7 @@
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"
 
@@ -157,6 +159,15 @@ void QLLoginViewController::didClickLoginButton() {
 
 void QLLoginViewController::didClickForgetButton() {
   UMengAnalyticsService::eventWithType(kQLEventMeForgetPwdStep1);
+  auto reset = std::make_shared<QLFindPwdFirstStepViewController>();
+  // The reset ends back here, with what was typed here kept.
+  std::weak_ptr<QLLoginViewController> weak = sharedAs<QLLoginViewController>();
+  reset->setDidSucessBlock([weak] {
+    auto page = weak.lock();
+    if (!page) return;
+    if (auto navigation = page->navigationController()) navigation->popToViewController(page.get(), true);
+  });
+  if (auto navigation = navigationController()) navigation->pushViewController(reset, true);
 }
 
 bool QLLoginViewController::keyboardCoversFields() {

@@ -8,6 +8,7 @@
 #include "core/util/SimImageCache.h"
 #include "core/util/View+SimCategory.h"
 #include "features/account/QLLoginViewController.h"
+#include "features/account/QLRegisterFirstStepViewController.h"
 #include "features/account/QLStartLoginTheme.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
@@ -112,6 +113,9 @@ void QLStartLoginViewController::viewWillAppear(bool animated) {
 
 void QLStartLoginViewController::didClickRegisterButton() {
   UMengAnalyticsService::eventWithType(kQLEventMeRegister);
+  auto registration = std::make_shared<QLRegisterFirstStepViewController>();
+  registration->setDidSucessBlock(didSucessBlock());
+  if (auto navigation = navigationController()) navigation->pushViewController(registration, true);
 }
 
 void QLStartLoginViewController::didClickLoginButton() {

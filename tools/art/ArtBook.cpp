@@ -358,6 +358,22 @@ void drawPadlockIcon(gfx::Context& c) {
   c.fillRect({9.25, 12, 1.5, 3.5});
 }
 
+// A speech bubble with three dots: the code that comes by SMS.
+void drawSmsCodeIcon(gfx::Context& c) {
+  c.setStrokeColor(kFieldGrey);
+  c.setLineWidth(1.5);
+  c.setLineJoin(gfx::LineJoin::Round);
+  gfx::Path bubble = gfx::Path::roundedRect({2, 3, 16, 11.5}, 3);
+  c.strokePath(bubble);
+  gfx::Path tail;
+  tail.moveTo({6, 14.5});
+  tail.lineTo({5.5, 18});
+  tail.lineTo({10, 14.5});
+  c.strokePath(tail);
+  c.setFillColor(kFieldGrey);
+  for (double x : {5.75, 9.25, 12.75}) c.fillEllipse({x, 8, 1.5, 1.5});
+}
+
 // The eye of the password field, 20 × 12: closed (a lid with lashes) while the text is
 // hidden, open in the theme blue while it shows.
 void drawEye(gfx::Context& c, bool open) {
@@ -432,6 +448,7 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   book.push_back({"btn_textfield_clear", "", {16, 16}, kPhoneScales, drawTextFieldClear});
   book.push_back({"login_phone_left_disable", "", {20, 20}, kPhoneScales, drawPhoneIcon});
   book.push_back({"login_pwd_left_disable", "", {20, 20}, kPhoneScales, drawPadlockIcon});
+  book.push_back({"login_vcode_disable", "", {20, 20}, kPhoneScales, drawSmsCodeIcon});
   book.push_back({"login_pwd_eye_disable", "", {20, 12}, kPhoneScales,
                   [](gfx::Context& c) { drawEye(c, /*open=*/false); }});
   book.push_back({"login_pwd_eye", "", {20, 12}, kPhoneScales, [](gfx::Context& c) { drawEye(c, /*open=*/true); }});

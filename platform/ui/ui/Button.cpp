@@ -28,7 +28,19 @@ void Button::setTitle(const std::string& title, unsigned state) {
   updateParts();
 }
 
-std::optional<std::string> Button::titleForState(unsigned state) const { return forState(titles_, state); }
+std::optional<std::string> Button::titleForState(unsigned state) const {
+  if (auto attributed = attributedTitleForState(state)) return attributed->string();
+  return forState(titles_, state);
+}
+
+void Button::setAttributedTitle(std::optional<gfx::AttributedString> title, unsigned state) {
+  if (title) attributedTitles_[state] = std::move(*title); else attributedTitles_.erase(state);
+  updateParts();
+}
+
+std::optional<gfx::AttributedString> Button::attributedTitleForState(unsigned state) const {
+  return forState(attributedTitles_, state);
+}
 
 void Button::setTitleColor(std::optional<gfx::Color> color, unsigned state) {
   if (color) titleColors_[state] = *color; else titleColors_.erase(state);
@@ -92,7 +104,11 @@ void Button::updateParts() {
   unsigned s = state();
   std::string title = titleForState(s).value_or("");
   auto& label = titleLabel();
-  label->setText(title);
+  if (auto attributed = attributedTitleForState(s)) {
+    label->setAttributedText(std::move(attributed));
+  } else {
+    label->setText(title);
+  }
   label->setTextColor(titleColorForState(s));
   label->setHidden(title.empty());
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "gfx/AttributedString.h"
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
 #include "ui/Control.h"
@@ -36,6 +37,10 @@ class Button : public Control {
 
   void setTitle(const std::string& title, unsigned state = ControlStateNormal);
   std::optional<std::string> titleForState(unsigned state) const;
+  // Shown instead of the plain title in the states it applies to (the same fallback),
+  // with the title colour under the colours it leaves out.
+  void setAttributedTitle(std::optional<gfx::AttributedString> title, unsigned state = ControlStateNormal);
+  std::optional<gfx::AttributedString> attributedTitleForState(unsigned state) const;
   void setTitleColor(std::optional<gfx::Color> color, unsigned state = ControlStateNormal);
   gfx::Color titleColorForState(unsigned state) const;
   void setImage(std::shared_ptr<const gfx::Image> image, unsigned state = ControlStateNormal);
@@ -83,6 +88,7 @@ class Button : public Control {
 
   ButtonType type_;
   std::map<unsigned, std::string> titles_;
+  std::map<unsigned, gfx::AttributedString> attributedTitles_;
   std::map<unsigned, gfx::Color> titleColors_;
   std::map<unsigned, std::shared_ptr<const gfx::Image>> images_;
   std::map<unsigned, std::shared_ptr<const gfx::Image>> backgrounds_;

@@ -28,6 +28,29 @@ TEST(ButtonTest, ValuesPerStateFallBackToNormal) {
   EXPECT_EQ(b->titleLabel()->textColor(), gfx::Color::blue());
 }
 
+TEST(ButtonTest, AnAttributedTitleWinsInItsStatesAndKeepsItsColours) {
+  auto b = Button::make(ButtonType::Custom);
+  b->setTitle("Again");
+  b->setTitleColor(gfx::Color::blue());
+  gfx::AttributedString countdown("Wait 59 s", {.color = gfx::Color::red()});
+  countdown.addAttributes({.color = gfx::Color::green()}, {5, 2});
+  b->setAttributedTitle(countdown, ControlStateDisabled);
+  EXPECT_EQ(b->currentTitle(), "Again");
+  EXPECT_FALSE(b->titleLabel()->attributedText());
+
+  b->setEnabled(false);
+  EXPECT_EQ(b->currentTitle(), "Wait 59 s");
+  EXPECT_EQ(b->titleLabel()->text(), "Wait 59 s");
+  gfx::AttributedString shown = b->titleLabel()->displayedText();
+  EXPECT_EQ(shown.attributesAt(0).color, gfx::Color::red());
+  EXPECT_EQ(shown.attributesAt(5).color, gfx::Color::green());
+  EXPECT_EQ(shown.attributesAt(7).color, gfx::Color::red());
+
+  b->setAttributedTitle(std::nullopt, ControlStateDisabled);
+  EXPECT_EQ(b->titleLabel()->text(), "Again");
+  EXPECT_FALSE(b->titleLabel()->attributedText());
+}
+
 TEST(ButtonTest, ImageAndTitleCentredAsAGroupAndShiftedByInsets) {
   auto b = Button::make(ButtonType::Custom, {0, 0, 200, 44});
   b->setImage(square(20));

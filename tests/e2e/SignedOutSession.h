@@ -1,0 +1,53 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Session.h"
+
+namespace ui {
+class Control;
+class ViewController;
+}  // namespace ui
+
+// A fresh launch with nobody signed in against the session's own demo server, for the tests
+// of the account flow: scripts through the simulator's runner, the server's request log and
+// the SMS codes it sends.
+class SignedOutSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the lines through the simulator's script runner; the first failing line's error.
+  std::string runScript(const std::string& script);
+  std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const;
+  // Waits in real time for the server to have seen `count` requests to `path`.
+  bool serverSaw(const std::string& path, std::size_t count) const;
+  // The text of the tip shown now; empty when none.
+  static std::string tipText();
+  // Whether a loading (an overlay without a text) is still shown.
+  static bool loadingShown();
+  // The page on top of the account flow, or of what the flow presents.
+  static std::shared_ptr<ui::ViewController> topPage();
+  // For each kind of fault (a server code, a reply that is no JSON, a dropped connection) on
+  // `path`: `script` runs, the fault's text shows, no loading is left, `page` stays on top
+  // and `control` usable. The fault is cleared at the end.
+  void expectEachFaultKeepsThePage(const std::string& path, const std::string& script,
+                                   const std::shared_ptr<ui::ViewController>& page,
+                                   const ui::Control& control);
+  // The six digits of the latest SMS to `mobile`, waiting for one to come when `count`
+  // have not yet; empty when none came.
+  std::string smsCode(const std::string& mobile, std::size_t count = 1);
+
+  std::unique_ptr<sim::Session> session_;
+
+ private:
+  std::filesystem::path home_;
+  mutable std::mutex smsMutex_;
+  std::vector<std::pair<std::string, std::string>> sms_;  // mobile, text
+};
