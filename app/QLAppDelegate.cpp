@@ -3,6 +3,7 @@
 #include "app/QLLaunchScreenViewController.h"
 #include "app/QLRootViewController.h"
 #include "core/model/QLConfigService.h"
+#include "core/services/QLPushService.h"
 #include "gfx/Color.h"
 #include "ui/Application.h"
 #include "ui/Screen.h"
@@ -37,4 +38,18 @@ void QLAppDelegate::willResignActive(ui::Application& application) {
 void QLAppDelegate::didRegisterUserNotificationSettings(ui::Application& application,
                                                         const ui::UserNotificationSettings&) {
   application.registerForRemoteNotifications();
+}
+
+void QLAppDelegate::didRegisterForRemoteNotifications(ui::Application&,
+                                                      const std::vector<unsigned char>& deviceToken) {
+  QLPushService::sharedInstance().registerDeviceToken(deviceToken);
+}
+
+void QLAppDelegate::didReceiveRemoteNotification(ui::Application&, const fnd::Json& userInfo) {
+  QLPushService::sharedInstance().handleNotification(userInfo, false);
+}
+
+void QLAppDelegate::didReceiveLocalNotification(ui::Application&,
+                                                const ui::LocalNotification& notification) {
+  QLPushService::sharedInstance().handleNotification(notification.userInfo, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "ui/ApplicationDelegate.h"
 
@@ -29,6 +30,11 @@ class QLAppDelegate : public ui::ApplicationDelegate {
   void willResignActive(ui::Application& application) override;
   void didRegisterUserNotificationSettings(ui::Application& application,
                                            const ui::UserNotificationSettings& settings) override;
+  void didRegisterForRemoteNotifications(ui::Application& application,
+                                         const std::vector<unsigned char>& deviceToken) override;
+  void didReceiveRemoteNotification(ui::Application& application, const fnd::Json& userInfo) override;
+  void didReceiveLocalNotification(ui::Application& application,
+                                   const ui::LocalNotification& notification) override;
 
  private:
   std::shared_ptr<ui::Window> window_;

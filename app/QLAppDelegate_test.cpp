@@ -31,6 +31,7 @@
 #include "gfx/TextAttributes.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimLineView.h"
+#include "push/PushClient.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/NavigationBar.h"
@@ -245,9 +246,28 @@ TEST_F(QLAppDelegateTest, ResigningActiveClearsTheBadgeEveryTime) {
 TEST_F(QLAppDelegateTest, AllowedUserNotificationsLeadToRemoteRegistration) {
   auto delegate = launch();
   auto& application = ui::Application::shared();
-  EXPECT_FALSE(application.isRegisteredForRemoteNotifications());
+  // The launch's push start asks at once; the settings' answer asks again.
+  EXPECT_TRUE(application.isRegisteredForRemoteNotifications());
+  application.unregisterForRemoteNotifications();
   delegate->didRegisterUserNotificationSettings(application, {ui::UserNotificationTypeAlert});
   EXPECT_TRUE(application.isRegisteredForRemoteNotifications());
+}
+
+TEST_F(QLAppDelegateTest, TheSystemsPushCallbacksReachThePushService) {
+  launch();
+  auto& application = ui::Application::shared();
+  const std::size_t before = push::PushClient::shared().calls().size();
+  application.deliverDeviceToken({0x0A, 0xBC});
+  application.deliverRemoteNotification({{"msgType", 14}});
+  application.deliverLocalNotification({"提醒", {{"msgType", 15}}});
+  EXPECT_EQ(QLEnviroment::enviroment().pushToken(), "0abc");
+  std::vector<push::PushClient::Call> calls;
+  const auto all = push::PushClient::shared().calls();
+  calls.assign(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  EXPECT_EQ(calls, (std::vector<push::PushClient::Call>{{"registerDeviceToken", {{"deviceToken", "0abc"}}},
+                                                         {"bindChannel", nullptr},
+                                                         {"handleNotification", {{"msgType", 14}}},
+                                                         {"handleNotification", {{"msgType", 15}}}}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "app/QLRootViewController.h"
 #include "core/model/QLConfigService.h"
 #include "core/net/QLNetworkReachability.h"
+#include "core/services/QLCheckUpdate.h"
+#include "core/services/QLPushService.h"
 #include "core/services/QLUserService.h"
 #include "core/util/Image+LaunchImage.h"
 #include "features/account/QLGuideViewController.h"
@@ -46,10 +48,15 @@ void QLLaunchScreenViewController::viewWillAppear(bool animated) {
   QLNetworkReachability::shareReachability();
   QLLauchSettings::launchUIInterfaceSetting();
   QLLauchSettings::launchEnviromentSetting();
+  QLPushService::sharedInstance().startPush(launchOptions_);
   if (delegate) {
     if (auto window = delegate->window()) window->setRootViewController(delegate->rootViewController());
   }
   startLaunchPage();
+  const fnd::Json launchPush = launchOptions_.is_object()
+                                   ? launchOptions_.value(ui::kLaunchOptionsRemoteNotificationKey, fnd::Json())
+                                   : fnd::Json();
+  QLPushService::sharedInstance().handleNotification(launchPush, true);
   if (delegate) delegate->setLauching(false);
   // The root has taken the window from this screen, which therefore never appears: the
   // splash goes over the first screen now.
@@ -68,6 +75,7 @@ void QLLaunchScreenViewController::showFirstScreen() {
   auto delegate = QLAppDelegate::current();
   if (QLUserService::sharedUserService().userAvailable() && delegate) {
     delegate->rootViewController()->resetViewControllers();
+    QLPushService::sharedInstance().firstScreenDidSettle();
   } else if (delegate) {
     // The start screen covers the root before the tabs are built under it, so nobody sees
     // the tabs of a parent who is not there.
@@ -78,6 +86,7 @@ void QLLaunchScreenViewController::showFirstScreen() {
       root->presentViewController(navigation, false, [root] { root->resetViewControllers(); });
     });
   }
+  QLCheckUpdate::checkUpdateForce(true);
   QLConfigService::sharedConfigService().getAppConfig();
 }
 

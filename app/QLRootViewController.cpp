@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/model/QLConfigService.h"
+#include "core/services/QLPushService.h"
 #include "core/services/UMengAnalyticsService.h"
 #include "core/util/SimImageCache.h"
 #include "features/child/QLChildActivityViewController.h"
@@ -70,6 +71,14 @@ void QLRootViewController::viewDidLoad() {
 void QLRootViewController::viewWillAppear(bool animated) {
   QLRootTabBarController::viewWillAppear(animated);
   if (tabBarView()) tabBarView()->reloadData();
+}
+
+void QLRootViewController::viewDidAppear(bool animated) {
+  QLRootTabBarController::viewDidAppear(animated);
+  // The tabs showing with nothing over them: the start screen that covered them has gone.
+  if (!presentedViewController() && !viewControllers().empty()) {
+    QLPushService::sharedInstance().firstScreenDidSettle();
+  }
 }
 
 std::shared_ptr<QLNavigationController> QLRootViewController::childActivityNavigationController() {

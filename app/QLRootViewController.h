@@ -13,6 +13,7 @@ class QLRootViewController : public QLRootTabBarController, public SimSegmentBar
  public:
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
 
   std::shared_ptr<QLNavigationController> childActivityNavigationController() override;
   std::shared_ptr<QLNavigationController> classNewsNavigationController() override;

@@ -125,6 +125,27 @@ TEST_P(QLRootViewControllerTest, ResetKeepsEveryStackAndSelectsTheChildrenTab) {
   EXPECT_EQ(root_->viewControllers().back(), mine);
 }
 
+TEST_P(QLRootViewControllerTest, PoppingEveryTabLeavesEachStackAtItsRootWithoutAnimation) {
+  const std::vector<std::shared_ptr<QLNavigationController>> stacks{
+      root_->childActivityNavigationController(), root_->classNewsNavigationController(),
+      root_->studyAnalyticsNavigationController(), root_->learningParkNavigationController(),
+      root_->mineNavigationController()};
+  std::vector<std::shared_ptr<ui::ViewController>> roots;
+  for (const auto& stack : stacks) {
+    roots.push_back(stack->viewControllers().front());
+    stack->pushViewController(std::make_shared<ui::ViewController>(), false);
+    stack->pushViewController(std::make_shared<ui::ViewController>(), false);
+  }
+  root_->setSelectedIndex(1);
+  root_->popEveryTabToRoot();
+  // No clock time has passed: nothing waits for an animation.
+  for (std::size_t i = 0; i < stacks.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(stacks[i]->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{roots[i]}));
+  }
+  EXPECT_EQ(root_->selectedIndex(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tabs, QLRootViewControllerTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Five" : "Four"; });
 

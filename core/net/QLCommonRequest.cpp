@@ -9,6 +9,8 @@
 
 #include "core/model/QLEnviroment.h"
 #include "core/net/QLNetworkReachability.h"
+#include "core/services/QLCheckUpdate.h"
+#include "core/services/QLRiskControlManager.h"
 #include "fnd/SaturatingCast.h"
 #include "net/NetError.h"
 
@@ -111,10 +113,10 @@ bool QLCommonRequest::dealWithErrorCodeJson(const fnd::Json& reply) {
   switch (codeOfReply(reply)) {
     case kQLVersionUnusableCode:
       showErrorTip(kVersionUnusableText);
-      // Forced version check: wired when the update service lands.
+      QLCheckUpdate::checkUpdateForce(true);
       break;
     case kQLSignInExpiredCode:
-      // Forced re-login: wired when the risk-control service lands.
+      QLRiskControlManager::shareManager().handleRiskError(kQLSignInExpiredCode);
       break;
     default:
       break;

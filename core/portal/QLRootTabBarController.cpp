@@ -1,5 +1,7 @@
 #include "core/portal/QLRootTabBarController.h"
 
+#include "kit/QLNavigationController.h"
+
 namespace {
 std::weak_ptr<QLRootTabBarController>& appRootSlot() {
   static std::weak_ptr<QLRootTabBarController> root;
@@ -13,4 +15,12 @@ std::shared_ptr<QLRootTabBarController> QLRootTabBarController::appRoot() {
 
 void QLRootTabBarController::setAppRoot(const std::shared_ptr<QLRootTabBarController>& root) {
   appRootSlot() = root;
+}
+
+void QLRootTabBarController::popEveryTabToRoot() {
+  for (const auto& stack : {childActivityNavigationController(), classNewsNavigationController(),
+                            studyAnalyticsNavigationController(), learningParkNavigationController(),
+                            mineNavigationController()}) {
+    if (stack) stack->popToRootViewController(false);
+  }
 }

@@ -24,4 +24,7 @@ class QLRootTabBarController : public SimBottomTabBarVC {
   virtual bool isShowLearningPark() = 0;
   // Builds the tabs the configuration asks for and selects the children tab.
   virtual void resetViewControllers() = 0;
+  // Pops the stack of every tab, shown or not, to its root without animation, so nothing
+  // a parent opened stays reachable once another parent takes over.
+  void popEveryTabToRoot();
 };

@@ -1,22 +1,61 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/model/QLPushIdentifier.h"
+#include "fnd/Json.h"
+#include "fnd/NotificationCenter.h"
+#include "fnd/Url.h"
 
-// The app's side of the push channel. Today it keeps the bound ids, which signing out blanks
-// so that a signed-out device stops receiving the parent's messages.
+class QLPushModel;
+
+// The app's side of the push channel: registers it at launch, binds it once the system
+// hands over the device token, keeps the bound ids and tells the server about them while a
+// parent is signed in, and turns each message into the screen it is about: at once when
+// the app was not in use, after asking when it was. Main thread only.
 class QLPushService {
  public:
+  static constexpr double kTransferDelay = 0.1;
+
   static QLPushService& sharedInstance();
 
   QLPushService(const QLPushService&) = delete;
   QLPushService& operator=(const QLPushService&) = delete;
 
-  // The process's one identifier, read from the defaults once. Main thread only.
+  // The process's one identifier, read from the defaults once.
   const std::shared_ptr<QLPushIdentifier>& pushIdentifier() const { return pushIdentifier_; }
+
+  // At launch: forgets the ids of a device nobody is signed in on, registers the channel
+  // and asks the system for remote notifications.
+  void startPush(const fnd::Json& launchOptions);
+  void registerRemoteNotification();
+  // Binds the channel with the token and keeps the ids the binding answers.
+  void registerDeviceToken(const std::vector<unsigned char>& token);
+  // Sends the ids to the server when a parent is signed in and both ids are known.
+  void updateBPushInfoToServer();
+  // Every payload reaches the push client, a null one too. A payload the app was launched
+  // with waits for firstScreenDidSettle(): before that no tabs stand, or the start screen
+  // covers them, and the screen it is about could not be reached.
+  void handleNotification(const fnd::Json& payload, bool isFromLaunch);
+  // Brings the URL's screen forward from the tabs, a moment later.
+  void transterFromRootToURL(const fnd::Url& url);
+
+  // The first screen a parent can use stands: the tabs are built and nothing covers them.
+  // A held launch payload opens now; later launch payloads open at once. Any call after
+  // the first changes nothing.
+  void firstScreenDidSettle();
+
+  // The link text of a message type; empty for a type that opens nothing.
+  static std::string linkOfMessageType(std::int64_t msgType);
 
  private:
   QLPushService();
+  void openLinkOf(const QLPushModel& model);
 
   std::shared_ptr<QLPushIdentifier> pushIdentifier_;
+  fnd::ObserverToken didLoginObserver_;
+  bool firstScreenSettled_ = false;
+  std::shared_ptr<QLPushModel> heldLaunchMessage_;
 };

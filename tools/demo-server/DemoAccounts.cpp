@@ -203,6 +203,11 @@ DemoReply DemoAccounts::resetPassword(const fnd::Json& body) {
   return DemoReply::ok(nullptr);
 }
 
+void DemoAccounts::expireSignInsOf(const std::string& mobile) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(tokens_, [&mobile](const auto& signedIn) { return signedIn.second == mobile; });
+}
+
 DemoReply DemoAccounts::changePassword(const std::string& token, const std::string& password,
                                        const std::string& newPassword) {
   std::lock_guard lock(mutex_);

@@ -60,6 +60,9 @@ class DemoAccounts {
   // "/parent/user/forget-password" {"mobile", "newPassword", "passwordCode"}.
   DemoReply resetPassword(const fnd::Json& body);
 
+  // Revokes every sign-in of the parent of `mobile`, as when it expires on the real server:
+  // requests with those tokens then get kSignInInvalid.
+  void expireSignInsOf(const std::string& mobile);
   // "/parent/user/modify-password" by the parent of `token`, with the current password and
   // the new one (the query's "password" and "newPassword"): her user object.
   DemoReply changePassword(const std::string& token, const std::string& password,

@@ -244,4 +244,17 @@ TEST_F(DemoAccountsTest, LinkingChecksThePupilAndTheSignedInParent) {
   }
 }
 
+TEST_F(DemoAccountsTest, ExpiringAParentsSignInsRevokesEveryTokenOfHersAndNoOneElses) {
+  const std::string second = tokenOf(login("13812345678", "quillor123"));
+  const std::string other = tokenOf(login("13712345678", "quillor123"));
+  ASSERT_TRUE(accounts_.userOfToken("demo-7f3a9c2e41b84d6f"));
+  accounts_.expireSignInsOf("13812345678");
+  EXPECT_FALSE(accounts_.userOfToken("demo-7f3a9c2e41b84d6f"));
+  EXPECT_FALSE(accounts_.userOfToken(second));
+  EXPECT_TRUE(accounts_.userOfToken(other));
+  EXPECT_EQ(codeOf(accounts_.linkChild(second, {{"type", 1}})), 20003);
+  // Signing in again gives a working token.
+  EXPECT_TRUE(accounts_.userOfToken(tokenOf(login("13812345678", "quillor123"))));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "fnd/Log.h"
 #include "tools/demo-server/AccountPaths.h"
 #include "tools/demo-server/AppPaths.h"
+#include "tools/demo-server/DevicePaths.h"
 #include "tools/demo-server/PasswordAndFeedbackPaths.h"
 #include "tools/demo-server/ProfilePaths.h"
 #include "tools/demo-server/RequestVerifier.h"
@@ -106,6 +107,7 @@ struct DemoServer::Impl {
   const DemoData data;
   const RequestVerifier verifier;
   std::unique_ptr<DemoAccounts> accounts;
+  DemoDevices devices;
   std::unique_ptr<DemoProfile> profile;
   std::unique_ptr<DemoFeedback> feedback;
 
@@ -300,6 +302,7 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   impl_->feedback = std::make_unique<DemoFeedback>(*impl_->accounts);
   addAppPaths(*this);
   addAccountPaths(*this);
+  addDevicePaths(*this);
   addProfilePaths(*this);
   addPasswordAndFeedbackPaths(*this);
 }
@@ -402,6 +405,8 @@ const DemoData& DemoServer::data() const { return impl_->data; }
 DemoProfile& DemoServer::profile() { return *impl_->profile; }
 
 DemoAccounts& DemoServer::accounts() { return *impl_->accounts; }
+
+DemoDevices& DemoServer::devices() { return impl_->devices; }
 
 DemoFeedback& DemoServer::feedback() { return *impl_->feedback; }
 

@@ -9,6 +9,7 @@
 #include "fnd/Settings.h"
 #include "tools/demo-server/DemoAccounts.h"
 #include "tools/demo-server/DemoData.h"
+#include "tools/demo-server/DemoDevices.h"
 #include "tools/demo-server/DemoFeedback.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoProfile.h"
@@ -81,6 +82,8 @@ class DemoServer {
   const DemoData& data() const;
   // The parents and pupils as the requests so far left them (from the demo data "account").
   DemoAccounts& accounts();
+  // The push ids the parents' devices registered.
+  DemoDevices& devices();
   // The profile, the storage and the server's pictures.
   DemoProfile& profile();
   // The feedback parents have sent.

@@ -11,6 +11,9 @@ namespace ui {
 class Application;
 class Window;
 
+// The launch option holding the message a tap on it launched the app with.
+inline constexpr const char* kLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
+
 // Kinds of user notification a user allows.
 enum UserNotificationType : unsigned {
   UserNotificationTypeNone = 0,

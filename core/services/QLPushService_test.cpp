@@ -1,0 +1,251 @@
+#include "core/services/QLPushService.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+#include "core/model/QLEnviroment.h"
+#include "core/net/SimRequestTestFixture.h"
+#include "core/portal/QLPortal.h"
+#include "core/portal/QLTabRootLink.h"
+#include "core/services/QLUserService.h"
+#include "fnd/Clock.h"
+#include "fnd/UserDefaults.h"
+#include "kit/QLAlertButtonItem.h"
+#include "kit/QLAlertContainerView.h"
+#include "kit/QLAlertView.h"
+#include "push/PushClient.h"
+#include "tests/support/SignedInUser.h"
+#include "ui/Application.h"
+#include "ui/Label.h"
+#include "ui/TouchDriver.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace {
+
+using fnd::Json;
+using namespace std::chrono_literals;
+
+std::vector<std::string> pushServiceLabelTexts(const ui::View& view) {
+  std::vector<std::string> texts;
+  if (auto label = dynamic_cast<const ui::Label*>(&view); label && !label->text().empty()) {
+    texts.push_back(label->text());
+  }
+  for (const auto& sub : view.subviews()) {
+    for (auto& text : pushServiceLabelTexts(*sub)) texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+std::vector<std::string> pushServiceCallNames() {
+  std::vector<std::string> names;
+  for (const auto& call : push::PushClient::shared().calls()) names.push_back(call.method);
+  return names;
+}
+
+// The push service with the two tab links registered in the portal as recorders, requests on
+// the recording transport and the clock in the test's hands.
+class QLPushServiceTest : public SimRequestTestFixture {
+ protected:
+  void SetUp() override {
+    SimRequestTestFixture::SetUp();
+    window_->makeKeyAndVisible();
+    for (const char* path : {"/behavior", "/feedstatus"}) {
+      QLPortal::registerPortalWithURL(
+          ql_deepLinkURL(path), [this](const std::optional<fnd::Url>& url, bool needTransfer,
+                                       const QLPortal::ViewControllerPtr&) {
+            if (needTransfer && url) transfers_.push_back(url->absoluteString());
+            return tabRoot_;
+          });
+    }
+  }
+
+  static void setState(ui::ApplicationState state) {
+    auto& application = ui::Application::shared();
+    application.becomeActive();
+    if (state == ui::ApplicationState::Active) return;
+    application.resignActive();
+    if (state == ui::ApplicationState::Background) application.enterBackground();
+  }
+
+  // The box inside the container on screen.
+  static std::shared_ptr<QLAlertView> shownAlert() {
+    auto container = QLAlertContainerView::currentAlertView();
+    if (!container || !container->isVisible()) return nullptr;
+    std::function<std::shared_ptr<QLAlertView>(const std::shared_ptr<ui::View>&)> find =
+        [&find](const std::shared_ptr<ui::View>& view) -> std::shared_ptr<QLAlertView> {
+      if (auto box = std::dynamic_pointer_cast<QLAlertView>(view)) return box;
+      for (const auto& sub : view->subviews()) {
+        if (auto box = find(sub)) return box;
+      }
+      return nullptr;
+    };
+    return find(container);
+  }
+
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>();
+  std::shared_ptr<ui::ViewController> tabRoot_ = std::make_shared<ui::ViewController>();
+  std::vector<std::string> transfers_;
+};
+
+TEST_F(QLPushServiceTest, AMessageOpensItsScreenAtOnceUnlessTheAppIsInUseThenItAsksFirst) {
+  const std::string behavior = "quillor://" + fnd::Settings::shared().deepLinkHost + "/behavior?tab=1";
+  const std::string feed = "quillor://" + fnd::Settings::shared().deepLinkHost + "/feedstatus";
+  struct Type {
+    std::int64_t msgType;
+    std::string link;  // empty: opens nothing
+  };
+  const Type types[] = {{15, behavior}, {14, feed}, {3, ""}};
+  struct Situation {
+    const char* name;
+    ui::ApplicationState state;
+    bool fromLaunch;
+    bool asks;
+  };
+  const Situation situations[] = {
+      {"background", ui::ApplicationState::Background, false, false},
+      {"inactive", ui::ApplicationState::Inactive, false, false},
+      {"active and launching", ui::ApplicationState::Active, true, false},
+      {"active", ui::ApplicationState::Active, false, true},
+  };
+  QLPushService::sharedInstance().firstScreenDidSettle();
+  for (const Situation& situation : situations) {
+    for (const Type& type : types) {
+      for (bool withContent : {true, false}) {
+        for (const char* answer : situation.asks ? std::vector<const char*>{"看看", "取消"}
+                                                 : std::vector<const char*>{""}) {
+          SCOPED_TRACE(std::string(situation.name) + " type " + std::to_string(type.msgType) +
+                       (withContent ? " with content " : " without content ") + answer);
+          setState(situation.state);
+          transfers_.clear();
+          Json payload = {{"msgType", type.msgType}};
+          if (withContent) payload["content"] = "王老师发布了新的班级动态";
+          QLPushService::sharedInstance().handleNotification(payload, situation.fromLaunch);
+          clock_.advance(1s);
+
+          bool opens = !type.link.empty();
+          if (situation.asks) {
+            auto alert = shownAlert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(pushServiceLabelTexts(*alert),
+                      (std::vector<std::string>{withContent ? "王老师发布了新的班级动态" : "收到一条消息",
+                                                "取消", "看看"}));
+            EXPECT_TRUE(transfers_.empty());
+            ui::TouchDriver::tap(*alert->buttons()[std::string(answer) == "取消" ? 0 : 1]);
+            opens = opens && std::string(answer) == "看看";
+            clock_.advance(0.099s);
+            EXPECT_TRUE(transfers_.empty());
+            clock_.advance(0.002s);
+          } else {
+            EXPECT_FALSE(shownAlert());
+          }
+          EXPECT_EQ(transfers_, opens ? std::vector<std::string>{type.link} : std::vector<std::string>{});
+          clock_.advance(1s);
+          ASSERT_FALSE(shownAlert());
+        }
+      }
+    }
+  }
+  // Nothing the system was asked to open: the links are the app's own.
+  EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+}
+
+TEST_F(QLPushServiceTest, ALaunchMessageWaitsUntilTheFirstScreenHasSettled) {
+  auto& service = QLPushService::sharedInstance();
+  service.handleNotification({{"msgType", 15}}, true);
+  clock_.advance(1s);
+  EXPECT_TRUE(transfers_.empty());
+  service.firstScreenDidSettle();
+  clock_.advance(0.099s);
+  EXPECT_TRUE(transfers_.empty());
+  clock_.advance(0.002s);
+  EXPECT_EQ(transfers_.size(), 1u);
+  // Settled once: a later settling opens nothing again, a later launch message opens at once.
+  service.firstScreenDidSettle();
+  service.handleNotification({{"msgType", 14}}, true);
+  clock_.advance(0.1s);
+  ASSERT_EQ(transfers_.size(), 2u);
+  EXPECT_NE(transfers_.back().find("/feedstatus"), std::string::npos);
+}
+
+TEST_F(QLPushServiceTest, EveryPayloadReachesThePushClientANullOneToo) {
+  auto& service = QLPushService::sharedInstance();
+  service.firstScreenDidSettle();
+  service.handleNotification(nullptr, true);
+  service.handleNotification({{"msgType", 14}}, false);
+  const auto calls = push::PushClient::shared().calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], (push::PushClient::Call{"handleNotification", nullptr}));
+  EXPECT_EQ(calls[1], (push::PushClient::Call{"handleNotification", {{"msgType", 14}}}));
+}
+
+TEST_F(QLPushServiceTest, ATokenWhileSignedOutStoresTheIdsAndTheNextSignInSendsThem) {
+  auto& service = QLPushService::sharedInstance();
+  service.startPush(Json::object());
+  service.registerDeviceToken({0xDE, 0xAD, 0x01, 0xFF});
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(QLEnviroment::enviroment().pushToken(), "dead01ff");
+  const auto& identifier = service.pushIdentifier();
+  ASSERT_FALSE(identifier->isInvalid());
+  EXPECT_EQ(fnd::UserDefaults::standard().object(kQLPushIdentifierDefaultsKey),
+            (Json{{"bPushChannelID", identifier->bPushChannelID()}, {"bPushUserID", identifier->bPushUserID()}}));
+  EXPECT_EQ(sent(), 0u);
+
+  qltest::SignedInUser parent;
+  ASSERT_EQ(sent(), 1u);
+  EXPECT_EQ(last().method(), "GET");
+  const std::string& url = last().url();
+  EXPECT_EQ(url.rfind("http://api.test/parent/user/add-device?", 0), 0u) << url;
+  EXPECT_NE(url.find("bPushChannelID=" + identifier->bPushChannelID()), std::string::npos) << url;
+  EXPECT_NE(url.find("bPushUserID=" + identifier->bPushUserID()), std::string::npos) << url;
+
+  // Signed in, each binding sends the ids again.
+  service.registerDeviceToken({0xDE, 0xAD, 0x01, 0xFF});
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(sent(), 2u);
+}
+
+TEST_F(QLPushServiceTest, ALaunchWithStoredIdsAndNobodySignedInUnbindsAndCleansBeforeRegistering) {
+  fnd::UserDefaults::standard().set(kQLPushIdentifierDefaultsKey,
+                                    {{"bPushChannelID", "c1"}, {"bPushUserID", "u1"}});
+  auto& service = QLPushService::sharedInstance();
+  ASSERT_EQ(service.pushIdentifier()->bPushUserID(), "u1");
+  service.startPush({{"k", 1}});
+  EXPECT_EQ(pushServiceCallNames(), (std::vector<std::string>{"unbindChannel", "registerChannel"}));
+  EXPECT_EQ(push::PushClient::shared().calls()[1].arguments,
+            (Json{{"launchOptions", {{"k", 1}}}, {"pushMode", 1}}));
+  EXPECT_TRUE(push::PushClient::shared().isRegisteredWithApiKey(fnd::Settings::shared().pushApiKey));
+  EXPECT_TRUE(service.pushIdentifier()->isInvalid());
+  EXPECT_TRUE(fnd::UserDefaults::standard().object(kQLPushIdentifierDefaultsKey).is_null());
+  EXPECT_TRUE(ui::Application::shared().isRegisteredForRemoteNotifications());
+}
+
+TEST_F(QLPushServiceTest, ASignedInLaunchKeepsTheStoredIds) {
+  qltest::SignedInUser parent;
+  fnd::UserDefaults::standard().set(kQLPushIdentifierDefaultsKey,
+                                    {{"bPushChannelID", "c1"}, {"bPushUserID", "u1"}});
+  auto& service = QLPushService::sharedInstance();
+  service.startPush(Json::object());
+  EXPECT_EQ(pushServiceCallNames(), (std::vector<std::string>{"registerChannel"}));
+  EXPECT_EQ(service.pushIdentifier()->bPushUserID(), "u1");
+}
+
+TEST_F(QLPushServiceTest, ABindingWithoutIdsRemovesTheStoredOnesAndSendsNothing) {
+  fnd::UserDefaults::standard().set(kQLPushIdentifierDefaultsKey,
+                                    {{"bPushChannelID", "c1"}, {"bPushUserID", "u1"}});
+  auto& service = QLPushService::sharedInstance();
+  qltest::SignedInUser parent;
+  ASSERT_EQ(sent(), 1u);  // the sign-in sends the stored ids
+  // No channel registered: the binding fails without ids.
+  service.registerDeviceToken({0x01});
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(service.pushIdentifier()->isInvalid());
+  EXPECT_TRUE(fnd::UserDefaults::standard().object(kQLPushIdentifierDefaultsKey).is_null());
+  EXPECT_EQ(sent(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "core/services/QLRiskControlManager.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/net/QLCommonRequest.h"
+#include "core/net/SimRequestTestFixture.h"
+#include "core/services/QLUserService.h"
+#include "fnd/Clock.h"
+#include "fnd/NotificationCenter.h"
+#include "kit/SimAlertView.h"
+#include "net/HttpTask.h"
+#include "tests/support/SignedInUser.h"
+#include "ui/Label.h"
+#include "ui/Window.h"
+
+namespace {
+
+// A signed-in parent whose requests come back with an expired sign-in.
+class QLRiskControlManagerTest : public SimRequestTestFixture {
+ protected:
+  void SetUp() override {
+    SimRequestTestFixture::SetUp();
+    window_->makeKeyAndVisible();
+    logoutObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+        kQLUserDidLogoutNotification, nullptr, [this](const fnd::Notification&) { ++signOuts_; });
+  }
+
+  void answerExpired() {
+    auto task = QLCommonRequest::requestPathQueryParam("/parent/x", std::nullopt, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(task);
+    last().respond(200, "application/json", R"({"code": 20003, "msg": "登录信息已失效"})");
+    ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
+  }
+
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>();
+  fnd::ObserverToken logoutObserver_;
+  int signOuts_ = 0;
+};
+
+TEST_F(QLRiskControlManagerTest, TwoExpiredRepliesSignOutOnceWithOneAlert) {
+  qltest::SignedInUser parent;
+  answerExpired();
+  auto alert = QLRiskControlManager::shareManager().reloginAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->titleLabel()->text(), "登录信息已失效，需重新登录");
+  ASSERT_EQ(alert->buttons().size(), 1u);
+  EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
+  answerExpired();
+  EXPECT_EQ(signOuts_, 1);
+  EXPECT_EQ(QLRiskControlManager::shareManager().reloginAlert(), alert);
+  EXPECT_TRUE(QLRiskControlManager::shareManager().isHandling());
+}
+
+TEST_F(QLRiskControlManagerTest, AnySignInEndsTheHandlingSoTheNextExpiryIsAnnouncedAgain) {
+  auto& manager = QLRiskControlManager::shareManager();
+  {
+    qltest::SignedInUser parent;
+    manager.handleRiskError(kQLSignInExpiredCode);
+  }
+  ASSERT_TRUE(manager.isHandling());
+  // A sign-in through a start screen that was already up runs no block of the manager's.
+  qltest::SignedInUser again("beef");
+  EXPECT_FALSE(manager.isHandling());
+  manager.handleRiskError(kQLSignInExpiredCode);
+  EXPECT_EQ(signOuts_, 2);
+  EXPECT_TRUE(manager.isHandling());
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/QLAppDelegate.h"
+#include "app/QLRootViewController.h"
+#include "app/QuillorApp.h"
+#include "core/model/QLPushIdentifier.h"
+#include "core/services/QLPushService.h"
+#include "core/services/QLUserService.h"
+#include "features/child/QLChildActivityViewController.h"
+#include "fnd/RunLoop.h"
+#include "kit/QLAlertContainerView.h"
+#include "kit/QLNavigationController.h"
+#include "tests/e2e/DemoRequestLog.h"
+#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInSession.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Session.h"
+#include "ui/ScrollView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A launch of the app, signed in as 李静 or not, against the session's own demo server.
+class PushFlowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(home_);
+  }
+
+  // Starts as quillor-sim does with `arguments` (its --launch-push among them).
+  void start(bool signedIn, const std::vector<std::string>& arguments = {}) {
+    std::string error;
+    auto options = sim::Options::parse(arguments, error);
+    ASSERT_TRUE(options) << error;
+    options->home = home_;
+    session_ = signedIn ? startSignedInSession(*options, error) : sim::Session::start(*options, error);
+    ASSERT_TRUE(session_) << error;
+    QLRegisterClassLoadHooks();
+    session_->launch(QLMakeAppDelegate(), options->launchOptions());
+  }
+
+  std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
+
+  std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const {
+    return demoRequestsTo(*session_->demoServer(), path);
+  }
+
+  std::shared_ptr<QLChildActivityViewController> childScreen() const {
+    auto root = QLAppDelegate::current()->rootViewController();
+    return std::dynamic_pointer_cast<QLChildActivityViewController>(
+        root->childActivityNavigationController()->viewControllers().front());
+  }
+
+  fs::path home_ = fs::temp_directory_path() / ("quillor-push-" + std::to_string(::getpid()));
+  std::unique_ptr<sim::Session> session_;
+};
+
+TEST_F(PushFlowTest, ALaunchFromABehaviourMessageOpensTheBehaviourPageWithoutAsking) {
+  start(true, {"--launch-push", R"({"msgType": 15, "content": "新的行为记录"})"});
+  auto root = QLAppDelegate::current()->rootViewController();
+  ASSERT_EQ(run("advance 1s\n"), "");
+  EXPECT_EQ(root->selectedIndex(), 0u);
+  ASSERT_TRUE(childScreen());
+  // The second page of the 375-point-wide screen.
+  EXPECT_EQ(childScreen()->backScrollView()->contentOffset().x, 375);
+  EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
+  EXPECT_NE(run("expect \"新的行为记录\"\n"), "");
+}
+
+TEST_F(PushFlowTest, AFeedMessageWhileInUseAsksAndLookingOpensTheFeedTab) {
+  start(true);
+  auto root = QLAppDelegate::current()->rootViewController();
+  ASSERT_EQ(run("advance 1s\npush {\"msgType\": 14, \"content\": \"王老师发布了新的班级动态\"}\nadvance 1s\n"
+                "expect \"王老师发布了新的班级动态\"\n"),
+            "");
+  EXPECT_EQ(root->selectedIndex(), 0u);
+  ASSERT_EQ(run("tap \"看看\"\nadvance 1s\n"), "");
+  EXPECT_EQ(root->selectedIndex(), 1u);
+  EXPECT_NE(run("expect \"王老师发布了新的班级动态\"\n"), "");
+}
+
+TEST_F(PushFlowTest, AMessageTheAppWasLaunchedWithWaitsForTheSignIn) {
+  start(false, {"--launch-push", R"({"msgType": 14})"});
+  auto root = QLAppDelegate::current()->rootViewController();
+  ASSERT_EQ(run("advance 20ms\nadvance 1s\nexpect \"免费注册\"\n"), "");
+  ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13812345678\"\ntap \"输入密码\"\n"
+                "type \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"),
+            "");
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_EQ(root->selectedIndex(), 1u);
+  EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
+}
+
+TEST_F(PushFlowTest, TheDeviceIsAddedForTheParentOnceSheSignsInAndDroppedWhenSheSignsOut) {
+  start(false);
+  ASSERT_EQ(run("advance 20ms\nwait 500ms\n"), "");
+  const auto& identifier = QLPushService::sharedInstance().pushIdentifier();
+  ASSERT_FALSE(identifier->isInvalid());
+  EXPECT_TRUE(requestsTo("/parent/user/add-device").empty());
+
+  ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\ntap \"输入密码\"\n"
+                "type \"quillor123\"\ntap \"登录\"\nwait 2s\n"),
+            "");
+  auto added = requestsTo("/parent/user/add-device");
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_EQ(added[0].method, "GET");
+  EXPECT_EQ(added[0].query.value("bPushChannelID", ""), identifier->bPushChannelID());
+  EXPECT_EQ(added[0].query.value("bPushUserID", ""), identifier->bPushUserID());
+  auto& devices = session_->demoServer()->devices();
+  EXPECT_EQ(devices.devicesOf("13712345678"),
+            (std::vector<DemoDevices::Device>{{identifier->bPushChannelID(), identifier->bPushUserID()}}));
+
+  bool done = false;
+  QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError&) { done = true; });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
+  EXPECT_TRUE(devices.devicesOf("13712345678").empty());
+}
+
+}  // namespace

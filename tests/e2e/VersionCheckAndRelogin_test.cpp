@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/QLAppDelegate.h"
+#include "app/QLRootViewController.h"
+#include "app/QuillorApp.h"
+#include "core/model/QLConfigService.h"
+#include "core/services/QLRiskControlManager.h"
+#include "core/services/QLUserService.h"
+#include "features/account/QLStartLoginViewController.h"
+#include "fnd/NotificationCenter.h"
+#include "fnd/RunLoop.h"
+#include "kit/QLNavigationController.h"
+#include "kit/SimOverlay.h"
+#include "tests/e2e/DemoRequestLog.h"
+#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInSession.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Session.h"
+#include "ui/Application.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kVersionReloginDownload = "https://apps.quillor.example/parent/download";
+
+// The demo parent 李静 (13812345678) signed in, against the session's own demo server, which
+// the test may set up before the launch.
+class VersionCheckAndReloginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Options options;
+    options.home = home_;
+    std::string error;
+    session_ = startSignedInSession(options, error);
+    ASSERT_TRUE(session_) << error;
+    QLRegisterClassLoadHooks();
+  }
+
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(home_);
+  }
+
+  void launch() {
+    session_->launch(QLMakeAppDelegate());
+    // The splash fades over the tabs; the launch's requests are answered.
+    ASSERT_EQ(run("advance 1s\nwait 1s\n"), "");
+  }
+
+  DemoServer& server() { return *session_->demoServer(); }
+
+  std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
+
+  std::size_t requestsTo(const std::string& path) const { return demoRequestsTo(*session_->demoServer(), path).size(); }
+
+  void answerVersion(long type) {
+    server().handle("/parent/app/version", [type](const DemoRequest&) {
+      return DemoReply::ok({{"type", type},
+                            {"downloadUrl", kVersionReloginDownload},
+                            {"newFeature", "1. 新增学习乐园\n2. 修复已知问题"}});
+    });
+  }
+
+  std::string tipText() const {
+    for (const auto& overlay : SimOverlay::shownOverlays()) {
+      if (overlay->label() && !overlay->label()->text().empty()) return overlay->label()->text();
+    }
+    return "";
+  }
+
+  // Two signed-in requests of the tabs' link form, sent at once, both answered 20003.
+  void sendTwoWithExpiredSignIn() {
+    server().accounts().expireSignInsOf("13812345678");
+    int signOuts = 0;
+    auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+        kQLUserDidLogoutNotification, nullptr, [&](const fnd::Notification&) { ++signOuts; });
+    int answered = 0;
+    auto& users = QLUserService::sharedUserService();
+    for (const char* mobile : {"13987654321", "13987650001"}) {
+      users.associateChildWithMobile(mobile, std::string("x"), kQLAssociateTypeChildAccount, nullptr,
+                                     [&](const fnd::OptionalError&) { ++answered; });
+    }
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered == 2; }, fnd::Seconds(5)));
+    EXPECT_EQ(signOuts, 1);
+  }
+
+  std::shared_ptr<QLStartLoginViewController> presentedStartScreen() const {
+    auto root = QLAppDelegate::current()->rootViewController();
+    auto flow = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
+    if (!flow || flow->viewControllers().empty()) return nullptr;
+    return std::dynamic_pointer_cast<QLStartLoginViewController>(flow->viewControllers().front());
+  }
+
+  void signInAgainAs(const std::string& mobile) {
+    ASSERT_EQ(run("tap \"确认\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
+    ASSERT_TRUE(presentedStartScreen());
+    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"" + mobile +
+                  "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"),
+              "");
+  }
+
+  fs::path home_ = fs::temp_directory_path() / ("quillor-version-relogin-" + std::to_string(::getpid()));
+  std::unique_ptr<sim::Session> session_;
+};
+
+TEST_F(VersionCheckAndReloginTest, AnOfferedUpdateOpensTheAddressOnlyWhenTheParentChoosesIt) {
+  answerVersion(1);
+  launch();
+  EXPECT_EQ(requestsTo("/parent/app/version"), 1u);
+  ASSERT_EQ(run("expect \"更新日志\"\nexpect \"2. 修复已知问题\"\nexpect \"以后再说\"\ntap \"立即更新\"\nadvance 1s\n"), "");
+  EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{kVersionReloginDownload}));
+  EXPECT_NE(run("expect \"更新日志\"\n"), "");
+}
+
+TEST_F(VersionCheckAndReloginTest, ARequiredUpdateHasOnlyTheUpdateButton) {
+  answerVersion(2);
+  launch();
+  ASSERT_EQ(run("expect \"更新日志\"\n"), "");
+  EXPECT_NE(run("expect \"以后再说\"\n"), "");
+  ASSERT_EQ(run("tap \"立即更新\"\nadvance 1s\n"), "");
+  EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{kVersionReloginDownload}));
+}
+
+TEST_F(VersionCheckAndReloginTest, AnUnusableVersionOnAnotherPathShowsItsTipAndChecksOnce) {
+  launch();
+  ASSERT_EQ(requestsTo("/parent/app/version"), 1u);
+  server().setFault("/parent/app/config", DemoFault::code(10005));
+  QLConfigService::sharedConfigService().getAppConfig();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return requestsTo("/parent/app/version") == 2; },
+                                            fnd::Seconds(5)));
+  EXPECT_EQ(tipText(), "当前版本不可用，需要更新至最新版本");
+  ASSERT_EQ(run("wait 1s\n"), "");
+  EXPECT_EQ(requestsTo("/parent/app/version"), 2u);
+}
+
+TEST_F(VersionCheckAndReloginTest, AnExpiredSignInSignsOutOnceAndTheSameParentKeepsHerTabs) {
+  launch();
+  auto root = QLAppDelegate::current()->rootViewController();
+  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
+  ASSERT_EQ(root->selectedIndex(), 1u);
+  auto pushed = std::make_shared<ui::ViewController>();
+  root->classNewsNavigationController()->pushViewController(pushed, false);
+
+  sendTwoWithExpiredSignIn();
+  EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
+  ASSERT_EQ(run("advance 1s\nexpect \"登录信息已失效，需重新登录\"\n"), "");
+  signInAgainAs("13812345678");
+  EXPECT_EQ(QLUserService::sharedUserService().user()->mobile(), "13812345678");
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  // Her stacks stay as she left them (the configuration fetched after any sign-in selects
+  // the children tab again).
+  EXPECT_EQ(root->classNewsNavigationController()->topViewController(), pushed);
+  EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+}
+
+TEST_F(VersionCheckAndReloginTest, AnotherParentAfterAnExpiredSignInGetsFreshTabs) {
+  launch();
+  auto root = QLAppDelegate::current()->rootViewController();
+  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
+  root->classNewsNavigationController()->pushViewController(std::make_shared<ui::ViewController>(), false);
+
+  sendTwoWithExpiredSignIn();
+  ASSERT_EQ(run("advance 1s\n"), "");
+  // One alert for both replies.
+  EXPECT_EQ(session_->driver().find("登录信息已失效，需重新登录").size(), 1u);
+  signInAgainAs("13712345678");
+  EXPECT_EQ(QLUserService::sharedUserService().user()->mobile(), "13712345678");
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_EQ(root->selectedIndex(), 0u);
+  EXPECT_EQ(root->classNewsNavigationController()->viewControllers().size(), 1u);
+  EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+}
+
+}  // namespace
