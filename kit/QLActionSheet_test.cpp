@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "fnd/Clock.h"
 #include "gfx/Image.h"
 #include "kit/QLActionSheetCell.h"

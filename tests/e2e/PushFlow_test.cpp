@@ -42,7 +42,7 @@ class PushFlowTest : public ::testing::Test {
     auto options = sim::Options::parse(arguments, error);
     ASSERT_TRUE(options) << error;
     options->home = home_;
-    session_ = signedIn ? startSignedInSession(*options, error) : sim::Session::start(*options, error);
+    session_ = signedIn ? startSignedInSession(*options, error) : startSignedOutSession(*options, error);
     ASSERT_TRUE(session_) << error;
     QLRegisterClassLoadHooks();
     session_->launch(QLMakeAppDelegate(), options->launchOptions());
