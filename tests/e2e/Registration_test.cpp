@@ -11,6 +11,8 @@
 #include "features/account/QLStartLoginViewController.h"
 #include "features/account/QLVerifyCodeCountdown.h"
 #include "fnd/RunLoop.h"
+#include "gfx/Color.h"
+#include "gfx/Image.h"
 #include "kit/QLTextField.h"
 #include "kit/SimButton.h"
 #include "tests/e2e/SignedOutSession.h"
@@ -87,6 +89,26 @@ TEST_F(RegistrationFlowTest, ANumberAPupilHasIsOfferedItsLinkAndYesLinksIt) {
   EXPECT_TRUE(session_->driver().find("暂未关联学生账号").empty());
   EXPECT_EQ(registrationEvents(),
             (std::vector<std::string>{"me_register", "me_register_step1", "me_register_submit", "me_register_connect"}));
+
+  // The new parent's first message: a feed message while the app is in use, looked at.
+  const std::string alertShot = (session_->home() / "alert.png").string();
+  const std::string feedShot = (session_->home() / "feed.png").string();
+  ASSERT_EQ(runScript("push {\"msgType\": 14, \"content\": \"王老师发布了新的班级动态\"}\nadvance 1s\n"
+                      "expect \"王老师发布了新的班级动态\"\nscreenshot " + alertShot + "\n" +
+                      "tap \"看看\"\nadvance 1s\nscreenshot " + feedShot + "\n"),
+            "");
+  EXPECT_EQ(root->selectedIndex(), 1u);
+  // The selected "动态" item is drawn in the theme blue (iPhone 6 at @2x: the second fifth of
+  // the tab bar, lower half).
+  auto image = gfx::Image::decodeFile(feedShot, 2);
+  ASSERT_TRUE(image);
+  bool blue = false;
+  for (int y = 2 * 618 + 50; y < 2 * 667 && !blue; ++y) {
+    for (int x = 2 * 75; x < 2 * 150 && !blue; ++x) {
+      blue = image->pixelColor(x, y) == gfx::Color::rgb(39, 184, 244);
+    }
+  }
+  EXPECT_TRUE(blue);
 }
 
 TEST_F(RegistrationFlowTest, ANewNumberGetsTheLinkFormWhichLinksOrClosesToTheTabs) {
