@@ -40,7 +40,11 @@ enum QLAnalyticsEventType : long long {
   kQLEventTabStory = 7,
   kQLEventTabAnalysis = 23,
   kQLEventTabMe = 36,
+  kQLEventMeHeadClick = 37,
+  kQLEventMeFennimo = 38,
+  kQLEventMeFeedback = 39,
   kQLEventMeFeedbackSubmit = 40,
+  kQLEventMeSetting = 41,
   kQLEventMeSettingChangePwdSubmit = 44,
   kQLEventMeLogin = 47,
   kQLEventMeLoginSubmit = 48,
@@ -59,5 +63,6 @@ enum QLAnalyticsEventType : long long {
   kQLEventMeConnectAccountUnfind = 62,
   kQLEventMeConnectAccountWrong = 63,
   kQLEventMeConnectConnected = 64,
+  kQLEventMeRate = 65,
   kQLEventTabStudy = 66,
 };

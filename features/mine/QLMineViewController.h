@@ -1,10 +1,73 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/util/QLBaseViewController.h"
+#include "fnd/Json.h"
+#include "fnd/NotificationCenter.h"
+#include "ui/TableView.h"
 
-// The root of the mine tab.
-class QLMineViewController : public QLBaseViewController {
+class CircleHeadView;
+class QLMenuModel;
+namespace ui {
+class Label;
+}  // namespace ui
+
+// The root of the mine tab: the signed-in parent's avatar and name on a coloured header over
+// the rows the server lists followed by the app's own three. Every appearance asks the
+// server again; the list stays empty until a reply arrives, and a failed request changes
+// nothing and says nothing, since the tab is still usable through the avatar.
+class QLMineViewController : public QLBaseViewController,
+                             public ui::TableViewDataSource,
+                             public ui::TableViewDelegate {
  public:
+  static constexpr double kHeaderHeight = 180;
+
+  // Makes the settings screen, given what it calls when the parent's avatar has changed.
+  // The settings screen lives in its own file set and registers itself when the app's
+  // classes load; until then the avatar and the "设置" row open nothing.
+  using SettingScreenMaker =
+      std::function<std::shared_ptr<ui::ViewController>(std::function<void()> userHeadImageChangeBlock)>;
+  static void setSettingScreenMaker(SettingScreenMaker maker);
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  std::size_t numberOfRows(ui::TableView&, std::size_t section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  void didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
+
+  // Takes a get-user-info payload: merges its user into the signed-in one and lists its
+  // "menu" rows, then the app's own.
+  void dealWithMenuData(const fnd::Json& payload);
+  // The row-tap decision, by title.
+  void gotoDifferentController(const QLMenuModel& model);
+
+  const std::vector<std::shared_ptr<QLMenuModel>>& mineDataArr() const { return mineDataArr_; }
+  const std::shared_ptr<ui::TableView>& mineTableView() const { return mineTableView_; }
+  const std::shared_ptr<CircleHeadView>& headImageView() const { return headImageView_; }
+  const std::shared_ptr<ui::Label>& nameLab() const { return nameLab_; }
+
   std::string className() const override { return "QLMineViewController"; }
+
+ private:
+  void setupMineHeadView();
+  void setupMineTableView();
+  void updateMenuInfo();
+  void updateMineData();
+  void updateHeadImage();
+  void tappedHeadImageView();
+  void gotoSuggestionVC();
+  void gotoSettingVC();
+  void gotoBookStoreVC();
+  void clearMenuData();
+
+  std::vector<std::shared_ptr<QLMenuModel>> mineDataArr_;
+  std::shared_ptr<ui::TableView> mineTableView_;
+  std::shared_ptr<CircleHeadView> headImageView_;
+  std::shared_ptr<ui::Label> nameLab_;
+  fnd::ObserverToken didLogoutObserver_;
 };

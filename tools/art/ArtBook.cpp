@@ -5,6 +5,7 @@
 
 #include "AssociationArt.h"
 #include "GuideArt.h"
+#include "MineArt.h"
 
 #include "gfx/AttributedString.h"
 #include "gfx/Color.h"
@@ -511,5 +512,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
                     [size](gfx::Context& c) { drawLaunch(c, size); }});
   }
   appendAssociationPictures(book);
+  appendMinePictures(book);
   return book;
 }

@@ -1,0 +1,236 @@
+#include "features/mine/QLMineViewController.h"
+
+#include <array>
+#include <optional>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "core/model/QLUser.h"
+#include "core/net/QLCommonRequest.h"
+#include "core/services/QLUserService.h"
+#include "core/services/UMengAnalyticsService.h"
+#include "core/util/SimImageCache.h"
+#include "core/util/View+SimCategory.h"
+#include "features/mine/QLMenuModel.h"
+#include "features/mine/QLMineCell.h"
+#include "features/mine/QLSuggestionViewController.h"
+#include "features/web/QLBookStoreVC.h"
+#include "fnd/Settings.h"
+#include "fnd/Url.h"
+#include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "kit/CircleHeadView.h"
+#include "ratingprompt/RatingPrompt.h"
+#include "ui/Application.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "webimage/ImageView+WebImage.h"
+
+namespace {
+
+constexpr const char* kGetUserInfoPath = "/parent/user/get-user-info";
+constexpr const char* kBookMallPagePath = "/page/ToMall.aspx";
+constexpr const char* kSettingTitle = "设置";
+
+struct MineLocalRow {
+  const char* title;
+  const char* icon;
+};
+constexpr std::array<MineLocalRow, 3> kMineLocalRows = {{
+    {"意见反馈", "mine_feedback"},
+    {"评价一下", "mine_comment"},
+    {kSettingTitle, "mine_setting"},
+}};
+
+QLMineViewController::SettingScreenMaker& mineSettingScreenMaker() {
+  static QLMineViewController::SettingScreenMaker maker;
+  return maker;
+}
+
+}  // namespace
+
+void QLMineViewController::setSettingScreenMaker(SettingScreenMaker maker) {
+  mineSettingScreenMaker() = std::move(maker);
+}
+
+void QLMineViewController::viewDidLoad() {
+  QLBaseViewController::viewDidLoad();
+  view()->setBackgroundColor(gfx::Color::rgb(246, 246, 248));
+  setupMineHeadView();
+  setupMineTableView();
+  // The next parent to sign in must never see the rows the server listed for this one.
+  std::weak_ptr<QLMineViewController> weak = sharedAs<QLMineViewController>();
+  didLogoutObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
+        if (auto self = weak.lock()) self->clearMenuData();
+      });
+}
+
+void QLMineViewController::viewWillAppear(bool animated) {
+  QLBaseViewController::viewWillAppear(animated);
+  if (auto navigation = navigationController()) navigation->setNavigationBarHidden(true, true);
+  ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
+  updateMenuInfo();
+}
+
+void QLMineViewController::viewWillDisappear(bool animated) {
+  QLBaseViewController::viewWillDisappear(animated);
+  ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
+}
+
+void QLMineViewController::setupMineHeadView() {
+  const double w = width(*view());
+  auto header = std::make_shared<ui::View>(gfx::Rect{0, 0, w, kHeaderHeight});
+  header->setBackgroundColor(gfx::Color::rgb(39, 184, 244));
+  view()->addSubview(header);
+
+  auto user = QLUserService::sharedUserService().user();
+  headImageView_ = std::make_shared<CircleHeadView>(gfx::Rect{0, 56, 60, 60});
+  setCenterX(*headImageView_, w * 0.5);
+  headImageView_->setHeadBorderWidth(2);
+  headImageView_->setHeadBorderColor(gfx::Color::whiteColor());
+  webimage::setImageWithURL(*headImageView_, user ? user->avatar() : "",
+                            SimImageCache::imageNamed("default_student_head", true));
+  headImageView_->setUserInteractionEnabled(true);
+  std::weak_ptr<QLMineViewController> weak = sharedAs<QLMineViewController>();
+  headImageView_->addTapTarget(weak, [weak](ui::GestureRecognizer&) {
+    if (auto self = weak.lock()) self->tappedHeadImageView();
+  });
+  header->addSubview(headImageView_);
+
+  nameLab_ = std::make_shared<ui::Label>(gfx::Rect{0, bottom(*headImageView_) + 12, w, 15});
+  nameLab_->setTextAlignment(gfx::TextAlignment::Center);
+  nameLab_->setFont(gfx::Font::systemFont(16));
+  nameLab_->setTextColor(gfx::Color::whiteColor());
+  nameLab_->setText(user ? user->userName() : "");
+  header->addSubview(nameLab_);
+}
+
+void QLMineViewController::setupMineTableView() {
+  const gfx::Rect bounds = view()->bounds();
+  mineTableView_ = std::make_shared<ui::TableView>(
+      gfx::Rect{0, kHeaderHeight, bounds.width(), bounds.height() - kHeaderHeight}, ui::TableViewStyle::Plain);
+  mineTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+  mineTableView_->setBackgroundColor(gfx::Color::clear());
+  mineTableView_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+  auto self = sharedAs<QLMineViewController>();
+  mineTableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+  mineTableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+  view()->addSubview(mineTableView_);
+  mineTableView_->reloadData();
+}
+
+void QLMineViewController::updateMenuInfo() {
+  // The reply is worth taking even when the tab was left meanwhile: it refreshes the user.
+  auto self = sharedAs<QLMineViewController>();
+  QLCommonRequest::requestPathQueryParam(
+      kGetUserInfoPath, std::nullopt, fnd::Json::object(),
+      [self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) { self->dealWithMenuData(payload); },
+      [](const std::shared_ptr<SimRequest>&, const fnd::Error&) {});
+}
+
+void QLMineViewController::dealWithMenuData(const fnd::Json& payload) {
+  if (!payload.is_object()) return;
+  auto& users = QLUserService::sharedUserService();
+  if (auto user = QLBaseModel::modelWithJson<QLUser>(payload.value("userInfo", fnd::Json())); user) {
+    users.updateCurrentUserWithUser(*user);
+  }
+  mineDataArr_.clear();
+  for (auto& row : QLBaseModel::arrayOfModelsFromDictionaries<QLMenuModel>(payload.value("menu", fnd::Json()))) {
+    mineDataArr_.push_back(std::move(row));
+  }
+  for (const MineLocalRow& local : kMineLocalRows) {
+    auto row = std::make_shared<QLMenuModel>();
+    row->setExtID(0);
+    row->setTitle(local.title);
+    row->setIcon(local.icon);
+    mineDataArr_.push_back(std::move(row));
+  }
+  updateMineData();
+}
+
+void QLMineViewController::clearMenuData() {
+  mineDataArr_.clear();
+  mineTableView_->reloadData();
+}
+
+void QLMineViewController::updateMineData() {
+  auto user = QLUserService::sharedUserService().user();
+  webimage::setImageWithURL(*headImageView_, user ? user->avatar() : "",
+                            SimImageCache::imageNamed("default_student_head", true));
+  nameLab_->setText(user ? user->userName() : "");
+  mineTableView_->reloadData();
+}
+
+void QLMineViewController::updateHeadImage() {
+  auto user = QLUserService::sharedUserService().user();
+  webimage::setImageWithURL(*headImageView_, user ? user->avatar() : "");
+}
+
+std::size_t QLMineViewController::numberOfRows(ui::TableView&, std::size_t) { return mineDataArr_.size(); }
+
+std::shared_ptr<ui::TableViewCell> QLMineViewController::cellForRow(ui::TableView& tableView,
+                                                                    ui::IndexPath indexPath) {
+  auto cell = std::dynamic_pointer_cast<QLMineCell>(tableView.dequeueReusableCell(QLMineCell::kReuseIdentifier));
+  if (!cell) cell = QLMineCell::make();
+  cell->setMenuModel(mineDataArr_.at(indexPath.row));
+  cell->setIsBottom(indexPath.row + 1 == mineDataArr_.size());
+  return cell;
+}
+
+void QLMineViewController::didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) {
+  tableView.deselectRow(indexPath, true);
+  if (indexPath.row >= mineDataArr_.size()) return;
+  // The row may go while its screen opens (a sign-out empties the list), so it is held.
+  const std::shared_ptr<QLMenuModel> model = mineDataArr_[indexPath.row];
+  gotoDifferentController(*model);
+}
+
+void QLMineViewController::gotoDifferentController(const QLMenuModel& model) {
+  const std::string title = model.title();
+  if (title == kMineLocalRows[0].title) {
+    gotoSuggestionVC();
+    UMengAnalyticsService::eventWithType(kQLEventMeFeedback);
+  } else if (title == kMineLocalRows[1].title) {
+    ratingprompt::RatingPrompt::shared().openRatingsPageInAppStore();
+    UMengAnalyticsService::eventWithType(kQLEventMeRate);
+  } else if (title == kSettingTitle) {
+    gotoSettingVC();
+    UMengAnalyticsService::eventWithType(kQLEventMeSetting);
+  } else {
+    gotoBookStoreVC();
+    UMengAnalyticsService::eventWithType(kQLEventMeFennimo);
+  }
+}
+
+void QLMineViewController::tappedHeadImageView() {
+  gotoSettingVC();
+  UMengAnalyticsService::eventWithType(kQLEventMeHeadClick);
+}
+
+void QLMineViewController::gotoSuggestionVC() {
+  if (auto navigation = navigationController()) {
+    navigation->pushViewController(std::make_shared<QLSuggestionViewController>(), true);
+  }
+}
+
+void QLMineViewController::gotoSettingVC() {
+  const SettingScreenMaker& maker = mineSettingScreenMaker();
+  auto navigation = navigationController();
+  if (!maker || !navigation) return;
+  std::weak_ptr<QLMineViewController> weak = sharedAs<QLMineViewController>();
+  navigation->pushViewController(maker([weak] {
+                                   if (auto self = weak.lock()) self->updateHeadImage();
+                                 }),
+                                 true);
+}
+
+void QLMineViewController::gotoBookStoreVC() {
+  auto navigation = navigationController();
+  if (!navigation) return;
+  // The setting holds scheme and host, checked as a web address when read.
+  auto url = fnd::Url::parse(fnd::Settings::shared().bookMallURL + kBookMallPagePath);
+  if (!url) return;
+  navigation->pushViewController(std::make_shared<QLBookStoreVC>(*url), true);
+}

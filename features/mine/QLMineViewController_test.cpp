@@ -1,0 +1,274 @@
+#include "features/mine/QLMineViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/AnalyticsClient.h"
+#include "core/model/QLUser.h"
+#include "core/services/QLUserService.h"
+#include "core/util/SimImageCache.h"
+#include "features/mine/ProfileScreenTestFixture.h"
+#include "features/mine/QLMenuModel.h"
+#include "features/mine/QLMineCell.h"
+#include "features/mine/QLSuggestionViewController.h"
+#include "features/web/QLBookStoreVC.h"
+#include "fnd/Settings.h"
+#include "kit/CircleHeadView.h"
+#include "kit/QLLine.h"
+#include "ratingprompt/RatingPrompt.h"
+#include "ui/Application.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/NavigationBar.h"
+#include "ui/TouchDriver.h"
+#include "webimage/ImageView+WebImage.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kMineTwoRowsMenu =
+    R"([{"extID":11,"hasNew":1,"title":"Fennimo商城","txt":"new","url":"http://elsewhere.test/x",)"
+    R"("icon":"http://img.test/mall.png"},)"
+    R"({"extID":12,"title":"设置","url":"","icon":"http://img.test/gear.png"}])";
+
+// The screen the settings maker hands out, so a test can tell it was pushed.
+class MineTestSettingScreen : public QLBaseViewController {
+ public:
+  std::string className() const override { return "MineTestSettingScreen"; }
+  std::function<void()> changed;
+};
+
+// Which screens began to appear, with how many analytics records existed at that moment.
+struct MineAppearance {
+  std::string screen;
+  std::size_t recordsBefore;
+};
+std::vector<MineAppearance>& mineAppearances() {
+  static std::vector<MineAppearance> journal;
+  return journal;
+}
+
+class QLMineViewControllerTest : public ProfileScreenTestFixture<QLMineViewController> {
+ protected:
+  static void SetUpTestSuite() {
+    ui::ViewController::addViewWillAppearHook([](ui::ViewController& controller, bool) {
+      mineAppearances().push_back({ql_classNameOf(&controller), mineRecordCount()});
+    });
+  }
+
+  void SetUp() override {
+    fnd::Settings settings = fnd::Settings::shared();
+    settings.bookMallURL = "https://mall.test";
+    settings.appStoreHost = "store.test";
+    fnd::Settings::override(settings);
+    ratingprompt::Configuration rating;
+    rating.appStoreID = "4242";
+    ratingprompt::RatingPrompt::shared().setConfiguration(rating);
+    QLMineViewController::setSettingScreenMaker([this](std::function<void()> changed) {
+      auto screen = std::make_shared<MineTestSettingScreen>();
+      screen->changed = std::move(changed);
+      madeSettings_ = screen;
+      return screen;
+    });
+    ProfileScreenTestFixture::SetUp();
+    mineAppearances().clear();
+  }
+
+  void TearDown() override {
+    QLMineViewController::setSettingScreenMaker(nullptr);
+    ProfileScreenTestFixture::TearDown();
+  }
+
+  static std::size_t mineRecordCount() { return analytics::AnalyticsClient::shared().records().size(); }
+
+  // Answers the newest get-user-info request with `menu` (raw JSON; empty leaves the key
+  // out) and waits for the list to take it.
+  void answerMenu(const std::string& menu, const std::string& userInfo = R"({"userName":"李静"})") {
+    ASSERT_EQ(last().url().substr(0, last().url().find('?')), std::string(kServer) + "/parent/user/get-user-info");
+    std::string data = R"({"userInfo":)" + userInfo + (menu.empty() ? "" : R"(,"menu":)" + menu) + "}";
+    last().respond(200, "application/json", R"({"code":99999,"msg":"","data":)" + data + "}");
+    // Every reply makes new rows, so the first row's identity tells the list was rebuilt.
+    const auto& rows = page_->mineDataArr();
+    const std::shared_ptr<QLMenuModel> earlier = rows.empty() ? nullptr : rows.front();
+    ASSERT_TRUE(waitFor([&] { return !rows.empty() && rows.front() != earlier; }));
+  }
+
+  std::vector<std::string> shownTitles() const {
+    std::vector<std::string> titles;
+    for (std::size_t row = 0; row < page_->mineTableView()->numberOfRows(0); ++row) {
+      titles.push_back(cellAt(row)->titleLab()->text());
+    }
+    return titles;
+  }
+
+  std::shared_ptr<QLMineCell> cellAt(std::size_t row) const {
+    return std::dynamic_pointer_cast<QLMineCell>(page_->mineTableView()->cellForRow({0, row}));
+  }
+
+  std::shared_ptr<MineTestSettingScreen> madeSettings_;
+};
+
+TEST_F(QLMineViewControllerTest, HeaderAndAnEmptyListUntilTheServerAnswers) {
+  EXPECT_EQ(page_->headImageView()->frame(), (gfx::Rect{157.5, 56, 60, 60}));
+  EXPECT_EQ(page_->nameLab()->frame(), (gfx::Rect{0, 128, 375, 15}));
+  EXPECT_EQ(page_->mineTableView()->frame(), (gfx::Rect{0, 180, 375, 487}));
+  EXPECT_EQ(page_->headImageView()->image(), SimImageCache::imageNamed("default_student_head", true));
+  EXPECT_EQ(page_->mineTableView()->numberOfRows(0), 0u);
+
+  // A failure says nothing and leaves the list as it was.
+  last().respond(500, "text/plain", "down");
+  fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.2));
+  EXPECT_EQ(page_->mineTableView()->numberOfRows(0), 0u);
+  EXPECT_EQ(shownTip(), "");
+}
+
+TEST_F(QLMineViewControllerTest, RowsForEachMenuTheServerSends) {
+  struct Case {
+    const char* name;
+    std::string menu;
+    std::vector<std::string> titles;
+  };
+  const Case cases[] = {
+      {"menu missing", "", {"意见反馈", "评价一下", "设置"}},
+      {"menu empty", "[]", {"意见反馈", "评价一下", "设置"}},
+      {"two rows", kMineTwoRowsMenu, {"Fennimo商城", "设置", "意见反馈", "评价一下", "设置"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    navigation_->popToRootViewController(false);
+    navigation_->pushViewController(page_, false);
+    answerMenu(c.menu);
+    EXPECT_EQ(shownTitles(), c.titles);
+    EXPECT_EQ(page_->nameLab()->text(), "李静");
+    // Only the last row draws the full-width line.
+    const std::size_t count = c.titles.size();
+    for (std::size_t row = 0; row < count; ++row) {
+      const bool last = row + 1 == count;
+      EXPECT_EQ(cellAt(row)->bottomLine()->isHidden(), last) << row;
+      EXPECT_EQ(cellAt(row)->seperateLine()->isHidden(), !last) << row;
+    }
+  }
+  // The reply's user went into the signed-in one.
+  EXPECT_EQ(QLUserService::sharedUserService().user()->userName(), "李静");
+}
+
+TEST_F(QLMineViewControllerTest, ACellLaysOutIconTitleArrowAndLines) {
+  answerMenu("[]");
+  auto cell = cellAt(0);
+  EXPECT_EQ(cell->frame(), (gfx::Rect{0, 0, 375, 44}));
+  EXPECT_EQ(cell->icon()->frame(), (gfx::Rect{15, 11.5, 21, 21}));
+  EXPECT_EQ(cell->titleLab()->frame(), (gfx::Rect{48, 0, 140, 44}));
+  EXPECT_EQ(cell->arrow()->frame(), (gfx::Rect{352, 15.5, 8, 13}));
+  EXPECT_EQ(cell->bottomLine()->frame(), (gfx::Rect{48, 43.5, 327, 0.5}));
+  EXPECT_EQ(cell->seperateLine()->frame(), (gfx::Rect{0, 43.5, 375, 0.5}));
+}
+
+TEST_F(QLMineViewControllerTest, IconsComeFromTheURLOrTheBundle) {
+  answerMenu(kMineTwoRowsMenu);
+  EXPECT_EQ(webimage::imageURL(*cellAt(0)->icon()), "http://img.test/mall.png");
+  EXPECT_EQ(webimage::imageURL(*cellAt(1)->icon()), "http://img.test/gear.png");
+  const char* bundled[] = {"mine_feedback", "mine_comment", "mine_setting"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(bundled[i]);
+    auto picture = SimImageCache::imageNamed(bundled[i], true);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(cellAt(2 + i)->icon()->image(), picture);
+  }
+}
+
+TEST_F(QLMineViewControllerTest, EachTapPushesItsScreenBeforeItsEvent) {
+  struct Case {
+    std::size_t row;
+    const char* pushed;
+    const char* event;
+  };
+  // Rows: Fennimo商城 (server), 设置 (server), 意见反馈, 评价一下, 设置.
+  const Case cases[] = {
+      {0, "QLBookStoreVC", "me_fennimo"},
+      {1, "MineTestSettingScreen", "me_setting"},
+      {2, "QLSuggestionViewController", "me_feedback"},
+      {4, "MineTestSettingScreen", "me_setting"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pushed);
+    navigation_->popToViewController(page_.get(), false);
+    answerMenu(kMineTwoRowsMenu);
+    mineAppearances().clear();
+    const std::size_t before = mineRecordCount();
+    ui::TouchDriver::tap(*cellAt(c.row));
+    clock_.advance(1s);
+    EXPECT_EQ(ql_classNameOf(navigation_->topViewController().get()), c.pushed);
+    ASSERT_FALSE(mineAppearances().empty());
+    EXPECT_EQ(mineAppearances().front().screen, c.pushed);
+    EXPECT_EQ(mineAppearances().front().recordsBefore, before);
+    ASSERT_EQ(mineRecordCount(), before + 1);
+    EXPECT_EQ(analytics::AnalyticsClient::shared().records().back().id, c.event);
+  }
+  // The server's row opened the configured page, whatever its own "url" said.
+  navigation_->popToViewController(page_.get(), false);
+  answerMenu(kMineTwoRowsMenu);
+  ui::TouchDriver::tap(*cellAt(0));
+  auto mall = std::dynamic_pointer_cast<QLBookStoreVC>(navigation_->topViewController());
+  ASSERT_NE(mall, nullptr);
+  EXPECT_EQ(mall->url().absoluteString(), "https://mall.test/page/ToMall.aspx");
+}
+
+TEST_F(QLMineViewControllerTest, RatingOpensTheStorePage) {
+  answerMenu("[]");
+  const std::size_t opened = ui::Application::shared().openedURLs().size();
+  ui::TouchDriver::tap(*cellAt(1));
+  EXPECT_EQ(navigation_->topViewController(), page_);
+  ASSERT_EQ(ui::Application::shared().openedURLs().size(), opened + 1);
+  EXPECT_EQ(ui::Application::shared().openedURLs().back(), "itms-apps://store.test/app/id4242");
+  EXPECT_EQ(analytics::AnalyticsClient::shared().records().back().id, "me_rate");
+}
+
+TEST_F(QLMineViewControllerTest, TheAvatarOpensSettingsAndItsChangeReloadsTheHeader) {
+  answerMenu("[]");
+  const std::size_t before = mineRecordCount();
+  ui::TouchDriver::tap(*page_->headImageView());
+  clock_.advance(1s);
+  ASSERT_EQ(navigation_->topViewController(), madeSettings_);
+  EXPECT_EQ(mineAppearances().back().recordsBefore, before);
+  EXPECT_EQ(analytics::AnalyticsClient::shared().records().back().id, "me_head_click");
+
+  auto changed = QLUserService::sharedUserService().user()->copyUser();
+  changed->setAvatar("http://img.test/new-head.png");
+  QLUserService::sharedUserService().updateCurrentUserWithUser(*changed);
+  madeSettings_->changed();
+  EXPECT_EQ(webimage::imageURL(*page_->headImageView()), "http://img.test/new-head.png");
+}
+
+TEST_F(QLMineViewControllerTest, StatusBarLightWhileShownAndARequestAtEachAppearance) {
+  auto& application = ui::Application::shared();
+  EXPECT_EQ(application.statusBarStyle(), ui::StatusBarStyle::LightContent);
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_EQ(sent(), 1u);
+  answerMenu("[]");
+
+  navigation_->pushViewController(std::make_shared<QLBaseViewController>(), false);
+  EXPECT_EQ(application.statusBarStyle(), ui::StatusBarStyle::Default);
+  EXPECT_EQ(sent(), 1u);
+
+  navigation_->popViewController(false);
+  EXPECT_EQ(application.statusBarStyle(), ui::StatusBarStyle::LightContent);
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_EQ(sent(), 2u);
+}
+
+TEST_F(QLMineViewControllerTest, SigningOutEmptiesTheServerRows) {
+  answerMenu(kMineTwoRowsMenu);
+  ASSERT_EQ(page_->mineTableView()->numberOfRows(0), 5u);
+  QLUserService::sharedUserService().userWantLogout();
+  EXPECT_TRUE(page_->mineDataArr().empty());
+  EXPECT_EQ(page_->mineTableView()->numberOfRows(0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#pragma once
+#include <vector>
+
+#include "ArtBook.h"
+
+// The mine tab's pictures: the row icons, the row arrow and the avatar placeholder.
+void appendMinePictures(std::vector<ArtBook::Picture>& book);
