@@ -440,6 +440,8 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
                   [](gfx::Context& c) { drawDisclosureChevron(c, gfx::Color::rgb(199, 199, 204)); }});
   book.push_back({"icon_tree_accessory_high", "", {8, 13}, kPhoneScales,
                   [](gfx::Context& c) { drawDisclosureChevron(c, gfx::Color::rgb(142, 142, 147)); }});
+  book.push_back({"mine_right_arrow", "", {8, 13}, kPhoneScales,
+                  [](gfx::Context& c) { drawDisclosureChevron(c, gfx::Color::rgb(199, 199, 204)); }});
   book.push_back({"backIcon", "", {13, 22}, kPhoneScales,
                   [](gfx::Context& c) { drawBackChevron(c, gfx::Color::rgb(51, 51, 51), 2); }});
   for (int frame = 1; frame <= 30; ++frame) {

@@ -59,18 +59,6 @@ void drawMineSetting(gfx::Context& c) {
   c.fillEllipse({7.5, 7.5, 6, 6});
 }
 
-void drawMineRightArrow(gfx::Context& c) {
-  c.setStrokeColor(gfx::Color::rgb(199, 199, 204));
-  c.setLineWidth(1.5);
-  c.setLineCap(gfx::LineCap::Round);
-  c.setLineJoin(gfx::LineJoin::Round);
-  gfx::Path chevron;
-  chevron.moveTo({1.5, 1.5});
-  chevron.lineTo({6.5, 6.5});
-  chevron.lineTo({1.5, 11.5});
-  c.strokePath(chevron);
-}
-
 // A child's head and shoulders on a pale disc, for a parent without a picture.
 void drawMineDefaultHead(gfx::Context& c) {
   c.setFillColor(gfx::Color::rgb(224, 242, 252));
@@ -89,6 +77,5 @@ void appendMinePictures(std::vector<ArtBook::Picture>& book) {
   book.push_back({"mine_feedback", "", {21, 21}, scales, drawMineFeedback});
   book.push_back({"mine_comment", "", {21, 21}, scales, drawMineComment});
   book.push_back({"mine_setting", "", {21, 21}, scales, drawMineSetting});
-  book.push_back({"mine_right_arrow", "", {8, 13}, scales, drawMineRightArrow});
   book.push_back({"default_student_head", "", {60, 60}, scales, drawMineDefaultHead});
 }

@@ -3,5 +3,5 @@
 
 #include "ArtBook.h"
 
-// The mine tab's pictures: the row icons, the row arrow and the avatar placeholder.
+// The mine tab's pictures: the row icons and the avatar placeholder.
 void appendMinePictures(std::vector<ArtBook::Picture>& book);
