@@ -99,7 +99,9 @@ void QLMineViewController::setupMineHeadView() {
   });
   header->addSubview(headImageView_);
 
-  nameLab_ = std::make_shared<ui::Label>(gfx::Rect{0, bottom(*headImageView_) + 12, w, 15});
+  // A 15-point line 12 under the avatar, grown to 20 about the same middle: the labels here
+  // clip, and 16-point Chinese needs the room.
+  nameLab_ = std::make_shared<ui::Label>(gfx::Rect{0, bottom(*headImageView_) + 12 - 2.5, w, 20});
   nameLab_->setTextAlignment(gfx::TextAlignment::Center);
   nameLab_->setFont(gfx::Font::systemFont(16));
   nameLab_->setTextColor(gfx::Color::whiteColor());

@@ -117,7 +117,7 @@ class QLMineViewControllerTest : public ProfileScreenTestFixture<QLMineViewContr
 
 TEST_F(QLMineViewControllerTest, HeaderAndAnEmptyListUntilTheServerAnswers) {
   EXPECT_EQ(page_->headImageView()->frame(), (gfx::Rect{157.5, 56, 60, 60}));
-  EXPECT_EQ(page_->nameLab()->frame(), (gfx::Rect{0, 128, 375, 15}));
+  EXPECT_EQ(page_->nameLab()->frame(), (gfx::Rect{0, 125.5, 375, 20}));
   EXPECT_EQ(page_->mineTableView()->frame(), (gfx::Rect{0, 180, 375, 487}));
   EXPECT_EQ(page_->headImageView()->image(), SimImageCache::imageNamed("default_student_head", true));
   EXPECT_EQ(page_->mineTableView()->numberOfRows(0), 0u);

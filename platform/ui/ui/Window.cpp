@@ -29,7 +29,9 @@ void Window::setHidden(bool hidden) {
   // Listed before the root hears of its appearance, so a window that the root shows
   // meanwhile (a first-run guide) comes in front of this one, as the later shown does.
   if (!hidden) app.windowDidShow(sharedAs<Window>());
+  showing_ = !hidden;
   if (root_) root_->beginAppearanceTransition(!hidden, false);
+  showing_ = false;
   View::setHidden(hidden);
   if (hidden) {
     app.windowDidHide(this);
@@ -41,7 +43,9 @@ void Window::setHidden(bool hidden) {
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
   if (controller == root_) return;
-  bool visible = !isHidden();
+  // A root replaced from the appearing root's viewWillAppear (the launch screen installing the
+  // tabs) must hear of its appearance, or its screens never learn they are shown.
+  bool visible = !isHidden() || showing_;
   if (auto old = root_) {
     if (visible) old->beginAppearanceTransition(false, false);
     if (auto v = old->viewIfLoaded(); v && v->superview().get() == this) v->removeFromSuperview();

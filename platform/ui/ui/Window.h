@@ -52,6 +52,8 @@ class Window : public View {
  private:
   WindowLevel level_ = WindowLevelNormal;
   std::shared_ptr<ViewController> root_;
+  // Set while the root hears it is appearing: a root it installs then appears as well.
+  bool showing_ = false;
 };
 
 }  // namespace ui

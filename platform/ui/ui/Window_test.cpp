@@ -67,5 +67,24 @@ TEST(WindowTest, AWindowShownWhileTheRootAppearsComesInFront) {
   EXPECT_EQ(windows[1], root->overlay);
 }
 
+// The launch screen's way: as it appears it makes the tabs the window's root, and the tabs
+// must hear that they are shown.
+TEST(WindowTest, ARootInstalledWhileTheFirstAppearsHearsItsAppearance) {
+  struct HandingOverRoot : ViewController {
+    void viewWillAppear(bool) override { window.lock()->setRootViewController(next); }
+    std::weak_ptr<Window> window;
+    std::shared_ptr<AppearanceRecorder> next = std::make_shared<AppearanceRecorder>();
+  };
+  auto window = std::make_shared<Window>();
+  auto first = std::make_shared<HandingOverRoot>();
+  first->window = window;
+  window->setRootViewController(first);
+  window->makeKeyAndVisible();
+  EXPECT_EQ(window->rootViewController(), first->next);
+  EXPECT_EQ(first->next->log, (std::vector<std::string>{"willAppear", "didAppear"}));
+  EXPECT_EQ(first->appearanceState(), AppearanceState::Disappeared);
+  EXPECT_EQ(first->next->appearanceState(), AppearanceState::Appeared);
+}
+
 }  // namespace
 }  // namespace ui

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuillorBuildPaths.h"
+#include "app/QLAppDelegate.h"
+#include "app/QLRootViewController.h"
+#include "app/QuillorApp.h"
+#include "features/mine/QLMineCell.h"
+#include "features/mine/QLMineViewController.h"
+#include "features/web/QLBookStoreVC.h"
+#include "kit/CircleHeadView.h"
+#include "kit/QLNavigationController.h"
+#include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Session.h"
+#include "ui/Application.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/TableView.h"
+#include "webimage/ImageView+WebImage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo parent 李静 signed in, on the mine tab, against the session's own demo server.
+class MineTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Options options;
+    options.home = home_;
+    std::string error;
+    session_ = startSignedInSession(options, error);
+    ASSERT_TRUE(session_) << error;
+    QLRegisterClassLoadHooks();
+    session_->launch(QLMakeAppDelegate());
+    fs::create_directories(shots_);
+  }
+
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(home_);
+  }
+
+  std::shared_ptr<QLNavigationController> mineNavigation() const {
+    return QLAppDelegate::current()->rootViewController()->mineNavigationController();
+  }
+  std::shared_ptr<QLMineViewController> mineScreen() const {
+    return std::dynamic_pointer_cast<QLMineViewController>(mineNavigation()->viewControllers().front());
+  }
+
+  std::string runMineScript(const std::string& script) { return runSimScript(session_->driver(), script); }
+
+  std::size_t mineRequestsTo(const std::string& path) const {
+    std::size_t count = 0;
+    for (const auto& request : session_->demoServer()->requestLog()) count += request.path == path ? 1 : 0;
+    return count;
+  }
+
+  std::string baseURL() const { return session_->demoServer()->baseURL(); }
+  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
+
+  fs::path home_ = fs::temp_directory_path() / ("quillor-mine-" + std::to_string(::getpid()));
+  // Kept after the run for a person to look at.
+  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "MineTab";
+  std::unique_ptr<sim::Session> session_;
+};
+
+TEST_F(MineTabTest, TheParentsHeaderAndRowsThenTheMallAndTheRating) {
+  ASSERT_EQ(runMineScript("wait 1s\ntap \"我的\"\nwait 1s\n"
+                          "expect \"李静\"\nexpect \"Fennimo商城\"\nexpect \"意见反馈\"\nexpect \"评价一下\"\n"
+                          "expect \"设置\"\nscreenshot " + shot("mine.png") + "\n"),
+            "");
+  EXPECT_EQ(mineRequestsTo("/parent/user/get-user-info"), 1u);
+  auto mine = mineScreen();
+  ASSERT_TRUE(mine);
+  EXPECT_EQ(webimage::imageURL(*mine->headImageView()).rfind(baseURL() + "/resources/avatars/", 0), 0u);
+  auto mallRow = std::dynamic_pointer_cast<QLMineCell>(mine->mineTableView()->cellForRow({0, 0}));
+  ASSERT_TRUE(mallRow);
+  EXPECT_EQ(webimage::imageURL(*mallRow->icon()), baseURL() + "/resources/menu/mall@2x.png");
+  EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent);
+
+  ASSERT_EQ(runMineScript("tap \"Fennimo商城\"\nadvance 1s\nexpect \"Fennimo商城\"\n"), "");
+  auto mall = std::dynamic_pointer_cast<QLBookStoreVC>(mineNavigation()->topViewController());
+  ASSERT_TRUE(mall);
+  EXPECT_EQ(mall->url().absoluteString(), baseURL() + "/page/ToMall.aspx");
+  EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::Default);
+
+  // Back on the tab: asked again.
+  ASSERT_EQ(runMineScript("back\nwait 1s\n"), "");
+  EXPECT_EQ(mineNavigation()->viewControllers().size(), 1u);
+  EXPECT_EQ(mineRequestsTo("/parent/user/get-user-info"), 2u);
+
+  ASSERT_EQ(runMineScript("tap \"评价一下\"\nadvance 1s\n"), "");
+  ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
+  EXPECT_EQ(ui::Application::shared().openedURLs().back(), "itms-apps://itunes.apple.com/app/id1183402017");
+  EXPECT_EQ(mineNavigation()->viewControllers().size(), 1u);
+}
+
+TEST_F(MineTabTest, AFailingUserInfoLeavesTheListEmptyAndSaysNothing) {
+  session_->demoServer()->setFault("/parent/user/get-user-info", DemoFault::status(500));
+  ASSERT_EQ(runMineScript("wait 1s\ntap \"我的\"\nwait 1s\n"), "");
+  EXPECT_EQ(mineScreen()->mineTableView()->numberOfRows(0), 0u);
+  EXPECT_NE(runMineScript("expect \"数据请求失败\"\n"), "");
+  session_->demoServer()->clearFault("/parent/user/get-user-info");
+}
+
+}  // namespace
