@@ -29,6 +29,7 @@
 #include "fnd/UserDefaults.h"
 #include "tests/support/SignedInUser.h"
 #include "gfx/TextAttributes.h"
+#include "kit/QLAlertContainerView.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimLineView.h"
 #include "push/PushClient.h"
@@ -36,6 +37,7 @@
 #include "ui/Button.h"
 #include "ui/NavigationBar.h"
 #include "ui/Application.h"
+#include "ui/ApplicationDelegate.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -51,7 +53,7 @@ class QLAppDelegateTest : public ::testing::Test {
   }
   void signIn() { signedIn_.emplace(); }
   // Launches as on a start after the first of this version unless the guide is asked for.
-  std::shared_ptr<QLAppDelegate> launch() {
+  std::shared_ptr<QLAppDelegate> launch(const fnd::Json& options = fnd::Json::object()) {
     if (!guideDue_) fnd::UserDefaults::standard().set(QLUserGuideManager::kVersionGuideKey, QLVersion::version());
     QLRegisterClassLoadHooks();
     // The window shows the launch screen only until the start-up steps put the root there.
@@ -66,7 +68,7 @@ class QLAppDelegateTest : public ::testing::Test {
     auto& application = ui::Application::shared();
     application.setDelegate(QLMakeAppDelegate());
     auto delegate = QLAppDelegate::current();
-    EXPECT_TRUE(application.launch(fnd::Json::object()));
+    EXPECT_TRUE(application.launch(options));
     return delegate;
   }
   std::shared_ptr<QLLaunchScreenViewController> launchScreen(const QLAppDelegate&) {
@@ -231,6 +233,29 @@ INSTANTIATE_TEST_SUITE_P(User, QLAppDelegateSplashTest,
                            return std::string(info.param.signedIn ? "SignedIn" : "NobodySignedIn") +
                                   (info.param.guideDue ? "GuideDue" : "GuideDone");
                          });
+
+// A message the app was started with waits for the guide: nothing opens under it, and
+// "立即体验" leads to the message's tab without an alert.
+TEST_F(QLAppDelegateTest, ALaunchMessageWaitsForTheGuide) {
+  signIn();
+  guideDue_ = true;
+  auto delegate = launch({{ui::kLaunchOptionsRemoteNotificationKey, {{"msgType", 14}}}});
+  auto root = delegate->rootViewController();
+  auto key = ui::Application::shared().keyWindow();
+  ASSERT_TRUE(key);
+  auto guide = std::dynamic_pointer_cast<QLGuideViewController>(key->rootViewController());
+  ASSERT_TRUE(guide);
+  clock_.advance(fnd::Seconds(1));
+  EXPECT_TRUE(root->viewControllers().empty());
+  EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
+  guide->didClickStartButton();
+  guide.reset();
+  EXPECT_EQ(root->selectedIndex(), 0u) << "the message opens a moment after the tabs";
+  clock_.advance(fnd::Seconds(1));
+  EXPECT_EQ(root->viewControllers().size(), 4u);
+  EXPECT_EQ(root->selectedIndex(), 1u);
+  EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
+}
 
 TEST_F(QLAppDelegateTest, ResigningActiveClearsTheBadgeEveryTime) {
   launch();

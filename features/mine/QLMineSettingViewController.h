@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/util/QLBaseViewController.h"
+#include "ui/ImagePickerController.h"
+#include "ui/TableView.h"
+
+class QLSettingCell;
+namespace gfx {
+class Image;
+}  // namespace gfx
+namespace ui {
+class Button;
+}  // namespace ui
+
+// The parent's settings: the avatar (tap to replace it from the photo library or the camera),
+// the mobile number, the password change, the about screen and the sign-out button. A new
+// avatar is scaled to at most 150 × 150, uploaded, registered with the server and cached
+// under its new address, so the mine tab's header shows it without a download.
+class QLMineSettingViewController : public QLBaseViewController,
+                                    public ui::TableViewDataSource,
+                                    public ui::TableViewDelegate,
+                                    public ui::ImagePickerControllerDelegate {
+ public:
+  static constexpr double kHeadRowHeight = 78;
+  static constexpr double kRowHeight = 49;
+  static constexpr double kSectionFooterHeight = 12;
+  static constexpr double kQuitButtonHeight = 48;
+  // The box a picked avatar is scaled into (small pictures grow to it).
+  static constexpr double kHeadImageMaximumSide = 150;
+
+  void viewDidLoad() override;
+
+  // Run after a new avatar is stored, so the screen that pushed this one can show it.
+  void setUserHeadImageChangeBlock(std::function<void()> block) { userHeadImageChangeBlock_ = std::move(block); }
+
+  std::size_t numberOfSections(ui::TableView&) override { return 3; }
+  std::size_t numberOfRows(ui::TableView&, std::size_t section) override;
+  std::optional<double> heightForRow(ui::TableView&, ui::IndexPath indexPath) override;
+  std::optional<double> heightForHeader(ui::TableView&, std::size_t) override { return 0; }
+  std::optional<double> heightForFooter(ui::TableView&, std::size_t) override { return kSectionFooterHeight; }
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  void didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
+
+  void didFinishPicking(ui::ImagePickerController& picker, const ui::ImagePickerResult& result) override;
+  bool didCancel(ui::ImagePickerController& picker) override;
+
+  // Opens the picker on `source`, or says the source is missing.
+  void pickerPhoto(ui::ImagePickerSourceType source);
+  // Uploads the avatar and registers its address with the server.
+  void modifyImageRequestWith(const std::shared_ptr<gfx::Image>& image);
+
+  const std::shared_ptr<ui::TableView>& settingTableView() const { return settingTableView_; }
+  const std::shared_ptr<ui::Button>& quitButton() const { return quitButton_; }
+
+  std::string className() const override { return "QLMineSettingViewController"; }
+
+ private:
+  void setupSettingTableView();
+  std::shared_ptr<ui::Button> setupQuitView();
+  void updateHeadPortrait();
+  void quit();
+  void logout();
+  void gotoModifyPasswordVC();
+  void gotoAboutVC();
+  std::shared_ptr<QLSettingCell> headCell() const;
+  void showStoredHead();
+
+  std::shared_ptr<ui::TableView> settingTableView_;
+  std::shared_ptr<ui::Button> quitButton_;
+  std::function<void()> userHeadImageChangeBlock_;
+};

@@ -1,0 +1,347 @@
+#include "features/mine/QLMineSettingViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "analytics/AnalyticsClient.h"
+#include "core/model/QLUser.h"
+#include "core/services/QLUploadService.h"
+#include "core/services/QLUserService.h"
+#include "core/util/SimImageCache.h"
+#include "core/util/View+SimCategory.h"
+#include "features/mine/ProfileScreenTestFixture.h"
+#include "features/mine/QLAboutViewController.h"
+#include "features/mine/QLModifyPasswordVC.h"
+#include "features/mine/QLSettingCell.h"
+#include "fnd/AtomicFile.h"
+#include "fnd/RunLoop.h"
+#include "fnd/Settings.h"
+#include "gfx/Image.h"
+#include "kit/CircleHeadView.h"
+#include "kit/QLActionSheet.h"
+#include "kit/QLActionSheetCell.h"
+#include "kit/QLLine.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
+#include "ui/ImagePickerController.h"
+#include "ui/Label.h"
+#include "ui/TouchDriver.h"
+#include "webimage/ImageCache.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using fnd::Json;
+
+constexpr const char* kSettingUploadEndpoint = "http://storage.test/up";
+
+class QLMineSettingViewControllerTest : public ProfileScreenTestFixture<QLMineSettingViewController> {
+ protected:
+  void SetUp() override {
+    fnd::Settings settings = fnd::Settings::shared();
+    settings.uploadURL = kSettingUploadEndpoint;
+    fnd::Settings::override(settings);
+    ProfileScreenTestFixture::SetUp();
+    QLUploadService::setTransport(transport_);
+    std::filesystem::remove(QLUploadService::getUploadAddress(kQLUploadTypeAvatar));
+    page_->setUserHeadImageChangeBlock([this] { ++headChanges; });
+  }
+  void TearDown() override {
+    QLUploadService::sharedInstance().cancelUpload();
+    QLUploadService::setTransport(nullptr);
+    ui::ImagePickerController::setCameraForTesting({});
+    ProfileScreenTestFixture::TearDown();
+  }
+
+  std::shared_ptr<QLSettingCell> settingCell(std::size_t section, std::size_t row) {
+    return std::dynamic_pointer_cast<QLSettingCell>(
+        page_->settingTableView()->cellForRow(ui::IndexPath::forRow(row, section)));
+  }
+  std::vector<std::string> settingEvents() {
+    std::vector<std::string> ids;
+    for (const auto& record : analytics::AnalyticsClient::shared().records()) ids.push_back(record.id);
+    return ids;
+  }
+  std::shared_ptr<QLActionSheet> settingSheet() {
+    return descendantOrSelfWithClass<QLActionSheet>(*window_);
+  }
+  void settingChooseSource(std::size_t row) {
+    ui::TouchDriver::tap(*settingCell(0, 0));
+    clock_.advance(1s);
+    auto sheet = settingSheet();
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->titleLabel()->text(), "选择更换头像方式");
+    auto cell = std::static_pointer_cast<QLActionSheetCell>(
+        sheet->selectionTableView()->cellForRow(ui::IndexPath::forRow(row, 0)));
+    ui::TouchDriver::tap(*cell->itemButton());
+    clock_.advance(1s);
+  }
+  std::shared_ptr<ui::ImagePickerController> settingPicker() {
+    return std::dynamic_pointer_cast<ui::ImagePickerController>(page_->presentedViewController());
+  }
+  // Picks a picture of the given pixels in the photo library's picker.
+  void settingPick(int w, int h) {
+    settingChooseSource(0);
+    auto picker = settingPicker();
+    ASSERT_TRUE(picker);
+    picker->pick(gfx::Image::filled(w, h, 1, gfx::Color::rgb(200, 40, 40)), "");
+    clock_.advance(1s);
+  }
+  void settingStoreToken(double expiry) {
+    ASSERT_FALSE(fnd::writeFileAtomically(
+        QLUploadService::getUploadAddress(kQLUploadTypeAvatar),
+        Json{{"token", "kept"}, {"domainName", "http://files.test"}, {"expiredTimeStamp", expiry}}.dump()));
+  }
+  static std::string settingFormKey(const net::FakeTransport::Exchange& exchange) {
+    std::smatch match;
+    const std::regex field("name=\"key\"\r\n\r\n([^\r]*)\r\n");
+    return std::regex_search(exchange.body(), match, field) ? match[1].str() : "(none)";
+  }
+  // Waits until the last request sent goes to `url` (its path for the API).
+  void settingWaitForRequestTo(const std::string& url) {
+    ASSERT_TRUE(waitFor([&] { return sent() > 0 && last().url().find(url) != std::string::npos; })) << url;
+  }
+  void settingRespond(net::FakeTransport::Exchange& exchange, int status, const std::string& body) {
+    exchange.respond(status, "application/json", body);
+    ASSERT_TRUE(waitFor([&] { return exchange.isAnswered(); }));
+    fnd::RunLoop::main().runUntilIdle();
+  }
+  // "METHOD /path" of each request sent from the `from`th on.
+  std::vector<std::string> settingPaths(std::size_t from) const {
+    std::vector<std::string> paths;
+    const auto& exchanges = transport_->exchanges();
+    for (std::size_t i = from; i < exchanges.size(); ++i) {
+      const auto& e = exchanges[i];
+      const std::string url = e->url();
+      const auto path = url.find("/", url.find("//") + 2);
+      paths.push_back(e->method() + " " + url.substr(path, url.find('?') - path));
+    }
+    return paths;
+  }
+
+  int headChanges = 0;
+};
+
+TEST_F(QLMineSettingViewControllerTest, FourRowsInThreeGroupsAndTheSignOutButton) {
+  EXPECT_EQ(page_->title(), "设置");
+  struct Row {
+    std::size_t section, row;
+    const char* title;
+    long type;
+    double height;
+    bool topLine, fullBottomLine;
+    ui::TableViewCellSelectionStyle selection;
+  };
+  const Row rows[] = {
+      {0, 0, "更换头像", QLSettingCell::kCellTypeHead, 78, true, true, ui::TableViewCellSelectionStyle::Default},
+      {1, 0, "手机号", QLSettingCell::kCellTypeContent, 49, true, false, ui::TableViewCellSelectionStyle::None},
+      {1, 1, "修改密码", QLSettingCell::kCellTypeArrow, 49, false, true, ui::TableViewCellSelectionStyle::Default},
+      {2, 0, "关于", QLSettingCell::kCellTypeArrow, 49, true, true, ui::TableViewCellSelectionStyle::Default},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.title);
+    auto cell = settingCell(r.section, r.row);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->titleLab()->text(), r.title);
+    EXPECT_EQ(cell->cellType(), r.type);
+    EXPECT_EQ(cell->frame().size.height, r.height);
+    EXPECT_EQ(cell->seperateLine()->isHidden(), !r.topLine);
+    EXPECT_EQ(cell->seperateBottomLine()->isHidden(), !r.fullBottomLine);
+    EXPECT_EQ(cell->bottomLine()->isHidden(), r.fullBottomLine);
+    EXPECT_EQ(cell->selectionStyle(), r.selection);
+    EXPECT_EQ(cell->headImageView()->isHidden(), r.type != QLSettingCell::kCellTypeHead);
+    EXPECT_EQ(cell->contentLab()->isHidden(), r.type != QLSettingCell::kCellTypeContent);
+    EXPECT_EQ(cell->arrowImageView()->isHidden(), r.type != QLSettingCell::kCellTypeArrow);
+  }
+  // On a 375-pt row: the avatar's right edge 15 in, centred in 78; the inset line from 10.
+  EXPECT_EQ(settingCell(0, 0)->headImageView()->frame(), (gfx::Rect{300, 9, 60, 60}));
+  EXPECT_EQ(settingCell(1, 0)->bottomLine()->frame(), (gfx::Rect{10, 48.5, 365, 0.5}));
+  EXPECT_EQ(settingCell(1, 1)->arrowImageView()->frame(), (gfx::Rect{353, 18.5, 7, 12}));
+  QLUser withMobile = *QLUserService::sharedUserService().user();
+  withMobile.setMobile("13812345678");
+  QLUserService::sharedUserService().updateCurrentUserWithUser(withMobile);
+  page_->settingTableView()->reloadData();
+  EXPECT_EQ(settingCell(1, 0)->contentLab()->text(), "13812345678");
+  EXPECT_EQ(page_->quitButton()->currentTitle(), "退出当前的账号");
+  EXPECT_EQ(page_->quitButton()->frame().size, (gfx::Size{375, 48}));
+}
+
+TEST_F(QLMineSettingViewControllerTest, RowTapsOpenTheirScreensAndCountAfterwards) {
+  const auto before = settingEvents().size();
+  ui::TouchDriver::tap(*settingCell(1, 0));
+  clock_.advance(1s);
+  EXPECT_EQ(navigation_->topViewController(), page_);
+  EXPECT_EQ(settingEvents().size(), before);
+
+  ui::TouchDriver::tap(*settingCell(1, 1));
+  clock_.advance(1s);
+  EXPECT_TRUE(std::dynamic_pointer_cast<QLModifyPasswordVC>(navigation_->topViewController()));
+  EXPECT_EQ(settingEvents().back(), "me_setting_change_pwd");
+  navigation_->popViewController(false);
+
+  ui::TouchDriver::tap(*settingCell(2, 0));
+  clock_.advance(1s);
+  EXPECT_TRUE(std::dynamic_pointer_cast<QLAboutViewController>(navigation_->topViewController()));
+  EXPECT_EQ(settingEvents().back(), "me_setting_about");
+}
+
+TEST_F(QLMineSettingViewControllerTest, PickedPicturesAreScaledIntoA150PointBox) {
+  struct Case {
+    int w, h;
+    gfx::Size scaled;
+  };
+  // The picker's editing keeps the centre square, so only square pictures reach the screen
+  // from it; the oblong case goes to the delegate directly.
+  const Case cases[] = {{640, 640, {150, 150}}, {600, 400, {150, 100}}, {100, 100, {150, 150}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    ui::ImagePickerResult result;
+    result.editedImage = gfx::Image::filled(c.w, c.h, 1, gfx::Color::rgb(200, 40, 40));
+    auto picker = std::make_shared<ui::ImagePickerController>();
+    page_->didFinishPicking(*picker, result);
+    EXPECT_EQ(settingCell(0, 0)->headImageView()->image()->size(), c.scaled);
+  }
+}
+
+TEST_F(QLMineSettingViewControllerTest, CancellingTheSheetOrThePickerChangesNothing) {
+  const auto eventsBefore = settingEvents().size();
+  settingChooseSource(2);
+  EXPECT_FALSE(settingSheet());
+  EXPECT_FALSE(page_->presentedViewController());
+  EXPECT_EQ(settingEvents().size(), eventsBefore + 1);
+  EXPECT_EQ(settingEvents().back(), "me_setting_change_head");
+
+  settingChooseSource(0);
+  auto picker = settingPicker();
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->sourceType(), ui::ImagePickerSourceType::PhotoLibrary);
+  EXPECT_TRUE(picker->allowsEditing());
+  picker->cancel();
+  clock_.advance(1s);
+  EXPECT_FALSE(page_->presentedViewController());
+  EXPECT_EQ(sent(), 0u);
+  EXPECT_EQ(headChanges, 0);
+}
+
+TEST_F(QLMineSettingViewControllerTest, AMissingCameraIsSaidAndNothingOpens) {
+  settingChooseSource(1);
+  EXPECT_FALSE(page_->presentedViewController());
+  const auto alerts = ui::AlertView::visibleAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->title(), "提示");
+  EXPECT_EQ(alerts[0]->message(), "该设备没有摄像头");
+  EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "确定");
+  ui::TouchDriver::tap(*alerts[0]->buttonAtIndex(0));
+  clock_.advance(1s);
+}
+
+TEST_F(QLMineSettingViewControllerTest, ANewAvatarIsUploadedRegisteredAndCachedUnderItsAddress) {
+  struct Case {
+    const char* name;
+    bool validToken;
+  };
+  for (const Case c : {Case{"token requested", false}, Case{"stored token", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = sent();
+    headChanges = 0;
+    if (c.validToken) settingStoreToken(4102444800);  // 2100
+    else std::filesystem::remove(QLUploadService::getUploadAddress(kQLUploadTypeAvatar));
+
+    settingPick(640, 640);
+    EXPECT_FALSE(page_->presentedViewController());
+    EXPECT_EQ(settingCell(0, 0)->headImageView()->image()->size(), (gfx::Size{150, 150}));
+    if (!c.validToken) {
+      ASSERT_EQ(settingPaths(before), (std::vector<std::string>{"GET /parent/user/get-qiniu-token"}));
+      settingRespond(last(), 200,
+                     R"({"code":99999,"data":{"token":"fresh","domainName":"http://files.test","expiredTimeStamp":4102444800}})");
+    }
+    settingWaitForRequestTo(kSettingUploadEndpoint);
+    const std::string key = settingFormKey(last());
+    settingRespond(last(), 200, Json{{"key", key}}.dump());
+    const std::string address = "http://files.test/" + key;
+    settingWaitForRequestTo("/parent/user/modify-info");
+    ASSERT_EQ(last().method(), "POST");
+    EXPECT_EQ(Json::parse(last().body()).value("headphoto", ""), address);
+    settingRespond(last(), 200,
+                   Json{{"code", 99999}, {"data", {{"userId", "7"}, {"token", "c0ffee"}, {"headPhoto", address}}}}.dump());
+    ASSERT_TRUE(waitFor([&] { return headChanges == 1; }));
+    EXPECT_EQ(shownTip(), "头像更新成功");
+    EXPECT_EQ(QLUserService::sharedUserService().user()->avatar(), address);
+    auto cached = webimage::ImageCache::shared().imageFromMemoryCache(address);
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->size(), (gfx::Size{150, 150}));
+    EXPECT_EQ(headChanges, 1);
+    clock_.advance(3s);
+  }
+}
+
+TEST_F(QLMineSettingViewControllerTest, AFailedUploadOrRequestSaysSoAndShowsTheStoredAvatarAgain) {
+  struct Case {
+    const char* name;
+    bool uploadFails;
+  };
+  for (const Case c : {Case{"upload", true}, Case{"request", false}}) {
+    SCOPED_TRACE(c.name);
+    settingStoreToken(4102444800);
+    const auto avatarBefore = QLUserService::sharedUserService().user()->avatar();
+    settingPick(100, 100);
+    settingWaitForRequestTo(kSettingUploadEndpoint);
+    if (c.uploadFails) {
+      settingRespond(last(), 500, "{}");
+    } else {
+      settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
+      settingWaitForRequestTo("/parent/user/modify-info");
+      ASSERT_EQ(last().method(), "POST");
+      settingRespond(last(), 200, R"({"code":20100,"msg":"不行"})");
+    }
+    ASSERT_TRUE(waitFor([&] { return shownTip() == "头像更新失败"; }));
+    EXPECT_EQ(QLUserService::sharedUserService().user()->avatar(), avatarBefore);
+    EXPECT_EQ(settingCell(0, 0)->headImageView()->image(), SimImageCache::imageNamed("default_student_head", true));
+    EXPECT_EQ(headChanges, 0);
+    clock_.advance(3s);
+  }
+}
+
+TEST_F(QLMineSettingViewControllerTest, SignOutAsksFirstThenSignsOutLocallyWhateverTheServerSays) {
+  struct Case {
+    const char* name;
+    int choice;  // 0 取消, 1 确认
+    std::optional<int> status;
+  };
+  const Case cases[] = {{"cancelled", 0, std::nullopt}, {"server answers", 1, 200}, {"logout fails", 1, 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qltest::SignedInUser again;
+    const std::size_t before = sent();
+    const auto eventsBefore = settingEvents().size();
+    ui::TouchDriver::tap(*page_->quitButton());
+    clock_.advance(1s);
+    auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), "确认要退出吗？");
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "取消");
+    EXPECT_EQ(alerts[0]->buttonTitleAtIndex(1), "确认");
+    ui::TouchDriver::tap(*alerts[0]->buttonAtIndex(c.choice));
+    if (!c.status) {
+      clock_.advance(1s);
+      EXPECT_EQ(sent(), before);
+      EXPECT_EQ(settingEvents().size(), eventsBefore);
+      EXPECT_TRUE(QLUserService::sharedUserService().userAvailable());
+      continue;
+    }
+    EXPECT_EQ(shownTip(), "退出中...");
+    ASSERT_EQ(settingEvents().size(), eventsBefore + 1);
+    EXPECT_EQ(settingEvents().back(), "me_setting_logout");
+    ASSERT_EQ(settingPaths(before), (std::vector<std::string>{"GET /parent/user/logout"}));
+    settingRespond(last(), *c.status, R"({"code":99999,"data":{}})");
+    ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().userAvailable(); }));
+    clock_.advance(1s);
+    EXPECT_EQ(shownTip(), "");
+    EXPECT_EQ(settingEvents().size(), eventsBefore + 1);
+  }
+}
+
+}  // namespace
