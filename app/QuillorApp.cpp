@@ -6,6 +6,8 @@
 #include "features/account/QLStartLoginViewController.h"
 #include "features/child/QLChildActivityViewController.h"
 #include "features/feed/QLFeedStatusViewController.h"
+#include "features/mine/QLMineSettingViewController.h"
+#include "features/mine/QLMineViewController.h"
 #include "features/park/QLLearningParkViewController.h"
 #include "kit/View+HitTestExtensions.h"
 #include "kit/ViewController+QLCustomNavBar.h"
@@ -24,6 +26,11 @@ void QLRegisterClassLoadHooks() {
     auto startLogin = std::make_shared<QLStartLoginViewController>();
     startLogin->setDidSucessBlock(std::move(didSucessBlock));
     return std::shared_ptr<ui::ViewController>(startLogin);
+  });
+  QLMineViewController::setSettingScreenMaker([](std::function<void()> userHeadImageChangeBlock) {
+    auto settings = std::make_shared<QLMineSettingViewController>();
+    settings->setUserHeadImageChangeBlock(std::move(userHeadImageChangeBlock));
+    return std::shared_ptr<ui::ViewController>(settings);
   });
 }
 

@@ -70,7 +70,7 @@ void QLMineSettingViewController::setupSettingTableView() {
   // The bar is translucent over the page: the rows start under it, where the phone's
   // automatic scroll-view inset puts them.
   if (auto navigation = navigationController()) {
-    const double barBottom = navigation->navigationBar()->frame().maxY();
+    const double barBottom = navigation->shownNavigationBarFrame().maxY();
     settingTableView_->setContentInset({barBottom, 0, 0, 0});
     settingTableView_->setContentOffset({0, -barBottom});
   }

@@ -25,9 +25,9 @@ class QLMineViewController : public QLBaseViewController,
  public:
   static constexpr double kHeaderHeight = 180;
 
-  // Makes the settings screen, given what it calls when the parent's avatar has changed.
-  // The settings screen lives in its own file set and registers itself when the app's
-  // classes load; until then the avatar and the "设置" row open nothing.
+  // Makes the settings screen, given what it calls when the parent's avatar has changed. Set
+  // when the app's classes load, so tests can put a screen of their own in its place; while
+  // unset the avatar and the "设置" row open nothing.
   using SettingScreenMaker =
       std::function<std::shared_ptr<ui::ViewController>(std::function<void()> userHeadImageChangeBlock)>;
   static void setSettingScreenMaker(SettingScreenMaker maker);

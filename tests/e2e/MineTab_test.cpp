@@ -12,6 +12,7 @@
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
 #include "features/mine/QLMineCell.h"
+#include "features/mine/QLMineSettingViewController.h"
 #include "features/mine/QLMineViewController.h"
 #include "features/web/QLBookStoreVC.h"
 #include "kit/CircleHeadView.h"
@@ -102,6 +103,9 @@ TEST_F(MineTabTest, TheParentsHeaderAndRowsThenTheMallAndTheRating) {
   ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
   EXPECT_EQ(ui::Application::shared().openedURLs().back(), "itms-apps://itunes.apple.com/app/id1183402017");
   EXPECT_EQ(mineNavigation()->viewControllers().size(), 1u);
+
+  ASSERT_EQ(runMineScript("tap \"设置\"\nadvance 1s\nexpect \"更换头像\"\n"), "");
+  EXPECT_TRUE(std::dynamic_pointer_cast<QLMineSettingViewController>(mineNavigation()->topViewController()));
 }
 
 TEST_F(MineTabTest, AFailingUserInfoLeavesTheListEmptyAndSaysNothing) {

@@ -62,6 +62,9 @@ class NavigationController : public ViewController {
   const std::shared_ptr<NavigationBar>& navigationBar();
   bool isNavigationBarHidden() const { return barHidden_; }
   void setNavigationBarHidden(bool hidden, bool animated);
+  // Where the bar sits while shown, even while it is hidden: a screen pushed from one that
+  // hides the bar lays itself out before the bar comes back.
+  gfx::Rect shownNavigationBarFrame() const { return barFrame(false); }
 
   std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<NavigationControllerDelegate> d) { delegate_ = std::move(d); }

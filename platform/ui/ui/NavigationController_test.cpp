@@ -164,6 +164,14 @@ TEST_F(NavigationControllerTest, TransitionHandlerIsFoundByNameAndDrivesAnyRecog
   EXPECT_EQ(targets[0].name, "handleNavigationTransition:");
 }
 
+TEST_F(NavigationControllerTest, TheShownBarFrameHoldsWhileTheBarIsHidden) {
+  const gfx::Rect shown{0, 20, window->bounds().width(), 44};
+  EXPECT_EQ(nav->shownNavigationBarFrame(), shown);
+  nav->setNavigationBarHidden(true, false);
+  EXPECT_EQ(nav->navigationBar()->frame().maxY(), 0);
+  EXPECT_EQ(nav->shownNavigationBarFrame(), shown);
+}
+
 TEST_F(NavigationControllerTest, HookShowsTheBarAgainForTheNewTop) {
   ViewController::addViewWillAppearHook([](ViewController& vc, bool) {
     auto n = vc.navigationController();
