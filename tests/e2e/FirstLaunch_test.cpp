@@ -15,6 +15,8 @@
 #include "features/account/QLUserGuideManager.h"
 #include "fnd/RunLoop.h"
 #include "fnd/UserDefaults.h"
+#include "gfx/Color.h"
+#include "gfx/Image.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
 #include "tools/demo-server/DemoServer.h"
@@ -90,6 +92,50 @@ TEST_F(FirstLaunchTest, TheGuideComesFirstOnceAndTheStartScreenAfterIt) {
   output << in.rdbuf();
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
   EXPECT_EQ(output.str().find("陪伴孩子成长"), std::string::npos) << output.str();
+}
+
+// A new user's whole first run in the simulator, as a process of its own: the guide, the
+// sign-in, the mine tab, a photo of the device's folder as the avatar, and the sign-out.
+TEST_F(FirstLaunchTest, AFirstRunThroughTheMineTabChangesTheAvatarAndSignsOut) {
+  const fs::path photos = home_ / "photos";
+  fs::create_directories(photos);
+  // The picker lists the folder by name: the blue one is the first thumbnail.
+  std::ofstream(photos / "a.jpg", std::ios::binary)
+      << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(0, 0, 255))->encodeJPEG(0.9);
+  std::ofstream(photos / "b.jpg", std::ios::binary)
+      << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(255, 0, 0))->encodeJPEG(0.9);
+  const fs::path appHome = home_ / "app";
+  const fs::path settingsShot = home_ / "settings.png";
+  const fs::path script = home_ / "first-run.sim";
+  // The first thumbnail's centre: 2 + 91.25 / 2 across, under the 64-point bar.
+  std::ofstream(script) << "advance 100ms\nscreenshot " << (home_ / "guide.png").string() << "\n"
+                        << "drag 350 300 25 300\nadvance 1s\ndrag 350 300 25 300\nadvance 1s\n"
+                        << "tap \"立即体验\"\nadvance 20ms\nexpect \"免费注册\"\n"
+                        << "tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13812345678\"\n"
+                        << "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\n"
+                        << "tap \"我的\"\nwait 1s\nexpect \"李静\"\nexpect \"Fennimo商城\"\n"
+                        << "screenshot " << (home_ / "mine.png").string() << "\n"
+                        << "tap \"设置\"\nadvance 1s\ntap \"更换头像\"\nadvance 1s\ntap \"相册\"\nadvance 1s\n"
+                        << "tap 47 111\nwait 2s\nscreenshot " << settingsShot.string() << "\n"
+                        << "tap \"退出当前的账号\"\nadvance 1s\ntap \"确认\"\nwait 1s\nadvance 1s\n"
+                        << "expect \"免费注册\"\n";
+  const fs::path out = home_ / "first-run.out";
+  const std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + appHome.string() +
+                              "' --device iphone6 --photos '" + photos.string() + "' --script '" + script.string() +
+                              "' >'" + out.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(out);
+  std::stringstream output;
+  output << in.rdbuf();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
+
+  // The avatar row's round picture (its centre near 330, 115 points at @2x) is the blue photo.
+  auto shot = gfx::Image::decodeFile(settingsShot.string(), 2);
+  ASSERT_TRUE(shot);
+  const gfx::Color centre = shot->pixelColor(2 * 330, 2 * 115);
+  EXPECT_GT(centre.b, 0.8);
+  EXPECT_LT(centre.r, 0.2);
+  EXPECT_LT(centre.g, 0.2);
 }
 
 }  // namespace
