@@ -7,7 +7,6 @@
 #include "core/util/String+QLPhoneNumber.h"
 #include "core/util/View+SimCategory.h"
 #include "features/account/QLAssociationSteps.h"
-#include "fnd/Text.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -95,11 +94,8 @@ void QLAssociationViewController::textFieldTextDidChanged(QLTextField&) {
 
 bool QLAssociationViewController::shouldChangeCharacters(ui::TextField& field, gfx::TextRange,
                                                          const std::string& replacement) {
-  if (replacement.empty()) return true;
-  // What the field holds decides, so a paste below the limit is taken whole.
-  const std::size_t held = fnd::utf16Length(field.text());
-  if (&field == phoneTextField_.get()) return held < kMobileLimit;
-  if (&field == pwdTextField_.get()) return held < kPasswordLimit;
+  if (&field == phoneTextField_.get()) return typingFits(field, replacement, kMobileLimit);
+  if (&field == pwdTextField_.get()) return typingFits(field, replacement, kPasswordLimit);
   return true;
 }
 

@@ -57,9 +57,8 @@ void QLFindPwdThirdStepViewController::textFieldTextDidChanged(QLTextField&) {
 
 bool QLFindPwdThirdStepViewController::shouldChangeCharacters(ui::TextField& field, gfx::TextRange,
                                                               const std::string& replacement) {
-  if (replacement.empty()) return true;
   if (&field != pwdTextField_.get() && &field != confirmPwdTextField_.get()) return true;
-  return fnd::utf16Length(field.text()) < kPasswordLimit;
+  return typingFits(field, replacement, kPasswordLimit);
 }
 
 void QLFindPwdThirdStepViewController::didClickCompleteButton() {

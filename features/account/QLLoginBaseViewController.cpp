@@ -6,6 +6,7 @@
 #include "core/util/String+QLURL.h"
 #include "core/util/View+SimCategory.h"
 #include "fnd/SystemNotifications.h"
+#include "fnd/Text.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "kit/AlertView+QLHelper.h"
@@ -129,3 +130,8 @@ void QLLoginBaseViewController::didClickCallButton() {
 }
 
 std::shared_ptr<ui::View> QLLoginBaseViewController::backControl() { return backButton(); }
+
+bool QLLoginBaseViewController::typingFits(const ui::TextField& field, const std::string& replacement,
+                                           std::size_t limit) {
+  return replacement.empty() || fnd::utf16Length(field.text()) < limit;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,6 +54,12 @@ class QLLoginBaseViewController : public QLBaseViewController,
   std::shared_ptr<ui::View> backControl() override;
 
   std::string className() const override { return "QLLoginBaseViewController"; }
+
+ protected:
+  // The pages' typing limit: a deletion always passes, anything else only while the field
+  // holds fewer than `limit` characters. What the field holds decides, so a paste below the
+  // limit is taken whole.
+  static bool typingFits(const ui::TextField& field, const std::string& replacement, std::size_t limit);
 
  private:
   void registerNotifications();

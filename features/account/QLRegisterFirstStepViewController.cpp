@@ -55,11 +55,8 @@ void QLRegisterFirstStepViewController::viewDidLoad() {
 
 bool QLRegisterFirstStepViewController::shouldChangeCharacters(ui::TextField& field, gfx::TextRange,
                                                                const std::string& replacement) {
-  if (replacement.empty()) return true;
-  // What the field holds decides, so a paste below the limit is taken whole.
-  const std::size_t held = fnd::utf16Length(field.text());
-  if (&field == phoneTextField_.get()) return held < kMobileLimit;
-  if (&field == pwdTextField_.get()) return held < kPasswordLimit;
+  if (&field == phoneTextField_.get()) return typingFits(field, replacement, kMobileLimit);
+  if (&field == pwdTextField_.get()) return typingFits(field, replacement, kPasswordLimit);
   return true;
 }
 
