@@ -1,13 +1,38 @@
 #include "features/feed/QLFeedStatusViewController.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/model/QLUser.h"
+#include "core/net/QLCommonRequest.h"
 #include "core/portal/QLRootTabBarController.h"
 #include "core/portal/QLTabRootLink.h"
 #include "core/services/QLUserService.h"
+#include "core/services/UMengAnalyticsService.h"
+#include "core/util/SimImageCache.h"
+#include "core/util/View+QLTap.h"
 #include "features/account/QLAssociateView.h"
+#include "features/feed/QLFeedStatusCell.h"
+#include "features/feed/QLFeedStatusService.h"
+#include "fnd/RunLoop.h"
+#include "kit/QLEmptyView.h"
+#include "kit/QLInfiniteIndicator.h"
 #include "kit/QLNavigationController.h"
+#include "kit/QLPullToRefresh.h"
+#include "pulltorefresh/BackgroundView.h"
+#include "pulltorefresh/InfiniteScrollingView.h"
+#include "pulltorefresh/PullToRefreshView.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+
+namespace {
+constexpr double kFeedTriggerHeight = 30;
+// A praised row shows its new count once the button's bounce has begun.
+constexpr fnd::Seconds kPraiseReloadDelay{0.2};
+}  // namespace
+
+QLFeedStatusViewController::QLFeedStatusViewController() { setTitle("班群动态"); }
 
 void QLFeedStatusViewController::load() {
   static std::once_flag once;
@@ -23,10 +48,306 @@ void QLFeedStatusViewController::load() {
 
 void QLFeedStatusViewController::viewDidLoad() {
   QLBaseViewController::viewDidLoad();
+  view()->setBackgroundColor(gfx::Color::rgb(246, 246, 248));
+  view()->addSubview(feedListView());
+  std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
+  auto& center = fnd::NotificationCenter::defaultCenter();
+  // The next parent must never see the class page of the one before.
+  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
+    if (auto self = weak.lock()) self->clearFeed();
+  });
+  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
+    if (auto self = weak.lock()) self->showContentOrPrompt();
+  });
+  showContentOrPrompt();
+}
+
+void QLFeedStatusViewController::showContentOrPrompt() {
   auto user = QLUserService::sharedUserService().user();
-  if (user && user->hasAssociate()) return;
+  if (user && user->hasAssociate()) {
+    refreshFeedList();
+    return;
+  }
   std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
   QLAssociateView::showInView(view(), [weak] {
     if (auto self = weak.lock()) self->refreshFeedList();
   });
+}
+
+void QLFeedStatusViewController::clearFeed() {
+  statusService_ = nullptr;  // a new list; replies to the old one find no service
+  praisesInFlight_.clear();
+  unReadCount_ = 0;
+  layOutSubViewWithNewMessateView(false);
+  if (emptyView_) emptyView_->removeFromSuperview();
+  if (feedListView_) feedListView_->reloadData();
+}
+
+const std::shared_ptr<ui::TableView>& QLFeedStatusViewController::feedListView() {
+  if (feedListView_) return feedListView_;
+  const gfx::Rect screen = ui::Screen::main().bounds();
+  feedListView_ = std::make_shared<ui::TableView>(gfx::Rect{0, 0, screen.width(), screen.height()},
+                                                  ui::TableViewStyle::Plain);
+  feedListView_->setBackgroundColor(gfx::Color::clear());
+  feedListView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+  auto self = sharedAs<QLFeedStatusViewController>();
+  feedListView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+  feedListView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+  feedListView_->registerCell(QLFeedStatusCell::kReuseIdentifier, [](const std::string& identifier) {
+    return SimCommonCell::initWithStyle<QLFeedStatusCell>(ui::TableViewCellStyle::Default, identifier);
+  });
+  std::weak_ptr<QLFeedStatusViewController> weak = self;
+  auto refresh = pulltorefresh::PullToRefreshView::add(*feedListView_, kFeedTriggerHeight, [weak] {
+    if (auto s = weak.lock()) s->refreshFeedList();
+  });
+  auto more = pulltorefresh::InfiniteScrollingView::add(*feedListView_, kFeedTriggerHeight, [weak] {
+    if (auto s = weak.lock()) s->loadMoreFeedList();
+  });
+  more->setEnabled(false);
+  auto indicator = infinityIndicatorViewFromCurrentStyle();
+  more->backgroundView()->addSubview(indicator);
+  indicator->startAnimating();
+  auto pull = pullToRefreshViewFromCurrentStyle();
+  refresh->setDelegate(pull);
+  refresh->backgroundView()->addSubview(pull);
+  return feedListView_;
+}
+
+const std::shared_ptr<ui::View>& QLFeedStatusViewController::headerView() {
+  if (!headerView_) {
+    headerView_ = std::make_shared<ui::View>(gfx::Rect{0, 0, ui::Screen::main().bounds().width(), 0});
+    headerView_->setBackgroundColor(gfx::Color::clear());
+  }
+  return headerView_;
+}
+
+const std::shared_ptr<ui::Label>& QLFeedStatusViewController::messageLabel() {
+  if (!messageLabel_) {
+    messageLabel_ = std::make_shared<ui::Label>(gfx::Rect{25, 0, 120, 12});
+    messageLabel_->setTextColor(gfx::Color::whiteColor());
+    messageLabel_->setFont(gfx::Font::systemFont(13));
+  }
+  return messageLabel_;
+}
+
+const std::shared_ptr<ui::View>& QLFeedStatusViewController::messageView() {
+  if (messageView_) return messageView_;
+  const gfx::Rect header = headerView()->frame();
+  messageView_ = std::make_shared<ui::View>(gfx::Rect{0, header.maxY(), header.width(), kMessageViewHeight});
+  messageView_->setBackgroundColor(gfx::Color::rgb(39, 184, 244));
+  messageIcon_ = std::make_shared<ui::ImageView>(SimImageCache::imageNamed("icon_new_message", true));
+  messageArrow_ = std::make_shared<ui::ImageView>(SimImageCache::imageNamed("icon_right_arrow", true));
+  messageView_->addSubview(messageIcon_);
+  messageView_->addSubview(messageLabel());
+  messageView_->addSubview(messageArrow_);
+  std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
+  messageText_.subscribe(weak, [weak](const std::string& text) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->messageLabel_->setText(text);
+    self->layOutMessageBar();
+  });
+  ql_addTapAction(*messageView_, [weak](ui::GestureRecognizer&) {
+    if (auto self = weak.lock()) self->didTapNewMessageView();
+  }, weak);
+  return messageView_;
+}
+
+void QLFeedStatusViewController::layOutMessageBar() {
+  const double middle = kMessageViewHeight / 2;
+  messageLabel_->sizeToFit();
+  const gfx::Rect text = messageLabel_->frame();
+  const double barWidth = messageView_->bounds().width();
+  messageLabel_->setFrame({(barWidth - text.width()) / 2, middle - text.height() / 2, text.width(), text.height()});
+  const gfx::Rect label = messageLabel_->frame();
+  const gfx::Rect icon = messageIcon_->frame();
+  messageIcon_->setFrame({label.x() - 6 - icon.width(), middle - icon.height() / 2, icon.width(), icon.height()});
+  const gfx::Rect arrow = messageArrow_->frame();
+  messageArrow_->setFrame({label.maxX() + 4, middle - arrow.height() / 2, arrow.width(), arrow.height()});
+}
+
+const std::shared_ptr<QLEmptyView>& QLFeedStatusViewController::emptyView() {
+  if (!emptyView_) {
+    emptyView_ = std::make_shared<QLEmptyView>(gfx::Rect{0, 0, view()->bounds().width(), view()->bounds().height()});
+    emptyView_->setIconImage(SimImageCache::imageNamed("icon_status_empty", true));
+    emptyView_->setTip("暂无老师发布动态");
+  }
+  return emptyView_;
+}
+
+const std::shared_ptr<QLFeedStatusService>& QLFeedStatusViewController::statusService() {
+  if (!statusService_) {
+    statusService_ = std::make_shared<QLFeedStatusService>();
+    statusService_->loadParameters().setInView(view());
+  }
+  return statusService_;
+}
+
+void QLFeedStatusViewController::refreshFeedList() {
+  auto& service = statusService();
+  service->loadParameters().setRequestType(service->layoutItems().empty() ? 1 : 0);
+  service->loadParameters().setLoadType(0);
+  fetchStatusListWithMinFragmentID("0");
+}
+
+void QLFeedStatusViewController::loadMoreFeedList() {
+  auto& service = statusService();
+  service->loadParameters().setRequestType(0);
+  service->loadParameters().setLoadType(1);
+  std::string cursor = "0";
+  if (!service->layoutItems().empty()) {
+    const std::string last = service->layoutItems().back()->feedStatus()->fragmentID();
+    if (!last.empty()) cursor = last;
+  }
+  fetchStatusListWithMinFragmentID(cursor);
+}
+
+void QLFeedStatusViewController::fetchStatusListWithMinFragmentID(const std::string& minFragmentID) {
+  std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
+  auto service = statusService();
+  const long long loadType = service->loadParameters().loadType();
+  service->fetchFeedStatusWithClassID(
+      "", minFragmentID,
+      [weak, service, loadType](const fnd::OptionalError& error, long long unreadCount, bool applied) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (error) {
+          QLCommonRequest::showCommonErrorInfo(*error);
+        } else if (applied && service == self->statusService_) {
+          auto& table = self->feedListView();
+          pulltorefresh::InfiniteScrollingView::of(*table)->setEnabled(service->hasMore());
+          self->unReadCount_ = unreadCount;
+          if (unreadCount <= 0) {
+            self->layOutSubViewWithNewMessateView(false);
+          } else {
+            self->layOutSubViewWithNewMessateView(true);
+            self->messageText_.setValue("您有" + std::to_string(unreadCount) + "条新消息");
+          }
+          self->emptyView()->removeFromSuperview();
+          if (service->layoutItems().empty()) self->headerView()->addSubview(self->emptyView());
+          table->setTableHeaderView(self->headerView());
+          table->reloadData();
+        }
+        // Each request ends the indicator that started it.
+        auto& table = self->feedListView();
+        if (loadType != 0) {
+          pulltorefresh::InfiniteScrollingView::of(*table)->endLoadingMore();
+        } else {
+          pulltorefresh::PullToRefreshView::of(*table)->endRefreshing();
+        }
+      });
+}
+
+void QLFeedStatusViewController::layOutSubViewWithNewMessateView(bool show) {
+  if (!isViewLoaded()) return;
+  auto& bar = messageView();
+  const bool shown = bar->superview() == view();
+  const gfx::Rect bounds = view()->bounds();
+  auto& table = feedListView();
+  if (show && !shown) {
+    bar->setFrame({0, kNavigationBarBottom, bar->frame().width(), kMessageViewHeight});
+    view()->addSubview(bar);
+    table->setFrame({bounds.x(), bounds.y(), bounds.width(), bounds.height() - kMessageViewHeight});
+    const double top = kNavigationBarBottom + kMessageViewHeight;
+    table->setContentInset({top, 0, 0, 0});
+    table->setScrollIndicatorInsets({top, 0, 0, 0});
+  } else if (!show && shown) {
+    bar->removeFromSuperview();
+    table->setFrame({bounds.x(), bounds.y(), bounds.width(), bounds.height() - kMessageViewHeight});
+    table->setScrollIndicatorInsets({});
+    table->setContentInset({kNavigationBarBottom, 0, 0, 0});
+  }
+}
+
+void QLFeedStatusViewController::didTapNewMessageView() {
+  UMengAnalyticsService::eventWithType(kEventNewMessage);
+  layOutSubViewWithNewMessateView(false);
+}
+
+std::size_t QLFeedStatusViewController::numberOfRows(ui::TableView&, std::size_t) {
+  return statusService_ ? statusService_->layoutItems().size() : 0;
+}
+
+std::optional<double> QLFeedStatusViewController::heightForRow(ui::TableView&, ui::IndexPath indexPath) {
+  if (!statusService_ || indexPath.row >= statusService_->layoutItems().size()) return 0.0;
+  return statusService_->layoutItems()[indexPath.row]->height();
+}
+
+std::shared_ptr<ui::TableViewCell> QLFeedStatusViewController::cellForRow(ui::TableView& tableView,
+                                                                           ui::IndexPath indexPath) {
+  auto cell = std::dynamic_pointer_cast<QLFeedStatusCell>(
+      tableView.dequeueReusableCell(QLFeedStatusCell::kReuseIdentifier, indexPath));
+  cell->setDelegate(std::static_pointer_cast<QLFeedStatusCellOprationDelegate>(
+      sharedAs<QLFeedStatusViewController>()));
+  cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+  if (statusService_ && indexPath.row < statusService_->layoutItems().size()) {
+    cell->setLayout(statusService_->layoutItems()[indexPath.row]);
+    cell->setLineOffX(0);
+    cell->setBShowTopDivideLine(indexPath.row != 0);
+  }
+  return cell;
+}
+
+bool QLFeedStatusViewController::shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) {
+  return !praisesInFlight_.count(status->fragmentID());
+}
+
+void QLFeedStatusViewController::didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) {
+  auto service = statusService();
+  const std::string id = status->fragmentID();
+  if (service->indexOfStatusWithStatusID(id) == QLFeedStatusService::kNotFound) return;
+  // The state before the tap, which a refusal restores whatever else happened meanwhile.
+  const bool likedBefore = !status->isLike();
+  const long long countBefore = status->prizeNum();
+  applyPraise(status, status->isLike(),
+              std::max<long long>(0, countBefore + (status->isLike() ? 1 : -1)));
+  praisesInFlight_.insert(id);
+  service->loadParameters().setRequestType(0);
+  std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
+  service->praise(status->isLike(), id, [weak, service, status, likedBefore, countBefore](const fnd::OptionalError& error) {
+    auto self = weak.lock();
+    if (!self) return;
+    self->praisesInFlight_.erase(status->fragmentID());
+    if (!error) return;
+    QLCommonRequest::showCommonErrorInfo(*error);
+    if (service == self->statusService_) self->applyPraise(status, likedBefore, countBefore);
+  });
+}
+
+void QLFeedStatusViewController::applyPraise(const std::shared_ptr<QLFeedStatusModel>& status, bool isLike,
+                                             long long prizeNum) {
+  status->setIsLike(isLike);
+  status->setPrizeNum(prizeNum);
+  UMengAnalyticsService::eventWithType(isLike ? kEventPraise : kEventUnpraise);
+  const std::size_t index = statusService_->indexOfStatusWithStatusID(status->fragmentID());
+  if (index == QLFeedStatusService::kNotFound) return;
+  std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
+  const std::string id = status->fragmentID();
+  statusService_->updateLayout(statusService_->layoutItems()[index], [weak, id](const auto&) {
+    fnd::mainQueue().after(kPraiseReloadDelay, [weak, id] {
+      if (auto self = weak.lock()) self->reloadRowOfStatus(id);
+    });
+  });
+}
+
+void QLFeedStatusViewController::reloadRowOfStatus(const std::string& fragmentID) {
+  if (!statusService_ || !feedListView_) return;
+  const std::size_t index = statusService_->indexOfStatusWithStatusID(fragmentID);
+  if (index == QLFeedStatusService::kNotFound || index >= feedListView_->numberOfRows(0)) return;
+  feedListView_->reloadRows({ui::IndexPath{0, index}}, ui::TableViewRowAnimation::None);
+}
+
+void QLFeedStatusViewController::didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>& status) {
+  if (statusService()->indexOfStatusWithStatusID(status->fragmentID()) == QLFeedStatusService::kNotFound) return;
+  UMengAnalyticsService::eventWithType(kEventCommentButton);
+}
+
+void QLFeedStatusViewController::didClickCommentView(const std::shared_ptr<QLFeedStatusModel>& status) {
+  if (statusService()->indexOfStatusWithStatusID(status->fragmentID()) == QLFeedStatusService::kNotFound) return;
+  UMengAnalyticsService::eventWithType(kEventCommentView);
+}
+
+void QLFeedStatusViewController::didClickBrowsePhoto(const std::shared_ptr<QLFeedStatusModel>& status) {
+  if (statusService()->indexOfStatusWithStatusID(status->fragmentID()) == QLFeedStatusService::kNotFound) return;
+  UMengAnalyticsService::eventWithType(kEventBrowsePhoto);
 }

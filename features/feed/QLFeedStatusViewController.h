@@ -1,21 +1,105 @@
 #pragma once
+#include <cstddef>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "core/portal/QLPortalable.h"
 #include "core/util/QLBaseViewController.h"
+#include "core/util/QLObservedProperty.h"
+#include "features/feed/QLFeedStatusCellOprationDelegate.h"
+#include "fnd/NotificationCenter.h"
+#include "ui/TableView.h"
 
-// The root of the feed tab: the class feed. Reachable by the "/feedstatus" link.
-class QLFeedStatusViewController : public QLBaseViewController, public QLPortalable {
+class QLEmptyView;
+class QLFeedStatusService;
+namespace ui {
+class ImageView;
+class Label;
+}  // namespace ui
+
+// The root of the feed tab, "班群动态": the class page's statuses, page by page, with a bar
+// of new replies on top while the server reports unread ones. Reachable by the
+// "/feedstatus" link. Without a linked child the link prompt covers the feed until one is
+// linked. A sign-out empties the feed; the next parent's sign-in loads it afresh.
+//
+// A praise shows at once and is undone when the server refuses: the status returns to the
+// like state and count it had before the tap. While a status's praise request is on its way
+// further taps on its button change nothing. Rows are reloaded by the status's id when the
+// reload runs, so a list that changed meanwhile never gets a wrong or missing row reloaded.
+class QLFeedStatusViewController : public QLBaseViewController,
+                                   public QLPortalable,
+                                   public ui::TableViewDataSource,
+                                   public ui::TableViewDelegate,
+                                   public QLFeedStatusCellOprationDelegate {
  public:
+  static constexpr double kMessageViewHeight = 36;
+  static constexpr double kNavigationBarBottom = 64;
+  // Analytics events.
+  static constexpr long long kEventBrowsePhoto = 8;
+  static constexpr long long kEventPraise = 10;
+  static constexpr long long kEventUnpraise = 11;
+  static constexpr long long kEventCommentButton = 12;
+  static constexpr long long kEventCommentView = 13;
+  static constexpr long long kEventNewMessage = 16;
+
+  QLFeedStatusViewController();
+
   // Registers the "/feedstatus" link with the portal; later calls change nothing.
   static void load();
 
-  // Without a linked child the link prompt covers the feed until one is linked.
   void viewDidLoad() override;
-  // Fetches the feed again. The feed list itself is not built yet: nothing to fetch into.
-  void refreshFeedList() {}
+
+  const std::shared_ptr<ui::TableView>& feedListView();
+  const std::shared_ptr<ui::View>& headerView();
+  const std::shared_ptr<ui::View>& messageView();
+  const std::shared_ptr<ui::Label>& messageLabel();
+  const std::shared_ptr<QLEmptyView>& emptyView();
+  const std::shared_ptr<QLFeedStatusService>& statusService();
+  long long unReadCount() const { return unReadCount_; }
+
+  void refreshFeedList();
+  void loadMoreFeedList();
+  void fetchStatusListWithMinFragmentID(const std::string& minFragmentID);
+  void layOutSubViewWithNewMessateView(bool show);
+  void didTapNewMessageView();
+
+  // Table.
+  std::size_t numberOfRows(ui::TableView&, std::size_t section) override;
+  std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  std::optional<double> heightForRow(ui::TableView&, ui::IndexPath indexPath) override;
+
+  // Cell taps. The lists and the picture browser they lead to come with their own screens;
+  // until then the taps send their events only.
+  bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
+  void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
+  void didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
+  void didClickCommentView(const std::shared_ptr<QLFeedStatusModel>& status) override;
+  void didClickBrowsePhoto(const std::shared_ptr<QLFeedStatusModel>& status) override;
 
   std::string rootViewControllerClassName() const override { return className(); }
   bool needSignIn() const override { return true; }
   std::string className() const override { return "QLFeedStatusViewController"; }
+
+ private:
+  void showContentOrPrompt();
+  void clearFeed();
+  void applyPraise(const std::shared_ptr<QLFeedStatusModel>& status, bool isLike, long long prizeNum);
+  void reloadRowOfStatus(const std::string& fragmentID);
+  void layOutMessageBar();
+
+  std::shared_ptr<ui::TableView> feedListView_;
+  std::shared_ptr<ui::View> headerView_;
+  std::shared_ptr<ui::View> messageView_;
+  std::shared_ptr<ui::Label> messageLabel_;
+  // The bar's text; the bar lays itself out around every new one.
+  QLObservedProperty<std::string> messageText_;
+  std::shared_ptr<ui::ImageView> messageIcon_;
+  std::shared_ptr<ui::ImageView> messageArrow_;
+  std::shared_ptr<QLEmptyView> emptyView_;
+  std::shared_ptr<QLFeedStatusService> statusService_;
+  long long unReadCount_ = 0;
+  std::set<std::string> praisesInFlight_;  // by fragmentID
+  fnd::ObserverToken didLoginObserver_;
+  fnd::ObserverToken didLogoutObserver_;
 };

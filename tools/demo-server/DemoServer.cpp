@@ -16,6 +16,7 @@
 #include "tools/demo-server/DevicePaths.h"
 #include "tools/demo-server/PasswordAndFeedbackPaths.h"
 #include "tools/demo-server/ProfilePaths.h"
+#include "tools/demo-server/FeedPaths.h"
 #include "tools/demo-server/RequestVerifier.h"
 
 namespace {
@@ -110,6 +111,7 @@ struct DemoServer::Impl {
   DemoDevices devices;
   std::unique_ptr<DemoProfile> profile;
   std::unique_ptr<DemoFeedback> feedback;
+  std::unique_ptr<DemoFeed> feed;
 
   // Keeps `in` in the request log.
   void record(const httplib::Request& in);
@@ -300,11 +302,15 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   impl_->accounts->setResourceBase([this] { return baseURL(); });
   impl_->profile = std::make_unique<DemoProfile>(*impl_->accounts, [this] { return baseURL(); });
   impl_->feedback = std::make_unique<DemoFeedback>(*impl_->accounts);
+  impl_->feed = std::make_unique<DemoFeed>(
+      impl_->data.contains("feed") ? impl_->data.at("feed") : fnd::Json(), *impl_->accounts,
+      [this] { return baseURL(); });
   addAppPaths(*this);
   addAccountPaths(*this);
   addDevicePaths(*this);
   addProfilePaths(*this);
   addPasswordAndFeedbackPaths(*this);
+  addFeedPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
@@ -403,6 +409,8 @@ void DemoServer::handleResource(const std::string& route, ResourceHandler handle
 const DemoData& DemoServer::data() const { return impl_->data; }
 
 DemoProfile& DemoServer::profile() { return *impl_->profile; }
+
+DemoFeed& DemoServer::feed() { return *impl_->feed; }
 
 DemoAccounts& DemoServer::accounts() { return *impl_->accounts; }
 

@@ -12,6 +12,7 @@
 #include "tools/demo-server/DemoDevices.h"
 #include "tools/demo-server/DemoFeedback.h"
 #include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoFeed.h"
 #include "tools/demo-server/DemoProfile.h"
 #include "tools/demo-server/DemoReply.h"
 #include "tools/demo-server/DemoRequest.h"
@@ -86,6 +87,8 @@ class DemoServer {
   DemoDevices& devices();
   // The profile, the storage and the server's pictures.
   DemoProfile& profile();
+  // The class page of the feed paths.
+  DemoFeed& feed();
   // The feedback parents have sent.
   DemoFeedback& feedback();
 

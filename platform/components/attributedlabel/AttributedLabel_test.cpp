@@ -53,4 +53,43 @@ TEST(AttributedLabelTest, VerticalAlignmentPlacesTheText) {
   }
 }
 
+TEST(AttributedLabelTest, LinksAreFoundOnTheDrawnLinesAndOnlyWholeLinesDraw) {
+  // 60 wide: "今天作业" on the first line, "已经完成" on the second.
+  auto label = std::make_shared<AttributedLabel>(gfx::Rect{0, 0, 60, 60});
+  label->setFont(gfx::Font::systemFont(14));
+  label->setNumberOfLines(0);
+  label->setVerticalAlignment(VerticalAlignment::Top);
+  label->setText(kAttributedLabelText);
+  gfx::TextAttributes bold;
+  bold.font = gfx::Font::boldSystemFont(14);
+  gfx::TextAttributes pressed;
+  pressed.color = gfx::Color::red();
+  label->setLinkAttributes(bold);
+  label->setActiveLinkAttributes(pressed);
+  label->addLinkToURL("q://today", {0, 2});
+  label->addLinkToURL("q://done", {6, 2});
+  EXPECT_EQ(label->attributedText().attributesAt(0).font, gfx::Font::boldSystemFont(14));
+  EXPECT_EQ(label->attributedText().attributesAt(2).font, gfx::Font::systemFont(14));
+
+  struct Case {
+    gfx::Point point;
+    std::string url;  // empty: none
+  } cases[] = {
+      {{5, 10}, "q://today"}, {{20, 10}, "q://today"}, {{35, 10}, ""},
+      {{5, 29}, ""},           {{35, 29}, "q://done"},  {{35, 59}, ""},
+  };
+  for (const Case& c : cases) {
+    auto link = label->linkAtPoint(c.point);
+    EXPECT_EQ(link ? link->url : "", c.url) << c.point.x << "," << c.point.y;
+  }
+
+  // Only the lines that fit: three of 19.6 in 60, the third cut short.
+  gfx::Context context({60, 60}, 1);
+  label->draw(context, label->bounds());
+  ASSERT_EQ(context.operations().size(), 1u);
+  EXPECT_NEAR(context.operations()[0].rect.height(), 58.8, 1e-9);
+  label->setText("");
+  EXPECT_TRUE(label->links().empty());
+}
+
 }  // namespace

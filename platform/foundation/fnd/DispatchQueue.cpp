@@ -20,11 +20,25 @@ DispatchQueue::~DispatchQueue() {
 }
 
 void DispatchQueue::async(std::function<void()> work) {
+  Executor executor;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    work_.push_back(std::move(work));
+    if (executor_) {
+      executor = executor_;
+    } else {
+      work_.push_back(std::move(work));
+    }
+  }
+  if (executor) {
+    executor(std::move(work));
+    return;
   }
   wake_.notify_one();
+}
+
+void DispatchQueue::setExecutor(Executor executor) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  executor_ = std::move(executor);
 }
 
 void DispatchQueue::sync(const std::function<void()>& work) {

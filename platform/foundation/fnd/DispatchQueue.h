@@ -18,10 +18,16 @@ class DispatchQueue {
   DispatchQueue(const DispatchQueue&) = delete;
   DispatchQueue& operator=(const DispatchQueue&) = delete;
 
+  // Takes work in place of the workers.
+  using Executor = std::function<void(std::function<void()> work)>;
+
   void async(std::function<void()> work);
   // Runs `work` on the queue and waits for it; never call from the queue's own thread.
   void sync(const std::function<void()>& work);
   const std::string& label() const { return label_; }
+  // Hands every later async() to `executor` until it is reset with null: tests run the
+  // queue's work step by step, in an order they choose, against the main queue's.
+  void setExecutor(Executor executor);
 
  private:
   void workerLoop();
@@ -32,6 +38,7 @@ class DispatchQueue {
   std::deque<std::function<void()>> work_;
   std::vector<std::thread> workers_;
   bool stopping_ = false;
+  Executor executor_;
 };
 
 // The process-wide concurrent queue for background work (parsing, layout, decoding).

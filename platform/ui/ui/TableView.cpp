@@ -172,9 +172,15 @@ gfx::Rect TableView::rectForFooter(std::size_t section) const {
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAt(gfx::Point point) const {
-  for (std::size_t s = 0; s < sections_.size(); ++s)
-    for (std::size_t r = 0; r < sections_[s].rowY.size(); ++r)
-      if (rectForRow({s, r}).contains(point)) return IndexPath{s, r};
+  if (point.x < 0 || point.x >= bounds().width()) return std::nullopt;
+  for (std::size_t s = 0; s < sections_.size(); ++s) {
+    const auto& rows = sections_[s].rowY;
+    // The last row starting at or above the point; rows of no height before it are passed.
+    auto after = std::upper_bound(rows.begin(), rows.end(), point.y);
+    if (after == rows.begin()) continue;
+    const std::size_t r = static_cast<std::size_t>(after - rows.begin()) - 1;
+    if (point.y < rows[r] + sections_[s].rowHeight[r]) return IndexPath{s, r};
+  }
   return std::nullopt;
 }
 
@@ -196,10 +202,13 @@ void TableView::layoutRows() {
   std::vector<IndexPath> wanted;
   for (std::size_t s = 0; s < sections_.size(); ++s) {
     auto& sec = sections_[s];
-    for (std::size_t r = 0; r < sec.rowY.size(); ++r) {
+    // Rows are found by a search over their running offsets, so a long list costs the rows
+    // on screen, not all of them, at every offset change.
+    auto first = std::upper_bound(sec.rowY.begin(), sec.rowY.end(), visibleRect.minY());
+    std::size_t r = first == sec.rowY.begin() ? 0 : static_cast<std::size_t>(first - sec.rowY.begin()) - 1;
+    for (; r < sec.rowY.size() && sec.rowY[r] < visibleRect.maxY(); ++r) {
       if (sec.rowHeight[r] <= 0) continue;
-      double top = sec.rowY[r], bottom = top + sec.rowHeight[r];
-      if (bottom > visibleRect.minY() && top < visibleRect.maxY()) wanted.push_back({s, r});
+      if (sec.rowY[r] + sec.rowHeight[r] > visibleRect.minY()) wanted.push_back({s, r});
     }
   }
   // Cells that left the screen go back to the pool first, so the new rows can take them.
@@ -295,8 +304,53 @@ void TableView::reloadRows(const std::vector<IndexPath>& indexPaths, TableViewRo
       enqueue(it->second);
       visible_.erase(it);
     }
-  computeGeometry();
+  if (!shiftForReloadedRows(indexPaths)) computeGeometry();
   layoutRows();
+}
+
+bool TableView::shiftForReloadedRows(const std::vector<IndexPath>& indexPaths) {
+  auto source = dataSource();
+  if (!source || source->numberOfSections(*this) != sections_.size()) return false;
+  for (std::size_t s = 0; s < sections_.size(); ++s) {
+    if (source->numberOfRows(*this, s) != sections_[s].rowY.size()) return false;
+  }
+  for (auto& p : indexPaths) {
+    if (p.section >= sections_.size() || p.row >= sections_[p.section].rowY.size()) return false;
+  }
+  auto d = tableDelegate();
+  for (auto& p : indexPaths) {
+    auto& sec = sections_[p.section];
+    auto asked = d ? d->heightForRow(*this, p) : std::nullopt;
+    const double height = asked ? *asked : rowHeight_;
+    const double delta = height - sec.rowHeight[p.row];
+    if (delta == 0) continue;
+    sec.rowHeight[p.row] = height;
+    // Everything below the row moves by the change.
+    for (std::size_t r = p.row + 1; r < sec.rowY.size(); ++r) sec.rowY[r] += delta;
+    sec.footerY += delta;
+    for (std::size_t s = p.section + 1; s < sections_.size(); ++s) {
+      auto& later = sections_[s];
+      later.headerY += delta;
+      for (double& y : later.rowY) y += delta;
+      later.footerY += delta;
+    }
+    if (tableFooter_) {
+      gfx::Rect f = tableFooter_->frame();
+      tableFooter_->setFrame({f.x(), f.y() + delta, f.width(), f.height()});
+    }
+    setContentSize({contentSize().width, contentSize().height + delta});
+  }
+  for (auto& sec : sections_) {
+    if (sec.headerView && sec.headerView->superview().get() == this) {
+      gfx::Rect f = sec.headerView->frame();
+      sec.headerView->setFrame({f.x(), sec.headerY, f.width(), f.height()});
+    }
+    if (sec.footerView && sec.footerView->superview().get() == this) {
+      gfx::Rect f = sec.footerView->frame();
+      sec.footerView->setFrame({f.x(), sec.footerY, f.width(), f.height()});
+    }
+  }
+  return true;
 }
 
 void TableView::scrollToRow(IndexPath indexPath, TableViewScrollPosition position, bool animated) {

@@ -93,7 +93,8 @@ class TableView : public ScrollView {
   // Asks the data source again and lays the visible rows out at once.
   void reloadData();
   // The data source must already answer with the new counts; a mismatch is logged and
-  // the table reloads from the data source.
+  // the table reloads from the data source. reloadRows asks only the reloaded rows' heights
+  // again, unless the counts changed.
   void insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
   void deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
   void reloadRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
@@ -140,6 +141,9 @@ class TableView : public ScrollView {
   void enqueue(const std::shared_ptr<TableViewCell>& cell);
   std::shared_ptr<View> makeSectionView(const std::optional<std::string>& title, bool header);
   bool checkCounts(std::ptrdiff_t expectedChange);
+  // Re-asks the heights of the reloaded rows only and moves what lies below them; false
+  // when the counts changed or a row is gone, and the whole geometry must be asked again.
+  bool shiftForReloadedRows(const std::vector<IndexPath>& indexPaths);
 
   TableViewStyle style_;
   std::weak_ptr<TableViewDataSource> dataSource_;

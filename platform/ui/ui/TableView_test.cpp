@@ -142,3 +142,81 @@ TEST_F(TableViewTest, StandardCellStylesFollowTheFixedLayout) {
 
 }  // namespace
 }  // namespace ui
+
+namespace ui {
+namespace {
+
+// Rows of heights set per row, counting the heights asked.
+class SizedRows : public TableViewDataSource, public TableViewDelegate {
+ public:
+  std::size_t numberOfRows(TableView&, std::size_t) override { return heights.size(); }
+  std::shared_ptr<TableViewCell> cellForRow(TableView& table, IndexPath p) override {
+    return table.dequeueReusableCell("Sized", p);
+  }
+  std::optional<double> heightForRow(TableView&, IndexPath p) override {
+    asked.push_back(p.row);
+    return heights[p.row];
+  }
+  std::vector<double> heights;
+  std::vector<std::size_t> asked;
+};
+
+class SizedTableViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rows->heights = {100, 0, 50, 150, 100, 100, 100, 100};
+    table->registerCell("Sized", [](const std::string& id) {
+      return std::make_shared<TableViewCell>(TableViewCellStyle::Default, id);
+    });
+    table->setDataSource(rows);
+    table->setDelegate(rows);
+    table->reloadData();
+  }
+  fnd::ManualClock& clock = fnd::useManualClock();
+  std::shared_ptr<SizedRows> rows = std::make_shared<SizedRows>();
+  std::shared_ptr<TableView> table = std::make_shared<TableView>(gfx::Rect{0, 0, 320, 200});
+};
+
+TEST_F(SizedTableViewTest, RowsAreFoundAtTheirEdgesPastRowsOfNoHeight) {
+  struct Case {
+    gfx::Point point;
+    std::optional<std::size_t> row;
+  } cases[] = {
+      {{10, 0}, 0},     {{10, 99.5}, 0}, {{10, 100}, 2},  {{10, 149.9}, 2}, {{10, 150}, 3},
+      {{10, 699.9}, 7}, {{10, 700}, {}}, {{10, -1}, {}},  {{320, 10}, {}},
+  };
+  for (const Case& c : cases) {
+    auto found = table->indexPathForRowAt(c.point);
+    EXPECT_EQ(found ? std::optional<std::size_t>(found->row) : std::nullopt, c.row) << c.point.y;
+  }
+  auto visibleRows = [&] {
+    std::vector<std::size_t> out;
+    for (auto& p : table->indexPathsForVisibleRows()) out.push_back(p.row);
+    return out;
+  };
+  EXPECT_EQ(visibleRows(), (std::vector<std::size_t>{0, 2, 3}));
+  table->setContentOffset({0, 150});  // 150 to 350: the third row starts at the top edge
+  EXPECT_EQ(visibleRows(), (std::vector<std::size_t>{3, 4}));
+}
+
+TEST_F(SizedTableViewTest, AReloadedRowAsksOnlyItsHeightAndMovesTheRowsBelow) {
+  rows->asked.clear();
+  rows->heights[2] = 80;
+  table->reloadRows({{0, 2}}, TableViewRowAnimation::None);
+  EXPECT_EQ(rows->asked, (std::vector<std::size_t>{2}));
+  EXPECT_EQ(table->rectForRow({0, 2}), (gfx::Rect{0, 100, 320, 80}));
+  EXPECT_EQ(table->rectForRow({0, 3}), (gfx::Rect{0, 180, 320, 150}));
+  EXPECT_EQ(table->rectForRow({0, 7}), (gfx::Rect{0, 630, 320, 100}));
+  EXPECT_EQ(table->contentSize().height, 730);
+  EXPECT_EQ(table->cellForRow({0, 3})->frame(), (gfx::Rect{0, 180, 320, 150}));
+
+  // A count that changed meanwhile: every height is asked again.
+  rows->heights.push_back(10);
+  rows->asked.clear();
+  table->reloadRows({{0, 2}}, TableViewRowAnimation::None);
+  EXPECT_EQ(rows->asked.size(), 9u);
+  EXPECT_EQ(table->contentSize().height, 740);
+}
+
+}  // namespace
+}  // namespace ui

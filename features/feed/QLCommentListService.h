@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/net/QLLoadParameter.h"
+#include "features/feed/QLCommentModel.h"
+#include "features/feed/QLListService.h"
+#include "fnd/Error.h"
+
+// The comments of one status, newest first, and writing and deleting them. Replies are
+// handled on the main queue. Missing ids or texts are refused before anything is sent.
+class QLCommentListService : public QLListService,
+                             public std::enable_shared_from_this<QLCommentListService> {
+ public:
+  using Completion = std::function<void(const fnd::OptionalError& error)>;
+  // `inserted` tells whether the reply carried a comment that went to the top of the list.
+  using ReplyCompletion = std::function<void(const fnd::OptionalError& error, bool inserted)>;
+
+  const std::vector<std::shared_ptr<QLCommentModel>>& commentLists() const { return commentLists_; }
+  bool hasMore() const override { return hasMore_; }
+  QLLoadParameter& loadParameters() { return loadParameters_; }
+
+  // "/parent/fragment/get-comment-list"; replaces (load type 0) or appends.
+  void fetchCommentListWithFragmentID(const std::string& fragmentID, const std::string& minReplyID,
+                                      Completion completion);
+  // Answers the status (reply id "0") or the comment with `replyID`.
+  void replyCommentWithFragmentID(const std::string& fragmentID, const std::string& replyID,
+                                  const std::string& content, ReplyCompletion completion);
+  void deleteCommentWithReplyID(const std::string& replyID, Completion completion);
+
+ private:
+  std::vector<std::shared_ptr<QLCommentModel>> commentLists_;
+  bool hasMore_ = false;
+  QLLoadParameter loadParameters_;
+};

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/net/SimRequestTestFixture.h"
+#include "features/feed/QLCommentListService.h"
+#include "features/feed/QLFeedPraiseListService.h"
+#include "features/feed/QLFeedStatusService.h"
+#include "features/feed/QLNewMessageService.h"
+#include "fnd-testing/StepExecutor.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/Url.h"
+#include "ui/Screen.h"
+
+namespace {
+
+// The services over the recording transport, with the global queue run step by step.
+class QLFeedServicesTest : public SimRequestTestFixture {
+ protected:
+  void SetUp() override {
+    SimRequestTestFixture::SetUp();
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+  }
+
+  // The query value of `key` in exchange `index`.
+  std::string feedQueryValue(std::size_t index, const std::string& key) {
+    auto url = fnd::Url::parse(transport_->exchanges().at(index)->url());
+    for (const auto& [name, value] : url->queryItems()) {
+      if (name == key) return value.value_or("");
+    }
+    return "<none>";
+  }
+  std::string feedPathOf(std::size_t index) {
+    return fnd::Url::parse(transport_->exchanges().at(index)->url())->path();
+  }
+  // The body without its signature.
+  fnd::Json feedBodyOf(std::size_t index) {
+    fnd::Json body = fnd::Json::parse(transport_->exchanges().at(index)->body());
+    body.erase("vqparam");
+    return body;
+  }
+
+  // The HTTP client parses replies on the global queue too: a reply is in once its parse
+  // has run there and its callback on the main queue.
+  void deliverFeedReply(std::size_t index, const fnd::Json& envelope) {
+    const std::size_t before = steps_.pending();
+    transport_->exchanges().at(index)->respond(200, "application/json", envelope.dump());
+    ASSERT_TRUE(waitFor([&] { return steps_.pending() > before; }));
+    steps_.runLast();
+    fnd::RunLoop::main().runUntilIdle();
+  }
+  // Answers exchange `index` with `data` in the success envelope; `arrived` holds once a
+  // reply handled on the main queue is done.
+  void answerFeed(std::size_t index, const fnd::Json& data, const std::function<bool()>& arrived) {
+    deliverFeedReply(index, {{"code", 99999}, {"msg", "success"}, {"data", data}});
+    ASSERT_TRUE(waitFor(arrived));
+  }
+  // The same for a reply whose mapping and layouts then wait on the global queue.
+  void answerFeedToQueue(std::size_t index, const fnd::Json& data) {
+    const std::size_t before = steps_.pending();
+    answerFeed(index, data, [&] { return steps_.pending() > before; });
+  }
+  void refuseFeed(std::size_t index, int code, const std::string& msg) {
+    deliverFeedReply(index, {{"code", code}, {"msg", msg}});
+  }
+  // Runs the global queue's work, then the main queue's that it posted.
+  void runFeedSteps() {
+    steps_.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+  }
+
+  static fnd::Json feedStatusJson(const std::string& id) { return {{"fragmentID", id}, {"content", "作业" + id}}; }
+  static fnd::Json feedPage(std::initializer_list<const char*> ids) {
+    fnd::Json list = fnd::Json::array();
+    for (const char* id : ids) list.push_back(feedStatusJson(id));
+    return list;
+  }
+
+  std::vector<std::string> feedIds() const {
+    std::vector<std::string> ids;
+    for (const auto& layout : feed_->layoutItems()) ids.push_back(layout->feedStatus()->fragmentID());
+    return ids;
+  }
+
+  fnd::testing::StepExecutor steps_{fnd::globalQueue()};
+  std::shared_ptr<QLFeedStatusService> feed_ = std::make_shared<QLFeedStatusService>();
+};
+
+TEST_F(QLFeedServicesTest, AFeedReplyReplacesOrExtendsTheListByTheLoadType) {
+  struct Case {
+    const char* name;
+    long long loadType;
+    fnd::Json data;
+    std::vector<std::string> ids;
+    bool hasMore;
+    long long unread;
+  } cases[] = {
+      {"refresh", 0, {{"list", feedPage({"9", "8"})}, {"hasMore", true}, {"unreadCount", 3}}, {"9", "8"}, true, 3},
+      {"more", 1, {{"list", feedPage({"7"})}, {"hasMore", false}, {"unreadCount", "2"}}, {"9", "8", "7"}, false, 2},
+      {"more without list", 1, {{"hasMore", 1}}, {"9", "8", "7"}, true, 0},
+      {"refresh of nothing", 0, {{"list", fnd::Json::array()}, {"unreadCount", 4}}, {}, false, 4},
+      {"refresh, all missing", 0, fnd::Json::object(), {}, false, 0},
+  };
+  for (const Case& c : cases) {
+    feed_->loadParameters().setLoadType(c.loadType);
+    std::optional<long long> unread;
+    feed_->fetchFeedStatusWithClassID("c", "0", [&](const fnd::OptionalError& error, long long count, bool applied) {
+      EXPECT_FALSE(error);
+      EXPECT_TRUE(applied);
+      unread = count;
+    });
+    answerFeedToQueue(sent() - 1, c.data);
+    EXPECT_FALSE(unread) << "stored before the layouts are made";
+    runFeedSteps();
+    EXPECT_EQ(unread, c.unread) << c.name;
+    EXPECT_EQ(feedIds(), c.ids) << c.name;
+    EXPECT_EQ(feed_->hasMore(), c.hasMore) << c.name;
+  }
+  EXPECT_EQ(feedPathOf(0), "/parent/fragment/get-list");
+  EXPECT_EQ(feedQueryValue(0, "min_id"), "0");
+}
+
+TEST_F(QLFeedServicesTest, AFailedFeedReplyKeepsTheList) {
+  feed_->fetchFeedStatusWithClassID("", "0", nullptr);
+  answerFeedToQueue(0, {{"list", feedPage({"9"})}, {"hasMore", true}});
+  runFeedSteps();
+  feed_->loadParameters().setLoadType(1);
+  std::optional<fnd::Error> failure;
+  feed_->fetchFeedStatusWithClassID("", "9", [&](const fnd::OptionalError& error, long long, bool applied) {
+    failure = error;
+    EXPECT_FALSE(applied);
+  });
+  refuseFeed(1, 30001, "服务器忙");
+  ASSERT_TRUE(waitFor([&] { return failure.has_value(); }));
+  EXPECT_EQ(failure->code, 30001);
+  EXPECT_EQ(feedIds(), (std::vector<std::string>{"9"}));
+  EXPECT_TRUE(feed_->hasMore());
+}
+
+TEST_F(QLFeedServicesTest, ARefreshOvertakingALoadMoreLeavesOnlyTheFreshList) {
+  feed_->fetchFeedStatusWithClassID("", "0", nullptr);
+  answerFeedToQueue(0, {{"list", feedPage({"9", "8"})}, {"hasMore", true}});
+  runFeedSteps();
+
+  std::vector<std::string> history;
+  feed_->loadParameters().setLoadType(1);
+  feed_->fetchFeedStatusWithClassID("", "8", [&](const fnd::OptionalError&, long long, bool applied) {
+    history.push_back(applied ? "more applied" : "more dropped");
+  });
+  feed_->loadParameters().setLoadType(0);
+  feed_->fetchFeedStatusWithClassID("", "0", [&](const fnd::OptionalError&, long long, bool applied) {
+    history.push_back(applied ? "refresh applied" : "refresh dropped");
+  });
+  answerFeedToQueue(2, {{"list", feedPage({"10", "9", "8"})}, {"hasMore", true}});
+  runFeedSteps();
+  answerFeedToQueue(1, {{"list", feedPage({"7", "6"})}, {"hasMore", false}});
+  runFeedSteps();
+  EXPECT_EQ(history, (std::vector<std::string>{"refresh applied", "more dropped"}));
+  EXPECT_EQ(feedIds(), (std::vector<std::string>{"10", "9", "8"}));
+  EXPECT_TRUE(feed_->hasMore());
+}
+
+TEST_F(QLFeedServicesTest, ARelayoutSwapsInOnlyWhereItsStatusIsStillListed) {
+  feed_->fetchFeedStatusWithClassID("", "0", nullptr);
+  answerFeedToQueue(0, {{"list", feedPage({"9", "8"})}});
+  runFeedSteps();
+  auto held = feed_->layoutItems()[1];
+  held->feedStatus()->setPrizeNum(1);
+  std::shared_ptr<QLFeedStatusCellLayout> fresh;
+  feed_->updateLayout(held, [&](const auto& layout) { fresh = layout; });
+  ASSERT_EQ(steps_.pending(), 1u);
+  runFeedSteps();
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->height(), held->height() + 24);
+  EXPECT_EQ(fresh->feedStatus(), held->feedStatus());
+  EXPECT_EQ(feed_->layoutItems()[1], fresh);
+
+  // A refresh lands while the next relayout is on the global queue: the new list keeps its own.
+  fresh->feedStatus()->setPrizeNum(2);
+  std::shared_ptr<QLFeedStatusCellLayout> late;
+  feed_->updateLayout(fresh, [&](const auto& layout) { late = layout; });
+  feed_->fetchFeedStatusWithClassID("", "0", nullptr);
+  answerFeedToQueue(1, {{"list", feedPage({"9", "8"})}});
+  steps_.runLast();  // the refresh's page first
+  fnd::RunLoop::main().runUntilIdle();
+  const auto listed = feed_->layoutItems()[1];
+  runFeedSteps();
+  ASSERT_TRUE(late);
+  EXPECT_EQ(feed_->layoutItems()[1], listed);
+  EXPECT_EQ(listed->feedStatus()->prizeNum(), 0);
+}
+
+TEST_F(QLFeedServicesTest, StatusesAreFoundByIdAndDeletedOnceTheServerAgrees) {
+  feed_->fetchFeedStatusWithClassID("", "0", nullptr);
+  answerFeedToQueue(0, {{"list", feedPage({"9", "", "8", "9"})}});
+  runFeedSteps();
+  EXPECT_EQ(feed_->indexOfStatusWithStatusID("9"), 0u);
+  EXPECT_EQ(feed_->indexOfStatusWithStatusID("8"), 2u);
+  EXPECT_EQ(feed_->indexOfStatusWithStatusID(""), 1u);
+  EXPECT_EQ(feed_->indexOfStatusWithStatusID("5"), QLFeedStatusService::kNotFound);
+
+  bool deleted = false;
+  feed_->deleteStatus("8", [&](const fnd::OptionalError& error) { deleted = !error; });
+  EXPECT_EQ(feedBodyOf(1), (fnd::Json{{"fragment_id", "8"}}));
+  answerFeed(1, fnd::Json::object(), [&] { return deleted; });
+  EXPECT_EQ(feedIds(), (std::vector<std::string>{"9", "", "9"}));
+
+  bool praised = false;
+  feed_->praise(true, "9", [&](const fnd::OptionalError& error) { praised = !error; });
+  EXPECT_EQ(feedPathOf(2), "/parent/fragment/modify-like");
+  EXPECT_EQ(feedBodyOf(2), (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
+  answerFeed(2, fnd::Json::object(), [&] { return praised; });
+
+  std::shared_ptr<QLFeedStatusCellLayout> detail;
+  feed_->fetchStatusDetail("9", [&](const auto& layout, const fnd::OptionalError&) { detail = layout; });
+  EXPECT_EQ(feedQueryValue(3, "fragment_id"), "9");
+  answerFeedToQueue(3, {{"fragmentID", "9"}, {"comments", fnd::Json::array({{{"fromUserName", "刘芳"}}})}});
+  runFeedSteps();
+  ASSERT_TRUE(detail);
+  EXPECT_TRUE(detail->isDetail());
+  EXPECT_EQ(feed_->layoutItems().size(), 3u);
+}
+
+TEST_F(QLFeedServicesTest, CommentCallsWithoutIdsOrTextSendNothing) {
+  auto comments = std::make_shared<QLCommentListService>();
+  auto praises = std::make_shared<QLFeedPraiseListService>();
+  std::vector<std::string> errors;
+  auto record = [&](const fnd::OptionalError& error) {
+    errors.push_back(error ? error->description + "/" + std::to_string(error->code) : "none");
+  };
+  comments->fetchCommentListWithFragmentID("", "0", record);
+  comments->replyCommentWithFragmentID("9", "0", "", [&](const fnd::OptionalError& e, bool) { record(e); });
+  comments->replyCommentWithFragmentID("9", "", "好的", [&](const fnd::OptionalError& e, bool) { record(e); });
+  comments->replyCommentWithFragmentID("", "0", "好的", [&](const fnd::OptionalError& e, bool) { record(e); });
+  comments->deleteCommentWithReplyID("", record);
+  praises->fetchFeedListWithFragmentID("", "0", record);
+  EXPECT_EQ(errors, (std::vector<std::string>{"状态ID不能为空/1", "回复ID或内容不能为空/1", "回复ID或内容不能为空/1",
+                                              "状态ID不能为空/1", "回复ID不能为空/1", "状态ID不能为空/1"}));
+  EXPECT_EQ(sent(), 0u);
+}
+
+TEST_F(QLFeedServicesTest, ACreatedCommentGoesOnTopOnlyWhenTheReplyCarriesOne) {
+  auto comments = std::make_shared<QLCommentListService>();
+  bool listed = false;
+  comments->fetchCommentListWithFragmentID("9", "0", [&](const fnd::OptionalError&) { listed = true; });
+  answerFeed(0, {{"list", fnd::Json::array({{{"replyID", "81"}, {"fromUserName", "刘芳"}}})}, {"hasMore", true}},
+             [&] { return listed; });
+  EXPECT_EQ(feedQueryValue(0, "fragment_id"), "9");
+  EXPECT_TRUE(comments->hasMore());
+
+  struct Case {
+    const char* name;
+    fnd::Json data;
+    bool inserted;
+  } cases[] = {
+      {"null", nullptr, false},
+      {"empty", fnd::Json::object(), false},
+      {"text", "ok", false},
+      {"comment", {{"replyID", "90"}, {"fromUserName", "李静"}, {"isAuthor", true}}, true},
+  };
+  for (const Case& c : cases) {
+    std::optional<bool> inserted;
+    comments->replyCommentWithFragmentID("9", "81", "谢谢", [&](const fnd::OptionalError& error, bool added) {
+      EXPECT_FALSE(error) << c.name;
+      inserted = added;
+    });
+    EXPECT_EQ(feedBodyOf(sent() - 1), (fnd::Json{{"fragment_id", "9"}, {"reply_id", "81"}, {"message", "谢谢"}}));
+    answerFeed(sent() - 1, c.data, [&] { return inserted.has_value(); });
+    EXPECT_EQ(*inserted, c.inserted) << c.name;
+  }
+  ASSERT_EQ(comments->commentLists().size(), 2u);
+  EXPECT_EQ(comments->commentLists()[0]->replyID(), "90");
+
+  bool deleted = false;
+  comments->deleteCommentWithReplyID("77", [&](const fnd::OptionalError& error) { deleted = !error; });
+  answerFeed(sent() - 1, fnd::Json::object(), [&] { return deleted; });
+  EXPECT_EQ(comments->commentLists().size(), 2u);
+}
+
+TEST_F(QLFeedServicesTest, PraisersAndNewRepliesArePlainLists) {
+  auto praises = std::make_shared<QLFeedPraiseListService>();
+  bool done = false;
+  praises->loadParameters().setLoadType(1);
+  praises->fetchFeedListWithFragmentID("9", "60001", [&](const fnd::OptionalError&) { done = true; });
+  EXPECT_EQ(feedQueryValue(0, "min_id"), "60001");
+  answerFeed(0, {{"list", fnd::Json::array({{{"prizeId", 60000}}})}}, [&] { return done; });
+  ASSERT_EQ(praises->praiseLists().size(), 1u);
+  EXPECT_EQ(praises->praiseLists()[0]->praiseID(), "60000");
+  EXPECT_FALSE(praises->hasMore());
+
+  QLNewMessageService replies;
+  std::vector<std::shared_ptr<QLNewMessageModel>> list;
+  done = false;
+  replies.fetchNewMessageListWithClassID("c", [&](const auto& l, const fnd::OptionalError&) {
+    list = l;
+    done = true;
+  });
+  EXPECT_EQ(feedPathOf(1), "/parent/fragment/get-notice-list");
+  answerFeed(1, {{"list", fnd::Json::array({{{"type", 1}}, {{"type", 2}}})}}, [&] { return done; });
+  EXPECT_EQ(list.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "features/feed/QLFeedStatusCellLayout.h"
+
+#include <algorithm>
+
+#include "features/feed/QLFeedText.h"
+#include "gfx/TextLayout.h"
+#include "ui/Screen.h"
+
+std::shared_ptr<QLFeedStatusCellLayout> QLFeedStatusCellLayout::initWithStatus(
+    const std::shared_ptr<QLFeedStatusModel>& status, bool forDetailPage, double width) {
+  if (!status) return nullptr;
+  auto layout = std::make_shared<QLFeedStatusCellLayout>(forDetailPage, width);
+  layout->feedStatus_ = status;
+  layout->layout();
+  return layout;
+}
+
+std::shared_ptr<QLFeedStatusCellLayout> QLFeedStatusCellLayout::initWithStatus(
+    const std::shared_ptr<QLFeedStatusModel>& status, bool forDetailPage) {
+  return initWithStatus(status, forDetailPage, ui::Screen::main().bounds().width());
+}
+
+void QLFeedStatusCellLayout::adoptStatus(const std::shared_ptr<QLFeedStatusModel>& status) {
+  if (!status || status == feedStatus_) return;
+  status->setPicWidth(feedStatus_->picWidth());
+  status->setPicHeight(feedStatus_->picHeight());
+  feedStatus_ = status;
+}
+
+void QLFeedStatusCellLayout::layout() {
+  QLFeedStatusModel& status = *feedStatus_;
+  const double w = width_;
+  topMargin_ = 0;
+  headViewHeight_ = 57;
+  // A picture without a size is taken as a square of the screen's width.
+  if (status.picWidth() <= 0) status.setPicWidth(w);
+  if (status.picHeight() <= 0) status.setPicHeight(w);
+  const double shownHeight = status.picHeight() * w / status.picWidth();
+  const bool hasPicture = !status.thumbnailPic().empty();
+  picSize_ = hasPicture ? gfx::Size{w, std::min(shownHeight, w)} : gfx::Size{0, 0};
+  textHeight_ = QLFeedText::height(QLFeedText::statusText(status.content()), w - 2 * kTextInset,
+                                   gfx::kUnlimited);
+  picAndTextMargin_ = hasPicture && !status.content().empty() ? 12 : 0;
+  const bool praised = status.prizeNum() != 0;
+  hotViewTopMargin_ = praised ? 10 : 0;
+  hotViewHeight_ = praised ? 14 : 0;
+  operationViewTopHeight_ = 9;
+  operationViewHeight_ = 27;
+  commentHeights_.clear();
+  if (!status.comments().empty()) {
+    commentListTopHeight_ = 12;
+    for (const auto& comment : status.comments()) commentHeights_.push_back(commentHeight(*comment));
+    commentListHeight_ = listHeight(commentHeights_);
+    hasSeperationLine_ = false;
+  } else {
+    commentListTopHeight_ = 0;
+    commentListHeight_ = 0;
+    hasSeperationLine_ = true;
+    operationViewHeight_ += 12;
+  }
+  bottomMargin_ = 12;
+  height_ = topMargin_ + headViewHeight_ + picSize_.height + picAndTextMargin_ + textHeight_ +
+            hotViewTopMargin_ + hotViewHeight_ + operationViewTopHeight_ + operationViewHeight_ +
+            commentListTopHeight_ + commentListHeight_ + bottomMargin_;
+}
+
+double QLFeedStatusCellLayout::commentHeight(const QLCommentModel& comment) const {
+  return QLFeedText::height(QLFeedText::commentRow(comment).text, width_ - 2 * kTextInset,
+                            isDetail_ ? gfx::kUnlimited : QLFeedText::kFeedCommentMaxHeight);
+}
+
+double QLFeedStatusCellLayout::commentListHeightWithCommentList(
+    const QLFeedStatusModel::Comments& comments) const {
+  std::vector<double> heights;
+  for (const auto& comment : comments) heights.push_back(commentHeight(*comment));
+  return listHeight(heights);
+}
+
+double QLFeedStatusCellLayout::listHeight(const std::vector<double>& commentHeights) {
+  // The count line on top, 7 above each row, 12 below the last.
+  double total = 22;
+  for (double h : commentHeights) total += 7 + h;
+  return total + 12;
+}

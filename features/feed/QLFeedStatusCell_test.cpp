@@ -1,0 +1,221 @@
+#include "features/feed/QLFeedStatusCell.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "attributedlabel/AttributedLabel.h"
+#include "features/feed/QLPhotoContainerView.h"
+#include "features/feed/QLStatusCellCommentView.h"
+#include "features/feed/QLStatusCellOperationView.h"
+#include "features/feed/QLStatusHeadView.h"
+#include "features/feed/QLStatusHotView.h"
+#include "fnd-testing/TemporaryHome.h"
+#include "fnd/Clock.h"
+#include "gfx/TextLayout.h"
+#include "kit/View+HitTestExtensions.h"
+#include "ui/Button.h"
+#include "ui/Layer.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/TouchDriver.h"
+#include "ui/Window.h"
+#include "webimage/ImageView+WebImage.h"
+
+namespace {
+
+// What the cell told its delegate, in order.
+class CellTapRecorder : public QLFeedStatusCellOprationDelegate {
+ public:
+  void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& s) override { taps.push_back("praisers " + s->fragmentID()); }
+  void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& s) override {
+    taps.push_back(std::string("praise ") + (s->isLike() ? "on" : "off"));
+  }
+  void didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>&) override { taps.push_back("comment button"); }
+  void didClickCommentView(const std::shared_ptr<QLFeedStatusModel>&) override { taps.push_back("comment area"); }
+  void didClickBrowsePhoto(const std::shared_ptr<QLFeedStatusModel>&) override { taps.push_back("photo"); }
+  std::vector<std::string> taps;
+};
+
+fnd::Json cellComment(const std::string& from, const std::string& to, const std::string& content) {
+  fnd::Json c = {{"replyID", from + content}, {"fromUserName", from}, {"content", content}};
+  if (!to.empty()) c["toUserName"] = to;
+  return c;
+}
+
+const char* const kCellLongComment =
+    "孩子回家很开心地讲了今天的事情，说口算接力赛特别有意思，他们小组虽然没有得第一名，"
+    "但是大家配合得很好，老师还表扬了他们的团队精神，谢谢老师组织这么好的活动！";
+
+// A cell on an iPhone 6 window, given layouts at the width of 375.
+class QLFeedStatusCellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    ql_hitTestExtensionsLoad();
+    window_->makeKeyAndVisible();
+    window_->addSubview(cell_);
+    cell_->setDelegate(recorder_);
+  }
+
+  std::shared_ptr<QLFeedStatusCellLayout> show(const fnd::Json& json, bool detail = false) {
+    auto layout = QLFeedStatusCellLayout::initWithStatus(QLBaseModel::modelWithJson<QLFeedStatusModel>(json), detail, 375);
+    cell_->setFrame({0, 0, 375, layout->height()});
+    cell_->setLayout(layout);
+    cell_->layoutIfNeeded();
+    return layout;
+  }
+  static fnd::Json relayStatus() {
+    return {{"fragmentID", "5060"},
+            {"authorUserName", "王老师"},
+            {"className", "三年级（2）班"},
+            {"picture", "http://demo.invalid/p.jpg"},
+            {"picture_width", 750},
+            {"picture_height", 500},
+            {"content", "今天的数学课上，同学们分组完成了口算接力赛，表现非常棒！"},
+            {"prizeNum", 5},
+            {"commentNum", 2},
+            {"comments", fnd::Json::array({cellComment("刘芳", "", "谢谢老师！"), cellComment("王老师", "刘芳", "不客气")})}};
+  }
+  std::shared_ptr<QLStatusCellCommentView> comments() const { return cell_->commentView(); }
+  std::vector<gfx::Rect> commentLabelFrames() const {
+    std::vector<gfx::Rect> frames;
+    for (const auto& label : comments()->commentLabelArray()) frames.push_back(label->frame());
+    return frames;
+  }
+
+  qltest::TemporaryHome home_;
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  std::shared_ptr<QLFeedStatusCell> cell_ =
+      SimCommonCell::initWithStyle<QLFeedStatusCell>(ui::TableViewCellStyle::Default, QLFeedStatusCell::kReuseIdentifier);
+  std::shared_ptr<CellTapRecorder> recorder_ = std::make_shared<CellTapRecorder>();
+};
+
+TEST_F(QLFeedStatusCellTest, TheBandsTileTheCardFromTheLayout) {
+  show(relayStatus());
+  EXPECT_EQ(cell_->containerView()->frame(), (gfx::Rect{0, 0, 375, 519}));
+  EXPECT_EQ(cell_->statusHeadView()->frame(), (gfx::Rect{0, 0, 375, 57}));
+  EXPECT_EQ(cell_->photoContainerView()->frame(), (gfx::Rect{0, 57, 375, 250}));
+  EXPECT_EQ(cell_->contentLabel()->frame(), (gfx::Rect{15, 319, 345, 40}));
+  EXPECT_EQ(cell_->hotView()->frame(), (gfx::Rect{0, 369, 375, 14}));
+  EXPECT_FALSE(cell_->hotView()->isHidden());
+  EXPECT_EQ(cell_->operationView()->frame(), (gfx::Rect{0, 392, 375, 27}));
+  EXPECT_EQ(cell_->commentView()->frame(), (gfx::Rect{0, 431, 375, 88}));
+  EXPECT_EQ(cell_->lineView()->superview(), nullptr);
+  EXPECT_EQ(cell_->operationView()->praiseButton()->frame(), (gfx::Rect{15, 0, 42, 27}));
+  EXPECT_EQ(cell_->operationView()->commentButton()->frame(), (gfx::Rect{66, 0, 42, 27}));
+
+  auto head = cell_->statusHeadView();
+  EXPECT_EQ(head->authorHeadImageView()->frame(), (gfx::Rect{15, 10.5, 36, 36}));
+  EXPECT_EQ(head->authorNameLabel()->frame(), (gfx::Rect{63, 10, 230, 16}));
+  // The kit's label maker gives a line of 13-point Chinese its 16 points.
+  EXPECT_EQ(head->classNameLabel()->frame(), (gfx::Rect{63, 31, 240, 16}));
+  EXPECT_EQ(head->sendTimeLabel()->frame(), (gfx::Rect{160, 22, 200, 13}));
+  EXPECT_EQ(head->classNameLabel()->text(), "发布到 三年级（2）班");
+
+  EXPECT_EQ(comments()->commentCountLabel()->frame(), (gfx::Rect{15, 9, 353, 14}));
+  EXPECT_EQ(comments()->commentCountLabel()->text(), "共2条评论");
+  EXPECT_EQ(commentLabelFrames(), (std::vector<gfx::Rect>{{15, 30, 345, 20}, {15, 57, 345, 20}}));
+  EXPECT_EQ(comments()->bottomLine()->frame(), (gfx::Rect{0, 87.5, 375, 0.5}));
+}
+
+TEST_F(QLFeedStatusCellTest, ACardWithoutCommentsOrPraisesEndsWithTheSeparator) {
+  show({{"fragmentID", "1"}, {"content", "通知"}});
+  EXPECT_TRUE(cell_->hotView()->isHidden());
+  // 57 + 20 (one line) + 9: the buttons start 9 below the text.
+  EXPECT_EQ(cell_->operationView()->frame(), (gfx::Rect{0, 86, 375, 39}));
+  EXPECT_EQ(cell_->lineView()->superview(), cell_->containerView());
+  EXPECT_EQ(cell_->lineView()->frame(), (gfx::Rect{0, 124.5, 375, 0.5}));
+  EXPECT_TRUE(cell_->commentView()->isHidden());
+  EXPECT_EQ(cell_->commentView()->frame(), (gfx::Rect{}));
+}
+
+TEST_F(QLFeedStatusCellTest, ANullLayoutChangesNothingAndReuseDropsThePicture) {
+  show(relayStatus());
+  EXPECT_EQ(webimage::imageURL(*cell_->photoImageView()), "http://demo.invalid/p.jpg");
+  cell_->setLayout(nullptr);
+  EXPECT_EQ(cell_->photoContainerView()->frame(), (gfx::Rect{0, 57, 375, 250}));
+  EXPECT_EQ(cell_->layout()->feedStatus()->fragmentID(), "5060");
+
+  show({{"fragmentID", "2"}, {"content", "只有文字"}});
+  EXPECT_EQ(cell_->photoContainerView()->frame(), (gfx::Rect{0, 57, 0, 0}));
+  EXPECT_EQ(cell_->contentLabel()->text(), "只有文字");
+}
+
+TEST_F(QLFeedStatusCellTest, PraisingBouncesTheButtonOnTheClockAndWithdrawingDoesNot) {
+  auto layout = show(relayStatus());
+  auto button = cell_->operationView()->praiseButton();
+  std::vector<double> scales;
+  ui::TouchDriver::tap(*button);
+  EXPECT_EQ(recorder_->taps, (std::vector<std::string>{"praise on"}));
+  EXPECT_TRUE(layout->feedStatus()->isLike());
+  EXPECT_EQ(button->imageForState(ui::ControlStateNormal), QLStatusCellOperationView::praiseImage());
+  scales.push_back(button->transform().a);
+  clock_.advance(fnd::Seconds(0.2));
+  scales.push_back(button->transform().a);
+  clock_.advance(fnd::Seconds(0.2));
+  scales.push_back(button->transform().a);
+  clock_.advance(fnd::Seconds(0.2));
+  EXPECT_EQ(scales, (std::vector<double>{1.2, 0.9, 1.0}));
+  EXPECT_EQ(button->layer()->presentationLayer()->transform().a, 1.0);
+
+  ui::TouchDriver::tap(*button);
+  EXPECT_EQ(button->imageForState(ui::ControlStateNormal), QLStatusCellOperationView::unPraiseImage());
+  EXPECT_EQ(button->transform().a, 1.0);
+  EXPECT_EQ(recorder_->taps, (std::vector<std::string>{"praise on", "praise off"}));
+}
+
+TEST_F(QLFeedStatusCellTest, ButtonsTakeTouchesBesideThemAndEveryBandReportsItsTap) {
+  show(relayStatus());
+  auto button = cell_->operationView()->praiseButton();
+  EXPECT_TRUE(button->pointInside({-20, 13.5}, nullptr));
+  EXPECT_TRUE(button->pointInside({21, -9}, nullptr));
+  EXPECT_FALSE(button->pointInside({-26, 13.5}, nullptr));
+  // 10 points left of the button, inside the screen.
+  EXPECT_EQ(ui::TouchDriver::tapAt(ui::TouchDriver::screenPoint(*button, {-10, 13.5})), button);
+
+  ui::TouchDriver::tap(*cell_->operationView()->commentButton());
+  ui::TouchDriver::tap(*cell_->photoContainerView());
+  ui::TouchDriver::tapAt(ui::TouchDriver::screenPoint(*cell_->hotView(), {30, 7}));
+  ui::TouchDriver::tap(*comments()->commentCountLabel());
+  auto first = comments()->commentLabelArray()[0];
+  ui::TouchDriver::tapAt(ui::TouchDriver::screenPoint(*first, {60, 10}));  // "谢谢老师！"
+  ui::TouchDriver::tapAt(ui::TouchDriver::screenPoint(*first, {10, 10}));  // the bold "刘芳"
+  EXPECT_EQ(recorder_->taps, (std::vector<std::string>{"praise on", "comment button", "photo", "praisers 5060",
+                                                        "comment area", "comment area"}));
+}
+
+TEST_F(QLFeedStatusCellTest, TheCommentAreaCountsMarksNamesAndCapsLines) {
+  auto layout = show({{"commentNum", 0},
+                      {"comments", fnd::Json::array({cellComment("刘芳", "刘芳", "好的"), cellComment("赵敏", "", kCellLongComment),
+                                                     cellComment("孙丽", "", "收到")})}});
+  EXPECT_FALSE(comments()->isHidden());
+  EXPECT_EQ(comments()->commentCountLabel()->text(), "共3条评论");
+  const auto& labels = comments()->commentLabelArray();
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[0]->text(), "刘芳 回复 刘芳 好的");
+  EXPECT_EQ(labels[0]->links(), (std::vector<attributedlabel::AttributedLabel::Link>{
+                                    {"Quillor://user?commentview?userid=%E5%88%98%E8%8A%B3", {0, 2}},
+                                    {"Quillor://user?commentview?userid=%E5%88%98%E8%8A%B3", {6, 2}}}));
+  EXPECT_EQ(labels[2]->links().size(), 1u);
+  EXPECT_EQ(labels[1]->numberOfLines(), 3);
+  EXPECT_EQ(commentLabelFrames(), (std::vector<gfx::Rect>{{15, 30, 345, 20}, {15, 57, 345, 59}, {15, 123, 345, 20}}));
+  EXPECT_EQ(layout->commentHeights(), (std::vector<double>{20, 59, 20}));
+  // What the long label draws: three whole lines within its 59 points, the last cut short.
+  auto drawn = gfx::TextLayout::make(labels[1]->attributedText(),
+                                     {{345, 59}, 3, gfx::LineBreakMode::WordWrap, true});
+  ASSERT_EQ(drawn->lines().size(), 3u);
+  EXPECT_LE(drawn->lines().back().frame.maxY(), 59);
+  EXPECT_TRUE(drawn->isTruncated());
+
+  // Reused for one comment on the detail page: two labels go, the text shows whole.
+  show({{"commentNum", 5}, {"comments", fnd::Json::array({cellComment("赵敏", "", kCellLongComment)})}}, true);
+  ASSERT_EQ(comments()->commentLabelArray().size(), 1u);
+  EXPECT_EQ(comments()->commentLabelArray()[0]->numberOfLines(), 0);
+  EXPECT_EQ(comments()->commentCountLabel()->text(), "共5条评论");
+  EXPECT_EQ(commentLabelFrames(), (std::vector<gfx::Rect>{{15, 30, 345, 79}}));
+}
+
+}  // namespace

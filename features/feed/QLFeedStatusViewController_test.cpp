@@ -1,0 +1,221 @@
+#include "features/feed/QLFeedStatusViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "analytics/AnalyticsClient.h"
+#include "core/model/QLUser.h"
+#include "core/net/SimRequestTestFixture.h"
+#include "core/services/QLUserService.h"
+#include "features/account/QLAssociateView.h"
+#include "features/feed/QLFeedStatusCell.h"
+#include "features/feed/QLFeedStatusService.h"
+#include "features/feed/QLStatusCellOperationView.h"
+#include "features/feed/QLStatusHotView.h"
+#include "features/feed/QLStatusIconLabel.h"
+#include "fnd-testing/StepExecutor.h"
+#include "fnd/Clock.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/Url.h"
+#include "kit/QLEmptyView.h"
+#include "kit/View+HitTestExtensions.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/TouchDriver.h"
+#include "ui/Window.h"
+
+namespace {
+
+// The feed tab on an iPhone 6 for a parent with a linked child, over the recording transport,
+// with the global queue run step by step.
+class QLFeedStatusViewControllerTest : public SimRequestTestFixture {
+ protected:
+  void SetUp() override {
+    SimRequestTestFixture::SetUp();
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    ql_hitTestExtensionsLoad();
+    auto user = std::make_shared<QLUser>();
+    user->setToken("c0ffee");
+    user->setHasAssociate(true);
+    QLUserService::sharedUserService().userWantLogin(user);
+    seenEvents_ = analytics::AnalyticsClient::shared().records().size();
+    window_->setRootViewController(screen_);
+    window_->makeKeyAndVisible();
+  }
+  void TearDown() override {
+    QLUserService::sharedUserService().userWantLogout();
+    SimRequestTestFixture::TearDown();
+  }
+
+  void deliverFeed(std::size_t index, const fnd::Json& envelope) {
+    const std::size_t before = steps_.pending();
+    transport_->exchanges().at(index)->respond(200, "application/json", envelope.dump());
+    ASSERT_TRUE(waitFor([&] { return steps_.pending() > before; }));
+    steps_.runLast();
+    fnd::RunLoop::main().runUntilIdle();
+  }
+  // Answers exchange `index`, then lets the layouts and what they post run.
+  void answerFeedScreen(std::size_t index, const fnd::Json& data) {
+    deliverFeed(index, {{"code", 99999}, {"msg", "success"}, {"data", data}});
+    steps_.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+  }
+  std::string feedScreenQuery(std::size_t index, const std::string& key) {
+    for (const auto& [name, value] : fnd::Url::parse(transport_->exchanges().at(index)->url())->queryItems()) {
+      if (name == key) return value.value_or("");
+    }
+    return "<none>";
+  }
+  static fnd::Json feedScreenStatus(const std::string& id, long long praises, bool liked = false) {
+    return {{"fragmentID", id}, {"content", "作业" + id}, {"prizeNum", praises}, {"isLike", liked}};
+  }
+  std::vector<std::string> newEvents() {
+    auto all = analytics::AnalyticsClient::shared().records();
+    std::vector<std::string> ids;
+    for (std::size_t i = seenEvents_; i < all.size(); ++i) ids.push_back(all[i].id);
+    seenEvents_ = all.size();
+    return ids;
+  }
+  std::shared_ptr<QLFeedStatusCell> visibleCell(std::size_t row) {
+    return std::dynamic_pointer_cast<QLFeedStatusCell>(screen_->feedListView()->cellForRow({0, row}));
+  }
+  // What the first row shows: its praise count and its button.
+  std::string firstRowShows() {
+    auto cell = visibleCell(0);
+    const bool praised = cell->operationView()->praiseButton()->imageForState(ui::ControlStateNormal) == QLStatusCellOperationView::praiseImage();
+    const std::string count = cell->hotView()->isHidden() ? "no praise row"
+                                                          : cell->hotView()->praiseLabel()->label()->text();
+    return count + (praised ? ", praised" : ", unpraised");
+  }
+
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  fnd::testing::StepExecutor steps_{fnd::globalQueue()};
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  std::shared_ptr<QLFeedStatusViewController> screen_ = std::make_shared<QLFeedStatusViewController>();
+  std::size_t seenEvents_ = 0;
+};
+
+TEST_F(QLFeedStatusViewControllerTest, AnEmptyFeedShowsItsTipAndTheBarMovesTheContent) {
+  EXPECT_EQ(screen_->title(), "班群动态");
+  ASSERT_EQ(sent(), 1u);
+  EXPECT_EQ(feedScreenQuery(0, "min_id"), "0");
+  EXPECT_EQ(screen_->statusService()->loadParameters().requestType(), 1);
+
+  answerFeedScreen(0, {{"list", fnd::Json::array()}, {"unreadCount", 3}});
+  auto table = screen_->feedListView();
+  EXPECT_EQ(table->tableHeaderView(), screen_->headerView());
+  EXPECT_EQ(screen_->emptyView()->superview(), screen_->headerView());
+  EXPECT_EQ(screen_->emptyView()->tip(), "暂无老师发布动态");
+  EXPECT_EQ(screen_->messageView()->superview(), screen_->view());
+  EXPECT_EQ(screen_->messageView()->frame(), (gfx::Rect{0, 64, 375, 36}));
+  EXPECT_EQ(screen_->messageLabel()->text(), "您有3条新消息");
+  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{100, 0, 0, 0}));
+  EXPECT_EQ(table->frame(), (gfx::Rect{0, 0, 375, 631}));
+
+  screen_->refreshFeedList();
+  EXPECT_EQ(screen_->statusService()->loadParameters().requestType(), 1);
+  answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 2)})},
+                       {"hasMore", true}, {"unreadCount", 0}});
+  EXPECT_EQ(screen_->emptyView()->superview(), nullptr);
+  EXPECT_EQ(screen_->messageView()->superview(), nullptr);
+  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
+  EXPECT_EQ(table->numberOfRows(0), 2u);
+  EXPECT_EQ(table->rectForRow({0, 1}).y(), 137);  // the first row: 57 + 20 + 9 + 39 + 12
+
+  screen_->refreshFeedList();
+  EXPECT_EQ(screen_->statusService()->loadParameters().requestType(), 0);
+  screen_->loadMoreFeedList();
+  EXPECT_EQ(screen_->statusService()->loadParameters().loadType(), 1);
+  EXPECT_EQ(feedScreenQuery(3, "min_id"), "8");
+}
+
+TEST_F(QLFeedStatusViewControllerTest, APraiseShowsAtOnceAndARefusalRestoresTheRow) {
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}});
+  std::vector<std::string> history{firstRowShows()};
+  auto button = visibleCell(0)->operationView()->praiseButton();
+
+  ui::TouchDriver::tap(*button);  // accepted
+  history.push_back(firstRowShows());
+  steps_.runAll();
+  fnd::RunLoop::main().runUntilIdle();
+  clock_.advance(fnd::Seconds(0.1));
+  history.push_back(firstRowShows());
+  clock_.advance(fnd::Seconds(0.1));
+  history.push_back(firstRowShows());
+  ASSERT_EQ(sent(), 2u);
+  fnd::Json praiseBody = fnd::Json::parse(transport_->exchanges()[1]->body());
+  praiseBody.erase("vqparam");
+  EXPECT_EQ(praiseBody, (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
+  answerFeedScreen(1, fnd::Json::object());
+  EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_like"}));
+  clock_.advance(fnd::Seconds(0.4));  // the bounce ends; a moving button takes no touches
+
+  ui::TouchDriver::tap(*visibleCell(0)->operationView()->praiseButton());  // refused
+  steps_.runAll();
+  clock_.advance(fnd::Seconds(0.2));
+  history.push_back(firstRowShows());
+  deliverFeed(2, {{"code", 30002}, {"msg", "操作失败"}});
+  steps_.runAll();
+  fnd::RunLoop::main().runUntilIdle();
+  history.push_back(firstRowShows());
+  clock_.advance(fnd::Seconds(0.2));
+  history.push_back(firstRowShows());
+  EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_unlike", "story_feed_like"}));
+  EXPECT_EQ(history, (std::vector<std::string>{"5次赞, unpraised", "5次赞, praised", "5次赞, praised", "6次赞, praised",
+                                               "5次赞, unpraised", "5次赞, unpraised", "6次赞, praised"}));
+  auto status = screen_->statusService()->layoutItems()[0]->feedStatus();
+  EXPECT_TRUE(status->isLike());
+  EXPECT_EQ(status->prizeNum(), 6);
+}
+
+TEST_F(QLFeedStatusViewControllerTest, TapsWhileAPraiseIsOnItsWayChangeNothingAndCountsStayAboveZero) {
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0, true)})}});
+  auto button = visibleCell(0)->operationView()->praiseButton();
+  ui::TouchDriver::tap(*button);
+  ui::TouchDriver::tap(*button);
+  ui::TouchDriver::tap(*button);
+  steps_.runAll();
+  clock_.advance(fnd::Seconds(0.2));
+  EXPECT_EQ(sent(), 2u);
+  EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_unlike"}));
+  auto status = screen_->statusService()->layoutItems()[0]->feedStatus();
+  EXPECT_FALSE(status->isLike());
+  EXPECT_EQ(status->prizeNum(), 0);
+  EXPECT_EQ(firstRowShows(), "no praise row, unpraised");
+}
+
+TEST_F(QLFeedStatusViewControllerTest, APraiseReloadFollowsItsStatusAfterARefreshMovedIt) {
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1), feedScreenStatus("8", 1)})}});
+  ui::TouchDriver::tap(*visibleCell(1)->operationView()->praiseButton());
+  screen_->refreshFeedList();
+  answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("8", 2, true)})}});
+  clock_.advance(fnd::Seconds(0.2));
+  EXPECT_EQ(screen_->feedListView()->numberOfRows(0), 1u);
+  EXPECT_EQ(visibleCell(0)->hotView()->praiseLabel()->label()->text(), "2次赞");
+}
+
+TEST_F(QLFeedStatusViewControllerTest, CellTapsSendTheirEventsAndTheBarHidesOnItsTap) {
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 2}});
+  ui::TouchDriver::tap(*visibleCell(0)->operationView()->commentButton());
+  ui::TouchDriver::tap(*screen_->messageView());
+  EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_comment_button", "story_feed_new_message"}));
+  EXPECT_EQ(screen_->messageView()->superview(), nullptr);
+  EXPECT_EQ(screen_->unReadCount(), 2);
+}
+
+TEST_F(QLFeedStatusViewControllerTest, ASignOutEmptiesTheFeedAndAParentWithoutAChildIsPrompted) {
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 3}});
+  QLUserService::sharedUserService().userWantLogout();
+  EXPECT_EQ(screen_->feedListView()->numberOfRows(0), 0u);
+  EXPECT_EQ(screen_->messageView()->superview(), nullptr);
+
+  auto next = std::make_shared<QLUser>();
+  next->setToken("beef");
+  QLUserService::sharedUserService().userWantLogin(next);
+  EXPECT_EQ(QLAssociateView::shownCount(), 1u);
+  EXPECT_EQ(sent(), 1u);
+}
+
+}  // namespace

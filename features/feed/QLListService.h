@@ -1,0 +1,9 @@
+#pragma once
+
+// A service that pages a list by id cursors. Pages are not numbered: a request names the
+// last item held, "0" for the first page; `hasMore` says whether the server has more.
+class QLListService {
+ public:
+  virtual ~QLListService() = default;
+  virtual bool hasMore() const = 0;
+};

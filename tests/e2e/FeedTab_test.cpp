@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "QuillorBuildPaths.h"
+#include "app/QLAppDelegate.h"
+#include "app/QLRootViewController.h"
+#include "app/QuillorApp.h"
+#include "features/feed/QLFeedStatusCell.h"
+#include "features/feed/QLFeedStatusService.h"
+#include "features/feed/QLFeedStatusViewController.h"
+#include "features/feed/QLStatusCellOperationView.h"
+#include "kit/QLNavigationController.h"
+#include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Session.h"
+#include "ui/Button.h"
+#include "ui/TableView.h"
+#include "ui/TouchDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFeedParentID = "100284";  // 李静
+
+// The demo parent 李静 signed in, against the session's own demo server.
+class FeedTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Options options;
+    options.home = home_;
+    std::string error;
+    session_ = startSignedInSession(options, error);
+    ASSERT_TRUE(session_) << error;
+    QLRegisterClassLoadHooks();
+    session_->launch(QLMakeAppDelegate());
+    fs::create_directories(shots_);
+  }
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(home_);
+  }
+
+  std::shared_ptr<QLFeedStatusViewController> feedScreen() const {
+    auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
+    return std::dynamic_pointer_cast<QLFeedStatusViewController>(stack->viewControllers().front());
+  }
+  std::string runFeedScript(const std::string& script) { return runSimScript(session_->driver(), script); }
+  std::vector<DemoServer::LoggedRequest> feedRequestsTo(const std::string& path) const {
+    std::vector<DemoServer::LoggedRequest> found;
+    for (const auto& request : session_->demoServer()->requestLog()) {
+      if (request.path == path) found.push_back(request);
+    }
+    return found;
+  }
+  std::shared_ptr<ui::Button> newestPraiseButton() const {
+    auto cell = std::dynamic_pointer_cast<QLFeedStatusCell>(feedScreen()->feedListView()->cellForRow({0, 0}));
+    return cell ? cell->operationView()->praiseButton() : nullptr;
+  }
+  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
+
+  fs::path home_ = fs::temp_directory_path() / ("quillor-feed-" + std::to_string(::getpid()));
+  // Kept after the run for a person to look at.
+  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "FeedTab";
+  std::unique_ptr<sim::Session> session_;
+};
+
+TEST_F(FeedTabTest, TheNewestPostItsPraiseAndTheNextPage) {
+  ASSERT_EQ(runFeedScript("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\nexpect \"5次赞\"\n"
+                          "expect \"您有3条新消息\"\nscreenshot " + shot("feed.png") + "\n"),
+            "");
+  auto button = newestPraiseButton();
+  ASSERT_TRUE(button);
+  ui::TouchDriver::tap(*button);
+  ASSERT_EQ(runFeedScript("wait 1s\nadvance 1s\nexpect \"6次赞\"\n"), "");
+  EXPECT_TRUE(session_->demoServer()->feed().isLikedBy("5060", kFeedParentID));
+  EXPECT_EQ(session_->demoServer()->feed().likeCount("5060"), 6);
+
+  ASSERT_EQ(runFeedScript("drag 187 600 187 100 300ms\nadvance 1s\nscreenshot " + shot("feed-scrolled.png") + "\n"), "");
+  // The end of the list asks for the page after the last status held.
+  feedScreen()->loadMoreFeedList();
+  ASSERT_EQ(runFeedScript("wait 1s\nadvance 1s\n"), "");
+  auto pages = feedRequestsTo("/parent/fragment/get-list");
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages.back().query["min_id"], "5051");
+  EXPECT_EQ(feedScreen()->statusService()->layoutItems().size(), 20u);
+}
+
+TEST_F(FeedTabTest, ARefusedPraiseReturnsTheRowAndSaysWhy) {
+  session_->demoServer()->setFault("/parent/fragment/modify-like", DemoFault::code(30002, "点赞失败"));
+  ASSERT_EQ(runFeedScript("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"5次赞\"\n"), "");
+  ui::TouchDriver::tap(*newestPraiseButton());
+  ASSERT_EQ(runFeedScript("wait 1s\nexpect \"点赞失败\"\nadvance 1s\nexpect \"5次赞\"\n"), "");
+  EXPECT_EQ(newestPraiseButton()->imageForState(ui::ControlStateNormal), QLStatusCellOperationView::unPraiseImage());
+  EXPECT_FALSE(session_->demoServer()->feed().isLikedBy("5060", kFeedParentID));
+  session_->demoServer()->clearFault("/parent/fragment/modify-like");
+}
+
+TEST_F(FeedTabTest, APullRefreshesTheFeed) {
+  ASSERT_EQ(runFeedScript("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\n"
+                          "drag 187 200 187 500 600ms\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\n"),
+            "");
+  EXPECT_EQ(feedRequestsTo("/parent/fragment/get-list").size(), 2u);
+  EXPECT_EQ(feedScreen()->statusService()->layoutItems().size(), 10u);
+}
+
+}  // namespace

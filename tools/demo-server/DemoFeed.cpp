@@ -1,0 +1,350 @@
+#include "tools/demo-server/DemoFeed.h"
+
+#include <webp/encode.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+
+#include "fnd/Date.h"
+#include "gfx/Context.h"
+#include "gfx/Image.h"
+
+namespace {
+
+DemoReply signInInvalid() {
+  return DemoReply::error(DemoAccounts::kSignInInvalid, "登录信息已失效");
+}
+
+DemoReply unknownStatus() { return DemoReply::error(DemoFeed::kUnknownStatus, "动态不存在"); }
+
+std::string textOf(const fnd::Json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_number_integer()) return std::to_string(value.get<long long>());
+  return {};
+}
+
+std::string field(const fnd::Json& body, const char* key) {
+  return body.is_object() && body.contains(key) ? textOf(body[key]) : std::string();
+}
+
+// Items after the one whose id is `minID` ("0" or an unknown id: from the start), at most a
+// page, and whether more follow.
+template <class T, class IdOf>
+std::pair<std::vector<const T*>, bool> pageAfter(const std::vector<T>& items,
+                                                 const std::string& minID, IdOf idOf) {
+  std::size_t start = 0;
+  if (minID != "0" && !minID.empty()) {
+    auto it = std::find_if(items.begin(), items.end(), [&](const T& t) { return idOf(t) == minID; });
+    start = it == items.end() ? items.size() : static_cast<std::size_t>(it - items.begin()) + 1;
+  }
+  std::vector<const T*> page;
+  for (std::size_t i = start; i < items.size() && page.size() < DemoFeed::kPageSize; ++i) {
+    page.push_back(&items[i]);
+  }
+  return {page, start + page.size() < items.size()};
+}
+
+// A picture of the class page: sky, a field and a sun, in colours picked by the id, so
+// each status shows its own. Shapes only: no fonts on the server's threads.
+std::shared_ptr<gfx::Image> drawPicture(int width, int height, int seed) {
+  gfx::Context context({static_cast<double>(width), static_cast<double>(height)});
+  const gfx::Color skies[] = {gfx::Color::rgb(135, 206, 235), gfx::Color::rgb(255, 204, 153),
+                              gfx::Color::rgb(186, 170, 230), gfx::Color::rgb(160, 220, 200)};
+  context.setFillColor(skies[seed % 4]);
+  context.fillRect({0, 0, double(width), double(height)});
+  context.setFillColor(gfx::Color::rgb(110, 180, 90));
+  context.fillRect({0, height * 0.65, double(width), height * 0.35});
+  const double r = std::min(width, height) * 0.12;
+  context.setFillColor(gfx::Color::rgb(255, 220, 60));
+  context.fillEllipse({width * 0.72, height * 0.12, 2 * r, 2 * r});
+  context.setFillColor(gfx::Color::whiteColor());
+  context.fillEllipse({width * 0.1, height * 0.18, width * 0.3, height * 0.12});
+  return std::move(context).takeImage();
+}
+
+std::string encodeWebP(const gfx::Image& image) {
+  const int w = image.pixelWidth();
+  const int h = image.pixelHeight();
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+  const std::uint32_t* argb = image.argbPixels();
+  for (int i = 0; i < w * h; ++i) {
+    rgb[3 * i] = (argb[i] >> 16) & 0xFF;
+    rgb[3 * i + 1] = (argb[i] >> 8) & 0xFF;
+    rgb[3 * i + 2] = argb[i] & 0xFF;
+  }
+  std::uint8_t* out = nullptr;
+  const std::size_t size = WebPEncodeRGB(rgb.data(), w, h, w * 3, 80, &out);
+  std::string bytes(reinterpret_cast<const char*>(out), size);
+  WebPFree(out);
+  return bytes;
+}
+
+}  // namespace
+
+DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
+                   std::function<std::string()> baseURL)
+    : accounts_(accounts), baseURL_(std::move(baseURL)) {
+  if (!seed.is_object()) return;
+  const long long now = static_cast<long long>(fnd::Date::now().secondsSince1970);
+  for (const auto& s : seed.value("statuses", fnd::Json::array())) {
+    Status status;
+    status.fields = s;
+    status.fields.erase("likes");
+    status.fields.erase("comments");
+    status.fields.erase("minutesAgo");
+    status.fields["addTime"] = now - s.value("minutesAgo", 0LL) * 60;
+    for (const auto& l : s.value("likes", fnd::Json::array())) {
+      status.likes.push_back({textOf(l["praiseID"]), textOf(l["userID"]), textOf(l["userName"]),
+                              textOf(l["headPhoto"])});
+    }
+    for (const auto& c : s.value("comments", fnd::Json::array())) {
+      status.comments.push_back({textOf(c["replyID"]), textOf(c["userID"]),
+                                 textOf(c["fromUserName"]), c.value("toUserName", std::string()),
+                                 textOf(c["headPhoto"]), c.value("content", std::string()),
+                                 now - c.value("minutesAgo", 0LL) * 60});
+    }
+    statuses_.push_back(std::move(status));
+  }
+  notices_ = fnd::Json::array();
+  for (auto n : seed.value("notices", fnd::Json::array())) {
+    n["addTime"] = now - n.value("minutesAgo", 0LL) * 60;
+    n.erase("minutesAgo");
+    notices_.push_back(std::move(n));
+  }
+  seedUnread_ = seed.value("unreadCount", 0LL);
+}
+
+std::string DemoFeed::addressOf(const std::string& path) const {
+  return path.starts_with("/") ? baseURL_() + path : path;
+}
+
+const DemoFeed::Status* DemoFeed::statusLocked(const std::string& fragmentID) const {
+  auto it = std::find_if(statuses_.begin(), statuses_.end(), [&](const Status& s) {
+    return textOf(s.fields["fragmentID"]) == fragmentID;
+  });
+  return it == statuses_.end() ? nullptr : &*it;
+}
+
+DemoFeed::Status* DemoFeed::statusLocked(const std::string& fragmentID) {
+  return const_cast<Status*>(std::as_const(*this).statusLocked(fragmentID));
+}
+
+fnd::Json DemoFeed::commentJsonLocked(const Comment& c, const std::string& fragmentID,
+                                      const std::string& userID) const {
+  fnd::Json json = {{"replyID", c.replyID},       {"fragmentID", fragmentID},
+                    {"content", c.content},       {"addTime", c.addTime},
+                    {"fromUserName", c.fromUserName}, {"headPhoto", addressOf(c.headPhoto)},
+                    {"isAuthor", c.userID == userID}, {"userType", c.userID.starts_with("9") ? 1 : 2}};
+  if (!c.toUserName.empty()) json["toUserName"] = c.toUserName;
+  return json;
+}
+
+fnd::Json DemoFeed::statusJsonLocked(const Status& status, const std::string& userID,
+                                     std::size_t comments) const {
+  fnd::Json json = status.fields;
+  const std::string id = textOf(json["fragmentID"]);
+  for (const char* key : {"picture", "authorHeadPhoto"}) {
+    if (json.contains(key)) json[key] = addressOf(json[key].get<std::string>());
+  }
+  json["prizeNum"] = status.likes.size();
+  json["commentNum"] = status.comments.size();
+  json["isLike"] = std::any_of(status.likes.begin(), status.likes.end(),
+                               [&](const Like& l) { return l.userID == userID; });
+  fnd::Json list = fnd::Json::array();
+  for (std::size_t i = 0; i < status.comments.size() && i < comments; ++i) {
+    list.push_back(commentJsonLocked(status.comments[i], id, userID));
+  }
+  json["comments"] = std::move(list);
+  return json;
+}
+
+DemoReply DemoFeed::list(const std::string& token, const std::string& minID) const {
+  auto user = accounts_.userOfToken(token);
+  if (!user) return signInInvalid();
+  const std::string userID = textOf((*user)["userID"]);
+  std::lock_guard lock(mutex_);
+  fnd::Json list = fnd::Json::array();
+  bool hasMore = false;
+  if (user->value("hasbindStudent", false)) {
+    auto [page, more] = pageAfter(statuses_, minID, [](const Status& s) {
+      return textOf(s.fields["fragmentID"]);
+    });
+    for (const Status* s : page) list.push_back(statusJsonLocked(*s, userID, 3));
+    hasMore = more;
+  }
+  auto unread = unread_.find(userID);
+  const long long count = unread == unread_.end() ? seedUnread_ : unread->second;
+  return DemoReply::ok({{"list", list}, {"hasMore", hasMore}, {"unreadCount", count}});
+}
+
+DemoReply DemoFeed::detail(const std::string& token, const std::string& fragmentID) const {
+  auto user = accounts_.userOfToken(token);
+  if (!user) return signInInvalid();
+  std::lock_guard lock(mutex_);
+  const Status* status = statusLocked(fragmentID);
+  if (!status) return unknownStatus();
+  return DemoReply::ok(statusJsonLocked(*status, textOf((*user)["userID"]), status->comments.size()));
+}
+
+DemoReply DemoFeed::modifyLike(const std::string& token, const fnd::Json& body) {
+  auto user = accounts_.userOfToken(token);
+  if (!user) return signInInvalid();
+  const std::string userID = textOf((*user)["userID"]);
+  const bool like = field(body, "status") == "1";
+  std::lock_guard lock(mutex_);
+  Status* status = statusLocked(field(body, "fragment_id"));
+  if (!status) return unknownStatus();
+  auto mine = std::find_if(status->likes.begin(), status->likes.end(),
+                           [&](const Like& l) { return l.userID == userID; });
+  if (like && mine == status->likes.end()) {
+    status->likes.insert(status->likes.begin(),
+                         {std::to_string(nextID_++), userID, user->value("userName", ""),
+                          user->value("headPhoto", "")});
+  } else if (!like && mine != status->likes.end()) {
+    status->likes.erase(mine);
+  }
+  return DemoReply::ok({{"isLike", like}, {"prizeNum", status->likes.size()}});
+}
+
+template <class Item>
+DemoReply DemoFeed::pageOfStatus(const std::string& token, const std::string& fragmentID,
+                                 const std::string& minID, std::vector<Item> Status::*items,
+                                 std::string Item::*id,
+                                 const std::function<fnd::Json(const Item&, const std::string& userID)>& json) const {
+  auto user = accounts_.userOfToken(token);
+  if (!user) return signInInvalid();
+  const std::string userID = textOf((*user)["userID"]);
+  std::lock_guard lock(mutex_);
+  const Status* status = statusLocked(fragmentID);
+  if (!status) return unknownStatus();
+  auto [page, more] = pageAfter(status->*items, minID, [id](const Item& item) { return item.*id; });
+  fnd::Json list = fnd::Json::array();
+  for (const Item* item : page) list.push_back(json(*item, userID));
+  return DemoReply::ok({{"list", list}, {"hasMore", more}});
+}
+
+DemoReply DemoFeed::likeList(const std::string& token, const std::string& fragmentID,
+                             const std::string& minID) const {
+  return pageOfStatus<Like>(token, fragmentID, minID, &Status::likes, &Like::praiseID,
+                            [this](const Like& l, const std::string& userID) -> fnd::Json {
+                              return {{"praiseID", l.praiseID}, {"isAuthor", l.userID == userID},
+                                      {"userType", 2}, {"userName", l.userName},
+                                      {"headPhoto", addressOf(l.headPhoto)}};
+                            });
+}
+
+DemoReply DemoFeed::commentList(const std::string& token, const std::string& fragmentID,
+                                const std::string& minID) const {
+  return pageOfStatus<Comment>(token, fragmentID, minID, &Status::comments, &Comment::replyID,
+                               [this, fragmentID](const Comment& c, const std::string& userID) {
+                                 return commentJsonLocked(c, fragmentID, userID);
+                               });
+}
+
+DemoReply DemoFeed::createComment(const std::string& token, const fnd::Json& body) {
+  auto user = accounts_.userOfToken(token);
+  if (!user) return signInInvalid();
+  const std::string fragmentID = field(body, "fragment_id");
+  const std::string replyID = field(body, "reply_id");
+  const std::string message = field(body, "message");
+  if (message.empty()) return DemoReply::error(kEmptyMessage, "评论内容不能为空");
+  std::lock_guard lock(mutex_);
+  Status* status = statusLocked(fragmentID);
+  if (!status) return unknownStatus();
+  Comment comment{std::to_string(nextID_++), textOf((*user)["userID"]), user->value("userName", ""),
+                  "", user->value("headPhoto", ""), message,
+                  static_cast<long long>(fnd::Date::now().secondsSince1970)};
+  if (replyID != "0" && !replyID.empty()) {
+    auto answered = std::find_if(status->comments.begin(), status->comments.end(),
+                                 [&](const Comment& c) { return c.replyID == replyID; });
+    if (answered == status->comments.end()) {
+      return DemoReply::error(kUnknownComment, "评论不存在");
+    }
+    comment.toUserName = answered->fromUserName;
+  }
+  status->comments.insert(status->comments.begin(), comment);
+  return DemoReply::ok(commentJsonLocked(comment, fragmentID, comment.userID));
+}
+
+DemoReply DemoFeed::deleteComment(const std::string& token, const fnd::Json& body) {
+  auto user = accounts_.userOfToken(token);
+  if (!user) return signInInvalid();
+  const std::string replyID = field(body, "reply_id");
+  std::lock_guard lock(mutex_);
+  for (Status& status : statuses_) {
+    auto it = std::find_if(status.comments.begin(), status.comments.end(),
+                           [&](const Comment& c) { return c.replyID == replyID; });
+    if (it == status.comments.end()) continue;
+    if (it->userID != textOf((*user)["userID"])) return DemoReply::error(kNotYours, "只能删除自己的评论");
+    status.comments.erase(it);
+    return DemoReply::ok(fnd::Json::object());
+  }
+  return DemoReply::error(kUnknownComment, "评论不存在");
+}
+
+DemoReply DemoFeed::deleteStatus(const std::string& token, const fnd::Json& body) {
+  if (!accounts_.userOfToken(token)) return signInInvalid();
+  std::lock_guard lock(mutex_);
+  if (!statusLocked(field(body, "fragment_id"))) return unknownStatus();
+  return DemoReply::error(kNotYours, "只能删除自己的动态");
+}
+
+DemoReply DemoFeed::noticeList(const std::string& token) {
+  auto user = accounts_.userOfToken(token);
+  if (!user) return signInInvalid();
+  std::lock_guard lock(mutex_);
+  fnd::Json list = fnd::Json::array();
+  for (const auto& n : notices_) {
+    fnd::Json entry = n;
+    entry.erase("userID");
+    entry["headPhoto"] = addressOf("/resources/avatars/" + textOf(n["userID"]) + ".png");
+    if (const Status* s = statusLocked(textOf(n["fragmentID"]))) {
+      entry["fragmentPicture"] = s->fields.contains("picture")
+                                     ? addressOf(s->fields["picture"].get<std::string>())
+                                     : std::string();
+      entry["fragmentContent"] = s->fields.value("content", std::string());
+    }
+    list.push_back(std::move(entry));
+  }
+  unread_[textOf((*user)["userID"])] = 0;
+  return DemoReply::ok({{"list", list}});
+}
+
+DemoResource DemoFeed::picture(const std::string& path) {
+  static const std::regex pattern("^/resources/feed/([0-9]+)-([0-9]{1,4})x([0-9]{1,4})\\.(jpg|png|webp)$");
+  std::smatch match;
+  if (!std::regex_match(path, match, pattern)) return DemoResource::notFound();
+  const int width = std::stoi(match[2].str());
+  const int height = std::stoi(match[3].str());
+  if (width == 0 || height == 0 || width > 4000 || height > 4000) return DemoResource::notFound();
+  const std::string kind = match[4].str();
+  const std::string type = kind == "jpg" ? "image/jpeg" : "image/" + kind;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = pictures_.find(path);
+    if (it != pictures_.end()) return DemoResource::bytes(type, it->second);
+  }
+  auto image = drawPicture(width, height, std::stoi(match[1].str()));
+  std::string bytes = kind == "jpg"   ? image->encodeJPEG(0.8)
+                      : kind == "png" ? image->encodePNG()
+                                      : encodeWebP(*image);
+  std::lock_guard lock(mutex_);
+  pictures_[path] = bytes;
+  return DemoResource::bytes(type, bytes);
+}
+
+bool DemoFeed::isLikedBy(const std::string& fragmentID, const std::string& userID) const {
+  std::lock_guard lock(mutex_);
+  const Status* s = statusLocked(fragmentID);
+  return s && std::any_of(s->likes.begin(), s->likes.end(),
+                          [&](const Like& l) { return l.userID == userID; });
+}
+
+int DemoFeed::likeCount(const std::string& fragmentID) const {
+  std::lock_guard lock(mutex_);
+  const Status* s = statusLocked(fragmentID);
+  return s ? static_cast<int>(s->likes.size()) : 0;
+}

@@ -1,0 +1,137 @@
+#include "tools/demo-server/DemoFeed.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "fnd/Clock.h"
+#include "gfx/Image.h"
+#include "tools/demo-server/DemoData.h"
+
+namespace {
+
+constexpr const char* kFeedToken = "demo-7f3a9c2e41b84d6f";  // 李静's seeded sign-in
+constexpr const char* kFeedParentID = "100284";
+
+// The demo class page over the demo parents, answered under a fixed base address.
+class DemoFeedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fnd::useManualClock();
+    DemoData data(DemoData::defaultFolder());
+    accounts = std::make_unique<DemoAccounts>(data.at("account"), nullptr);
+    feed = std::make_unique<DemoFeed>(data.at("feed"), *accounts, [] { return std::string("http://demo"); });
+  }
+
+  static fnd::Json dataOf(const DemoReply& reply) {
+    fnd::Json envelope = fnd::Json::parse(reply.body);
+    EXPECT_EQ(envelope["code"], 99999) << reply.body;
+    return envelope["data"];
+  }
+  static int codeOf(const DemoReply& reply) { return fnd::Json::parse(reply.body)["code"]; }
+
+  std::unique_ptr<DemoAccounts> accounts;
+  std::unique_ptr<DemoFeed> feed;
+};
+
+TEST_F(DemoFeedTest, TheFirstPageStartsWithTheRelayRaceAndPagesByTheLastId) {
+  fnd::Json first = dataOf(feed->list(kFeedToken, "0"));
+  ASSERT_EQ(first["list"].size(), 10u);
+  EXPECT_EQ(first["hasMore"], true);
+  EXPECT_EQ(first["unreadCount"], 3);
+  const fnd::Json& newest = first["list"][0];
+  EXPECT_EQ(newest["fragmentID"], "5060");
+  EXPECT_EQ(newest["authorUserName"], "王老师");
+  EXPECT_EQ(newest["content"], "今天的数学课上，同学们分组完成了口算接力赛，表现非常棒！");
+  EXPECT_EQ(newest["picture"], "http://demo/resources/feed/5060-750x500.jpg");
+  EXPECT_EQ(newest["authorHeadPhoto"], "http://demo/resources/avatars/9001.png");
+  EXPECT_EQ(newest["prizeNum"], 5);
+  EXPECT_EQ(newest["isLike"], false);
+  for (const auto& status : first["list"]) {
+    EXPECT_NE(status["prizeNum"], 6) << status["fragmentID"];
+    EXPECT_LE(status["comments"].size(), 3u);
+  }
+
+  fnd::Json second = dataOf(feed->list(kFeedToken, "5051"));
+  EXPECT_EQ(second["list"][0]["fragmentID"], "5050");
+  fnd::Json last = dataOf(feed->list(kFeedToken, "5010"));
+  EXPECT_EQ(last["list"].size(), 9u);
+  EXPECT_EQ(last["hasMore"], false);
+  EXPECT_EQ(codeOf(feed->list("no-such-token", "0")), 20003);
+}
+
+TEST_F(DemoFeedTest, ALikeIsHeldPerParentAndCountedOnce) {
+  EXPECT_EQ(dataOf(feed->modifyLike(kFeedToken, {{"fragment_id", "5060"}, {"status", 1}})),
+            (fnd::Json{{"isLike", true}, {"prizeNum", 6}}));
+  feed->modifyLike(kFeedToken, {{"fragment_id", "5060"}, {"status", 1}});
+  EXPECT_TRUE(feed->isLikedBy("5060", kFeedParentID));
+  EXPECT_EQ(feed->likeCount("5060"), 6);
+  fnd::Json newest = dataOf(feed->list(kFeedToken, "0"))["list"][0];
+  EXPECT_EQ(newest["isLike"], true);
+  EXPECT_EQ(newest["prizeNum"], 6);
+  fnd::Json likes = dataOf(feed->likeList(kFeedToken, "5060", "0"))["list"];
+  EXPECT_EQ(likes[0]["userName"], "李静");
+  EXPECT_EQ(likes[0]["isAuthor"], true);
+
+  feed->modifyLike(kFeedToken, {{"fragment_id", "5060"}, {"status", 0}});
+  EXPECT_EQ(feed->likeCount("5060"), 5);
+  EXPECT_EQ(codeOf(feed->modifyLike(kFeedToken, {{"fragment_id", "1"}, {"status", 1}})), 20201);
+}
+
+TEST_F(DemoFeedTest, CommentsAreWrittenAnsweredAndDeletedByTheirWriterOnly) {
+  fnd::Json before = dataOf(feed->detail(kFeedToken, "5060"));
+  ASSERT_EQ(before["comments"].size(), 2u);
+  const std::string answered = before["comments"][0]["replyID"];
+  const std::string answeredName = before["comments"][0]["fromUserName"];
+
+  fnd::Json mine = dataOf(feed->createComment(
+      kFeedToken, {{"fragment_id", "5060"}, {"reply_id", answered}, {"message", "谢谢老师"}}));
+  EXPECT_EQ(mine["isAuthor"], true);
+  EXPECT_EQ(mine["fromUserName"], "李静");
+  EXPECT_EQ(mine["toUserName"], answeredName);
+  EXPECT_EQ(mine["content"], "谢谢老师");
+
+  fnd::Json after = dataOf(feed->detail(kFeedToken, "5060"));
+  EXPECT_EQ(after["commentNum"], 3);
+  EXPECT_EQ(after["comments"][0]["replyID"], mine["replyID"]);
+
+  EXPECT_EQ(codeOf(feed->deleteComment(kFeedToken, {{"reply_id", answered}})), DemoFeed::kNotYours);
+  dataOf(feed->deleteComment(kFeedToken, {{"reply_id", mine["replyID"]}}));
+  EXPECT_EQ(dataOf(feed->detail(kFeedToken, "5060"))["commentNum"], 2);
+  EXPECT_EQ(codeOf(feed->createComment(kFeedToken, {{"fragment_id", "5060"}, {"reply_id", "0"}, {"message", ""}})),
+            DemoFeed::kEmptyMessage);
+  EXPECT_EQ(codeOf(feed->deleteStatus(kFeedToken, {{"fragment_id", "5060"}})), DemoFeed::kNotYours);
+}
+
+TEST_F(DemoFeedTest, ReadingTheNewRepliesClearsTheUnreadCount) {
+  fnd::Json notices = dataOf(feed->noticeList(kFeedToken))["list"];
+  ASSERT_EQ(notices.size(), 3u);
+  EXPECT_EQ(notices[1]["type"], 1);
+  EXPECT_EQ(notices[1]["headPhoto"], "http://demo/resources/avatars/100301.png");
+  EXPECT_EQ(dataOf(feed->list(kFeedToken, "0"))["unreadCount"], 0);
+}
+
+TEST_F(DemoFeedTest, PicturesAreDrawnInTheirFormatAndSize) {
+  struct Case {
+    const char* path;
+    const char* type;
+    int width, height;
+  } cases[] = {
+      {"/resources/feed/5060-750x500.jpg", "image/jpeg", 750, 500},
+      {"/resources/feed/5059-1080x1440.png", "image/png", 1080, 1440},
+      {"/resources/feed/5054-40x30.webp", "image/webp", 40, 30},
+  };
+  for (const Case& c : cases) {
+    DemoResource picture = feed->picture(c.path);
+    ASSERT_EQ(picture.status, 200) << c.path;
+    EXPECT_EQ(picture.contentType, c.type);
+    auto image = gfx::Image::decode(picture.body);
+    ASSERT_TRUE(image) << c.path;
+    EXPECT_EQ(image->pixelWidth(), c.width);
+    EXPECT_EQ(image->pixelHeight(), c.height);
+  }
+  EXPECT_EQ(feed->picture("/resources/feed/../x.png").status, 404);
+  EXPECT_EQ(feed->picture("/resources/feed/1-0x10.png").status, 404);
+}
+
+}  // namespace
