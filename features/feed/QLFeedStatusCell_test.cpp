@@ -112,7 +112,7 @@ TEST_F(QLFeedStatusCellTest, TheBandsTileTheCardFromTheLayout) {
   EXPECT_EQ(head->authorNameLabel()->frame(), (gfx::Rect{63, 10, 230, 16}));
   // The kit's label maker gives a line of 13-point Chinese its 16 points.
   EXPECT_EQ(head->classNameLabel()->frame(), (gfx::Rect{63, 31, 240, 16}));
-  EXPECT_EQ(head->sendTimeLabel()->frame(), (gfx::Rect{160, 22, 200, 13}));
+  EXPECT_EQ(head->sendTimeLabel()->frame(), (gfx::Rect{160, 20.5, 200, 16}));
   EXPECT_EQ(head->classNameLabel()->text(), "发布到 三年级（2）班");
 
   EXPECT_EQ(comments()->commentCountLabel()->frame(), (gfx::Rect{15, 9, 353, 14}));

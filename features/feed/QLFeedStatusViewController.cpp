@@ -49,6 +49,9 @@ void QLFeedStatusViewController::load() {
 void QLFeedStatusViewController::viewDidLoad() {
   QLBaseViewController::viewDidLoad();
   view()->setBackgroundColor(gfx::Color::rgb(246, 246, 248));
+  // The bar of new replies sets the table's insets whole, the navigation bar's part
+  // included: automatic insets would come on top of them.
+  setAutomaticallyAdjustsScrollViewInsets(false);
   view()->addSubview(feedListView());
   std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
   auto& center = fnd::NotificationCenter::defaultCenter();
@@ -89,6 +92,10 @@ const std::shared_ptr<ui::TableView>& QLFeedStatusViewController::feedListView()
   feedListView_ = std::make_shared<ui::TableView>(gfx::Rect{0, 0, screen.width(), screen.height()},
                                                   ui::TableViewStyle::Plain);
   feedListView_->setBackgroundColor(gfx::Color::clear());
+  // Below the navigation bar until the bar of new replies says else.
+  feedListView_->setContentInset({kNavigationBarBottom, 0, 0, 0});
+  feedListView_->setScrollIndicatorInsets({kNavigationBarBottom, 0, 0, 0});
+  feedListView_->setContentOffset({0, -kNavigationBarBottom});
   feedListView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   auto self = sharedAs<QLFeedStatusViewController>();
   feedListView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
@@ -211,30 +218,32 @@ void QLFeedStatusViewController::fetchStatusListWithMinFragmentID(const std::str
       [weak, service, loadType](const fnd::OptionalError& error, long long unreadCount, bool applied) {
         auto self = weak.lock();
         if (!self) return;
-        if (error) {
-          QLCommonRequest::showCommonErrorInfo(*error);
-        } else if (applied && service == self->statusService_) {
-          auto& table = self->feedListView();
-          pulltorefresh::InfiniteScrollingView::of(*table)->setEnabled(service->hasMore());
-          self->unReadCount_ = unreadCount;
-          if (unreadCount <= 0) {
-            self->layOutSubViewWithNewMessateView(false);
-          } else {
-            self->layOutSubViewWithNewMessateView(true);
-            self->messageText_.setValue("您有" + std::to_string(unreadCount) + "条新消息");
-          }
-          self->emptyView()->removeFromSuperview();
-          if (service->layoutItems().empty()) self->headerView()->addSubview(self->emptyView());
-          table->setTableHeaderView(self->headerView());
-          table->reloadData();
-        }
-        // Each request ends the indicator that started it.
+        // Each request ends the indicator that started it, before the bar sets the insets
+        // the indicator would otherwise put back.
         auto& table = self->feedListView();
         if (loadType != 0) {
           pulltorefresh::InfiniteScrollingView::of(*table)->endLoadingMore();
         } else {
           pulltorefresh::PullToRefreshView::of(*table)->endRefreshing();
         }
+        if (error) {
+          QLCommonRequest::showCommonErrorInfo(*error);
+          return;
+        }
+        if (!applied || service != self->statusService_) return;
+        self->unReadCount_ = unreadCount;
+        if (unreadCount <= 0) {
+          self->layOutSubViewWithNewMessateView(false);
+        } else {
+          self->layOutSubViewWithNewMessateView(true);
+          self->messageText_.setValue("您有" + std::to_string(unreadCount) + "条新消息");
+        }
+        self->emptyView()->removeFromSuperview();
+        if (service->layoutItems().empty()) self->headerView()->addSubview(self->emptyView());
+        table->setTableHeaderView(self->headerView());
+        table->reloadData();
+        // After the reload, so the footer goes below the new rows.
+        pulltorefresh::InfiniteScrollingView::of(*table)->setEnabled(service->hasMore());
       });
 }
 
@@ -242,21 +251,26 @@ void QLFeedStatusViewController::layOutSubViewWithNewMessateView(bool show) {
   if (!isViewLoaded()) return;
   auto& bar = messageView();
   const bool shown = bar->superview() == view();
-  const gfx::Rect bounds = view()->bounds();
+  if (show == shown) return;
   auto& table = feedListView();
-  if (show && !shown) {
+  // The table keeps the view's whole height: the bar lies over it and the insets keep the
+  // content below the bar (a table 36 points shorter left a blank band above the tab bar).
+  table->setFrame(view()->bounds());
+  const double oldTop = table->contentInset().top;
+  const bool atTop = table->contentOffset().y == -oldTop;
+  if (show) {
     bar->setFrame({0, kNavigationBarBottom, bar->frame().width(), kMessageViewHeight});
     view()->addSubview(bar);
-    table->setFrame({bounds.x(), bounds.y(), bounds.width(), bounds.height() - kMessageViewHeight});
     const double top = kNavigationBarBottom + kMessageViewHeight;
     table->setContentInset({top, 0, 0, 0});
     table->setScrollIndicatorInsets({top, 0, 0, 0});
-  } else if (!show && shown) {
+  } else {
     bar->removeFromSuperview();
-    table->setFrame({bounds.x(), bounds.y(), bounds.width(), bounds.height() - kMessageViewHeight});
     table->setScrollIndicatorInsets({});
     table->setContentInset({kNavigationBarBottom, 0, 0, 0});
   }
+  // A list resting at its top stays there, its first row below the bar rather than under it.
+  if (atTop) table->setContentOffset({0, -table->contentInset().top});
 }
 
 void QLFeedStatusViewController::didTapNewMessageView() {

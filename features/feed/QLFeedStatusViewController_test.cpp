@@ -11,6 +11,7 @@
 #include "features/account/QLAssociateView.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusService.h"
+#include "features/feed/QLFeedText.h"
 #include "features/feed/QLStatusCellOperationView.h"
 #include "features/feed/QLStatusHotView.h"
 #include "features/feed/QLStatusIconLabel.h"
@@ -112,7 +113,8 @@ TEST_F(QLFeedStatusViewControllerTest, AnEmptyFeedShowsItsTipAndTheBarMovesTheCo
   EXPECT_EQ(screen_->messageView()->frame(), (gfx::Rect{0, 64, 375, 36}));
   EXPECT_EQ(screen_->messageLabel()->text(), "您有3条新消息");
   EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{100, 0, 0, 0}));
-  EXPECT_EQ(table->frame(), (gfx::Rect{0, 0, 375, 631}));
+  EXPECT_EQ(table->contentOffset(), (gfx::Point{0, -100}));
+  EXPECT_EQ(table->frame(), (gfx::Rect{0, 0, 375, 667}));
 
   screen_->refreshFeedList();
   EXPECT_EQ(screen_->statusService()->loadParameters().requestType(), 1);
@@ -121,6 +123,7 @@ TEST_F(QLFeedStatusViewControllerTest, AnEmptyFeedShowsItsTipAndTheBarMovesTheCo
   EXPECT_EQ(screen_->emptyView()->superview(), nullptr);
   EXPECT_EQ(screen_->messageView()->superview(), nullptr);
   EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
+  EXPECT_EQ(table->contentOffset(), (gfx::Point{0, -64}));
   EXPECT_EQ(table->numberOfRows(0), 2u);
   EXPECT_EQ(table->rectForRow({0, 1}).y(), 137);  // the first row: 57 + 20 + 9 + 39 + 12
 
@@ -203,6 +206,21 @@ TEST_F(QLFeedStatusViewControllerTest, CellTapsSendTheirEventsAndTheBarHidesOnIt
   EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_comment_button", "story_feed_new_message"}));
   EXPECT_EQ(screen_->messageView()->superview(), nullptr);
   EXPECT_EQ(screen_->unReadCount(), 2);
+}
+
+TEST_F(QLFeedStatusViewControllerTest, ScrollingMeasuresNoTextOnTheMainThread) {
+  fnd::Json list = fnd::Json::array();
+  for (int i = 0; i < 30; ++i) {
+    fnd::Json status = feedScreenStatus(std::to_string(100 - i), i % 3);
+    status["comments"] = fnd::Json::array({{{"fromUserName", "刘芳"}, {"content", "谢谢老师！"}}});
+    list.push_back(status);
+  }
+  answerFeedScreen(0, {{"list", list}});
+  const std::size_t measured = QLFeedText::mainThreadMeasureCount();
+  auto table = screen_->feedListView();
+  for (double y = 0; y < 3000; y += 33) table->setContentOffset({0, y});
+  EXPECT_EQ(table->indexPathsForVisibleRows().front().row, 13u);  // rows of 198, 222, 222: 13 spans 2766 to 2988
+  EXPECT_EQ(QLFeedText::mainThreadMeasureCount(), measured);
 }
 
 TEST_F(QLFeedStatusViewControllerTest, ASignOutEmptiesTheFeedAndAParentWithoutAChildIsPrompted) {

@@ -34,7 +34,8 @@ void QLStatusHeadView::makeSubviews() {
                                               gfx::Font::systemFont(13), kHeadGrey);
   addSubview(classNameLabel_);
 
-  sendTimeLabel_ = std::make_shared<ui::Label>(gfx::Rect{0, 0, 200, 13});
+  // 16 rather than 13 high: a 13-point line of Chinese needs it, or its top is cut.
+  sendTimeLabel_ = std::make_shared<ui::Label>(gfx::Rect{0, 0, 200, 16});
   sendTimeLabel_->setTextAlignment(gfx::TextAlignment::Right);
   sendTimeLabel_->setTextColor(kHeadGrey);
   sendTimeLabel_->setFont(gfx::Font::systemFont(13));

@@ -48,6 +48,8 @@ void InfiniteScrollingView::placeBelowContent(const ui::ScrollView& scrollView) 
 
 void InfiniteScrollingView::setEnabled(bool enabled) {
   enabled_ = enabled;
+  // Shown where the content ends now, not where it ended at the last scroll.
+  if (auto scroll = scrollView()) placeBelowContent(*scroll);
   setHidden(!enabled);
   if (!enabled && loading_) endLoadingMore();
 }

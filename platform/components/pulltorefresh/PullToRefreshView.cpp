@@ -46,6 +46,8 @@ std::shared_ptr<ui::ScrollView> PullToRefreshView::scrollView() const {
 
 void PullToRefreshView::scrollViewDidScroll(ui::ScrollView& scrollView) {
   if (state_ == StateLoading) return;
+  // At rest the top inset is the owner's, who may have changed it since the header came.
+  if (state_ == StateNone) originalTopInset_ = scrollView.contentInset().top;
   const double pulled = -(scrollView.contentOffset().y + originalTopInset_);
   setProgress(pulled > 0 && height_ > 0 ? pulled / height_ : 0);
   if (scrollView.isDragging()) setState(progress_ >= 1 ? StateTriggered : StateNone);
