@@ -57,6 +57,8 @@ class ListScreen : public ViewController, public TableViewDataSource, public Tab
  public:
   ListScreen() { setTitle("List"); }
   void viewDidLoad() override {
+    // The list sets its own inset below the bar; automatic insets would add another.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     table = std::make_shared<TableView>(view()->bounds());
     table->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     table->setContentInset({64, 0, 0, 0});
