@@ -7,6 +7,7 @@
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "markup/MarkupConverter.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
@@ -74,6 +75,12 @@ void QLActivityCountView::setSeparateType(long separateType) {
   separateType_ = separateType;
   leftSeparateView_->setHidden(separateType != kSeparateLeft && separateType != kSeparateBoth);
   rightSeparateView_->setHidden(separateType != kSeparateRight && separateType != kSeparateBoth);
+  setNeedsLayout();
+}
+
+void QLActivityCountView::attributedCountText(const std::string& markup,
+                                              const markup::StyleBook& styleDic) {
+  countLabel_->setAttributedText(markup::MarkupConverter::attributedString(markup, styleDic));
   setNeedsLayout();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "features/child/QLChildActivityTypes.h"
+#include "markup/MarkupStyle.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -33,6 +34,10 @@ class QLActivityCountView : public ui::View {
   long separateType() const { return separateType_; }
   // A value above 3 changes nothing.
   void setSeparateType(long separateType);
+
+  // The value and caption from markup; the style book gives fonts only, so the text keeps
+  // the label's colour.
+  void attributedCountText(const std::string& markup, const markup::StyleBook& styleDic);
 
   const std::shared_ptr<ui::ImageView>& imgView() const { return imgView_; }
   const std::shared_ptr<ui::Label>& countLabel() const { return countLabel_; }

@@ -8,6 +8,8 @@
 #include "features/child/QLActivityCountView.h"
 #include "features/child/QLActivityPercentView.h"
 #include "gfx/Color.h"
+#include "gfx/Font.h"
+#include "markup/MarkupConverter.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -30,6 +32,31 @@ std::string headerText(const fnd::Json& data, const char* key) {
     }
   }
   return it->dump();
+}
+
+// A count as markup text: the value as typed, "0" when there is none.
+std::string countValue(const fnd::Json& data, const char* key) {
+  const std::string text = headerText(data, key);
+  return text.empty() ? "0" : markup::MarkupConverter::literal(text);
+}
+
+const markup::StyleBook& countStyleBook() {
+  static const markup::StyleBook book = {
+      {"BigFont", {gfx::Font::boldSystemFont(15), std::nullopt}},
+      {"NormalFont", {gfx::Font::systemFont(12), std::nullopt}},
+      {"NormalBigFont", {gfx::Font::boldSystemFont(12), std::nullopt}},
+  };
+  return book;
+}
+
+std::string scoreMarkup(const std::string& value, const char* caption) {
+  return "<BigFont>" + value + "</BigFont><NormalBigFont>分</NormalBigFont><NormalFont>\n" +
+         caption + "</NormalFont>";
+}
+
+std::string timesMarkup(const std::string& value, const char* caption) {
+  return "<BigFont>" + value + "</BigFont><NormalFont><NormalBigFont>次</NormalBigFont>\n" +
+         caption + "</NormalFont>";
 }
 
 // A percentage as a number; text that does not start with one, or none, reads 0.
@@ -102,6 +129,21 @@ void QLActivityTableHeaderView::setDataDic(const fnd::Json& dataDic) {
   percentView_->setTitle(behaviour ? name + "的学校表现" : name + "的学习记录",
                          headerPercent(dataDic, behaviour ? "positiveRate" : "rightRateAverage"),
                          behaviour ? "积极向上" : "平均正确率");
+  const auto& styles = countStyleBook();
+  if (behaviour) {
+    leftCountView_->attributedCountText(scoreMarkup(countValue(dataDic, "positiveScore"), "积极向上"),
+                                        styles);
+    middleCountView_->attributedCountText(
+        scoreMarkup(countValue(dataDic, "negativeScore"), "需要修正"), styles);
+    rightCountView_->attributedCountText("", styles);
+  } else {
+    leftCountView_->attributedCountText(
+        timesMarkup(countValue(dataDic, "homeworkMatchNum"), "作业与比赛"), styles);
+    middleCountView_->attributedCountText(timesMarkup(countValue(dataDic, "PKNum"), "闯关与挑战"),
+                                          styles);
+    rightCountView_->attributedCountText(
+        timesMarkup(countValue(dataDic, "errorCleanNum"), "错题扫除"), styles);
+  }
   setNeedsLayout();
 }
 

@@ -126,8 +126,10 @@ TEST_F(QLActivityTableHeaderViewTest, TheRingFillsInASecondAndKeepsWithinEmptyAn
     SCOPED_TRACE(c.rate);
     show({{"positiveRate", c.rate}});
     EXPECT_DOUBLE_EQ(shownProgress(), 0);
+    header_->percentView()->percentLayer()->didDisplay();
     clock_->advance(fnd::Seconds(0.5));
     EXPECT_DOUBLE_EQ(shownProgress(), c.half);
+    EXPECT_TRUE(header_->percentView()->percentLayer()->needsDisplay());  // each step redraws
     clock_->advance(fnd::Seconds(0.5));
     EXPECT_DOUBLE_EQ(shownProgress(), c.end);
     clock_->advance(fnd::Seconds(5));
@@ -296,6 +298,70 @@ TEST_F(QLActivityTableHeaderViewTest, TitleRingAndPercentageSitWhereTheHeaderPut
   EXPECT_NEAR(view.infoLabel()->frame().origin.y, 28.632, 1e-9);
   EXPECT_NEAR(view.infoLabel()->frame().size.width, 52, 1e-9);
   EXPECT_NEAR(view.infoLabel()->frame().size.height, 18.2, 1e-9);
+}
+
+
+TEST_F(QLActivityTableHeaderViewTest, CountsShowTheValuesAsSentOrZero) {
+  struct Case {
+    const char* name;
+    QLActivityCountType type;
+    Json data;
+    std::vector<std::string> texts;  // left, middle (and right)
+  };
+  const Case cases[] = {
+      {"behaviour scores", QLActivityCountType::Behaviour,
+       {{"positiveScore", 12}, {"negativeScore", "-3"}},
+       {"12分\n积极向上", "-3分\n需要修正"}},
+      {"study counts", QLActivityCountType::StudyRecord,
+       {{"homeworkMatchNum", 8}, {"PKNum", 2.0}, {"errorCleanNum", 1.5}},
+       {"8次\n作业与比赛", "2次\n闯关与挑战", "1.5次\n错题扫除"}},
+      {"missing, null and empty", QLActivityCountType::StudyRecord,
+       {{"PKNum", nullptr}, {"errorCleanNum", ""}},
+       {"0次\n作业与比赛", "0次\n闯关与挑战", "0次\n错题扫除"}},
+      {"markup characters stay as typed", QLActivityCountType::Behaviour,
+       {{"positiveScore", "<BigFont>9"}, {"negativeScore", "1&lt;2"}},
+       {"<BigFont>9分\n积极向上", "1&lt;2分\n需要修正"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeHeader(ui::ScreenClass::iPhone6, c.type);
+    show(c.data);
+    const std::shared_ptr<QLActivityCountView> cells[] = {
+        header_->leftCountView(), header_->middleCountView(), header_->rightCountView()};
+    for (std::size_t i = 0; i < c.texts.size(); ++i) {
+      SCOPED_TRACE(i);
+      const auto& label = *cells[i]->countLabel();
+      ASSERT_TRUE(label.attributedText());
+      const gfx::AttributedString& text = *label.attributedText();
+      EXPECT_EQ(text.string(), c.texts[i]);
+      // The value in bold 15, its unit in bold 12, the caption in 12; no colour of its own.
+      EXPECT_EQ(text.attributesAt(0).font, gfx::Font::boldSystemFont(15));
+      const std::size_t unitAt = text.utf16Index(text.string().find('\n')) - 1;
+      EXPECT_EQ(text.attributesAt(unitAt).font, gfx::Font::boldSystemFont(12));
+      EXPECT_EQ(text.attributesAt(text.length() - 1).font, gfx::Font::systemFont(12));
+      EXPECT_FALSE(text.attributesAt(0).color);
+    }
+  }
+}
+
+TEST_F(QLActivityTableHeaderViewTest, CountLabelsSitUnderTheDotOrInTheMiddle) {
+  struct Case {
+    QLActivityCountType type;
+    gfx::Rect label;  // in its cell
+  };
+  // Two lines holding Chinese in 15 pt: 2 × 21 high. Under a dot the label ends at the
+  // cell's bottom; without one it is centred in the s(45) cell.
+  const Case cases[] = {
+      {QLActivityCountType::Behaviour, {0, 3, 173, 42}},
+      {QLActivityCountType::StudyRecord, {0, 1.5, 115, 42}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<long>(c.type));
+    makeHeader(ui::ScreenClass::iPhone6, c.type);
+    show({{"positiveScore", 12}, {"homeworkMatchNum", 8}});
+    header_->leftCountView()->layoutIfNeeded();
+    EXPECT_EQ(header_->leftCountView()->countLabel()->frame(), c.label);
+  }
 }
 
 }  // namespace

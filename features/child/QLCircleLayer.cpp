@@ -20,6 +20,10 @@ void QLCircleLayer::setProgress(double progress) {
   setNeedsDisplay();
 }
 
+bool QLCircleLayer::needsDisplayForKey(const std::string& key) const {
+  return key == kProgressKey || ui::Layer::needsDisplayForKey(key);
+}
+
 void QLCircleLayer::drawContent(gfx::Context& context) const {
   const gfx::Rect b = bounds();
   const double radius = std::min(b.size.width, b.size.height) / 2 - 2 - 0.5;

@@ -15,6 +15,8 @@ class QLCircleLayer : public ui::Layer {
   // Stores the value and marks the ring for drawing.
   void setProgress(double progress);
 
+  // "progress": the ring is drawn anew at each step of its fill.
+  bool needsDisplayForKey(const std::string& key) const override;
   void drawContent(gfx::Context& context) const override;
   std::optional<ui::AnimationValue> valueForKeyPath(const std::string& keyPath) const override;
   bool setValueForKeyPath(const std::string& keyPath, const ui::AnimationValue& value) override;
