@@ -57,8 +57,6 @@ class ListScreen : public ViewController, public TableViewDataSource, public Tab
  public:
   ListScreen() { setTitle("List"); }
   void viewDidLoad() override {
-    // The list sets its own inset below the bar; automatic insets would add another.
-    setAutomaticallyAdjustsScrollViewInsets(false);
     table = std::make_shared<TableView>(view()->bounds());
     table->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
     table->registerCell("Row", [](const std::string& id) {
