@@ -102,7 +102,9 @@ class VersionCheckAndReloginTest : public ::testing::Test {
   }
 
   void signInAgainAs(const std::string& mobile) {
-    ASSERT_EQ(run("tap \"确认\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
+    // A tab's own request can fail on the same expiry; its tip covers the screen, alert
+    // included, until it fades, and a tap before then does not reach the button.
+    ASSERT_EQ(run("advance 3s\ntap \"确认\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
     ASSERT_TRUE(presentedStartScreen());
     ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"" + mobile +
                   "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"),
@@ -154,7 +156,7 @@ TEST_F(VersionCheckAndReloginTest, AnExpiredSignInSignsOutOnceAndTheSameParentKe
   sendTwoWithExpiredSignIn();
   EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
   ASSERT_EQ(run("advance 1s\nexpect \"登录信息已失效，需重新登录\"\n"), "");
-  signInAgainAs("13812345678");
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
   EXPECT_EQ(QLUserService::sharedUserService().user()->mobile(), "13812345678");
   EXPECT_EQ(root->presentedViewController(), nullptr);
   // Her stacks stay as she left them (the configuration fetched after any sign-in selects
@@ -173,7 +175,7 @@ TEST_F(VersionCheckAndReloginTest, AnotherParentAfterAnExpiredSignInGetsFreshTab
   ASSERT_EQ(run("advance 1s\n"), "");
   // One alert for both replies.
   EXPECT_EQ(session_->driver().find("登录信息已失效，需重新登录").size(), 1u);
-  signInAgainAs("13712345678");
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13712345678"));
   EXPECT_EQ(QLUserService::sharedUserService().user()->mobile(), "13712345678");
   EXPECT_EQ(root->presentedViewController(), nullptr);
   EXPECT_EQ(root->selectedIndex(), 0u);
