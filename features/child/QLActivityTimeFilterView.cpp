@@ -4,7 +4,6 @@
 #include "core/util/Screen+QLScale.h"
 #include "gfx/Font.h"
 #include "ui/Button.h"
-#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TapGestureRecognizer.h"
@@ -16,8 +15,6 @@ const gfx::Color kTimeFilterTextColor = gfx::Color::rgb(51, 51, 51);
 const gfx::Color kTimeFilterBlue = gfx::Color::rgb(39, 184, 244);
 constexpr double kTimeFilterButtonGap = 9;
 
-// The keyboard's own curve, which the panel moves with.
-constexpr unsigned kTimeFilterAnimationOptions = static_cast<unsigned>(ui::Keyboard::kAnimationCurve) << 16;
 
 double timeFilterPanelHeight() { return ql_scaled(265); }
 
@@ -94,7 +91,7 @@ void QLActivityTimeFilterView::showInView(ui::View& view) {
   view.bringSubviewToFront(this);
   const gfx::Size screen = ui::Screen::main().bounds().size;
   const double panelHeight = timeFilterPanelHeight();
-  ui::ViewAnimation::animate(fnd::Seconds(kAnimationDuration), fnd::Seconds(0), kTimeFilterAnimationOptions,
+  ui::ViewAnimation::animate(fnd::Seconds(kAnimationDuration), fnd::Seconds(0), ui::ViewAnimationOptionCurveKeyboard,
                              [this, screen, panelHeight] {
                                setAlpha(1);
                                buttonView_->setFrame({0, screen.height - panelHeight, screen.width, panelHeight});
@@ -106,7 +103,7 @@ void QLActivityTimeFilterView::disMissTimeFilterView() {
   const double panelHeight = timeFilterPanelHeight();
   auto self = sharedAs<QLActivityTimeFilterView>();
   ui::ViewAnimation::animate(
-      fnd::Seconds(kAnimationDuration), fnd::Seconds(0), kTimeFilterAnimationOptions,
+      fnd::Seconds(kAnimationDuration), fnd::Seconds(0), ui::ViewAnimationOptionCurveKeyboard,
       [this, screen, panelHeight] {
         setAlpha(0);
         buttonView_->setFrame({0, screen.height, screen.width, panelHeight});

@@ -113,7 +113,10 @@ TEST_F(QLActivityTimeFilterViewTest, ThePanelSlidesOnTheKeyboardCurve) {
   filter->disMissTimeFilterView();
   auto shownPanelTop = [this] { return filter->buttonView()->layer()->presentationLayer()->frame().origin.y; };
   EXPECT_EQ(shownPanelTop(), 402);
-  clock.advance(fnd::Seconds(0.2));
+  // Half the time in, the keyboard's curve has gone 93 % of the way (linear would be 534.5).
+  clock.advance(fnd::Seconds(0.1));
+  EXPECT_NEAR(shownPanelTop(), 648.7, 0.5);
+  clock.advance(fnd::Seconds(0.1));
   EXPECT_EQ(shownPanelTop(), 667);
 }
 

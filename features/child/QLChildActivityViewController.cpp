@@ -17,6 +17,7 @@
 #include "core/util/SimImageCache.h"
 #include "features/account/QLAssociateView.h"
 #include "features/child/QLActivityNavButtonView.h"
+#include "features/child/QLActivityTableHeaderView.h"
 #include "features/child/QLChildActivityManager.h"
 #include "features/child/QLChildActivityTagCell.h"
 #include "fnd/Error.h"
@@ -172,9 +173,10 @@ std::shared_ptr<ui::TableView> QLChildActivityViewController::makeTable(QLActivi
   table->setTableHeaderView(records ? recordHeaderView() : behaviourHeaderView());
   // The pages lie under the navigation bar; their rows start below it.
   double barBottom = 0;
-  if (auto navigation = navigationController()) barBottom = navigation->navigationBar()->frame().maxY();
+  if (auto navigation = navigationController()) barBottom = navigation->shownNavigationBarFrame().maxY();
   table->setContentInset({barBottom, 0, 0, 0});
   table->setScrollIndicatorInsets({barBottom, 0, 0, 0});
+  table->setContentOffset({0, -barBottom});
 
   std::weak_ptr<QLChildActivityViewController> weak = self;
   // Each table refreshes and extends its own list, whichever page the title switch marks.
@@ -197,14 +199,16 @@ std::shared_ptr<ui::TableView> QLChildActivityViewController::makeTable(QLActivi
 
 const std::shared_ptr<QLActivityTableHeaderView>& QLChildActivityViewController::recordHeaderView() {
   if (!recordHeaderView_) {
-    recordHeaderView_ = std::make_shared<QLActivityTableHeaderView>(gfx::Rect{0, 0, childActivityScreenWidth(), ql_scaled(250)});
+    recordHeaderView_ = QLActivityTableHeaderView::make({0, 0, childActivityScreenWidth(), ql_scaled(250)},
+                                                        QLActivityCountType::StudyRecord);
   }
   return recordHeaderView_;
 }
 
 const std::shared_ptr<QLActivityTableHeaderView>& QLChildActivityViewController::behaviourHeaderView() {
   if (!behaviourHeaderView_) {
-    behaviourHeaderView_ = std::make_shared<QLActivityTableHeaderView>(gfx::Rect{0, 0, childActivityScreenWidth(), ql_scaled(250)});
+    behaviourHeaderView_ = QLActivityTableHeaderView::make({0, 0, childActivityScreenWidth(), ql_scaled(250)},
+                                                           QLActivityCountType::Behaviour);
   }
   return behaviourHeaderView_;
 }
@@ -303,17 +307,18 @@ void QLChildActivityViewController::dealWithInfoDic(QLActivityPageIndex page, co
   const bool more = hasMore != data.end() && !hasMore->is_null() &&
                     (hasMore->is_boolean() ? hasMore->get<bool>()
                                            : hasMore->is_number() ? hasMore->get<double>() != 0 : false);
-  pulltorefresh::InfiniteScrollingView::of(*table)->setEnabled(more);
   table->reloadData();
   endIndicator(page, loadMore);
   const bool hasRows = records ? !requestManger().recoderArr().empty() : !requestManger().behaviourArr().empty();
   if (hasRows) {
     auto& header = records ? recordHeaderView() : behaviourHeaderView();
-    (void)data;
+    header->setDataDic(data);
     table->setTableHeaderView(header);
   } else {
     table->setTableHeaderView(records ? recordEmptyView() : behaviourEmptyView());
   }
+  // Last, so the load-more footer is placed under the rows and header it now follows.
+  pulltorefresh::InfiniteScrollingView::of(*table)->setEnabled(more);
 }
 
 void QLChildActivityViewController::endIndicator(QLActivityPageIndex page, bool loadMore) {
@@ -328,8 +333,8 @@ void QLChildActivityViewController::endIndicator(QLActivityPageIndex page, bool 
 void QLChildActivityViewController::receiveUserDidLogoutNotification() {
   requestManger().removeAllRecords();
   const gfx::Rect headerFrame = recordHeaderView()->frame();
-  recordHeaderView_ = std::make_shared<QLActivityTableHeaderView>(headerFrame);
-  behaviourHeaderView_ = std::make_shared<QLActivityTableHeaderView>(headerFrame);
+  recordHeaderView_ = QLActivityTableHeaderView::make(headerFrame, QLActivityCountType::StudyRecord);
+  behaviourHeaderView_ = QLActivityTableHeaderView::make(headerFrame, QLActivityCountType::Behaviour);
   for (auto page : {QLActivityPageIndex::StudyRecord, QLActivityPageIndex::Behaviour}) {
     const bool records = page == QLActivityPageIndex::StudyRecord;
     auto& table = records ? recordTable() : behaviourTable();

@@ -11,7 +11,7 @@
 #include "ui/TableView.h"
 
 class QLActivityNavButtonView;
-using QLActivityTableHeaderView = ui::View;
+class QLActivityTableHeaderView;
 class QLChildActivityManager;
 class QLEmptyView;
 

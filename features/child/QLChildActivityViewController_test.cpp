@@ -18,6 +18,7 @@
 #include "core/services/QLUserService.h"
 #include "features/account/QLAssociateView.h"
 #include "features/child/QLActivityNavButtonView.h"
+#include "features/child/QLActivityTableHeaderView.h"
 #include "features/child/QLChildActivityManager.h"
 #include "fnd/Clock.h"
 #include "kit/QLActionSheet.h"
@@ -182,14 +183,19 @@ TEST_F(QLChildActivityViewControllerTest, ALinkedChildsTabAsksBothFirstPagesOnTh
   EXPECT_EQ(screen_->recordTable()->frame(), (gfx::Rect{0, 0, 375, 618}));
   EXPECT_EQ(screen_->behaviourTable()->frame(), (gfx::Rect{375, 0, 375, 618}));
   EXPECT_EQ(screen_->recordTable()->contentInset().top, 64);
+  EXPECT_EQ(screen_->recordTable()->contentOffset().y, -64);
   EXPECT_EQ(screen_->behaviourTable()->scrollIndicatorInsets().top, 64);
   EXPECT_EQ(screen_->recordTable()->tableHeaderView(), screen_->recordHeaderView());
   EXPECT_EQ(screen_->recordHeaderView()->frame(), (gfx::Rect{0, 0, 375, 250}));
 
-  fillBothLists(false, false);
+  fillBothLists(false, true);
   EXPECT_EQ(screen_->recordTable()->numberOfRows(0), 10u);
   EXPECT_EQ(screen_->behaviourTable()->numberOfRows(0), 10u);
   EXPECT_EQ(screen_->recordTable()->rectForRow({0, 0}), (gfx::Rect{0, 250, 375, 68}));
+  // The load-more footer waits under the ten rows, out of sight.
+  EXPECT_EQ(pulltorefresh::InfiniteScrollingView::of(*screen_->recordTable())->frame(), (gfx::Rect{0, 930, 375, 30}));
+  EXPECT_EQ(screen_->recordHeaderView()->dataDic().value("rightRateAverage", 0.0), 87.5);
+  EXPECT_EQ(screen_->behaviourHeaderView()->dataDic().value("positiveRate", 0), 85);
 }
 
 TEST_F(QLChildActivityViewControllerTest, WithoutAChildThePromptCoversThePagesUntilOneIsLinked) {
@@ -367,6 +373,9 @@ TEST_F(QLChildActivityViewControllerTest, ASignOutClearsTheListsAndAParentWithou
   EXPECT_EQ(screen_->behaviourTable()->numberOfRows(0), 0u);
   EXPECT_EQ(screen_->recordTable()->numberOfRows(0), 0u);
   EXPECT_NE(screen_->behaviourHeaderView(), madeHeader) << "a header as made, without the old child's name";
+  EXPECT_TRUE(screen_->behaviourHeaderView()->dataDic().is_null());
+  EXPECT_TRUE(screen_->recordHeaderView()->dataDic().is_null());
+  EXPECT_EQ(screen_->behaviourHeaderView()->countType(), QLActivityCountType::Behaviour);
   EXPECT_EQ(screen_->behaviourTable()->tableHeaderView(), screen_->behaviourHeaderView());
   EXPECT_EQ(screen_->recordTable()->tableHeaderView(), screen_->recordHeaderView());
   EXPECT_FALSE(loadsMore(*screen_->behaviourTable()));
