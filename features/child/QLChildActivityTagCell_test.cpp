@@ -13,10 +13,12 @@
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/Bundle.h"
 #include "fnd/Clock.h"
+#include "fnd/RunLoop.h"
 #include "gfx/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
+#include "webimage/ImageCache.h"
 #include "webimage/ImageDownloader.h"
 #include "webimage/ImageView+WebImage.h"
 
@@ -24,8 +26,8 @@ namespace {
 
 // 2026-01-01 08:00 in Shanghai, the manual clock's start.
 constexpr std::int64_t kTagCellNow = 1767225600;
-// Nothing listens there: a picture from it never arrives.
-constexpr const char* kTagCellUnreachable = "http://127.0.0.1:9/never.png";
+// Rows whose picture plays no part have none, so no download outlives the test.
+constexpr const char* kTagCellNoPicture = "";
 
 // A row of s(68) on the chosen screen; the bundle's placeholder is a flat grey picture of
 // this test's own, so the row can be seen to show it.
@@ -38,6 +40,12 @@ class QLChildActivityTagCellTest : public ::testing::Test {
     std::ofstream(resources_ / "images" / "childActivity_recordPlaceholder@2x.png", std::ios::binary)
         << gfx::Image::filled(100, 100, 2, gfx::Color::rgb(200, 200, 200))->encodePNG();
     fnd::Bundle::main().setResourcesDir(resources_.path().string());
+  }
+
+  void TearDown() override {
+    fnd::RunLoop::main().runUntil(
+        [] { return webimage::ImageDownloader::shared().runningDownloads() == 0; },
+        fnd::Seconds(10));
   }
 
   void useScreen(ui::ScreenClass screen, double rowHeight) {
@@ -55,7 +63,7 @@ class QLChildActivityTagCellTest : public ::testing::Test {
     auto model = std::make_shared<QLBehaviourModel>();
     model->setBehaviourID("11");
     model->setTagName("积极发言");
-    model->setTagIcon(kTagCellUnreachable);
+    model->setTagIcon(kTagCellNoPicture);
     model->setTagScore(score);
     model->setAddTime(kTagCellNow - 120);
     model->setIsAllStudent(wholeClass);
@@ -69,7 +77,7 @@ class QLChildActivityTagCellTest : public ::testing::Test {
     model->setNote("口算练习");
     model->setRightRate(rightRate);
     model->setStudyName("进位加法");
-    model->setImg(kTagCellUnreachable);
+    model->setImg(kTagCellNoPicture);
     model->setAddTime(kTagCellNow - 3 * 3600);
     return model;
   }
@@ -208,22 +216,27 @@ TEST_F(QLChildActivityTagCellTest, AReusedRowLosesWhatTheLastRecordShowed) {
 }
 
 TEST_F(QLChildActivityTagCellTest, ThePlaceholderShowsUntilThePictureArrives) {
-  show(record("87.4"));
+  // The picture is on disk only: it arrives on a later turn of the main loop.
+  const std::string url = "http://demo.invalid/record.png";
+  auto& downloader = webimage::ImageDownloader::shared();
+  downloader.saveImageToCache(gfx::Image::filled(20, 20, 2, gfx::Color::rgb(20, 207, 160)), url);
+  downloader.imageCache().waitForDiskWrites();
+  downloader.imageCache().clearMemory();
+
+  auto model = record("87.4");
+  model->setImg(url);
+  show(model);
   const auto& picture = cell_->tagView()->imgView();
-  EXPECT_EQ(webimage::imageURL(*picture), kTagCellUnreachable);
+  EXPECT_EQ(webimage::imageURL(*picture), url);
   ASSERT_TRUE(picture->image());
   EXPECT_EQ(picture->image()->size(), (gfx::Size{50, 50}));
   EXPECT_EQ(picture->image()->pixelColor(50, 50), gfx::Color::rgb(200, 200, 200));
 
-  // A picture already in memory shows at once.
-  const std::string cached = "http://127.0.0.1:9/cached.png";
-  auto image = gfx::Image::filled(20, 20, 2, gfx::Color::rgb(20, 207, 160));
-  webimage::ImageDownloader::shared().saveImageToCache(image, cached);
-  auto model = behaviour(3, false);
-  model->setTagIcon(cached);
-  show(model);
-  EXPECT_EQ(webimage::imageURL(*picture), cached);
-  ASSERT_TRUE(picture->image());
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [&] { return picture->image() && picture->image()->size() != gfx::Size{50, 50}; },
+      fnd::Seconds(10)));
+  // Pictures come back from the cache at scale 1, pixels as points.
+  EXPECT_EQ(picture->image()->size(), (gfx::Size{20, 20}));
   EXPECT_EQ(picture->image()->pixelColor(5, 5), gfx::Color::rgb(20, 207, 160));
 }
 
