@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "AssociationArt.h"
+#include "ChartArt.h"
 #include "GuideArt.h"
 #include "MineArt.h"
 
@@ -515,5 +516,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   }
   appendAssociationPictures(book);
   appendMinePictures(book);
+  appendChartPictures(book);
   return book;
 }
