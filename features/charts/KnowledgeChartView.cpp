@@ -5,6 +5,8 @@
 #include "features/charts/PieChartView.h"
 #include "gfx/AttributedString.h"
 #include "gfx/Font.h"
+#include "markup/MarkupConverter.h"
+#include "markup/MarkupStyle.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
@@ -16,13 +18,12 @@ const gfx::Color kChartTextColor = gfx::Color::rgb(51, 51, 51);
 
 // The count in bold 24 followed by "个" in 15.
 gfx::AttributedString knowledgeCountText(const std::string& count) {
-  gfx::TextAttributes big;
-  big.font = gfx::Font::boldSystemFont(24);
-  gfx::TextAttributes small;
-  small.font = gfx::Font::systemFont(15);
-  gfx::AttributedString text(count, big);
-  text.append(gfx::AttributedString("个", small));
-  return text;
+  static const markup::StyleBook kCountStyles = {
+      {"BigFont", {gfx::Font::boldSystemFont(24), std::nullopt}},
+      {"SmallFont", {gfx::Font::systemFont(15), std::nullopt}},
+  };
+  return markup::MarkupConverter::attributedString(
+      "<BigFont>" + markup::MarkupConverter::literal(count) + "</BigFont><SmallFont>个</SmallFont>", kCountStyles);
 }
 }  // namespace
 

@@ -109,6 +109,8 @@ TEST(RenderViewTest, AReloadGrowsTheSlicesToTheirShares) {
     EXPECT_NEAR(renderShownAngle(*f.slice(i), "endAngle"), shownEnds[i], 1e-5);
   }
   EXPECT_EQ(f.delegate->log, std::vector<std::string>{});
+  // Every step of an angle animation redraws the slice.
+  EXPECT_TRUE(f.slice(2)->needsDisplay());
   f.clock.advance(0.6s);
   const double starts[] = {0, kRenderPi, 1.5 * kRenderPi};
   const double ends[] = {kRenderPi, 1.5 * kRenderPi, 2 * kRenderPi};

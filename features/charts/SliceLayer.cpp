@@ -25,6 +25,17 @@ void SliceLayer::createArcAnimationForKey(const std::string& key, double from, d
   setValueForKeyPath(key, to);
 }
 
+void SliceLayer::setAngle(std::optional<double>& field, double angle, const std::string& key) {
+  if (field == angle) return;
+  double old = field.value_or(0);
+  field = angle;
+  propertyChanged(key, old);
+}
+
+bool SliceLayer::needsDisplayForKey(const std::string& key) const {
+  return key == "startAngle" || key == "endAngle" || ShapeLayer::needsDisplayForKey(key);
+}
+
 std::optional<ui::AnimationValue> SliceLayer::valueForKeyPath(const std::string& k) const {
   if (k == "startAngle") return startAngle();
   if (k == "endAngle") return endAngle();

@@ -14,8 +14,8 @@ class TextLayer;
 // One slice of the pie: a shape layer whose start and end angles (radians, 0 pointing
 // right, growing clockwise on screen) are animatable under the keys "startAngle" and
 // "endAngle", so the animation system interpolates them and presentation copies carry them.
-// The layer does not draw its wedge from them; its owner rebuilds the path. Its only
-// sublayer is its label.
+// Changes of the angles, and each step of their animations, mark the layer for display;
+// the wedge itself is rebuilt by the layer's owner. Its only sublayer is its label.
 class SliceLayer : public ui::ShapeLayer {
  public:
   double value() const { return value_; }
@@ -24,9 +24,9 @@ class SliceLayer : public ui::ShapeLayer {
   double percentage() const { return percentage_; }
   void setPercentage(double p) { percentage_ = p; }
   double startAngle() const { return startAngle_.value_or(0); }
-  void setStartAngle(double a) { startAngle_ = a; }
+  void setStartAngle(double a) { setAngle(startAngle_, a, "startAngle"); }
   double endAngle() const { return endAngle_.value_or(0); }
-  void setEndAngle(double a) { endAngle_ = a; }
+  void setEndAngle(double a) { setAngle(endAngle_, a, "endAngle"); }
   bool isSelected() const { return isSelected_; }
   void setIsSelected(bool s) { isSelected_ = s; }
   // The label, the sublayer at index 0; null before one is added.
@@ -39,11 +39,14 @@ class SliceLayer : public ui::ShapeLayer {
   void createArcAnimationForKey(const std::string& key, double from, double to,
                                 std::weak_ptr<ui::AnimationDelegate> delegate);
 
+  bool needsDisplayForKey(const std::string& key) const override;
   std::optional<ui::AnimationValue> valueForKeyPath(const std::string& keyPath) const override;
   bool setValueForKeyPath(const std::string& keyPath, const ui::AnimationValue& value) override;
   std::shared_ptr<ui::Layer> copyProperties() const override;
 
  private:
+  void setAngle(std::optional<double>& field, double angle, const std::string& key);
+
   double value_ = 0;
   double percentage_ = 0;
   std::optional<double> startAngle_;
