@@ -5,7 +5,10 @@
 #include "features/charts/InfoItemView.h"
 #include "fnd/RunLoop.h"
 #include "ui/Button.h"
+#include "gfx/Image.h"
+#include "kit/ScreenshotPixels_testing.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
@@ -72,6 +75,20 @@ TEST(PieInfoPopViewTest, RowsShowTheLettersColoursAndBands) {
     EXPECT_NEAR(row->bandLabel()->frame().midY(), 9.8, 1e-9);
     EXPECT_EQ(row->frame().width(), legend->rows()[0]->frame().width());
   }
+}
+
+TEST(PieInfoPopViewTest, RenderedRowsShowTheirDots) {
+  ui::Screen::setMain(ui::ScreenClass::iPhone6);
+  auto legend = PieInfoPopView::init();
+  auto image = ui::Renderer::renderView(*legend, 2);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(ui::Renderer::writePNG(*image, ::testing::TempDir() + "legend.png"));
+  for (const auto& row : legend->rows()) {
+    gfx::Point dot = row->convertPoint(row->dotView()->center(), legend.get());
+    expectColourNear(screenshotPixelAt(*image, dot.x, dot.y), row->dotView()->backgroundColor());
+  }
+  // Round corners: the top-left corner pixel is left clear.
+  EXPECT_EQ(screenshotPixelAt(*image, 0.25, 0.25).a, 0);
 }
 
 TEST(PieInfoPopViewTest, BothCloseButtonsRunTheBlock) {
