@@ -1,8 +1,8 @@
 #include "features/charts/InfoItemView.h"
 
+#include "core/util/Screen+QLScale.h"
 #include "core/util/String+QLSize.h"
 #include "core/util/View+SimCategory.h"
-#include "features/charts/ChartScale.h"
 #include "gfx/Font.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
@@ -32,8 +32,8 @@ void InfoItemView::initSubViews(gfx::Color color, const std::string& title, cons
   letterLabel_ = legendLabel(title, "S");
   addSubview(letterLabel_);
 
-  double dot = chartScaled(6);
-  dotView_ = std::make_shared<ui::View>(gfx::Rect{right(*letterLabel_) + chartScaled(6), 0, dot, dot});
+  double dot = ql_scaled(6);
+  dotView_ = std::make_shared<ui::View>(gfx::Rect{right(*letterLabel_) + ql_scaled(6), 0, dot, dot});
   dotView_->layer()->setCornerRadius(dot / 2);
   dotView_->layer()->setMasksToBounds(true);
   dotView_->setBackgroundColor(color);
@@ -41,7 +41,7 @@ void InfoItemView::initSubViews(gfx::Color color, const std::string& title, cons
 
   // The longest band, with a space after it.
   bandLabel_ = legendLabel(subTitle, "正确率90%~99% ");
-  setLeft(*bandLabel_, right(*dotView_) + chartScaled(6));
+  setLeft(*bandLabel_, right(*dotView_) + ql_scaled(6));
   addSubview(bandLabel_);
 
   setSize(*this, {right(*bandLabel_), height(*bandLabel_)});

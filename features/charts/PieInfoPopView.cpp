@@ -4,9 +4,9 @@
 
 #include "core/util/Button+QLButton.h"
 #include "core/util/SimImageCache.h"
+#include "core/util/Screen+QLScale.h"
 #include "core/util/String+QLSize.h"
 #include "core/util/View+SimCategory.h"
-#include "features/charts/ChartScale.h"
 #include "features/charts/InfoItemView.h"
 #include "gfx/Font.h"
 #include "ui/Button.h"
@@ -35,7 +35,7 @@ std::shared_ptr<PieInfoPopView> PieInfoPopView::init() {
   return view;
 }
 
-PieInfoPopView::PieInfoPopView() : ui::View({0, 0, chartScaled(280), 200}) {}
+PieInfoPopView::PieInfoPopView() : ui::View({0, 0, ql_scaled(280), 200}) {}
 
 void PieInfoPopView::initSubViews() {
   layer()->setMasksToBounds(true);
@@ -47,38 +47,38 @@ void PieInfoPopView::initSubViews() {
     if (auto self = weak.lock()) self->closeButClick();
   };
 
-  double side = chartScaled(40);
+  double side = ql_scaled(40);
   closeButton_ = ui::Button::make(ui::ButtonType::Custom, {w - side, 0, side, side});
   auto cross = SimImageCache::imageNamed("class_knowledge_close", false);
   closeButton_->setImage(cross, ui::ControlStateNormal);
   closeButton_->setImage(cross, ui::ControlStateHighlighted);
-  double inset = chartScaled(10);
+  double inset = ql_scaled(10);
   closeButton_->setImageEdgeInsets({inset, inset, inset, inset});
   closeButton_->addTarget(close, ui::ControlEventTouchUpInside);
   addSubview(closeButton_);
 
-  gfx::Font titleFont = gfx::Font::systemFont(chartScaled(16));
+  gfx::Font titleFont = gfx::Font::systemFont(ql_scaled(16));
   const std::string title = "知识点图例";
   titleLabel_ = std::make_shared<ui::Label>(
-      gfx::Rect{0, chartScaled(20), w, ql_sizeWithFont(title, titleFont).height});
+      gfx::Rect{0, ql_scaled(20), w, ql_sizeWithFont(title, titleFont).height});
   titleLabel_->setFont(titleFont);
   titleLabel_->setText(title);
   titleLabel_->setTextAlignment(gfx::TextAlignment::Center);
   titleLabel_->setTextColor(kLegendTitleColor);
   addSubview(titleLabel_);
 
-  double top = bottom(*titleLabel_) + chartScaled(20);
+  double top = bottom(*titleLabel_) + ql_scaled(20);
   for (const auto& row : kLegendRows) {
     auto item = InfoItemView::initWithColor(row.color, row.letter, row.band);
     setTop(*item, top);
     setCenterX(*item, w / 2);
     addSubview(item);
     rows_.push_back(item);
-    top = bottom(*item) + chartScaled(10);
+    top = bottom(*item) + ql_scaled(10);
   }
 
   knowButton_ = ui::Button::make(ui::ButtonType::Custom,
-                                 {15, std::ceil(bottom(*rows_.back()) + chartScaled(20)), w - 30, 40});
+                                 {15, std::ceil(bottom(*rows_.back()) + ql_scaled(20)), w - 30, 40});
   knowButton_->setTitle("我知道了");
   knowButton_->setTitleColor(gfx::Color::rgb(39, 184, 244));
   ::setBackgroundColor(*knowButton_, gfx::Color::whiteColor(), 5, gfx::Color::rgb(222, 222, 222), 0.5,
@@ -88,7 +88,7 @@ void PieInfoPopView::initSubViews() {
   knowButton_->addTarget(close, ui::ControlEventTouchUpInside);
   addSubview(knowButton_);
 
-  setHeight(*this, bottom(*knowButton_) + chartScaled(15));
+  setHeight(*this, bottom(*knowButton_) + ql_scaled(15));
 }
 
 void PieInfoPopView::closeButClick() {

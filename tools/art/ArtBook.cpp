@@ -5,6 +5,7 @@
 
 #include "AssociationArt.h"
 #include "ChartArt.h"
+#include "ChildActivityArt.h"
 #include "GuideArt.h"
 #include "MineArt.h"
 
@@ -517,5 +518,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendAssociationPictures(book);
   appendMinePictures(book);
   appendChartPictures(book);
+  appendChildActivityPictures(book);
   return book;
 }
