@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "fnd/Paths.h"
@@ -23,6 +25,9 @@ namespace webview {
 namespace {
 
 constexpr double kEvaluationLimitSeconds = 5;
+// The phone's error for a load its web view will not show (a download).
+constexpr const char* kFrameLoadErrorDomain = "WebKitErrorDomain";
+constexpr long kFrameLoadInterrupted = 102;
 
 // Every visible text node with its client rectangle (CSS pixels are points here), and the
 // page's scrollable size.
@@ -365,6 +370,7 @@ bool WebPage::decidePolicy(void* rawDecision, int type) {
       auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
       // What the engine cannot show would become a download.
       if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+        downloadRefused_ = true;
         webkit_policy_decision_ignore(decision);
       } else {
         webkit_policy_decision_use(decision);
@@ -421,6 +427,7 @@ void WebPage::decideLater(void* rawDecision, const std::string& url, NavigationT
 void WebPage::loadChanged(int event) {
   switch (static_cast<WebKitLoadEvent>(event)) {
     case WEBKIT_LOAD_STARTED:
+      downloadRefused_ = false;
       loading_ = true;
       failed_ = false;
       swallowFailure_ = false;
@@ -458,6 +465,11 @@ bool WebPage::loadFailed(const std::string& url, const void* rawError) {
   const auto* error = static_cast<const GError*>(rawError);
   // A navigation the delegate refused: it ends without a call.
   if (error->domain == WEBKIT_POLICY_ERROR && error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) {
+    // Unless it was a download: that load did start, and ends as interrupted.
+    if (!std::exchange(downloadRefused_, false)) return true;
+    fnd::Error interrupted{kFrameLoadErrorDomain, kFrameLoadInterrupted, "Frame load interrupted"};
+    interrupted.userInfo[net::kErrorURLKey] = url;
+    failTopLevel(interrupted);
     return true;
   }
   if (swallowFailure_ || failed_) {

@@ -79,6 +79,7 @@ class WebPage {
   // The next failure is ours (a refusal, or a time-out reported as such): no call.
   bool swallowFailure_ = false;
   bool refreshPending_ = false;
+  bool downloadRefused_ = false;
   unsigned generation_ = 0;
   std::shared_ptr<fnd::Cancellable> timeOut_;
   std::shared_ptr<void> fetch_;
