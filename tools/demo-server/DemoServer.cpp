@@ -14,6 +14,7 @@
 #include "tools/demo-server/AccountPaths.h"
 #include "tools/demo-server/AppPaths.h"
 #include "tools/demo-server/DevicePaths.h"
+#include "tools/demo-server/LearningCenterPaths.h"
 #include "tools/demo-server/PasswordAndFeedbackPaths.h"
 #include "tools/demo-server/ProfilePaths.h"
 #include "tools/demo-server/RequestVerifier.h"
@@ -305,6 +306,7 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   addDevicePaths(*this);
   addProfilePaths(*this);
   addPasswordAndFeedbackPaths(*this);
+  addLearningCenterPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
