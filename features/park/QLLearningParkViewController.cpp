@@ -80,7 +80,9 @@ void QLLearningParkViewController::setupLearnigParkTableView() {
   learningParkTableView_->setDataSource(sharedAs<QLLearningParkViewController>());
   learningParkTableView_->setDelegate(sharedAs<QLLearningParkViewController>());
   learningParkTableView_->setTableFooterView(setupTableFooterView());
-  view()->addSubview(learningParkTableView_);
+  // First of the view's subviews, under the still hidden carousel: the first subview is the
+  // one whose insets follow the bars.
+  view()->insertSubview(learningParkTableView_, 0);
 }
 
 std::shared_ptr<ui::View> QLLearningParkViewController::setupTableFooterView() {
