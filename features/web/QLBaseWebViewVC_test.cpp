@@ -17,6 +17,7 @@
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "kit/QLNavigationController.h"
+#include "kit/SimButton.h"
 #include "net/LocalTestServer.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
@@ -271,7 +272,7 @@ TEST_F(QLBaseWebViewVCTest, TheBackItemOfALoneScreenDismissesItsStack) {
   ASSERT_EQ(host->presentedViewController(), stack);
   auto back = page->navigationItem()->leftBarButtonItem();
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->customView(), page->backButton());
+  EXPECT_EQ(back->customView().get(), static_cast<ui::View*>(page->backButton().get()));
   page->didClickBackButton();
   clock.advance(1s);
   EXPECT_EQ(host->presentedViewController(), nullptr);
