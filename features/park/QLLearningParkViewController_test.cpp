@@ -11,6 +11,7 @@
 #include "features/park/QLLearningParkAdModel.h"
 #include "features/park/QLLearningParkMenuModel.h"
 #include "features/park/QLLearningParkTableViewCell.h"
+#include "features/park/QLParkScaled.h"
 #include "features/web/QLProductDeatilVC.h"
 #include "kit/QLEmptyView.h"
 #include "kit/QLLine.h"
@@ -96,7 +97,7 @@ TEST_F(QLLearningParkViewControllerTest, AFailureLaysTheErrorViewOverTheListUnti
   ASSERT_TRUE(waitFor([&] { return page_->errorView() != nullptr; }));
   auto error = page_->errorView();
   EXPECT_EQ(error->frame(), gfx::Rect(0, 64, 375, 667));
-  EXPECT_EQ(error->tip(), "The Internet connection appears to be offline.");
+  EXPECT_EQ(error->tip(), "数据请求失败");
   EXPECT_EQ(error->backgroundColor(), gfx::Color::rgb(253, 253, 253));
   EXPECT_EQ(rowTitles().size(), 3u);
 
@@ -163,9 +164,10 @@ TEST_F(QLLearningParkViewControllerTest, CardsAndBadgesAsDrawnOnA375PointScreen)
   offer->layoutIfNeeded();
   EXPECT_EQ(offer->menuContentView()->frame(), gfx::Rect(15, 15, 345, 150));
   EXPECT_EQ(offer->menuImageView()->frame(), gfx::Rect(0, 0, 110, 150));
-  EXPECT_EQ(offer->seperateLine()->frame().origin.x, 110);
-  EXPECT_EQ(offer->menuTitleLab()->frame().origin, gfx::Point(126, 25));
-  EXPECT_EQ(offer->menuTitleLab()->frame().size.width, 210);
+  // The line is one device pixel: half a point at @2x.
+  EXPECT_EQ(offer->seperateLine()->frame(), gfx::Rect(110, 0, 0.5, 150));
+  EXPECT_EQ(offer->menuTitleLab()->frame().origin, gfx::Point(125.5, 25));
+  EXPECT_EQ(offer->menuTitleLab()->frame().size.width, 210.5);
   EXPECT_EQ(offer->menuInfoLab()->backgroundColor(), gfx::Color::rgb(39, 184, 244));
   EXPECT_EQ(offer->menuInfoLab()->textColor(), gfx::Color::whiteColor());
   EXPECT_EQ(offer->menuInfoLab()->layer()->cornerRadius(), 3);
@@ -178,6 +180,31 @@ TEST_F(QLLearningParkViewControllerTest, CardsAndBadgesAsDrawnOnA375PointScreen)
   // "限时特惠" is four characters of 13 points; the pill adds 18.
   EXPECT_EQ(offer->menuInfoLab()->frame().size.width, 4 * 13 + 18);
   EXPECT_EQ(bought->menuInfoLab()->frame().size.width, 3 * 13 + 18);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QLParkScaledTest, SizesFollowTheScreenWidthRoundedUp) {
+  struct Case {
+    ui::ScreenClass screen;
+    double row;
+    double card;
+    double banner;
+  };
+  // 165 × 320 / 375 = 140.8 and 150 × 320 / 375 = 128 on the narrow screen.
+  const Case cases[] = {
+      {ui::ScreenClass::iPhone6, 165, 150, 100},
+      {ui::ScreenClass::iPhone5, 141, 128, 86},
+  };
+  for (const auto& c : cases) {
+    ui::Screen::setMain(c.screen);
+    EXPECT_EQ(ql_parkScaled(165), c.row);
+    EXPECT_EQ(ql_parkScaled(150), c.card);
+    EXPECT_EQ(ql_parkScaled(100), c.banner);
+  }
+  ui::Screen::setMain(ui::ScreenClass::iPhone6);
 }
 
 }  // namespace

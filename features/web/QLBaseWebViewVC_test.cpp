@@ -140,6 +140,7 @@ TEST_F(QLBaseWebViewVCTest, BridgeRequestsReachTheDispatchAsTheirQueryStands) {
     EXPECT_EQ(page->calls, c.calls);
     EXPECT_EQ(openedSince(before), c.opened);
   }
+  page->calls.clear();
   EXPECT_TRUE(page->handlerRequest("https://a.test/page"));
   EXPECT_TRUE(page->calls.empty());
 }

@@ -67,8 +67,8 @@ TEST_F(LearningParkTest, TheParksProductsOpenTheirPagesWhoseLinksCallTheApp) {
                 "expect \"已有12,034位家长购买\"\nscreenshot " + shot("park.png") + "\n"
                 "drag 187 550 187 150 300ms\nadvance 1s\nexpect \"更多服务敬请期待\"\n"
                 "drag 187 150 187 550 300ms\nadvance 1s\n"
-                "tap \"口算能力提升计划\"\nadvance 1s\nwait 3s\nexpect \"课程介绍\"\n"
-                "screenshot " + shot("product.png") + "\n"),
+                "tap \"口算能力提升计划\"\nadvance 1s\nwait 3s\n"
+                "screenshot " + shot("product.png") + "\nexpect \"课程介绍\"\n"),
             "");
   auto product = std::dynamic_pointer_cast<QLProductDeatilVC>(parkNavigation()->topViewController());
   ASSERT_TRUE(product);

@@ -68,10 +68,11 @@ function batchOf(calls) {
 )JS";
 
 std::string productPage(const LearningPage& page) {
-  std::string outside = kOutsideAddress;
-  return std::string(R"(<!DOCTYPE html><html><head><meta charset="utf-8">)"
-                     R"(<meta name="viewport" content="width=device-width, initial-scale=1"><title>)") +
-         page.title + R"(</title><style>
+  const std::string outside = kOutsideAddress;
+  const std::string title = page.title;
+  return R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1"><title>)HTML" +
+         title + R"HTML(</title><style>
 body { margin: 0; padding: 16px; font-family: sans-serif; color: #333; background: #fff; }
 h1 { font-size: 22px; margin: 8px 0 16px; }
 h2 { font-size: 17px; margin: 20px 0 8px; color: #27b8f4; }
@@ -79,20 +80,20 @@ p { font-size: 15px; line-height: 1.6; }
 a, button { display: block; margin: 14px 0; font-size: 16px; }
 .tall { height: 700px; background: linear-gradient(#f5fbff, #e3f4fd); border-radius: 8px; }
 </style><script src="/learning/pages/bridge.js"></script></head><body>
-<h1>)" + page.title + R"(</h1>
+<h1>)HTML" + title + R"HTML(</h1>
 <h2>课程介绍</h2>
-<p>)" + page.introduction + R"(</p>
-<a id="outside" href="hybird://method/openBrowser?url=)" + "https%3A%2F%2Fwww.quillor.example%2Fparents" + R"(">在浏览器中打开</a>
+<p>)HTML" + page.introduction + R"HTML(</p>
+<a id="outside" href="hybird://method/openBrowser?url=https%3A%2F%2Fwww.quillor.example%2Fparents">在浏览器中打开</a>
 <a id="two" href="#">打开两个网页</a>
-<button id="call" onclick="callApp('openBrowser', {url: ')" + outside + R"(/app'})">调用应用</button>
+<button id="call" onclick="callApp('openBrowser', {url: ')HTML" + outside + R"HTML(/app'})">调用应用</button>
 <div class="tall"></div>
 <p>更多内容敬请期待</p>
 <script>
 document.getElementById('two').href = batchOf([
-  'hybird://method/openBrowser?url=' + encodeURIComponent(')" + outside + R"(/one'),
-  'hybird://method/openBrowser?url=' + encodeURIComponent(')" + outside + R"(/two')]);
+  'hybird://method/openBrowser?url=' + encodeURIComponent(')HTML" + outside + R"HTML(/one'),
+  'hybird://method/openBrowser?url=' + encodeURIComponent(')HTML" + outside + R"HTML(/two')]);
 </script>
-</body></html>)";
+</body></html>)HTML";
 }
 
 const std::string kMallPage = R"(<!DOCTYPE html><html><head><meta charset="utf-8">
