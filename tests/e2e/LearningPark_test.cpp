@@ -49,6 +49,17 @@ class LearningParkTest : public ::testing::Test {
     return QLAppDelegate::current()->rootViewController()->learningParkNavigationController();
   }
   std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
+  // Pages load in real time, and the engine's first start takes seconds on a busy machine:
+  // waits in half seconds, up to 15 s, until `text` shows.
+  std::string waitForText(const std::string& text) {
+    std::string error;
+    for (int i = 0; i < 30; ++i) {
+      error = run("expect \"" + text + "\"\n");
+      if (error.empty()) return error;
+      run("wait 500ms\n");
+    }
+    return error;
+  }
   std::string shot(const std::string& name) const { return (shots_ / name).string(); }
   std::vector<std::string> openedSince(std::size_t before) const {
     const auto& all = ui::Application::shared().openedURLs();
@@ -67,9 +78,10 @@ TEST_F(LearningParkTest, TheParksProductsOpenTheirPagesWhoseLinksCallTheApp) {
                 "expect \"已有12,034位家长购买\"\nscreenshot " + shot("park.png") + "\n"
                 "drag 187 550 187 150 300ms\nadvance 1s\nexpect \"更多服务敬请期待\"\n"
                 "drag 187 150 187 550 300ms\nadvance 1s\n"
-                "tap \"口算能力提升计划\"\nadvance 1s\nwait 3s\n"
-                "screenshot " + shot("product.png") + "\nexpect \"课程介绍\"\n"),
+                "tap \"口算能力提升计划\"\nadvance 1s\nwait 3s\n"),
             "");
+  ASSERT_EQ(waitForText("课程介绍"), "");
+  ASSERT_EQ(run("screenshot " + shot("product.png") + "\n"), "");
   auto product = std::dynamic_pointer_cast<QLProductDeatilVC>(parkNavigation()->topViewController());
   ASSERT_TRUE(product);
   EXPECT_EQ(product->title(), "口算能力提升计划");
@@ -81,9 +93,9 @@ TEST_F(LearningParkTest, TheParksProductsOpenTheirPagesWhoseLinksCallTheApp) {
                                                            "https://www.quillor.example/parents/one",
                                                            "https://www.quillor.example/parents/two"}));
 
-  ASSERT_EQ(run("back\nadvance 1s\ntap \"我的\"\nwait 1s\ntap \"Fennimo商城\"\nadvance 1s\nwait 3s\n"
-                "expect \"家长书城精选\"\nscreenshot " + shot("mall.png") + "\n"),
-            "");
+  ASSERT_EQ(run("back\nadvance 1s\ntap \"我的\"\nwait 1s\ntap \"Fennimo商城\"\nadvance 1s\nwait 3s\n"), "");
+  ASSERT_EQ(waitForText("家长书城精选"), "");
+  ASSERT_EQ(run("screenshot " + shot("mall.png") + "\n"), "");
 }
 
 TEST_F(LearningParkTest, AFailedIndexShowsItsErrorUntilAnAppearanceWithoutTheFault) {
