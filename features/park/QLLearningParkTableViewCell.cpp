@@ -2,7 +2,7 @@
 
 #include "core/util/String+QLSize.h"
 #include "features/park/QLLearningParkMenuModel.h"
-#include "features/park/QLParkScaled.h"
+#include "core/util/Screen+QLScale.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "kit/Label+QLHelper.h"
@@ -33,7 +33,7 @@ QLLearningParkTableViewCell::QLLearningParkTableViewCell(ui::TableViewCellStyle 
 
 void QLLearningParkTableViewCell::setupLearningParkTableViewCell() {
   if (menuContentView_) return;
-  const double cardHeight = ql_parkScaled(150);
+  const double cardHeight = ql_scaled(150);
   menuContentView_ = std::make_shared<ui::View>(gfx::Rect(0, 0, 0, cardHeight));
   menuContentView_->setBackgroundColor(gfx::Color::whiteColor());
   menuContentView_->layer()->setBorderWidth(0.5);
@@ -42,7 +42,7 @@ void QLLearningParkTableViewCell::setupLearningParkTableViewCell() {
   menuContentView_->setClipsToBounds(true);
   contentView()->addSubview(menuContentView_);
 
-  menuImageView_ = std::make_shared<ui::ImageView>(gfx::Rect(0, 0, ql_parkScaled(110), cardHeight));
+  menuImageView_ = std::make_shared<ui::ImageView>(gfx::Rect(0, 0, ql_scaled(110), cardHeight));
   menuImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
   menuImageView_->setClipsToBounds(true);
   menuContentView_->addSubview(menuImageView_);
@@ -51,10 +51,10 @@ void QLLearningParkTableViewCell::setupLearningParkTableViewCell() {
   seperateLine_->setFrame(gfx::Rect(0, 0, 1, cardHeight));
   menuContentView_->addSubview(seperateLine_);
 
-  menuTitleLab_ = labelWithFrame({0, 0, 0, ql_parkScaled(18)}, gfx::Font::boldSystemFont(15), gfx::Color::rgb(51, 51, 51));
-  menuSubTitleLab_ = labelWithFrame({0, 0, 0, ql_parkScaled(15)}, gfx::Font::systemFont(14), gfx::Color::rgb(51, 51, 51));
-  purchaseCountLab_ = labelWithFrame({0, 0, 0, ql_parkScaled(18)}, gfx::Font::systemFont(13), gfx::Color::rgb(179, 184, 190));
-  menuInfoLab_ = labelWithFrame({0, 0, 0, ql_parkScaled(28)}, gfx::Font::systemFont(13), gfx::Color::rgb(144, 150, 158));
+  menuTitleLab_ = labelWithFrame({0, 0, 0, ql_scaled(18)}, gfx::Font::boldSystemFont(15), gfx::Color::rgb(51, 51, 51));
+  menuSubTitleLab_ = labelWithFrame({0, 0, 0, ql_scaled(15)}, gfx::Font::systemFont(14), gfx::Color::rgb(51, 51, 51));
+  purchaseCountLab_ = labelWithFrame({0, 0, 0, ql_scaled(18)}, gfx::Font::systemFont(13), gfx::Color::rgb(179, 184, 190));
+  menuInfoLab_ = labelWithFrame({0, 0, 0, ql_scaled(28)}, gfx::Font::systemFont(13), gfx::Color::rgb(144, 150, 158));
   for (const auto& label : {menuTitleLab_, menuSubTitleLab_, purchaseCountLab_, menuInfoLab_}) {
     label->setTextAlignment(gfx::TextAlignment::Left);
     menuContentView_->addSubview(label);
@@ -111,13 +111,13 @@ void QLLearningParkTableViewCell::layoutSubviews() {
   auto place = [&](ui::Label& label, double top, double labelWidth) {
     label.setFrame(gfx::Rect(textLeft, top, labelWidth, label.frame().size.height));
   };
-  place(*menuTitleLab_, ql_parkScaled(25), textWidth);
-  place(*menuSubTitleLab_, menuTitleLab_->frame().maxY() + ql_parkScaled(6), textWidth);
-  place(*purchaseCountLab_, menuSubTitleLab_->frame().maxY() + ql_parkScaled(8), textWidth);
+  place(*menuTitleLab_, ql_scaled(25), textWidth);
+  place(*menuSubTitleLab_, menuTitleLab_->frame().maxY() + ql_scaled(6), textWidth);
+  place(*purchaseCountLab_, menuSubTitleLab_->frame().maxY() + ql_scaled(8), textWidth);
   // Measured here, where the cell's width is known.
   const gfx::Size room{width - kBadgeWidthReserve, menuInfoLab_->frame().size.height};
   const std::string badge = menuModel_ ? menuModel_->isBuyDesc() : std::string();
-  place(*menuInfoLab_, purchaseCountLab_->frame().maxY() + ql_parkScaled(10),
+  place(*menuInfoLab_, purchaseCountLab_->frame().maxY() + ql_scaled(10),
         ql_bounceWithSize(badge, room, menuInfoLab_->font()).width + kBadgePadding);
 }
 

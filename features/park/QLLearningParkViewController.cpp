@@ -9,7 +9,7 @@
 #include "core/util/SimImageCache.h"
 #include "features/park/QLLearningParkModel.h"
 #include "features/park/QLLearningParkTableViewCell.h"
-#include "features/park/QLParkScaled.h"
+#include "core/util/Screen+QLScale.h"
 #include "features/web/QLProductDeatilVC.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
@@ -65,7 +65,7 @@ void QLLearningParkViewController::viewWillAppear(bool animated) {
 
 void QLLearningParkViewController::setupAdCycleScrollView() {
   const double width = view()->bounds().size.width;
-  adCycleScrollView_ = std::make_shared<bannercarousel::BannerCarousel>(gfx::Rect(0, 0, width, ql_parkScaled(100)));
+  adCycleScrollView_ = std::make_shared<bannercarousel::BannerCarousel>(gfx::Rect(0, 0, width, ql_scaled(100)));
   adCycleScrollView_->setAutoScrollTimeInterval(fnd::Seconds(3));
   adCycleScrollView_->setDelegate(sharedAs<QLLearningParkViewController>());
   adCycleScrollView_->setHidden(true);
@@ -87,7 +87,7 @@ void QLLearningParkViewController::setupLearnigParkTableView() {
 
 std::shared_ptr<ui::View> QLLearningParkViewController::setupTableFooterView() {
   const double width = view()->bounds().size.width;
-  auto footer = std::make_shared<ui::View>(gfx::Rect(0, 0, width, ql_parkScaled(100)));
+  auto footer = std::make_shared<ui::View>(gfx::Rect(0, 0, width, ql_scaled(100)));
   auto label = std::make_shared<ui::Label>();
   label->setText("更多服务敬请期待");
   label->setFont(gfx::Font::systemFont(13));
@@ -95,10 +95,10 @@ std::shared_ptr<ui::View> QLLearningParkViewController::setupTableFooterView() {
   label->setTextAlignment(gfx::TextAlignment::Center);
   label->sizeToFit();
   gfx::Rect text = label->frame();
-  text.origin = {(width - text.size.width) / 2, ql_parkScaled(18)};
+  text.origin = {(width - text.size.width) / 2, ql_scaled(18)};
   label->setFrame(text);
   footer->addSubview(label);
-  const double lineWidth = ql_parkScaled(27);
+  const double lineWidth = ql_scaled(27);
   const double lineY = text.midY();
   for (double x : {text.minX() - kFooterLineGap - lineWidth, text.maxX() + kFooterLineGap}) {
     auto line = std::make_shared<QLLine>(QLLine::kDirectionHorizontal, QLLine::kStyleSolid, gfx::Color::rgb(218, 218, 218));
@@ -182,7 +182,7 @@ void QLLearningParkViewController::updateAdCycleScrollViewStatus(
 std::size_t QLLearningParkViewController::numberOfRows(ui::TableView&, std::size_t) { return menuList_.size(); }
 
 std::optional<double> QLLearningParkViewController::heightForRow(ui::TableView&, ui::IndexPath) {
-  return ql_parkScaled(165);
+  return ql_scaled(165);
 }
 
 std::shared_ptr<ui::TableViewCell> QLLearningParkViewController::cellForRow(ui::TableView& tableView,

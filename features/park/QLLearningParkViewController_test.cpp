@@ -11,7 +11,7 @@
 #include "features/park/QLLearningParkAdModel.h"
 #include "features/park/QLLearningParkMenuModel.h"
 #include "features/park/QLLearningParkTableViewCell.h"
-#include "features/park/QLParkScaled.h"
+#include "core/util/Screen+QLScale.h"
 #include "features/web/QLProductDeatilVC.h"
 #include "kit/QLEmptyView.h"
 #include "kit/QLLine.h"
@@ -186,7 +186,7 @@ TEST_F(QLLearningParkViewControllerTest, CardsAndBadgesAsDrawnOnA375PointScreen)
 
 namespace {
 
-TEST(QLParkScaledTest, SizesFollowTheScreenWidthRoundedUp) {
+TEST(QLLearningParkGeometryTest, RowCardAndBannerFollowTheScreenWidthRoundedUp) {
   struct Case {
     ui::ScreenClass screen;
     double row;
@@ -200,9 +200,9 @@ TEST(QLParkScaledTest, SizesFollowTheScreenWidthRoundedUp) {
   };
   for (const auto& c : cases) {
     ui::Screen::setMain(c.screen);
-    EXPECT_EQ(ql_parkScaled(165), c.row);
-    EXPECT_EQ(ql_parkScaled(150), c.card);
-    EXPECT_EQ(ql_parkScaled(100), c.banner);
+    EXPECT_EQ(ql_scaled(165), c.row);
+    EXPECT_EQ(ql_scaled(150), c.card);
+    EXPECT_EQ(ql_scaled(100), c.banner);
   }
   ui::Screen::setMain(ui::ScreenClass::iPhone6);
 }
