@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "AssociationArt.h"
+#include "ChartArt.h"
 #include "ChildActivityArt.h"
 #include "FeedArt.h"
 #include "GuideArt.h"
@@ -518,6 +519,7 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendAssociationPictures(book);
   appendMinePictures(book);
   appendFeedPictures(book);
+  appendChartPictures(book);
   appendChildActivityPictures(book);
   return book;
 }
