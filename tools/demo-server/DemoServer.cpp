@@ -17,6 +17,7 @@
 #include "tools/demo-server/PasswordAndFeedbackPaths.h"
 #include "tools/demo-server/ProfilePaths.h"
 #include "tools/demo-server/RequestVerifier.h"
+#include "tools/demo-server/StudyPaths.h"
 
 namespace {
 
@@ -305,6 +306,7 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   addDevicePaths(*this);
   addProfilePaths(*this);
   addPasswordAndFeedbackPaths(*this);
+  addStudyPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
