@@ -12,8 +12,6 @@
 #include "kit/SimCommonData.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
-#include "ui/NavigationBar.h"
-#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -38,13 +36,6 @@ void QLAboutViewController::setupAboutTableView() {
   tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
   tableView_->setTableHeaderView(setupTableHeaderView());
   tableView_->setBackgroundColor(gfx::Color::clear());
-  // The bar is translucent over the page: the logo starts under it, where the phone's
-  // automatic scroll-view inset puts it.
-  if (auto navigation = navigationController()) {
-    const double barBottom = navigation->navigationBar()->frame().maxY();
-    tableView_->setContentInset({barBottom, 0, 0, 0});
-    tableView_->setContentOffset({0, -barBottom});
-  }
   view()->addSubview(tableView_);
 
   // In the table's own content, so the notice scrolls with the rows.

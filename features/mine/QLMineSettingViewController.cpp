@@ -67,13 +67,6 @@ void QLMineSettingViewController::setupSettingTableView() {
   quitButton_ = setupQuitView();
   settingTableView_->setTableFooterView(quitButton_);
   settingTableView_->setBackgroundColor(gfx::Color::clear());
-  // The bar is translucent over the page: the rows start under it, where the phone's
-  // automatic scroll-view inset puts them.
-  if (auto navigation = navigationController()) {
-    const double barBottom = navigation->shownNavigationBarFrame().maxY();
-    settingTableView_->setContentInset({barBottom, 0, 0, 0});
-    settingTableView_->setContentOffset({0, -barBottom});
-  }
   view()->addSubview(settingTableView_);
   settingTableView_->reloadData();
 }

@@ -79,7 +79,8 @@ void Keyboard::inputDidBeginEditing(KeyboardType type) {
     if (superview().get() != window_.get()) window_->addSubview(shared());
     ViewAnimation::performWithoutAnimation([&] { setFrame({{0, shown.height()}, shown.size}); });
     window_->setHidden(false);
-    ViewAnimation::animate(fnd::Seconds(kAnimationDuration), [&] { setFrame({{0, 0}, shown.size}); });
+    ViewAnimation::animate(fnd::Seconds(kAnimationDuration), fnd::Seconds(0), ViewAnimationOptionCurveKeyboard,
+                         [&] { setFrame({{0, 0}, shown.size}); });
   }
   post(fnd::kKeyboardWillShowNotification, begin, shown);
   pending_ = fnd::mainQueue().after(fnd::Seconds(kAnimationDuration),
@@ -92,7 +93,8 @@ void Keyboard::inputDidEndEditing() {
   gfx::Rect shown = shownFrame();
   gfx::Rect below = shown.offsetBy(0, shown.height());
   if (pending_) pending_->cancel();
-  ViewAnimation::animate(fnd::Seconds(kAnimationDuration), [&] { setFrame({{0, shown.height()}, shown.size}); });
+  ViewAnimation::animate(fnd::Seconds(kAnimationDuration), fnd::Seconds(0), ViewAnimationOptionCurveKeyboard,
+                         [&] { setFrame({{0, shown.height()}, shown.size}); });
   post(fnd::kKeyboardWillHideNotification, shown, below);
   pending_ = fnd::mainQueue().after(fnd::Seconds(kAnimationDuration), [shown, below] {
     auto& keyboard = shared();

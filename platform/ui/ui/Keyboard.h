@@ -6,6 +6,7 @@
 #include "fnd/Json.h"
 #include "gfx/Geometry.h"
 #include "ui/Screen.h"
+#include "ui/ViewAnimation.h"
 #include "ui/View.h"
 
 namespace fnd {
@@ -31,7 +32,7 @@ enum class ReturnKeyType { Default, Go, Next, Done, Send, Search, Join };
 class Keyboard : public View {
  public:
   static constexpr double kAnimationDuration = 0.25;
-  static constexpr int kAnimationCurve = 7;
+  static constexpr int kAnimationCurve = ViewAnimationOptionCurveKeyboard >> 16;
 
   static double heightFor(ScreenClass screenClass);
   // Where the keyboard sits on the main screen when up.

@@ -134,6 +134,23 @@ void Layer::setContents(std::shared_ptr<const gfx::Image> image) {
 
 void Layer::drawContent(gfx::Context&) const {}
 
+bool Layer::needsDisplayForKey(const std::string&) const { return false; }
+
+bool Layer::redrawsFor(const LayerAnimation& animation) const {
+  const std::string& path = animation.keyPath();
+  return needsDisplayForKey(path.substr(0, path.find('.')));
+}
+
+bool Layer::needsDisplay() const {
+  if (needsDisplay_) return true;
+  fnd::Seconds now = fnd::Clock::current().now();
+  for (const auto& [name, running] : animations_) {
+    const auto& a = *running->animation;
+    if (redrawsFor(a) && now >= a.beginTime() && now < a.beginTime() + a.activeDuration()) return true;
+  }
+  return false;
+}
+
 // Tree ------------------------------------------------------------------------
 
 void Layer::addSublayer(std::shared_ptr<Layer> layer) {
@@ -216,6 +233,7 @@ void Layer::addAnimation(const std::shared_ptr<LayerAnimation>& animation, const
       }
     });
   }
+  if (redrawsFor(*copy)) needsDisplay_ = true;
   animations_.emplace_back(name, std::move(running));
 }
 
@@ -226,6 +244,8 @@ void Layer::finishAnimation(const std::string& key, std::uint64_t serial, bool f
   auto running = it->second;
   if (running->stopped) return;
   running->stopped = true;
+  // The last step: the end value, or the model value again.
+  if (redrawsFor(*running->animation)) needsDisplay_ = true;
   if (running->animation->isRemovedOnCompletion()) animations_.erase(it);
   notifyStop(running->animation, finished);
 }
@@ -249,6 +269,7 @@ void Layer::removeAnimation(const std::string& key) {
   if (it == animations_.end()) return;
   auto running = it->second;
   animations_.erase(it);
+  if (redrawsFor(*running->animation)) needsDisplay_ = true;
   if (running->timer) running->timer->cancel();
   if (!running->stopped) {
     running->stopped = true;
@@ -345,6 +366,7 @@ void Layer::propertyChanged(const std::string& key, const AnimationValue& oldVal
     action = basic;
   }
   if (action) addAnimation(action, key);
+  if (needsDisplayForKey(key)) needsDisplay_ = true;
 }
 
 // Key paths -------------------------------------------------------------------

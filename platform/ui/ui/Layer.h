@@ -106,7 +106,13 @@ class Layer : public std::enable_shared_from_this<Layer> {
   View* owningView() const { return owningView_; }
 
   void setNeedsDisplay() { needsDisplay_ = true; }
-  bool needsDisplay() const { return needsDisplay_; }
+  // Also true while an animation of a key that redraws this layer runs, so every frame
+  // taken during it draws the content anew from the presented value.
+  bool needsDisplay() const;
+  // The keys whose change redraws this kind of layer: a subclass whose drawContent depends
+  // on its own animatable properties names them, so that a change marks the layer for
+  // display and each step of an animation of them is drawn.
+  virtual bool needsDisplayForKey(const std::string& key) const;
   // Draws what this kind of layer draws itself (shape, gradient) in its bounds' space.
   // Called by the renderer after the background and contents, before the border.
   virtual void drawContent(gfx::Context& context) const;
@@ -174,6 +180,7 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void detachSublayer(Layer* layer);
   gfx::AffineTransform transformToRoot() const;
   void finishAnimation(const std::string& key, std::uint64_t serial, bool finished);
+  bool redrawsFor(const LayerAnimation& animation) const;
 
   gfx::Rect bounds_;
   gfx::Point position_;

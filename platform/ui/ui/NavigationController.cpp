@@ -147,7 +147,10 @@ void NavigationController::layoutBarAndContent() {
   if (!isViewLoaded()) return;
   if (!bar_->layer()->hasRunningAnimations()) bar_->setFrame(barFrame(barHidden_));
   if (!transition_) {
-    if (auto top = topViewController(); top && top->isViewLoaded()) top->viewIfLoaded()->setFrame(contentFrame());
+    if (auto top = topViewController(); top && top->isViewLoaded()) {
+      top->viewIfLoaded()->setFrame(contentFrame());
+      top->updateAutomaticScrollViewInsets();
+    }
   }
 }
 
@@ -160,6 +163,7 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
   if (hidden == barHidden_) return;
   barHidden_ = hidden;
   if (!isViewLoaded()) return;
+  if (auto top = topViewController(); top && top->isViewLoaded()) top->updateAutomaticScrollViewInsets();
   auto bar = navigationBar();
   if (!animated) {
     bar->setHidden(hidden);
@@ -218,6 +222,7 @@ void NavigationController::installTopView(const std::shared_ptr<ViewController>&
   } else {
     container_->addSubview(v);
   }
+  controller->updateAutomaticScrollViewInsets();
 }
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& controller,

@@ -9,6 +9,8 @@ class TimingFunction {
   static TimingFunction easeIn() { return {0.42, 0, 1, 1}; }
   static TimingFunction easeOut() { return {0, 0, 0.58, 1}; }
   static TimingFunction easeInEaseOut() { return {0.42, 0, 0.58, 1}; }
+  // The keyboard's slide (curve 7 of view animations).
+  static TimingFunction keyboard() { return {0.38, 0.7, 0.125, 1}; }
   // What layer animations use when none is set.
   static TimingFunction defaultFunction() { return {0.25, 0.1, 0.25, 1}; }
 

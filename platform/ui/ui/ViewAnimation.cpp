@@ -45,10 +45,11 @@ std::vector<Context>& contexts() {
 bool animationsEnabled = true;
 
 TimingFunction curveFor(unsigned options) {
-  switch (options & (3u << 16)) {
+  switch (options & (7u << 16)) {
     case ViewAnimationOptionCurveEaseIn: return TimingFunction::easeIn();
     case ViewAnimationOptionCurveEaseOut: return TimingFunction::easeOut();
     case ViewAnimationOptionCurveLinear: return TimingFunction::linear();
+    case ViewAnimationOptionCurveKeyboard: return TimingFunction::keyboard();
     default: return TimingFunction::easeInEaseOut();
   }
 }

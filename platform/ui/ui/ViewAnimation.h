@@ -23,6 +23,9 @@ enum ViewAnimationOptions : unsigned {
   ViewAnimationOptionCurveEaseIn = 1 << 16,
   ViewAnimationOptionCurveEaseOut = 2 << 16,
   ViewAnimationOptionCurveLinear = 3 << 16,
+  // The keyboard's own curve, which the phone names by number only: 7 in the keyboard
+  // notifications' curve value, 7 << 16 as an option. It starts fast and settles softly.
+  ViewAnimationOptionCurveKeyboard = 7 << 16,
 };
 
 using AnimationCompletion = std::function<void(bool finished)>;

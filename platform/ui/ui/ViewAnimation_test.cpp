@@ -4,6 +4,7 @@
 
 #include "fnd/RunLoop.h"
 #include "ui/Application.h"
+#include "ui/Keyboard.h"
 #include "ui/Layer.h"
 #include "ui/TouchDriver.h"
 #include "ui/View.h"
@@ -43,6 +44,23 @@ TEST_F(ViewAnimationTest, ModelChangesAtOncePresentationFollowsTheCurveAndComple
   clock.advance(0.01s);
   EXPECT_EQ(completions, std::vector<bool>{true});
   EXPECT_EQ(shownCenter(*view), (gfx::Point{150, 50}));
+}
+
+TEST_F(ViewAnimationTest, KeyboardCurveStartsFastAndSettles) {
+  EXPECT_EQ(unsigned(ViewAnimationOptionCurveKeyboard), 0x70000u);
+  EXPECT_EQ(Keyboard::kAnimationCurve, 7);
+  view->setCenter({0, 50});
+  ViewAnimation::animate(1s, 0s, ViewAnimationOptionCurveKeyboard, [&] { view->setCenter({200, 50}); }, record());
+  // Bézier (0.38, 0.7) (0.125, 1), solved by hand for each elapsed fraction.
+  struct Sample {
+    fnd::Seconds step;
+    double x;
+  } samples[] = {{0.1s, 41.134}, {0.15s, 123.332}, {0.25s, 186.168}, {0.25s, 197.797}, {0.25s, 200}};
+  for (const auto& s : samples) {
+    clock.advance(s.step);
+    EXPECT_NEAR(shownCenter(*view).x, s.x, 0.01);
+  }
+  EXPECT_EQ(completions, std::vector<bool>{true});
 }
 
 TEST_F(ViewAnimationTest, DelayHoldsTheStartValue) {

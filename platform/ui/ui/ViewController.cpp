@@ -5,9 +5,12 @@
 #include "fnd/Log.h"
 #include "fnd/MainThread.h"
 #include "fnd/RunLoop.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/TabBar.h"
 #include "ui/TabBarController.h"
 #include "ui/TabBarItem.h"
 #include "ui/View.h"
@@ -289,6 +292,77 @@ std::shared_ptr<Responder> ViewController::nextResponder() const {
     if (auto s = view_->superview()) return s;
   }
   return parent_.lock();
+}
+
+// Automatic scroll-view insets ------------------------------------------------
+
+namespace {
+
+gfx::EdgeInsets insetsPlus(gfx::EdgeInsets a, gfx::EdgeInsets b, double sign) {
+  return {a.top + sign * b.top, a.left + sign * b.left, a.bottom + sign * b.bottom, a.right + sign * b.right};
+}
+
+bool isShownIn(const View& bar, const View& root) {
+  for (const View* v = &bar; v; v = v->superview().get()) {
+    if (v->isHidden()) return false;
+    if (v == &root) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ViewController::setAutomaticallyAdjustsScrollViewInsets(bool a) {
+  if (a == automaticallyAdjustsScrollViewInsets_) return;
+  automaticallyAdjustsScrollViewInsets_ = a;
+  updateAutomaticScrollViewInsets();
+}
+
+void ViewController::updateAutomaticScrollViewInsets() {
+  std::shared_ptr<ScrollView> scroll;
+  if (view_) {
+    scroll = std::dynamic_pointer_cast<ScrollView>(view_);
+    if (!scroll && !view_->subviews().empty()) scroll = std::dynamic_pointer_cast<ScrollView>(view_->subviews().front());
+  }
+  // Take back what went to a scroll view that is no longer the first one.
+  if (auto old = insetScrollView_.lock(); old && old != scroll) {
+    old->setContentInset(insetsPlus(old->contentInset(), automaticInsets_, -1));
+    old->setScrollIndicatorInsets(insetsPlus(old->scrollIndicatorInsets(), automaticInsets_, -1));
+    automaticInsets_ = {};
+  }
+  insetScrollView_ = scroll;
+  if (!scroll) {
+    automaticInsets_ = {};
+    return;
+  }
+
+  gfx::EdgeInsets wanted;
+  if (automaticallyAdjustsScrollViewInsets_) {
+    // Compared in the coordinates of the tree's root, which the bars and the view share.
+    gfx::Rect area = scroll->convertRect(scroll->bounds(), nullptr);
+    auto nav = navigationController();
+    // Where a shown bar stands once any slide of it ends, so a screen that shows the bar
+    // as it comes in starts below it at once.
+    if (nav && nav.get() != this && nav->isViewLoaded() && !nav->isNavigationBarHidden()) {
+      gfx::Rect bar = nav->viewIfLoaded()->convertRect(nav->shownNavigationBarFrame(), nullptr);
+      wanted.top = std::max(0.0, bar.maxY() - area.minY());
+    }
+    auto tabs = tabBarController();
+    if (tabs && tabs->isViewLoaded()) {
+      const auto& bar = tabs->tabBar();
+      if (isShownIn(*bar, *tabs->viewIfLoaded()))
+        wanted.bottom = std::max(0.0, area.maxY() - bar->convertRect(bar->bounds(), nullptr).minY());
+    }
+  }
+  if (wanted == automaticInsets_) return;
+
+  gfx::EdgeInsets own = insetsPlus(scroll->contentInset(), automaticInsets_, -1);
+  bool atTop = scroll->contentOffset().y == -scroll->contentInset().top;
+  scroll->setContentInset(insetsPlus(own, wanted, 1));
+  scroll->setScrollIndicatorInsets(
+      insetsPlus(insetsPlus(scroll->scrollIndicatorInsets(), automaticInsets_, -1), wanted, 1));
+  automaticInsets_ = wanted;
+  if (atTop) scroll->setContentOffset({scroll->contentOffset().x, -scroll->contentInset().top});
 }
 
 }  // namespace ui

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "gfx/Geometry.h"
 #include "ui/Responder.h"
 
 namespace ui {
 
 class View;
 class NavigationController;
+class ScrollView;
 class NavigationItem;
 class TabBarController;
 class TabBarItem;
@@ -86,9 +88,15 @@ class ViewController : public Responder {
   void setEdgesForExtendedLayout(unsigned edges) { edgesForExtendedLayout_ = edges; }
   bool extendedLayoutIncludesOpaqueBars() const { return extendedLayoutIncludesOpaqueBars_; }
   void setExtendedLayoutIncludesOpaqueBars(bool b) { extendedLayoutIncludesOpaqueBars_ = b; }
-  // Stored for the screens that adjust their scroll views' insets to the bars themselves.
+  // While on, the view's first scroll view (the view itself, or else its first subview)
+  // gets as extra content and indicator insets the parts of it that a shown navigation
+  // bar and tab bar cover, so its content starts below the bar yet scrolls under it. What
+  // the screen set itself is kept; only the automatic part follows the bars. A scroll view
+  // resting at the top of its content stays there, below the bar.
   bool automaticallyAdjustsScrollViewInsets() const { return automaticallyAdjustsScrollViewInsets_; }
-  void setAutomaticallyAdjustsScrollViewInsets(bool a) { automaticallyAdjustsScrollViewInsets_ = a; }
+  void setAutomaticallyAdjustsScrollViewInsets(bool a);
+  // The containers call it after placing the view.
+  void updateAutomaticScrollViewInsets();
 
   // Containment.
   std::shared_ptr<ViewController> parentViewController() const { return parent_.lock(); }
@@ -154,6 +162,9 @@ class ViewController : public Responder {
   unsigned edgesForExtendedLayout_ = RectEdgeAll;
   bool extendedLayoutIncludesOpaqueBars_ = false;
   bool automaticallyAdjustsScrollViewInsets_ = true;
+  // What the automatic insets added, and to which scroll view.
+  std::weak_ptr<ScrollView> insetScrollView_;
+  gfx::EdgeInsets automaticInsets_;
   bool beingPresented_ = false;
   bool beingDismissed_ = false;
   bool loadingView_ = false;

@@ -8,6 +8,12 @@
 #include "fnd/Clock.h"
 #include "fnd/RunLoop.h"
 #include "ui/AppearanceLog_testing.h"
+#include "ui/NavigationBar.h"
+#include "ui/NavigationController.h"
+#include "ui/Screen.h"
+#include "ui/ScrollView.h"
+#include "ui/TabBar.h"
+#include "ui/TabBarController.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -196,6 +202,111 @@ TEST_F(ViewControllerTest, ContainmentLinksAndCallbacks) {
   EXPECT_EQ(child->parentViewController(), nullptr);
   EXPECT_TRUE(parent->childViewControllers().empty());
   EXPECT_EQ(child->moves, (std::vector<std::string>{"will+", "did+", "will-", "did-"}));
+}
+
+// A screen whose first subview is a list filling it, as most list screens are built.
+class InsetListController : public ViewController {
+ public:
+  InsetListController(bool automatic, gfx::EdgeInsets own, double ownOffset)
+      : automatic_(automatic), own_(own), ownOffset_(ownOffset) {}
+  void viewDidLoad() override {
+    setAutomaticallyAdjustsScrollViewInsets(automatic_);
+    list = std::make_shared<ScrollView>(view()->bounds());
+    list->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    list->setContentSize({375, 2000});
+    list->setContentInset(own_);
+    list->setScrollIndicatorInsets(own_);
+    list->setContentOffset({0, ownOffset_});
+    view()->addSubview(list);
+    view()->addSubview(std::make_shared<ScrollView>(view()->bounds()));
+  }
+  std::shared_ptr<ScrollView> list;
+
+ private:
+  bool automatic_;
+  gfx::EdgeInsets own_;
+  double ownOffset_;
+};
+
+class AutomaticInsetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Screen::setMain(ScreenClass::iPhone6); }
+  std::shared_ptr<Window> showInsetRoot(const std::shared_ptr<ViewController>& root) {
+    auto window = std::make_shared<Window>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    return window;
+  }
+  fnd::ManualClock& clock = fnd::useManualClock();
+};
+
+TEST_F(AutomaticInsetsTest, TheFirstListStartsBelowTheBars) {
+  struct Case {
+    const char* name;
+    bool inTabs;
+    bool automatic;
+    bool translucent;
+    gfx::EdgeInsets own;
+    double ownOffset;
+    gfx::EdgeInsets insets;
+    double offset;
+  } cases[] = {
+      {"navigation", false, true, true, {}, 0, {64, 0, 0, 0}, -64},
+      // The tab's content ends where the bar begins, so the bar covers none of it.
+      {"navigation in tabs", true, true, true, {}, 0, {64, 0, 0, 0}, -64},
+      {"turned off", true, false, true, {}, 0, {}, 0},
+      // Laid out below an opaque bar, the list is not covered.
+      {"opaque bar", false, true, false, {}, 0, {}, 0},
+      {"own insets kept", false, true, true, {10, 0, 5, 0}, -10, {74, 0, 5, 0}, -74},
+      {"scrolled down stays", false, true, true, {}, 300, {64, 0, 0, 0}, 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = std::make_shared<InsetListController>(c.automatic, c.own, c.ownOffset);
+    auto nav = std::make_shared<NavigationController>(screen);
+    nav->navigationBar()->setTranslucent(c.translucent);
+    std::shared_ptr<ViewController> root = nav;
+    if (c.inTabs) {
+      auto tabs = std::make_shared<TabBarController>();
+      tabs->setViewControllers({nav});
+      root = tabs;
+    }
+    auto window = showInsetRoot(root);
+    window->layoutIfNeeded();
+    EXPECT_EQ(screen->list->contentInset(), c.insets);
+    EXPECT_EQ(screen->list->scrollIndicatorInsets(), c.insets);
+    EXPECT_EQ(screen->list->contentOffset().y, c.offset);
+    EXPECT_EQ(screen->view()->subviews()[1]->bounds().origin.y, 0) << "only the first list";
+  }
+}
+
+TEST_F(AutomaticInsetsTest, InsetsFollowTheBarsAndTheFlag) {
+  auto screen = std::make_shared<InsetListController>(true, gfx::EdgeInsets{10, 0, 0, 0}, -10);
+  auto nav = std::make_shared<NavigationController>(screen);
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({nav});
+  auto window = showInsetRoot(tabs);
+  window->layoutIfNeeded();
+  EXPECT_EQ(screen->list->contentInset(), (gfx::EdgeInsets{74, 0, 0, 0}));
+
+  // A taller bar given by code reaches 51 points over the content (618 tall).
+  tabs->tabBar()->setFrame({0, 567, 375, 100});
+  nav->view()->setNeedsLayout();
+  nav->view()->layoutIfNeeded();
+  EXPECT_EQ(screen->list->contentInset(), (gfx::EdgeInsets{74, 0, 51, 0}));
+  EXPECT_EQ(screen->list->scrollIndicatorInsets(), (gfx::EdgeInsets{74, 0, 51, 0}));
+
+  nav->setNavigationBarHidden(true, false);
+  EXPECT_EQ(screen->list->contentInset(), (gfx::EdgeInsets{10, 0, 51, 0}));
+  EXPECT_EQ(screen->list->contentOffset().y, -10);
+  nav->setNavigationBarHidden(false, false);
+  EXPECT_EQ(screen->list->contentInset(), (gfx::EdgeInsets{74, 0, 51, 0}));
+  EXPECT_EQ(screen->list->contentOffset().y, -74);
+
+  screen->setAutomaticallyAdjustsScrollViewInsets(false);
+  EXPECT_EQ(screen->list->contentInset(), (gfx::EdgeInsets{10, 0, 0, 0}));
+  EXPECT_EQ(screen->list->scrollIndicatorInsets(), (gfx::EdgeInsets{10, 0, 0, 0}));
+  EXPECT_EQ(screen->list->contentOffset().y, -10);
 }
 
 }  // namespace
