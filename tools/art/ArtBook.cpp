@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "AssociationArt.h"
+#include "ChartArt.h"
 #include "GuideArt.h"
 #include "MineArt.h"
 #include "StudyArt.h"
@@ -517,5 +518,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendAssociationPictures(book);
   appendMinePictures(book);
   appendStudyPictures(book);
+  appendChartPictures(book);
   return book;
 }
