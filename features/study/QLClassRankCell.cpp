@@ -88,7 +88,7 @@ void QLClassRankCell::setClassRankDetailModel(std::shared_ptr<QLClassRankDetailM
 }
 
 void QLClassRankCell::resetFrame() {
-  for (const auto& label : {nameLabel_, rateLabel_, levelLabel_}) label->sizeToFit();
+  for (const auto& label : {nameLabel_, rateLabel_, levelLabel_}) fitClassRankLabel(*label);
   setRight(*rateLabel_, ui::Screen::main().bounds().width() - 15);
   setCenterY(*rateLabel_, kClassRankRowMiddle);
   layOutClassRankName(*nameLabel_, *vipImageView_, left(*rateLabel_));

@@ -110,7 +110,7 @@ void QLClassRankHeaderView::setRankModel(std::shared_ptr<QLClassRankSelfModel> m
 }
 
 void QLClassRankHeaderView::resetFrame() {
-  for (const auto& label : {nameLabel_, rankLabel_, rateLabel_, detailLabel_, levelLabel_}) label->sizeToFit();
+  for (const auto& label : {nameLabel_, rankLabel_, rateLabel_, detailLabel_, levelLabel_}) fitClassRankLabel(*label);
   setRight(*rateLabel_, ui::Screen::main().bounds().width() - 15);
   setRight(*detailLabel_, right(*rateLabel_));
   const double rankRoom = left(*detailLabel_) - 15 - width(*levelImageView_) - left(*rankLabel_);

@@ -10,3 +10,8 @@ void layOutClassRankName(ui::Label& nameLabel, ui::ImageView& vipImageView, doub
   if (width(nameLabel) > room) setWidth(nameLabel, room);
   setLeft(vipImageView, right(nameLabel) + 5);
 }
+
+void fitClassRankLabel(ui::Label& label) {
+  setWidth(label, 0);
+  label.sizeToFit();
+}

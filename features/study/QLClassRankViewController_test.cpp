@@ -150,9 +150,13 @@ TEST_F(QLClassRankRowsTest, ThePlaceColumnShowsMedalsThenNumbers) {
     SCOPED_TRACE(c.rank);
     auto cell = rankCell(classRankPupil("张一诺", c.rank, 0, false));
     EXPECT_EQ(cell->iconView()->isHidden(), c.medal.empty());
-    if (!c.medal.empty()) EXPECT_EQ(cell->iconView()->image(), SimImageCache::imageNamed(c.medal, true));
+    if (!c.medal.empty()) {
+      EXPECT_EQ(cell->iconView()->image(), SimImageCache::imageNamed(c.medal, true));
+    }
     EXPECT_EQ(cell->iconLabel()->isHidden(), c.number.empty());
-    if (!c.number.empty()) EXPECT_EQ(cell->iconLabel()->text(), c.number);
+    if (!c.number.empty()) {
+      EXPECT_EQ(cell->iconLabel()->text(), c.number);
+    }
   }
   // A reused row forgets the medal of its earlier pupil.
   auto cell = rankCell(classRankPupil("张一诺", 2, 0, false));

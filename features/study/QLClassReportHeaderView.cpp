@@ -1,21 +1,20 @@
 #include "features/study/QLClassReportHeaderView.h"
 
-#include <optional>
-
 #include "core/services/UMengAnalyticsService.h"
 #include "core/util/Button+QLButton.h"
 #include "core/util/SimImageCache.h"
 #include "core/util/View+SimCategory.h"
-#include "features/study/QLStudyScale.h"
-#include "gfx/AttributedString.h"
+#include "features/charts/ChartScale.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
-#include "gfx/TextAttributes.h"
 #include "kit/Label+QLHelper.h"
 #include "kit/QLLine.h"
+#include "markup/MarkupConverter.h"
+#include "markup/MarkupStyle.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Screen.h"
 
 namespace {
 
@@ -26,13 +25,6 @@ constexpr double kTotalsBottomGap = 15;
 constexpr long long kEventAllKnowledgePoints = 34;
 
 const gfx::Color kReportHeaderGrey = gfx::Color::rgb(51, 51, 51);
-
-gfx::TextAttributes reportHeaderRun(gfx::Font font, std::optional<gfx::Color> color = std::nullopt) {
-  gfx::TextAttributes attributes;
-  attributes.font = font;
-  attributes.color = color;
-  return attributes;
-}
 
 }  // namespace
 
@@ -58,7 +50,7 @@ void QLClassReportHeaderView::initSummarySubView() {
   summaryLab_->setNumberOfLines(0);
   addSubview(summaryLab_);
 
-  const double h = studyScaled(160);
+  const double h = chartScaled(160);
   summaryTitleView_ = std::make_shared<ui::View>(gfx::Rect{0, 0, screenWidth, h});
   addSubview(summaryTitleView_);
   auto hint = labelWithFrame({}, gfx::Font::systemFont(14), kReportHeaderGrey);
@@ -108,21 +100,31 @@ void QLClassReportHeaderView::changeHeader(bool showTotals) {
 
 void QLClassReportHeaderView::updateSummaryTitleWithRightRate(const std::string& rightRate,
                                                               const std::string& questionCount) {
-  const gfx::TextAttributes bold = reportHeaderRun(gfx::Font::boldSystemFont(21));
-  leftDetailLabel_->setAttributedText(gfx::AttributedString((rightRate.empty() ? "0" : rightRate) + "%", bold));
-  rightDetailLabel_->setAttributedText(gfx::AttributedString(questionCount.empty() ? "0" : questionCount, bold));
+  static const markup::StyleBook styles = {
+      {"font", {gfx::Font::systemFont(12), std::nullopt}},
+      {"boldFont", {gfx::Font::boldSystemFont(21), std::nullopt}},
+  };
+  const std::string rate = markup::MarkupConverter::literal(rightRate.empty() ? "0" : rightRate);
+  const std::string count = markup::MarkupConverter::literal(questionCount.empty() ? "0" : questionCount);
+  leftDetailLabel_->setAttributedText(
+      markup::MarkupConverter::attributedString("<boldFont>" + rate + "%</boldFont>", styles));
+  rightDetailLabel_->setAttributedText(
+      markup::MarkupConverter::attributedString("<boldFont>" + count + "</boldFont>", styles));
 }
 
 void QLClassReportHeaderView::updateSummaryLabDataWithRightRate(const std::string& band, std::int64_t count) {
-  gfx::AttributedString text;
-  if (!band.empty()) {
-    text.append(gfx::AttributedString("正确率" + band + "的",
-                                      reportHeaderRun(gfx::Font::systemFont(13), kReportHeaderGrey)));
-  }
-  // The line break opens the bold count line.
-  text.append(gfx::AttributedString((band.empty() ? "" : "\n") + std::to_string(count) + "个知识点",
-                                    reportHeaderRun(gfx::Font::boldSystemFont(18), kReportHeaderGrey)));
-  summaryLab_->setAttributedText(std::move(text));
+  static const markup::StyleBook styles = {
+      {"grayColor", {std::nullopt, kReportHeaderGrey}},
+      {"blueColor", {std::nullopt, kReportHeaderGrey}},
+      {"font", {gfx::Font::systemFont(13), std::nullopt}},
+      {"boldFont", {gfx::Font::boldSystemFont(18), std::nullopt}},
+  };
+  // Without a band ("N") only the count line is left.
+  const std::string bandLine =
+      band.empty() ? "" : "<font><grayColor>正确率" + markup::MarkupConverter::literal(band) + "的</grayColor></font>";
+  const std::string countLine = std::string(band.empty() ? "" : "\n") + std::to_string(count) + "个知识点";
+  summaryLab_->setAttributedText(markup::MarkupConverter::attributedString(
+      bandLine + "<boldFont><blueColor>" + countLine + "</blueColor></boldFont>", styles));
 }
 
 void QLClassReportHeaderView::clickButton() {

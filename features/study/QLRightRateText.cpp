@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "gfx/Font.h"
-#include "gfx/TextAttributes.h"
+#include "markup/MarkupConverter.h"
+#include "markup/MarkupStyle.h"
 
 std::string wholePercentText(double rate) {
   char text[64];
@@ -12,11 +13,10 @@ std::string wholePercentText(double rate) {
 }
 
 gfx::AttributedString rightRateText(double rate) {
-  gfx::TextAttributes big;
-  big.font = gfx::Font::boldSystemFont(17);
-  gfx::TextAttributes small;
-  small.font = gfx::Font::systemFont(12);
-  gfx::AttributedString text(wholePercentText(rate), big);
-  text.append(gfx::AttributedString("正确率", small));
-  return text;
+  static const markup::StyleBook styles = {
+      {"BigFont", {gfx::Font::boldSystemFont(17), std::nullopt}},
+      {"SmallFont", {gfx::Font::systemFont(12), std::nullopt}},
+  };
+  return markup::MarkupConverter::attributedString(
+      "<BigFont>" + wholePercentText(rate) + "</BigFont><SmallFont>正确率</SmallFont>", styles);
 }
