@@ -5,6 +5,7 @@
 
 #include "AssociationArt.h"
 #include "ChartArt.h"
+#include "ChildActivityArt.h"
 #include "GuideArt.h"
 #include "MineArt.h"
 #include "StudyArt.h"
@@ -519,5 +520,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendMinePictures(book);
   appendStudyPictures(book);
   appendChartPictures(book);
+  appendChildActivityPictures(book);
   return book;
 }
