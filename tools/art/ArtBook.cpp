@@ -9,6 +9,7 @@
 #include "FeedArt.h"
 #include "GuideArt.h"
 #include "MineArt.h"
+#include "StudyArt.h"
 
 #include "gfx/AttributedString.h"
 #include "gfx/Color.h"
@@ -519,6 +520,7 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendAssociationPictures(book);
   appendMinePictures(book);
   appendFeedPictures(book);
+  appendStudyPictures(book);
   appendChartPictures(book);
   appendChildActivityPictures(book);
   return book;

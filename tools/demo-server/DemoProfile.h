@@ -12,7 +12,7 @@
 
 // The parent's profile and the cloud storage beside it: the user info with its menu, the
 // avatar change, the storage tokens, the upload endpoint and the files it keeps, and the
-// pictures the server draws itself (the demo parents' avatars, the menu icon). Addresses it
+// pictures the server draws itself (the demo parents' and pupils' avatars, the menu icon). Addresses it
 // hands out are under the server's own base address. State is locked: the server's threads
 // call in at once; storage tokens expire on the process clock.
 class DemoProfile {

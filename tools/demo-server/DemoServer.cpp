@@ -20,6 +20,7 @@
 #include "tools/demo-server/ProfilePaths.h"
 #include "tools/demo-server/FeedPaths.h"
 #include "tools/demo-server/RequestVerifier.h"
+#include "tools/demo-server/StudyPaths.h"
 
 namespace {
 
@@ -314,6 +315,7 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   addProfilePaths(*this);
   addPasswordAndFeedbackPaths(*this);
   addFeedPaths(*this);
+  addStudyPaths(*this);
   addChildrenPaths(*this);
   addLearningCenterPaths(*this);
 }

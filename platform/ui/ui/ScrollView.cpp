@@ -57,6 +57,9 @@ void ScrollView::setScrollEnabled(bool e) {
 }
 
 void ScrollView::setContentSize(gfx::Size s) {
+  // An unchanged size asks for no layout: a table that sizes its content in its own layout
+  // pass would otherwise lay out for ever.
+  if (s == contentSize_) return;
   contentSize_ = s;
   setNeedsLayout();
 }

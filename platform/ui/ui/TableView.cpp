@@ -100,9 +100,15 @@ void TableView::computeGeometry() {
   for (std::size_t s = 0; s < count; ++s) {
     Section sec;
     sec.headerView = d ? d->viewForHeader(*this, s) : nullptr;
-    if (!sec.headerView) sec.headerView = makeSectionView(source->titleForHeader(*this, s), true);
+    if (!sec.headerView) {
+      sec.headerView = makeSectionView(source->titleForHeader(*this, s), true);
+      sec.headerIsTitle = sec.headerView != nullptr;
+    }
     sec.footerView = d ? d->viewForFooter(*this, s) : nullptr;
-    if (!sec.footerView) sec.footerView = makeSectionView(source->titleForFooter(*this, s), false);
+    if (!sec.footerView) {
+      sec.footerView = makeSectionView(source->titleForFooter(*this, s), false);
+      sec.footerIsTitle = sec.footerView != nullptr;
+    }
     auto h = d ? d->heightForHeader(*this, s) : std::nullopt;
     sec.headerHeight = h ? *h : (style_ == TableViewStyle::Grouped || sec.headerView ? headerHeight_ : 0);
     auto f = d ? d->heightForFooter(*this, s) : std::nullopt;
@@ -128,13 +134,30 @@ void TableView::computeGeometry() {
   setContentSize({bounds().width(), y});
   for (auto& sec : sections_) {
     if (sec.headerView && sec.headerHeight > 0) {
-      sec.headerView->setFrame({TableViewCell::kMargin, sec.headerY, bounds().width() - 2 * TableViewCell::kMargin, sec.headerHeight});
+      const double inset = sec.headerIsTitle ? TableViewCell::kMargin : 0;
+      sec.headerView->setFrame({inset, sec.headerY, bounds().width() - 2 * inset, sec.headerHeight});
       addSubview(sec.headerView);
     }
     if (sec.footerView && sec.footerHeight > 0) {
-      sec.footerView->setFrame({TableViewCell::kMargin, sec.footerY, bounds().width() - 2 * TableViewCell::kMargin, sec.footerHeight});
+      const double inset = sec.footerIsTitle ? TableViewCell::kMargin : 0;
+      sec.footerView->setFrame({inset, sec.footerY, bounds().width() - 2 * inset, sec.footerHeight});
       addSubview(sec.footerView);
     }
+  }
+  pinSectionHeaders();
+}
+
+void TableView::pinSectionHeaders() {
+  if (style_ != TableViewStyle::Plain) return;
+  const double top = contentOffset().y + contentInset().top;
+  for (auto& sec : sections_) {
+    if (!sec.headerView || sec.headerHeight <= 0) continue;
+    const double sectionEnd = sec.footerY + sec.footerHeight;
+    const double y = std::max(sec.headerY, std::min(top, sectionEnd - sec.headerHeight));
+    gfx::Rect frame = sec.headerView->frame();
+    if (frame.origin.y == y) continue;
+    frame.origin.y = y;
+    ViewAnimation::performWithoutAnimation([&] { sec.headerView->setFrame(frame); });
   }
 }
 
@@ -169,6 +192,10 @@ gfx::Rect TableView::rectForHeader(std::size_t section) const {
 gfx::Rect TableView::rectForFooter(std::size_t section) const {
   if (section >= sections_.size()) return {};
   return {0, sections_[section].footerY, bounds().width(), sections_[section].footerHeight};
+}
+
+std::shared_ptr<View> TableView::headerViewForSection(std::size_t section) const {
+  return section < sections_.size() ? sections_[section].headerView : nullptr;
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAt(gfx::Point point) const {
@@ -231,6 +258,7 @@ void TableView::layoutRows() {
     now[path] = cell;
   }
   visible_ = std::move(now);
+  pinSectionHeaders();
   layingOut_ = false;
 }
 

@@ -53,6 +53,10 @@ class TableViewDelegate : public ScrollViewDelegate {
 // Section header and footer heights: the delegate's; else, plain: sectionHeaderHeight
 // (22) when the section has a title or view, else 0; grouped: sectionHeaderHeight and
 // sectionFooterHeight (18 each) always.
+// A section view from the delegate spans the table's width; a title is inset by the cell
+// margin. In a plain table a section's header sticks to the top of the visible area (below
+// the content inset) while its rows scroll under it, and is pushed up by the section's end,
+// so the next header takes its place; grouped headers scroll with their rows.
 class TableView : public ScrollView {
  public:
   static constexpr double kDefaultRowHeight = 44;
@@ -106,6 +110,9 @@ class TableView : public ScrollView {
   gfx::Rect rectForRow(IndexPath indexPath) const;
   gfx::Rect rectForHeader(std::size_t section) const;
   gfx::Rect rectForFooter(std::size_t section) const;
+  // The section's header view as placed now (a title's label, or the delegate's view); null
+  // when it has none.
+  std::shared_ptr<View> headerViewForSection(std::size_t section) const;
   std::optional<IndexPath> indexPathForRowAt(gfx::Point point) const;
   // Visible rows only.
   std::shared_ptr<TableViewCell> cellForRow(IndexPath indexPath) const;
@@ -135,9 +142,13 @@ class TableView : public ScrollView {
     std::vector<double> rowHeight;
     std::shared_ptr<View> headerView;
     std::shared_ptr<View> footerView;
+    bool headerIsTitle = false;  // made from the data source's title, not the delegate's view
+    bool footerIsTitle = false;
   };
   void computeGeometry();
   void layoutRows();
+  // Moves the headers of a plain table to their sticky places for the current offset.
+  void pinSectionHeaders();
   void enqueue(const std::shared_ptr<TableViewCell>& cell);
   std::shared_ptr<View> makeSectionView(const std::optional<std::string>& title, bool header);
   bool checkCounts(std::ptrdiff_t expectedChange);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "fnd/Clock.h"
@@ -138,6 +139,80 @@ TEST_F(TableViewTest, StandardCellStylesFollowTheFixedLayout) {
   withAccessory->setAccessoryType(TableViewCellAccessoryType::DisclosureIndicator);
   withAccessory->layoutIfNeeded();
   EXPECT_EQ(withAccessory->contentView()->frame().width(), 320 - TableViewCell::kAccessoryWidth);
+}
+
+// Three chapters with 40-point header views, 50-point rows and 20-point footers: section 0
+// runs 0-210 (rows 40-190), section 1 210-370, section 2 370-580.
+class StickyChapters : public TableViewDataSource, public TableViewDelegate {
+ public:
+  std::size_t numberOfSections(TableView&) override { return 3; }
+  std::size_t numberOfRows(TableView&, std::size_t section) override { return section == 1 ? 2 : 3; }
+  std::shared_ptr<TableViewCell> cellForRow(TableView& table, IndexPath p) override {
+    return table.dequeueReusableCell("Row", p);
+  }
+  std::optional<double> heightForRow(TableView&, IndexPath) override { return 50; }
+  std::optional<double> heightForHeader(TableView&, std::size_t) override { return 40; }
+  std::optional<double> heightForFooter(TableView&, std::size_t) override { return 20; }
+  // A new view per request, as the screens make them; the latest one per section is kept.
+  std::shared_ptr<View> viewForHeader(TableView&, std::size_t section) override {
+    headers[section] = std::make_shared<View>();
+    return headers[section];
+  }
+  std::map<std::size_t, std::shared_ptr<View>> headers;
+};
+
+TEST(TableViewStickyHeaders, PlainHeadersStickToTheTopUntilTheirSectionEndsPushesThemUp) {
+  fnd::useManualClock();
+  auto chapters = std::make_shared<StickyChapters>();
+  auto table = std::make_shared<TableView>(gfx::Rect{0, 0, 320, 200});
+  table->registerCell("Row", [](const std::string& id) { return std::make_shared<TableViewCell>(TableViewCellStyle::Default, id); });
+  table->setDataSource(chapters);
+  table->setDelegate(chapters);
+  table->reloadData();
+  struct Case {
+    double insetTop;
+    double offset;
+    std::vector<double> headerY;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, {0, 210, 370}},
+      {0, 100, {100, 210, 370}},  // the first header rides along over its rows
+      {0, 190, {170, 210, 370}},  // pushed up by the end of its section
+      {0, 250, {170, 250, 370}},
+      {0, 380, {170, 330, 380}},
+      {0, -30, {0, 210, 370}},  // pulled down: headers stay with their sections
+      {64, -64, {0, 210, 370}},
+      {64, 36, {100, 210, 370}},  // under the inset, not under the offset
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    table->setContentInset({c.insetTop, 0, 0, 0});
+    table->setContentOffset({0, c.offset});
+    ASSERT_EQ(chapters->headers.size(), 3u);
+    for (std::size_t s = 0; s < 3; ++s) {
+      EXPECT_EQ(chapters->headers[s]->frame(), (gfx::Rect{0, c.headerY[s], 320, 40})) << s;
+    }
+  }
+  // A reload places the new header views at once.
+  table->setContentInset({});
+  table->setContentOffset({0, 250});
+  const std::shared_ptr<View> before = chapters->headers[1];
+  table->reloadData();
+  ASSERT_NE(chapters->headers[1], before);
+  EXPECT_EQ(chapters->headers[1]->frame(), (gfx::Rect{0, 250, 320, 40}));
+}
+
+TEST(TableViewStickyHeaders, GroupedHeadersScrollWithTheirRows) {
+  fnd::useManualClock();
+  auto chapters = std::make_shared<StickyChapters>();
+  auto table = std::make_shared<TableView>(gfx::Rect{0, 0, 320, 200}, TableViewStyle::Grouped);
+  table->registerCell("Row", [](const std::string& id) { return std::make_shared<TableViewCell>(TableViewCellStyle::Default, id); });
+  table->setDataSource(chapters);
+  table->setDelegate(chapters);
+  table->reloadData();
+  table->setContentOffset({0, 250});
+  EXPECT_EQ(chapters->headers[0]->frame(), (gfx::Rect{0, 0, 320, 40}));
+  EXPECT_EQ(chapters->headers[1]->frame(), (gfx::Rect{0, 210, 320, 40}));
 }
 
 }  // namespace

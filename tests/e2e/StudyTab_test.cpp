@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "QuillorBuildPaths.h"
+#include "app/QLAppDelegate.h"
+#include "app/QLRootViewController.h"
+#include "app/QuillorApp.h"
+#include "features/study/QLClassRankViewController.h"
+#include "features/study/QLClassReportViewController.h"
+#include "features/study/QLKnowledgePointViewController.h"
+#include "core/util/View+SimCategory.h"
+#include "kit/QLNavigationController.h"
+#include "ui/Label.h"
+#include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 李静 signed in against the session's own demo server, on the study-situation tab.
+class StudyTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Options options;
+    options.home = home_;
+    std::string error;
+    session_ = startSignedInSession(options, error);
+    ASSERT_TRUE(session_) << error;
+    QLRegisterClassLoadHooks();
+    session_->launch(QLMakeAppDelegate());
+    fs::create_directories(shots_);
+  }
+
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(home_);
+  }
+
+  std::string runStudyScript(const std::string& script) { return runSimScript(session_->driver(), script); }
+  std::shared_ptr<QLNavigationController> studyNavigation() const {
+    return QLAppDelegate::current()->rootViewController()->studyAnalyticsNavigationController();
+  }
+  std::shared_ptr<QLClassReportViewController> reportScreen() const {
+    return std::dynamic_pointer_cast<QLClassReportViewController>(studyNavigation()->viewControllers().front());
+  }
+  // The "grade" of every report request so far.
+  std::vector<std::string> askedGrades() const {
+    std::vector<std::string> grades;
+    for (const auto& request : session_->demoServer()->requestLog()) {
+      if (request.path == "/parent/xueqing/get-study-status") grades.push_back(request.query.value("grade", "?"));
+    }
+    return grades;
+  }
+  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
+
+  fs::path home_ = fs::temp_directory_path() / ("quillor-study-" + std::to_string(::getpid()));
+  // Kept after the run for a person to look at.
+  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "StudyTab";
+  std::unique_ptr<sim::Session> session_;
+};
+
+TEST_F(StudyTabTest, TheReportAllPointsAndAnotherGradeThenASecondProcessShowsThatGrade) {
+  ASSERT_EQ(runStudyScript("tap \"学情\"\nwait 1s\nadvance 2s\nexpect \"三年级\"\nexpect \"已学知识点\"\n"
+                           "screenshot " + shot("report.png") + "\n"
+                           "tap \"查看所有知识点\"\nadvance 1s\nwait 1s\nexpect \"第一单元 20以内的加法\"\n"
+                           "screenshot " + shot("all-points.png") + "\n"
+                           "back\nadvance 1s\ntap \"三年级\"\nadvance 1s\nscreenshot " + shot("picker.png") + "\n"
+                           "tap \"四年级\"\nwait 1s\nadvance 2s\nexpect \"四年级\"\n"),
+            "");
+  EXPECT_EQ(askedGrades(), (std::vector<std::string>{"", "FourthGrade"}));
+  auto report = reportScreen();
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->gradeId(), 4);
+
+#ifdef QUILLOR_SIM_EXECUTABLE
+  // A process runs one session: the second start is another quillor-sim on the same home.
+  const fs::path script = home_ / "again.sim";
+  std::ofstream(script) << "tap \"学情\"\nwait 1s\nexpect \"四年级\"\nscreenshot " << shot("report-again.png") << "\n";
+  const fs::path err = home_ / "again.err";
+  const std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + home_.string() +
+                              "' --server '" + session_->serverURL() + "' --script '" + script.string() +
+                              "' >/dev/null 2>'" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  std::ifstream in(err);
+  std::stringstream errors;
+  errors << in.rdbuf();
+  EXPECT_EQ(status, 0) << errors.str();
+  EXPECT_EQ(askedGrades().back(), "FourthGrade");
+#endif  // QUILLOR_SIM_EXECUTABLE
+}
+
+TEST_F(StudyTabTest, ATappedSliceListsItsPointsAndAPointOpensItsClassRank) {
+  ASSERT_EQ(runStudyScript("tap \"学情\"\nwait 1s\nadvance 2s\nexpect \"已学知识点\"\n"), "");
+  auto report = reportScreen();
+  ASSERT_TRUE(report && report->knowledgeChartView());
+  // Past the first-show turn the largest slice, "A" (four points), lies at the bottom.
+  const gfx::Rect chart = screenFrame(*report->knowledgeChartView());
+  const int x = static_cast<int>(chart.midX());
+  const int y = static_cast<int>(chart.maxY() - 15);
+  ASSERT_EQ(runStudyScript("tap " + std::to_string(x) + " " + std::to_string(y) +
+                           "\nadvance 1s\nexpect \"正确率90%~99%的\"\nexpect \"4个知识点\"\n"
+                           "screenshot " + shot("letter.png") + "\n"),
+            "");
+  ASSERT_EQ(report->index(), 1);
+  ASSERT_EQ(runStudyScript("tap \"20以内的进位加法\"\nadvance 1s\nwait 1s\n"
+                           "expect \"班群排名\"\nexpect \"王小雨\"\nscreenshot " + shot("rank.png") + "\n"),
+            "");
+  auto rank = std::dynamic_pointer_cast<QLClassRankViewController>(studyNavigation()->topViewController());
+  ASSERT_TRUE(rank);
+  EXPECT_EQ(rank->title(), "20以内的进位加法");
+  EXPECT_EQ(rank->footerLabel()->text(), "共40位学生");
+  ASSERT_EQ(runStudyScript("back\nadvance 1s\nexpect \"4个知识点\"\n"
+                           "tap \"三年级\"\nadvance 1s\ntap \"五年级\"\nwait 1s\n"
+                           "expect \"该年级没有学情报告\"\nexpect \"三年级\"\n"),
+            "");
+  EXPECT_EQ(report->gradeId(), 3);
+}
+
+}  // namespace
