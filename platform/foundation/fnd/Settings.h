@@ -29,6 +29,9 @@ struct Settings {
   // Where uploaded files go; empty: kDefaultUploadPath under the server address, so a run
   // against a local server needs no second override.
   std::string uploadURL;
+  // Lets the video player open "file:" inputs; off, it opens http and https only, since
+  // pages hand it addresses. Tests and their fixtures turn it on.
+  bool allowLocalVideoFiles = false;
 
   // Loaded once: the file named by QUILLOR_SETTINGS_FILE (else the project's config file),
   // then each QUILLOR_* variable that is set replaces its field. Throws SettingsError when
