@@ -342,6 +342,42 @@ TEST_F(FFmpegVideoPlayerTest, StopDuringAnOpenThatASilentServerHoldsReturnsAndPo
   ::close(fd);
 }
 
+TEST_F(FFmpegVideoPlayerTest, TextSubtitlesAreDrawnIntoTheFrameAtTheirTime) {
+  std::string subtitles = (folder / "lesson.ass").string();
+  std::ofstream(subtitles) << "[Script Info]\nScriptType: v4.00+\nPlayResX: 320\nPlayResY: 240\n\n"
+                              "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, "
+                              "OutlineColour, BorderStyle, Outline, Shadow, Alignment, MarginV\n"
+                              "Style: Default,Noto Sans CJK SC,40,&H000000FF,&H000000FF,1,0,0,2,10"
+                              "\n\n[Events]\nFormat: Layer, Start, End, Style, Text\n"
+                              "Dialogue: 0,0:00:01.00,0:00:02.00,Default,第一课\n";
+  std::string movie = (folder / "lesson.mkv").string();
+  playerTestFfmpeg("-i " + makeClip() + " -i " + subtitles + " -map 0 -map 1 -c copy -c:s ass " +
+                   movie);
+  start(fileURL(movie));
+  ASSERT_TRUE(log.waitFor(kPreparedNotification));
+  player.pause();
+  auto redPixels = [&] {
+    int count = 0;
+    auto frame = shownFrame();
+    for (int y = 120; y < 240; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        gfx::Color c = frame->pixelColor(x, y);
+        count += c.r > 0.8 && c.g < 0.3 && c.b < 0.3;
+      }
+    }
+    return count;
+  };
+  player.seekTo(0.4);
+  ASSERT_TRUE(log.waitFor(kSeekCompletedNotification, 1));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(redPixels(), 0);
+  player.seekTo(1.2);
+  ASSERT_TRUE(log.waitFor(kSeekCompletedNotification, 2));
+  fnd::RunLoop::main().runUntilIdle();
+  // Three 40-pixel glyphs in the lower half.
+  EXPECT_GT(redPixels(), 300);
+}
+
 TEST_F(FFmpegVideoPlayerTest, ANewContentStringStopsThePlaybackFirst) {
   std::string clip = makeClip();
   start(fileURL(clip));

@@ -18,6 +18,7 @@ extern "C" {
 
 #include "gfx/Image.h"
 #include "videoplayer/MediaInput.h"
+#include "videoplayer/SubtitleRenderer.h"
 #include "videoplayer/VideoPlayer.h"
 
 namespace videoplayer {
@@ -80,11 +81,17 @@ struct PlaybackSession::Media {
   double startTime = 0;
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
+  // Text subtitles, decoded by the reader as they arrive and drawn by the video decoder.
+  int subtitleIndex = -1;
+  AVRational subtitleTimeBase{1, 1};
+  AVCodecContext* subtitle = nullptr;
+  std::unique_ptr<SubtitleRenderer> subtitles;
   int outputRate = kDefaultSampleRate;
 
   ~Media() {
     freeCodec(video);
     freeCodec(audio);
+    freeCodec(subtitle);
   }
 };
 
@@ -181,6 +188,20 @@ bool PlaybackSession::openStreams() {
   if (open(audio, audioCodec, media_->audio)) {
     media_->audioIndex = audio;
     media_->audioTimeBase = context->streams[audio]->time_base;
+  }
+  const AVCodec* subtitleCodec = nullptr;
+  int subtitle = media_->videoIndex < 0 ? -1
+                 : av_find_best_stream(context, AVMEDIA_TYPE_SUBTITLE, -1, media_->videoIndex,
+                                       &subtitleCodec, 0);
+  const AVCodecDescriptor* descriptor = subtitleCodec ? avcodec_descriptor_get(subtitleCodec->id) : nullptr;
+  if (descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB) &&
+      open(subtitle, subtitleCodec, media_->subtitle)) {
+    media_->subtitles = SubtitleRenderer::make(media_->subtitle->subtitle_header,
+                                               media_->subtitle->subtitle_header_size);
+    if (media_->subtitles) {
+      media_->subtitleIndex = subtitle;
+      media_->subtitleTimeBase = context->streams[subtitle]->time_base;
+    }
   }
   if (context->start_time != AV_NOPTS_VALUE) {
     media_->startTime = static_cast<double>(context->start_time) / AV_TIME_BASE;
@@ -285,10 +306,29 @@ void PlaybackSession::readLoop() {
       videoPackets_.push(packet);
     } else if (packet->stream_index == media_->audioIndex) {
       audioPackets_.push(packet);
+    } else if (packet->stream_index == media_->subtitleIndex) {
+      addSubtitles(packet);
+      av_packet_free(&packet);
     } else {
       av_packet_free(&packet);
     }
   }
+}
+
+void PlaybackSession::addSubtitles(AVPacket* packet) {
+  AVSubtitle subtitle{};
+  int got = 0;
+  if (avcodec_decode_subtitle2(media_->subtitle, &subtitle, &got, packet) < 0 || !got) return;
+  double start = seconds(packet->pts, media_->subtitleTimeBase) - media_->startTime +
+                 subtitle.start_display_time / 1000.0;
+  double length = packet->duration > 0
+                      ? seconds(packet->duration, media_->subtitleTimeBase)
+                      : (subtitle.end_display_time - subtitle.start_display_time) / 1000.0;
+  for (unsigned i = 0; i < subtitle.num_rects; ++i) {
+    const AVSubtitleRect* rect = subtitle.rects[i];
+    if (rect->type == SUBTITLE_ASS && rect->ass) media_->subtitles->addEvent(rect->ass, start, length);
+  }
+  avsubtitle_free(&subtitle);
 }
 
 void PlaybackSession::videoLoop() {
@@ -325,6 +365,7 @@ void PlaybackSession::videoLoop() {
       int strides[4] = {width * 4, 0, 0, 0};
       sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides);
       av_frame_unref(frame);
+      if (media_->subtitles) media_->subtitles->drawOnto(pixels.data(), width, height, pts);
       VideoFrame item{gfx::Image::fromPixels(width, height, 1, std::move(pixels)), pts,
                       frameDuration, serial};
       std::unique_lock lock(framesMutex_);

@@ -66,6 +66,7 @@ class PlaybackSession {
 
   void readLoop();
   bool openStreams();
+  void addSubtitles(AVPacket* packet);
   void videoLoop();
   void audioLoop();
   void presentLoop();
