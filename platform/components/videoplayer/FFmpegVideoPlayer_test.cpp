@@ -19,7 +19,9 @@
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "gfx/Image.h"
+#include "net/LocalTestIdentity.h"
 #include "net/LocalTestServer.h"
+#include "videoplayer/MediaInput.h"
 #include "ui/ImageView.h"
 
 namespace videoplayer {
@@ -319,6 +321,34 @@ TEST_F(FFmpegVideoPlayerTest, InputsThatCannotPlayFailWithTheirCodeAndThenPostNo
     EXPECT_EQ(each.count(kErrorNotification), 1);
     player.stop();
   }
+}
+
+TEST_F(FFmpegVideoPlayerTest, HttpsPlaysOnlyFromAServerWhoseCertificateIsTrusted) {
+  std::string clipBytes;
+  {
+    std::ifstream in(makeClip(), std::ios::binary);
+    clipBytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  net::LocalTestIdentity identity;
+  std::string authority = (folder / "ca.pem").string();
+  identity.writeCertificate(authority);
+  net::LocalTestServer server(
+      std::make_unique<httplib::SSLServer>(identity.certificate(), identity.key()), "https");
+  server.server().Get("/clip.mp4", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(clipBytes, "video/mp4");
+  });
+  server.start();
+
+  start(server.url("/clip.mp4"));
+  ASSERT_TRUE(log.waitFor(kErrorNotification));
+  EXPECT_EQ(log.posts().back().code, kErrorNetwork);
+  player.stop();
+
+  MediaInput::setCertificateAuthorityFile(authority);
+  start(server.url("/clip.mp4"));
+  ASSERT_TRUE(log.waitFor(kPreparedNotification));
+  EXPECT_NEAR(player.duration(), 2.0, 0.05);
+  player.stop();
 }
 
 TEST_F(FFmpegVideoPlayerTest, StopDuringAnOpenThatASilentServerHoldsReturnsAndPostsNothing) {
