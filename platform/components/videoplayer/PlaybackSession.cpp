@@ -158,6 +158,8 @@ double PlaybackSession::dropBefore(int serial) const {
 
 void PlaybackSession::fail(int code) {
   if (abort_ || finished_.exchange(true)) return;
+  // What sound is still queued stops with the failure.
+  if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 1);
   events_.failed(code);
 }
 
