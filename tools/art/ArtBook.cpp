@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "AssociationArt.h"
+#include "ChildActivityArt.h"
 #include "GuideArt.h"
 #include "MineArt.h"
 
@@ -515,5 +516,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   }
   appendAssociationPictures(book);
   appendMinePictures(book);
+  appendChildActivityPictures(book);
   return book;
 }
