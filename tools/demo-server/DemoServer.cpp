@@ -19,6 +19,7 @@
 #include "tools/demo-server/PasswordAndFeedbackPaths.h"
 #include "tools/demo-server/ProfilePaths.h"
 #include "tools/demo-server/FeedPaths.h"
+#include "tools/demo-server/VideoPaths.h"
 #include "tools/demo-server/RequestVerifier.h"
 #include "tools/demo-server/StudyPaths.h"
 
@@ -237,6 +238,8 @@ void DemoServer::Impl::serveResource(const httplib::Request& in, httplib::Respon
   if (fault && fault->kind == DemoFault::Kind::Status) resource.status = fault->httpStatus;
   logLine(in.method + " " + in.path + " -> HTTP " + std::to_string(resource.status));
   out.status = resource.status;
+  // Players ask for byte ranges; httplib cuts the body to the range, the status is ours.
+  if (resource.status == 200 && !in.ranges.empty()) out.status = 206;
   out.set_content(resource.body, resource.contentType);
 }
 
@@ -318,6 +321,7 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   addStudyPaths(*this);
   addChildrenPaths(*this);
   addLearningCenterPaths(*this);
+  addVideoPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}

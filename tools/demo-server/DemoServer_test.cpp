@@ -504,4 +504,42 @@ TEST_F(DemoServerDataTest, RefusesToStartOnBrokenData) {
   EXPECT_THROW(DemoServer{options}, std::runtime_error);
 }
 
+TEST_F(DemoServerTest, ServesTheDemoVideoWithByteRanges) {
+  auto whole = get("/resources/video/lesson.mp4");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_EQ(whole->get_header_value("Content-Type"), "video/mp4");
+  // The index comes before the media, so a player starts without reading to the end.
+  ASSERT_NE(whole->body.find("moov"), std::string::npos);
+  EXPECT_LT(whole->body.find("moov"), whole->body.find("mdat"));
+  EXPECT_NE(whole->body.find("第一课：20以内的进位加法"), std::string::npos);
+
+  auto part = client().Get("/resources/video/lesson.mp4", {{"Range", "bytes=4-11"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body.substr(0, 4), "ftyp");
+  EXPECT_EQ(part->body.size(), 8u);
+  EXPECT_EQ(part->get_header_value("Content-Range"),
+            "bytes 4-11/" + std::to_string(whole->body.size()));
+
+  auto playlist = get("/resources/video/hls/index.m3u8");
+  ASSERT_TRUE(playlist);
+  EXPECT_EQ(playlist->status, 200);
+  EXPECT_EQ(playlist->get_header_value("Content-Type"), "application/vnd.apple.mpegurl");
+  for (const char* segment : {"lesson0.ts", "lesson9.ts"}) {
+    EXPECT_NE(playlist->body.find(segment), std::string::npos) << segment;
+  }
+  auto segment = client().Get("/resources/video/hls/lesson9.ts", {{"Range", "bytes=0-187"}});
+  ASSERT_TRUE(segment);
+  EXPECT_EQ(segment->status, 206);
+  EXPECT_EQ(segment->body[0], 0x47);  // a transport stream's sync byte
+
+  for (const char* outside : {"/resources/video/../data/account.json", "/resources/video/hls/..",
+                              "/resources/video/missing.mp4"}) {
+    auto refused = get(outside);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 404) << outside;
+  }
+}
+
 }  // namespace

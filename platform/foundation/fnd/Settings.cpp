@@ -37,6 +37,23 @@ constexpr Field kFields[] = {
     {"bridge_hosts", "QUILLOR_BRIDGE_HOSTS", &Settings::bridgeHosts},
 };
 
+constexpr const char* kAllowLocalVideoFilesKey = "allow_local_video_files";
+constexpr const char* kAllowLocalVideoFilesVariable = "QUILLOR_ALLOW_LOCAL_VIDEO_FILES";
+
+bool isKnownKey(const std::string& key) {
+  return key == kAllowLocalVideoFilesKey ||
+         std::any_of(std::begin(kFields), std::end(kFields),
+                     [&](const Field& field) { return key == field.fileKey; });
+}
+
+// "1"/"true" on, "0"/"false"/"" off; anything else is a typo that would silently leave the
+// switch off.
+bool parseSwitch(const std::string& name, const std::string& value) {
+  if (value == "1" || value == "true") return true;
+  if (value.empty() || value == "0" || value == "false") return false;
+  throw SettingsError("settings: " + name + " must be 1, 0, true or false");
+}
+
 Settings parseFile(const std::string& path) {
   if (::access(path.c_str(), F_OK) != 0) throw SettingsError("settings: cannot read " + path);
   JsonObjectFile file = readJsonObjectFile(path);
@@ -48,9 +65,7 @@ Settings parseFile(const std::string& path) {
   // A misspelt key would leave its field empty without a word, and requests would go nowhere.
   for (auto item = json.begin(); item != json.end(); ++item) {
     const std::string& key = item.key();
-    bool known = std::any_of(std::begin(kFields), std::end(kFields),
-                             [&](const Field& field) { return key == field.fileKey; });
-    if (!known) throw SettingsError("settings: unknown key \"" + key + "\" in " + path);
+    if (!isKnownKey(key)) throw SettingsError("settings: unknown key \"" + key + "\" in " + path);
   }
   Settings settings;
   for (const auto& field : kFields) {
@@ -61,6 +76,13 @@ Settings parseFile(const std::string& path) {
                           " must be a string");
     }
     settings.*field.member = it->get<std::string>();
+  }
+  if (auto it = json.find(kAllowLocalVideoFilesKey); it != json.end() && !it->is_null()) {
+    if (!it->is_boolean()) {
+      throw SettingsError(std::string("settings: ") + kAllowLocalVideoFilesKey + " in " + path +
+                          " must be true or false");
+    }
+    settings.allowLocalVideoFiles = it->get<bool>();
   }
   return settings;
 }
@@ -142,6 +164,9 @@ Settings Settings::loadFromEnvironment() {
   Settings settings = parseFile(file && *file ? file : QUILLOR_DEFAULT_SETTINGS_FILE);
   for (const auto& field : kFields) {
     if (const char* value = std::getenv(field.envName)) settings.*field.member = value;
+  }
+  if (const char* value = std::getenv(kAllowLocalVideoFilesVariable)) {
+    settings.allowLocalVideoFiles = parseSwitch(kAllowLocalVideoFilesVariable, value);
   }
   throwIfInvalid(settings);
   return settings;

@@ -32,6 +32,9 @@ struct Settings {
   // Hosts, comma-separated, whose pages may call the app through the web bridge; empty:
   // the hosts of the server and book-mall addresses.
   std::string bridgeHosts;
+  // Lets the video player open "file:" inputs; off, it opens http and https only, since
+  // pages hand it addresses. Tests and their fixtures turn it on.
+  bool allowLocalVideoFiles = false;
 
   // Loaded once: the file named by QUILLOR_SETTINGS_FILE (else the project's config file),
   // then each QUILLOR_* variable that is set replaces its field. Throws SettingsError when

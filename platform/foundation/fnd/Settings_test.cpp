@@ -37,7 +37,8 @@ class SettingsTest : public ::testing::Test {
                              "QUILLOR_PUSH_API_KEY", "QUILLOR_APP_STORE_ID",
                              "QUILLOR_REACHABILITY_PROBE_HOST", "QUILLOR_APP_STORE_HOST",
                              "QUILLOR_CONTENT_CDN_HOST", "QUILLOR_DEEP_LINK_HOST",
-                             "QUILLOR_BOOK_MALL_URL", "QUILLOR_UPLOAD_URL"}) {
+                             "QUILLOR_BOOK_MALL_URL", "QUILLOR_UPLOAD_URL",
+                             "QUILLOR_ALLOW_LOCAL_VIDEO_FILES"}) {
       unsetenv(name);
     }
   }
@@ -203,6 +204,29 @@ TEST_F(SettingsTest, HostileFilesAreSettingsErrors) {
       EXPECT_EQ(std::string(e.what()), expected);
     }
   }
+}
+
+TEST_F(SettingsTest, LocalVideoFilesAreOffUnlessTheFileOrTheEnvironmentTurnsThemOn) {
+  EXPECT_FALSE(Settings::load(write(kValidFile.dump())).allowLocalVideoFiles);
+  Json file = kValidFile;
+  file["allow_local_video_files"] = true;
+  EXPECT_TRUE(Settings::load(write(file.dump())).allowLocalVideoFiles);
+  file["allow_local_video_files"] = "yes";
+  EXPECT_THROW(Settings::load(write(file.dump())), SettingsError);
+
+  struct Case {
+    const char* value;
+    bool on;
+  };
+  const Case cases[] = {{"1", true}, {"true", true}, {"0", false}, {"false", false}, {"", false}};
+  setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    setenv("QUILLOR_ALLOW_LOCAL_VIDEO_FILES", c.value, 1);
+    EXPECT_EQ(Settings::loadFromEnvironment().allowLocalVideoFiles, c.on);
+  }
+  setenv("QUILLOR_ALLOW_LOCAL_VIDEO_FILES", "on", 1);
+  EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
 }
 
 TEST_F(SettingsTest, ValidateNamesTheField) {

@@ -1,0 +1,33 @@
+#include "videoplayer/VideoPlayer.h"
+
+#include <mutex>
+
+#include "videoplayer/FFmpegVideoPlayer.h"
+
+namespace videoplayer {
+namespace {
+
+std::mutex& sharedMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::shared_ptr<VideoPlayer>& sharedInstance() {
+  static std::shared_ptr<VideoPlayer> instance;
+  return instance;
+}
+
+}  // namespace
+
+VideoPlayer& VideoPlayer::shared() {
+  std::lock_guard lock(sharedMutex());
+  auto& instance = sharedInstance();
+  if (!instance) instance = std::make_shared<FFmpegVideoPlayer>();
+  return *instance;
+}
+
+void VideoPlayer::installShared(std::shared_ptr<VideoPlayer> player) {
+  std::lock_guard lock(sharedMutex());
+  sharedInstance() = std::move(player);
+}
+
+}  // namespace videoplayer
