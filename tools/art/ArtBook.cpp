@@ -6,6 +6,7 @@
 #include "AssociationArt.h"
 #include "GuideArt.h"
 #include "MineArt.h"
+#include "VideoArt.h"
 
 #include "gfx/AttributedString.h"
 #include "gfx/Color.h"
@@ -515,5 +516,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   }
   appendAssociationPictures(book);
   appendMinePictures(book);
+  appendVideoPictures(book);
   return book;
 }
