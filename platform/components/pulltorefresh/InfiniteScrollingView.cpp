@@ -49,6 +49,8 @@ void InfiniteScrollingView::placeBelowContent(const ui::ScrollView& scrollView) 
 void InfiniteScrollingView::setEnabled(bool enabled) {
   enabled_ = enabled;
   setHidden(!enabled);
+  // The content may have grown or shrunk since the last scroll placed the footer.
+  if (auto scroll = scrollView(); scroll && enabled) placeBelowContent(*scroll);
   if (!enabled && loading_) endLoadingMore();
 }
 
