@@ -10,6 +10,7 @@
 #include "GuideArt.h"
 #include "MineArt.h"
 #include "StudyArt.h"
+#include "VideoArt.h"
 
 #include "gfx/AttributedString.h"
 #include "gfx/Color.h"
@@ -522,6 +523,7 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendFeedPictures(book);
   appendStudyPictures(book);
   appendChartPictures(book);
+  appendVideoPictures(book);
   appendChildActivityPictures(book);
   return book;
 }

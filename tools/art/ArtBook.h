@@ -12,7 +12,8 @@ class Context;
 // The app's bundle pictures, drawn from code so they can be redrawn at any scale: the
 // loading frames, the result icons of the tips, the load-error picture, the launch pictures,
 // the pull-to-refresh frames, the bar items' icons, the tab icons, the account fields' icons
-// the alert card's button separator, the first-run guide's pages and the study tab's pictures.
+// the alert card's button separator, the first-run guide's pages, the study tab's pictures and
+// the video's buttons.
 class ArtBook {
  public:
   struct Picture {

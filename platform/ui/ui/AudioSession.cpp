@@ -1,0 +1,10 @@
+#include "ui/AudioSession.h"
+
+namespace ui {
+
+AudioSession& AudioSession::sharedInstance() {
+  static AudioSession session;
+  return session;
+}
+
+}  // namespace ui
