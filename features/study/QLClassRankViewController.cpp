@@ -7,7 +7,7 @@
 #include "features/study/QLClassRankCell.h"
 #include "features/study/QLClassRankHeaderView.h"
 #include "features/study/QLClassRankModel.h"
-#include "features/charts/ChartScale.h"
+#include "core/util/Screen+QLScale.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "kit/QLLineSpacingLabel.h"
@@ -89,7 +89,7 @@ void QLClassRankViewController::dealWithJsonDic(const fnd::Json& payload) {
 void QLClassRankViewController::showErrorView(const std::string& text) {
   if (errorLabel_) errorLabel_->removeFromSuperview();
   const double w = width(*view());
-  errorLabel_ = std::make_shared<QLLineSpacingLabel>(gfx::Rect{0, 0, w - chartScaled(100), 100});
+  errorLabel_ = std::make_shared<QLLineSpacingLabel>(gfx::Rect{0, 0, w - ql_scaled(100), 100});
   errorLabel_->setTextAlignment(gfx::TextAlignment::Center);
   errorLabel_->setNumberOfLines(0);
   errorLabel_->setFont(gfx::Font::systemFont(14));

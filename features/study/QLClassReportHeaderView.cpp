@@ -4,7 +4,7 @@
 #include "core/util/Button+QLButton.h"
 #include "core/util/SimImageCache.h"
 #include "core/util/View+SimCategory.h"
-#include "features/charts/ChartScale.h"
+#include "core/util/Screen+QLScale.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "kit/Label+QLHelper.h"
@@ -50,7 +50,7 @@ void QLClassReportHeaderView::initSummarySubView() {
   summaryLab_->setNumberOfLines(0);
   addSubview(summaryLab_);
 
-  const double h = chartScaled(160);
+  const double h = ql_scaled(160);
   summaryTitleView_ = std::make_shared<ui::View>(gfx::Rect{0, 0, screenWidth, h});
   addSubview(summaryTitleView_);
   auto hint = labelWithFrame({}, gfx::Font::systemFont(14), kReportHeaderGrey);

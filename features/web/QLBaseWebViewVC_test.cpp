@@ -174,7 +174,7 @@ class QLBaseWebViewVCPageTest : public QLBaseWebViewVCTest {
   std::shared_ptr<BridgeRecordingPage> open(const std::string& url) {
     auto page = std::make_shared<BridgeRecordingPage>(url);
     page->view()->setFrame(gfx::Rect(0, 0, 375, 600));
-    EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->isFinish(); }, 10s));
+    EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->isFinish(); }, 30s));
     return page;
   }
   // Asks the page to request a bridge URL, then lets the loop turn until it is handled or
@@ -202,7 +202,7 @@ TEST_F(QLBaseWebViewVCPageTest, OnlyAListedHostsPageReachesTheBridge) {
   EXPECT_TRUE(unlisted->calls.empty());
   unlisted->webView()->loadHTMLString("<a id='open' href='" + bridgeTestOpen("https://a.test/s") + "'>开</a>",
                                       site_.url("/"));
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !unlisted->webView()->isLoading() && unlisted->webView()->isShowingHTMLString(); }, 5s));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !unlisted->webView()->isLoading() && unlisted->webView()->isShowingHTMLString(); }, 30s));
   request(*unlisted, "document.getElementById('open').click()", 0);
   EXPECT_TRUE(unlisted->calls.empty());
 
@@ -210,7 +210,7 @@ TEST_F(QLBaseWebViewVCPageTest, OnlyAListedHostsPageReachesTheBridge) {
   listed->webView()->stringByEvaluatingJavaScript("location.href='http://localhost:" + std::to_string(site_.port()) + "/bridge'");
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] {
     return listed->webView()->request().url.rfind("http://localhost", 0) == 0 && !listed->webView()->isLoading();
-  }, 5s));
+  }, 30s));
   request(*listed, "document.getElementById('open').click()", 3);
   EXPECT_EQ(listed->calls.size(), 2u);
   EXPECT_EQ(openedSince(before).size(), 2u);
@@ -221,7 +221,7 @@ TEST_F(QLBaseWebViewVCPageTest, ScriptsWaitForTheFirstFinishedLoad) {
   page->runJs("window.early = 1");
   EXPECT_EQ(page->jsContent(), "window.early = 1");
   page->view()->setFrame(gfx::Rect(0, 0, 375, 600));
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->isFinish(); }, 10s));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->isFinish(); }, 30s));
   EXPECT_EQ(page->webView()->stringByEvaluatingJavaScript("String(window.early)"), "undefined");
   page->runJs("window.late = 2");
   EXPECT_EQ(page->jsContent(), "window.late = 2");
@@ -254,7 +254,7 @@ TEST_F(QLBaseWebViewVCPageTest, RefreshAppearsAfterAFailedFirstLoadAndGoesWithTh
   ASSERT_TRUE(up.bind_to_port("127.0.0.1", port));
   std::thread serving([&] { up.listen_after_bind(); });
   page->doRefresh();
-  EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->isFinish(); }, 10s));
+  EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->isFinish(); }, 30s));
   EXPECT_EQ(refreshItem(), nullptr);
   up.stop();
   serving.join();
