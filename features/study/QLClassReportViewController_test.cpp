@@ -107,12 +107,14 @@ class QLClassReportViewControllerTest : public SimRequestTestFixture {
     last().respond(200, "application/json", fnd::Json{{"code", 99999}, {"msg", ""}, {"data", data}}.dump());
     fnd::RunLoop::main().runUntil([this] { return last().isAnswered(); }, fnd::Seconds(1));
     fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.05));
+    tipOfReply_ = shownTip();
     clock_.advance(fnd::Seconds(2.5));
   }
   void fail() {
     last().respond(200, "application/json", R"({"code":10000,"msg":"服务器内部错误"})");
     fnd::RunLoop::main().runUntil([this] { return last().isAnswered(); }, fnd::Seconds(1));
     fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.05));
+    tipOfReply_ = shownTip();
     clock_.advance(fnd::Seconds(0.5));
   }
   // Leaves the tab and comes back: another screen over it and off again.
@@ -123,6 +125,8 @@ class QLClassReportViewControllerTest : public SimRequestTestFixture {
     clock_.advance(fnd::Seconds(0.5));
   }
 
+  // The tip a reply showed, read as it arrives: a short tip is gone once the chart has turned.
+  std::string tipOfReply_;
   std::string shownTip() const {
     for (const auto& overlay : SimOverlay::shownOverlays()) {
       if (overlay->label() && !overlay->label()->text().empty()) return overlay->label()->text();
@@ -202,7 +206,7 @@ TEST_F(QLClassReportViewControllerTest, EachKindOfReplyDecidesWhatIsKeptShownAnd
     EXPECT_EQ(storedGrade(), c.grade);
     EXPECT_EQ(gradeTitle(), c.title);
     EXPECT_EQ(totalRate(), c.rate);
-    EXPECT_EQ(shownTip(), c.tip);
+    EXPECT_EQ(tipOfReply_, c.tip);
     EXPECT_EQ(page_->errorView() ? page_->errorView()->tip() : "", c.errorText);
     const std::size_t before = sent();
     appearAgain();
