@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/model/QLEnviroment.h"
 #include "core/net/QLNetworkReachability.h"
 #include "core/net/SimRequestTestFixture.h"
 #include "fnd/Bundle.h"
+#include "fnd/Clock.h"
 #include "fnd/Digest.h"
 #include "fnd/NotificationCenter.h"
 #include "kit/SimOverlay.h"
@@ -90,6 +93,87 @@ TEST_F(QLCommonRequestTest, ReadsTheEnvelope) {
     Json reply = Json::parse(c.body);
     EXPECT_EQ(outcome.error.userInfo, c.code == 10001 ? Json::object() : reply);
   }
+}
+
+TEST_F(QLCommonRequestTest, ListPayloadsReachTheCallerAsSent) {
+  const char* const payloads[] = {
+      R"([{"id": 12, "tagName": "积极发言"}, {"id": "13", "score": -12}])",
+      R"({"list": [], "hasMore": false, "positiveRate": 87.5, "studentName": null})",
+      R"([])",
+  };
+  int round = 0;
+  for (const char* payload : payloads) {
+    SCOPED_TRACE(payload);
+    Outcome outcome;
+    QLCommonRequest::requestPath(
+        "/parent/children/get-study-record", std::nullopt, Json{{"min_id", std::to_string(round++)}},
+        [&](const std::shared_ptr<SimRequest>&, const Json& p) {
+          ++outcome.successes;
+          outcome.payload = p;
+        },
+        [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { ++outcome.failures; });
+    last().respond(200, "application/json",
+                   std::string(R"({"code": 99999, "msg": "", "data": )") + payload + "}");
+    ASSERT_TRUE(waitFor([&] { return outcome.successes + outcome.failures > 0; }));
+    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_EQ(outcome.payload, Json::parse(payload));
+  }
+}
+
+// A list screen's first page: the empty-page loading in the list's view until the answer,
+// whatever it is, and exactly one answer even when a cached reply is asked for first.
+TEST_F(QLCommonRequestTest, EmptyPageLoadingLastsUntilTheOneAnswer) {
+  enum class End { Success, ServerCode, Transport };
+  struct Case {
+    const char* name;
+    End end;
+    long long returnType;
+  } cases[] = {
+      {"success", End::Success, 0},
+      {"server code", End::ServerCode, 0},
+      {"transport failure", End::Transport, 0},
+      {"cached reply asked, success", End::Success, 1},
+      {"cached reply asked, transport failure", End::Transport, 1},
+  };
+  auto& clock = fnd::useManualClock();
+  auto window = std::make_shared<ui::Window>();
+  auto list = std::make_shared<ui::View>(gfx::Rect{0, 64, 375, 603});
+  window->addSubview(list);
+  auto loadingsIn = [&] {
+    std::vector<std::shared_ptr<SimOverlay>> found;
+    for (const auto& overlay : SimOverlay::shownOverlays())
+      if (overlay->rootView() == list) found.push_back(overlay);
+    return found;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome outcome;
+    // One request throughout: a layer that kept replies would have one to give by round 4.
+    QLCommonRequest::requestPath(
+        "/parent/children/get-behaviour-record", SimRequest::LoadingDic{1, list, c.returnType},
+        Json{{"min_id", "0"}, {"time_range", 30}},
+        [&](const std::shared_ptr<SimRequest>&, const Json&) { ++outcome.successes; },
+        [&](const std::shared_ptr<SimRequest>&, const fnd::Error& e) {
+          ++outcome.failures;
+          outcome.error = e;
+        });
+    auto shown = loadingsIn();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->overlayRectSize(), (gfx::Size{150, 150}));
+    EXPECT_EQ(outcome.successes + outcome.failures, 0);
+    switch (c.end) {
+      case End::Success: last().respond(200, "application/json", R"({"code": 99999, "data": {"list": []}})"); break;
+      case End::ServerCode: last().respond(200, "application/json", R"({"code": 30001, "msg": "未关联学生"})"); break;
+      case End::Transport: last().fail(net::makeNetError(net::kErrorTimedOut, last().url())); break;
+    }
+    ASSERT_TRUE(waitFor([&] { return outcome.successes + outcome.failures > 0; }));
+    clock.advance(fnd::Seconds(1));  // the loading fades out
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(outcome.successes, c.end == End::Success ? 1 : 0);
+    EXPECT_EQ(outcome.failures, c.end == End::Success ? 0 : 1);
+    EXPECT_TRUE(loadingsIn().empty());
+  }
+  EXPECT_EQ(sent(), 5u);
 }
 
 TEST_F(QLCommonRequestTest, OutOfRangeCodesSaturate) {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "AssociationArt.h"
+#include "ChildActivityArt.h"
 #include "FeedArt.h"
 #include "GuideArt.h"
 #include "MineArt.h"
@@ -517,5 +518,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendAssociationPictures(book);
   appendMinePictures(book);
   appendFeedPictures(book);
+  appendChildActivityPictures(book);
   return book;
 }

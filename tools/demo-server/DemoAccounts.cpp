@@ -233,6 +233,22 @@ std::optional<fnd::Json> DemoAccounts::userOfToken(const std::string& token) con
   return std::nullopt;
 }
 
+std::optional<fnd::Json> DemoAccounts::linkedPupilOfToken(const std::string& token) const {
+  std::lock_guard lock(mutex_);
+  auto signedIn = tokens_.find(token);
+  if (token.empty() || signedIn == tokens_.end()) return std::nullopt;
+  for (const Parent& parent : parents_) {
+    if (parent.user.value("mobile", "") != signedIn->second) continue;
+    for (const std::string& child : parent.children) {
+      for (const fnd::Json& pupil : pupils_) {
+        if (pupil.value("studentID", "") == child) return pupil;
+      }
+    }
+    return fnd::Json();
+  }
+  return std::nullopt;
+}
+
 DemoAccounts::Parent* DemoAccounts::parentOfMobileLocked(const std::string& mobile) {
   for (Parent& parent : parents_) {
     if (parent.user.value("mobile", "") == mobile) return &parent;

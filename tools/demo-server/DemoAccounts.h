@@ -70,6 +70,9 @@ class DemoAccounts {
 
   // The user object of the parent `token` signs in, or nullopt: for paths that need a user.
   std::optional<fnd::Json> userOfToken(const std::string& token) const;
+  // The pupil object of the child that parent linked first; null when she has linked none,
+  // nullopt for a token that signs nobody in.
+  std::optional<fnd::Json> linkedPupilOfToken(const std::string& token) const;
   // Sets that parent's "headPhoto"; the updated user object, or nullopt for a bad token.
   std::optional<fnd::Json> setHeadPhoto(const std::string& token, const std::string& address);
   // A "headPhoto" that is a path ("/resources/...") is answered under the address this gives:

@@ -13,6 +13,7 @@
 #include "fnd/Log.h"
 #include "tools/demo-server/AccountPaths.h"
 #include "tools/demo-server/AppPaths.h"
+#include "tools/demo-server/ChildrenPaths.h"
 #include "tools/demo-server/DevicePaths.h"
 #include "tools/demo-server/PasswordAndFeedbackPaths.h"
 #include "tools/demo-server/ProfilePaths.h"
@@ -112,6 +113,7 @@ struct DemoServer::Impl {
   std::unique_ptr<DemoProfile> profile;
   std::unique_ptr<DemoFeedback> feedback;
   std::unique_ptr<DemoFeed> feed;
+  DemoRecordPictures recordPictures;
 
   // Keeps `in` in the request log.
   void record(const httplib::Request& in);
@@ -311,6 +313,7 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   addProfilePaths(*this);
   addPasswordAndFeedbackPaths(*this);
   addFeedPaths(*this);
+  addChildrenPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
@@ -417,6 +420,10 @@ DemoAccounts& DemoServer::accounts() { return *impl_->accounts; }
 DemoDevices& DemoServer::devices() { return impl_->devices; }
 
 DemoFeedback& DemoServer::feedback() { return *impl_->feedback; }
+
+DemoRecordPictures& DemoServer::recordPictures() { return impl_->recordPictures; }
+
+void DemoServer::pause(fnd::Seconds delay) { impl_->wait(delay); }
 
 std::vector<DemoServer::LoggedRequest> DemoServer::requestLog() const {
   std::lock_guard lock(impl_->mutex);

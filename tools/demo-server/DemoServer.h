@@ -14,6 +14,7 @@
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoFeed.h"
 #include "tools/demo-server/DemoProfile.h"
+#include "tools/demo-server/DemoRecordPictures.h"
 #include "tools/demo-server/DemoReply.h"
 #include "tools/demo-server/DemoRequest.h"
 #include "tools/demo-server/DemoResource.h"
@@ -91,6 +92,12 @@ class DemoServer {
   DemoFeed& feed();
   // The feedback parents have sent.
   DemoFeedback& feedback();
+  // The pictures of the children tab's rows.
+  DemoRecordPictures& recordPictures();
+
+  // Holds the calling handler for `delay`, or until the server stops: for routes that answer
+  // late on purpose. Other requests are served meanwhile.
+  void pause(fnd::Seconds delay);
 
   // Every request served since the start (or the last clear), in the order received.
   std::vector<LoggedRequest> requestLog() const;

@@ -59,8 +59,6 @@ class ListScreen : public ViewController, public TableViewDataSource, public Tab
   void viewDidLoad() override {
     table = std::make_shared<TableView>(view()->bounds());
     table->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
-    table->setContentInset({64, 0, 0, 0});
-    table->setContentOffset({0, -64});
     table->registerCell("Row", [](const std::string& id) {
       return std::make_shared<TableViewCell>(TableViewCellStyle::Default, id);
     });
