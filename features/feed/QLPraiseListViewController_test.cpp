@@ -25,9 +25,10 @@ class QLPraiseListViewControllerTest : public SimRequestTestFixture {
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
     screen_->setFragmentID("77");
   }
+  // The key window first: a tip of the first load shows in it.
   void showPraisers() {
-    window_->setRootViewController(screen_);
     window_->makeKeyAndVisible();
+    window_->setRootViewController(screen_);
   }
 
   void answerPraisers(std::size_t index, const fnd::Json& data) {
