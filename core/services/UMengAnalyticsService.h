@@ -37,6 +37,12 @@ class UMengAnalyticsService {
 // The event table's numbers that the app core sends itself.
 enum QLAnalyticsEventType : long long {
   kQLEventTabChildren = 0,
+  kQLEventChildrenStudyRecord = 1,
+  kQLEventChildrenSchoolAward = 2,
+  kQLEventChildrenTimeSelection = 3,
+  kQLEventChildrenTodaySelection = 4,
+  kQLEventChildren7DaysSelection = 5,
+  kQLEventChildren30DaysSelection = 6,
   kQLEventTabStory = 7,
   kQLEventTabAnalysis = 23,
   kQLEventTabMe = 36,

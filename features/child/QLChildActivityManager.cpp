@@ -97,3 +97,11 @@ void QLChildActivityManager::applyPage(QLActivityListType type, bool isLoadMore,
     takePage(behaviourArr_, isLoadMore, data);
   }
 }
+
+void QLChildActivityManager::removeAllRecords() {
+  FND_ASSERT_MAIN_THREAD();
+  ++behaviourGeneration_;
+  ++recordGeneration_;
+  behaviourArr_.clear();
+  recoderArr_.clear();
+}

@@ -44,6 +44,10 @@ class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivi
     return recoderArr_;
   }
 
+  // Empties both lists for the next parent; replies still on their way for the previous one
+  // are outdated by it. The time filter stays.
+  void removeAllRecords();
+
   // Days back both lists reach: 1, 7 or 30; 30 until a filter is chosen.
   unsigned long timeType();
   void setTimeType(unsigned long days) { timeType_ = days; }

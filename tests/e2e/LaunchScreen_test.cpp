@@ -57,8 +57,9 @@ TEST_F(LaunchScreenTest, SignedInLaunchFadesTheSplashOverTheApp) {
   EXPECT_GT(distance(halfway, gfx::Color::whiteColor()), 0.15) << "not gone yet";
 
   session->driver().advance(500ms);
-  // The children tab shows under it, on its grey page.
-  EXPECT_LT(distance(markPixel(), gfx::Color::rgb(230, 230, 230)), 0.05) << "gone after 0.8 s";
+  // The children tab shows under it: the white study records page, between the ring and the
+  // counts of its header.
+  EXPECT_LT(distance(markPixel(), gfx::Color::whiteColor()), 0.05) << "gone after 0.8 s";
 }
 
 TEST_F(LaunchScreenTest, LaunchWithNobodySignedInRemovesTheSplashAtOnce) {

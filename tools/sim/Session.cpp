@@ -14,6 +14,8 @@
 #include "ui/Device.h"
 #include "ui/ImagePickerController.h"
 #include "ui/Screen.h"
+#include "webimage/ImageCache.h"
+#include "webimage/ImageDownloader.h"
 
 namespace sim {
 
@@ -123,6 +125,11 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
 
 Session::~Session() {
   if (demoServer_) demoServer_->stop();
+  // A picture still arriving, and the cache's copy of it, are written into the home folder
+  // from other threads; let them land (a stopped server answers at once) before it goes.
+  fnd::RunLoop::main().runUntil([] { return webimage::ImageDownloader::shared().runningDownloads() == 0; },
+                                fnd::Seconds(5));
+  webimage::ImageCache::shared().waitForDiskWrites();
   if (removeHome_) {
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);

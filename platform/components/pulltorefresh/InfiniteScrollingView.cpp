@@ -51,6 +51,8 @@ void InfiniteScrollingView::setEnabled(bool enabled) {
   // Shown where the content ends now, not where it ended at the last scroll.
   if (auto scroll = scrollView()) placeBelowContent(*scroll);
   setHidden(!enabled);
+  // The content may have grown or shrunk since the last scroll placed the footer.
+  if (auto scroll = scrollView(); scroll && enabled) placeBelowContent(*scroll);
   if (!enabled && loading_) endLoadingMore();
 }
 

@@ -25,6 +25,7 @@ class InfiniteScrollingView : public ui::View {
 
   bool isLoading() const { return loading_; }
   bool isEnabled() const { return enabled_; }
+  // Enabled, the footer goes under the content as it is now.
   void setEnabled(bool enabled);
   const std::shared_ptr<BackgroundView>& backgroundView() const { return background_; }
 

@@ -8,6 +8,24 @@
 
 namespace ui {
 
+namespace {
+
+// Asks the scroll view whether the pan's first move goes its way.
+class ScrollPanDirection : public GestureRecognizerDelegate {
+ public:
+  explicit ScrollPanDirection(std::weak_ptr<ScrollView> scrollView) : scrollView_(std::move(scrollView)) {}
+  bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override {
+    auto scrollView = scrollView_.lock();
+    auto& pan = static_cast<PanGestureRecognizer&>(recognizer);
+    return !scrollView || scrollView->panMayBegin(pan.translationInView(nullptr));
+  }
+
+ private:
+  std::weak_ptr<ScrollView> scrollView_;
+};
+
+}  // namespace
+
 ScrollView::ScrollView(const gfx::Rect& frame) : View(frame) { setClipsToBounds(true); }
 
 const std::shared_ptr<PanGestureRecognizer>& ScrollView::panGestureRecognizer() {
@@ -18,9 +36,19 @@ const std::shared_ptr<PanGestureRecognizer>& ScrollView::panGestureRecognizer() 
       if (auto self = weakSelf.lock()) self->handlePan(static_cast<PanGestureRecognizer&>(r));
     });
     pan_->setEnabled(scrollEnabled_);
+    panDirection_ = std::make_shared<ScrollPanDirection>(weakSelf);
+    pan_->setDelegate(panDirection_);
     addGestureRecognizer(pan_);
   }
   return pan_;
+}
+
+bool ScrollView::panMayBegin(gfx::Point translation) const {
+  const bool horizontal = canScrollHorizontally();
+  const bool vertical = canScrollVertically();
+  if (horizontal == vertical) return true;
+  const bool sideways = std::abs(translation.x) > std::abs(translation.y);
+  return horizontal ? sideways : !sideways;
 }
 
 void ScrollView::setScrollEnabled(bool e) {

@@ -8,6 +8,7 @@
 
 namespace ui {
 
+class GestureRecognizerDelegate;
 class PanGestureRecognizer;
 class ScrollView;
 
@@ -82,6 +83,10 @@ class ScrollView : public View {
 
   // Made with the first use; the scroll view's own.
   const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer();
+  // Whether a drag that has moved by `translation` scrolls this view. One that scrolls along
+  // one axis only leaves a drag mostly along the other to the views around it, so a table
+  // inside a horizontally paged scroll view lets a sideways swipe turn the page.
+  bool panMayBegin(gfx::Point translation) const;
 
   // For parts that follow the scrolling beside the delegate (a pull-to-refresh header):
   // told after the delegate of every offset change, and before the delegate when a drag
@@ -111,6 +116,7 @@ class ScrollView : public View {
   gfx::EdgeInsets contentInset_;
   gfx::EdgeInsets indicatorInsets_;
   std::shared_ptr<PanGestureRecognizer> pan_;
+  std::shared_ptr<GestureRecognizerDelegate> panDirection_;
   std::weak_ptr<ScrollViewDelegate> delegate_;
   std::vector<ScrollObserver> observers_;
   gfx::Point dragStartOffset_;

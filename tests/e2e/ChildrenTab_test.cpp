@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuillorBuildPaths.h"
+#include "app/QLAppDelegate.h"
+#include "app/QLRootViewController.h"
+#include "app/QuillorApp.h"
+#include "features/child/QLActivityNavButtonView.h"
+#include "features/child/QLChildActivityManager.h"
+#include "features/child/QLChildActivityViewController.h"
+#include "features/child/QLActivityPercentView.h"
+#include "features/child/QLActivityTableHeaderView.h"
+#include "gfx/Image.h"
+#include "kit/QLNavigationController.h"
+#include "kit/ScreenshotPixels_testing.h"
+#include "ui/Label.h"
+#include "tests/e2e/DemoRequestLog.h"
+#include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Session.h"
+#include "ui/Button.h"
+#include "ui/ScrollView.h"
+#include "ui/TableView.h"
+#include "ui/TouchDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChildrenTabBehaviourPath = "/parent/children/get-behaviour-record";
+constexpr const char* kChildrenTabRecordPath = "/parent/children/get-study-record";
+
+// The children tab of a launched app against the session's own demo server, with 李静 (whose
+// child is 王小雨) signed in, or nobody.
+class ChildrenTabTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(home_);
+  }
+
+  void start(bool signedIn) {
+    sim::Options options;
+    options.home = home_;
+    std::string error;
+    session_ = signedIn ? startSignedInSession(options, error) : startSignedOutSession(options, error);
+    ASSERT_TRUE(session_) << error;
+    QLRegisterClassLoadHooks();
+    session_->launch(QLMakeAppDelegate());
+    fs::create_directories(shots_);
+  }
+
+  std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
+
+  std::shared_ptr<QLChildActivityViewController> childrenScreen() const {
+    return std::dynamic_pointer_cast<QLChildActivityViewController>(
+        QLAppDelegate::current()->rootViewController()->childActivityNavigationController()->viewControllers().front());
+  }
+  // "min_id time_range" of each request to `path`, in order.
+  std::vector<std::string> childrenTabBodies(const std::string& path) const {
+    std::vector<std::string> bodies;
+    for (const auto& request : demoRequestsTo(*session_->demoServer(), path)) {
+      bodies.push_back(request.body.value("min_id", "?") + " " + std::to_string(request.body.value("time_range", -1)));
+    }
+    return bodies;
+  }
+  // The bodies sent to `path` since `before` was taken. The start-up asks each first page
+  // once or twice (the tab loads, then the app's configuration arrives and reloads it), so
+  // tests look at what follows.
+  std::vector<std::string> childrenTabAfter(const std::string& path, const std::vector<std::string>& before) const {
+    auto all = childrenTabBodies(path);
+    return {all.begin() + static_cast<std::ptrdiff_t>(before.size()), all.end()};
+  }
+  // "tap X Y" on the middle of the date button, where the navigation bar put it.
+  std::string tapOnDateButton() const {
+    const auto& button = *childrenScreen()->dateButton();
+    const gfx::Point middle = ui::TouchDriver::screenPoint(
+        button, {button.bounds().size.width / 2, button.bounds().size.height / 2});
+    return "tap " + std::to_string(std::lround(middle.x)) + " " + std::to_string(std::lround(middle.y)) + "\n";
+  }
+  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
+
+  fs::path home_ = fs::temp_directory_path() / ("quillor-children-" + std::to_string(::getpid()));
+  // Kept after the run for a person to look at.
+  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "ChildrenTab";
+  std::unique_ptr<sim::Session> session_;
+};
+
+TEST_F(ChildrenTabTest, StudyRecordsThenBehavioursThenTheLastSevenDays) {
+  start(true);
+  ASSERT_EQ(run("wait 1s\nexpect \"王小雨的学习记录\"\nexpect \"口算练习\"\nexpect \"20以内进位加法\"\n"
+                "screenshot " + shot("study.png") + "\n"
+                "drag 340 400 40 400\nadvance 1s\nexpect \"王小雨的学校表现\"\nexpect \"积极发言\"\n"),
+            "");
+  EXPECT_EQ(childrenScreen()->navBtnView()->selectIndex(), 1);
+  ASSERT_EQ(run("tap \"学习记录\"\nadvance 1s\nexpect \"王小雨的学习记录\"\n"), "");
+  EXPECT_EQ(childrenScreen()->backScrollView()->contentOffset().x, 0);
+  const auto behavioursBefore = childrenTabBodies(kChildrenTabBehaviourPath);
+  const auto recordsBefore = childrenTabBodies(kChildrenTabRecordPath);
+  ASSERT_EQ(run(tapOnDateButton() + "advance 1s\ntap \"近7日\"\nwait 1s\nscreenshot " + shot("week.png") + "\n"), "");
+  EXPECT_EQ(childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore), (std::vector<std::string>{"0 7"}));
+  EXPECT_EQ(childrenTabAfter(kChildrenTabRecordPath, recordsBefore), (std::vector<std::string>{"0 7"}));
+  // Twelve study records in the last seven days, fourteen behaviours: each a first page with more.
+  EXPECT_EQ(QLChildActivityManager::shareManager()->recoderArr().size(), 10u);
+  EXPECT_EQ(QLChildActivityManager::shareManager()->behaviourArr().size(), 10u);
+}
+
+TEST_F(ChildrenTabTest, TheRingStartsAtTheTopUnderTheTitleAndTheBadgesAreColouredByScore) {
+  start(true);
+  ASSERT_EQ(run("wait 1s\nadvance 2s\nscreenshot " + shot("study-ring.png") + "\n"
+                "drag 340 400 40 400\nadvance 2s\nscreenshot " + shot("behaviour-badges.png") + "\n"),
+            "");
+  // The title stands below the 64-point bars, over the ring of (128, 116, 120, 120).
+  const auto& title = *childrenScreen()->recordHeaderView()->percentView()->titLabel();
+  EXPECT_EQ(title.text(), "王小雨的学习记录");
+  EXPECT_GE(ui::TouchDriver::screenPoint(title, {0, 0}).y, 64);
+  auto study = gfx::Image::decodeFile(shot("study-ring.png"), 2);
+  ASSERT_TRUE(study);
+  const gfx::Color green = gfx::Color::rgb(20, 207, 160);
+  const gfx::Color track = gfx::Color::rgb(242, 242, 242);
+  // On the ring of radius 57.5 round (188, 176): 10° clockwise from the top, a quarter turn,
+  // and 20° before the top, which a 90 % ring leaves grey.
+  expectColourNear(screenshotPixelAt(*study, 198, 119.4), green);
+  expectColourNear(screenshotPixelAt(*study, 245.5, 176), green);
+  expectColourNear(screenshotPixelAt(*study, 168.3, 122), track);
+
+  // Rows start at 64 + 250; a badge sits round (65, row top + 11): 积极发言 +2, 上课走神 −2.
+  auto behaviour = gfx::Image::decodeFile(shot("behaviour-badges.png"), 2);
+  ASSERT_TRUE(behaviour);
+  expectColourNear(screenshotPixelAt(*behaviour, 59, 325), green);
+  expectColourNear(screenshotPixelAt(*behaviour, 58, 529), gfx::Color::rgb(255, 102, 102));
+}
+
+TEST_F(ChildrenTabTest, TheEndOfTheStudyListAsksThePageAfterItsLastRecord) {
+  start(true);
+  ASSERT_EQ(run("wait 1s\nexpect \"王小雨的学习记录\"\n"), "");
+  auto table = childrenScreen()->recordTable();
+  ASSERT_EQ(table->numberOfRows(0), 10u);
+  const auto behavioursBefore = childrenTabBodies(kChildrenTabBehaviourPath);
+  const auto recordsBefore = childrenTabBodies(kChildrenTabRecordPath);
+  ASSERT_EQ(run("drag 187 600 187 100\nadvance 1s\ndrag 187 600 187 100\nadvance 1s\nwait 1s\n"), "");
+  EXPECT_EQ(childrenTabAfter(kChildrenTabRecordPath, recordsBefore), (std::vector<std::string>{"91470 30"}));
+  EXPECT_EQ(table->numberOfRows(0), 20u);
+  EXPECT_TRUE(childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore).empty());
+}
+
+TEST_F(ChildrenTabTest, ABehaviourMessageWhileInUseOpensTheBehaviourPage) {
+  start(true);
+  ASSERT_EQ(run("wait 1s\npush {\"msgType\": 15, \"content\": \"王老师给了新的表现记录\"}\nadvance 1s\n"
+                "expect \"王老师给了新的表现记录\"\ntap \"看看\"\nadvance 1s\nexpect \"王小雨的学校表现\"\n"),
+            "");
+  EXPECT_EQ(childrenScreen()->backScrollView()->contentOffset().x, 375);
+  EXPECT_EQ(childrenScreen()->navBtnView()->selectIndex(), 1);
+  EXPECT_TRUE(childrenScreen()->navBtnView()->behaviourBtn()->isSelected());
+}
+
+TEST_F(ChildrenTabTest, AParentWithoutAChildIsAskedToLinkOne) {
+  start(false);
+  ASSERT_EQ(run("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\n"
+                "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"
+                "expect \"暂未关联学生账号。\"\n"),
+            "");
+  EXPECT_TRUE(childrenScreen()->backScrollView()->isHidden());
+  EXPECT_TRUE(demoRequestsTo(*session_->demoServer(), kChildrenTabBehaviourPath).empty());
+  EXPECT_TRUE(demoRequestsTo(*session_->demoServer(), kChildrenTabRecordPath).empty());
+}
+
+TEST_F(ChildrenTabTest, AFailingBehaviourRefreshSaysWhyAndKeepsTheRows) {
+  start(true);
+  ASSERT_EQ(run("wait 1s\ndrag 340 400 40 400\nadvance 1s\nexpect \"积极发言\"\n"), "");
+  const auto behavioursBefore = childrenTabBodies(kChildrenTabBehaviourPath);
+  session_->demoServer()->setFault(kChildrenTabBehaviourPath, DemoFault::code(30001, "表现记录暂时取不到"));
+  ASSERT_EQ(run("drag 187 200 187 400\nwait 1s\nexpect \"表现记录暂时取不到\"\nexpect \"积极发言\"\n"), "");
+  EXPECT_EQ(childrenScreen()->behaviourTable()->numberOfRows(0), 10u);
+  EXPECT_EQ(childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore), (std::vector<std::string>{"0 30"}));
+  session_->demoServer()->clearFault(kChildrenTabBehaviourPath);
+}
+
+}  // namespace
