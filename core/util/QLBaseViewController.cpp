@@ -6,6 +6,9 @@
 #include "kit/QLInfiniteIndicator.h"
 #include "kit/QLPullToRefresh.h"
 #include "kit/SimButton.h"
+#include "pulltorefresh/BackgroundView.h"
+#include "pulltorefresh/InfiniteScrollingView.h"
+#include "pulltorefresh/PullToRefreshView.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -64,4 +67,18 @@ std::shared_ptr<QLInfiniteIndicator> QLBaseViewController::infinityIndicatorView
 std::string ql_classNameOf(const ui::ViewController* controller) {
   auto screen = dynamic_cast<const QLNamedScreen*>(controller);
   return screen ? screen->className() : std::string();
+}
+
+void QLBaseViewController::addRefreshAndLoadMore(ui::ScrollView& scrollView, double triggerHeight,
+                                                 std::function<void()> refresh,
+                                                 std::function<void()> loadMore) const {
+  auto pullArea = pulltorefresh::PullToRefreshView::add(scrollView, triggerHeight, std::move(refresh));
+  auto moreArea = pulltorefresh::InfiniteScrollingView::add(scrollView, triggerHeight, std::move(loadMore));
+  moreArea->setEnabled(false);
+  auto indicator = infinityIndicatorViewFromCurrentStyle();
+  moreArea->backgroundView()->addSubview(indicator);
+  indicator->startAnimating();
+  auto pull = pullToRefreshViewFromCurrentStyle();
+  pullArea->setDelegate(pull);
+  pullArea->backgroundView()->addSubview(pull);
 }

@@ -9,6 +9,9 @@
 class QLInfiniteIndicator;
 class QLPullToRefresh;
 class SimButton;
+namespace ui {
+class ScrollView;
+}  // namespace ui
 
 // The base of the app's screens: grey page under every bar, a back button of its own for
 // pushed screens of a signed-in parent, and the app's refresh indicators. Subclasses that
@@ -24,6 +27,10 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   // New 24 × 24 indicators for the pull-to-refresh component.
   std::shared_ptr<QLPullToRefresh> pullToRefreshViewFromCurrentStyle() const;
   std::shared_ptr<QLInfiniteIndicator> infinityIndicatorViewFromCurrentStyle() const;
+  // Pull-to-refresh and load-more areas `triggerHeight` high on `scrollView`, showing the
+  // indicators above. Load-more starts switched off: only a loaded page knows there is more.
+  void addRefreshAndLoadMore(ui::ScrollView& scrollView, double triggerHeight,
+                             std::function<void()> refresh, std::function<void()> loadMore) const;
 
   // The name page views are counted under.
   std::string UMengAnalyticsTitle() const { return title(); }

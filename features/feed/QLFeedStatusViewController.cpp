@@ -14,12 +14,10 @@
 #include "features/account/QLAssociateView.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusService.h"
+#include "features/feed/QLPraiseListViewController.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLEmptyView.h"
-#include "kit/QLInfiniteIndicator.h"
 #include "kit/QLNavigationController.h"
-#include "kit/QLPullToRefresh.h"
-#include "pulltorefresh/BackgroundView.h"
 #include "pulltorefresh/InfiniteScrollingView.h"
 #include "pulltorefresh/PullToRefreshView.h"
 #include "ui/ImageView.h"
@@ -104,19 +102,14 @@ const std::shared_ptr<ui::TableView>& QLFeedStatusViewController::feedListView()
     return SimCommonCell::initWithStyle<QLFeedStatusCell>(ui::TableViewCellStyle::Default, identifier);
   });
   std::weak_ptr<QLFeedStatusViewController> weak = self;
-  auto refresh = pulltorefresh::PullToRefreshView::add(*feedListView_, kFeedTriggerHeight, [weak] {
-    if (auto s = weak.lock()) s->refreshFeedList();
-  });
-  auto more = pulltorefresh::InfiniteScrollingView::add(*feedListView_, kFeedTriggerHeight, [weak] {
-    if (auto s = weak.lock()) s->loadMoreFeedList();
-  });
-  more->setEnabled(false);
-  auto indicator = infinityIndicatorViewFromCurrentStyle();
-  more->backgroundView()->addSubview(indicator);
-  indicator->startAnimating();
-  auto pull = pullToRefreshViewFromCurrentStyle();
-  refresh->setDelegate(pull);
-  refresh->backgroundView()->addSubview(pull);
+  addRefreshAndLoadMore(
+      *feedListView_, kFeedTriggerHeight,
+      [weak] {
+        if (auto s = weak.lock()) s->refreshFeedList();
+      },
+      [weak] {
+        if (auto s = weak.lock()) s->loadMoreFeedList();
+      });
   return feedListView_;
 }
 
@@ -349,6 +342,13 @@ void QLFeedStatusViewController::reloadRowOfStatus(const std::string& fragmentID
   const std::size_t index = statusService_->indexOfStatusWithStatusID(fragmentID);
   if (index == QLFeedStatusService::kNotFound || index >= feedListView_->numberOfRows(0)) return;
   feedListView_->reloadRows({ui::IndexPath{0, index}}, ui::TableViewRowAnimation::None);
+}
+
+void QLFeedStatusViewController::didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& status) {
+  if (statusService()->indexOfStatusWithStatusID(status->fragmentID()) == QLFeedStatusService::kNotFound) return;
+  auto praisers = std::make_shared<QLPraiseListViewController>();
+  praisers->setFragmentID(status->fragmentID());
+  if (auto navigation = navigationController()) navigation->pushViewController(praisers, true);
 }
 
 void QLFeedStatusViewController::didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>& status) {

@@ -69,8 +69,9 @@ class QLFeedStatusViewController : public QLBaseViewController,
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
   std::optional<double> heightForRow(ui::TableView&, ui::IndexPath indexPath) override;
 
-  // Cell taps. The lists and the picture browser they lead to come with their own screens;
-  // until then the taps send their events only.
+  // Cell taps. The comment list and the picture browser come with their own screens; until
+  // then their taps send their events only.
+  void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& status) override;
   bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>& status) override;

@@ -13,6 +13,7 @@
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusService.h"
 #include "features/feed/QLFeedStatusViewController.h"
+#include "features/feed/QLPraiseListViewController.h"
 #include "features/feed/QLStatusCellOperationView.h"
 #include "kit/QLNavigationController.h"
 #include "tests/e2e/SignedInSession.h"
@@ -108,6 +109,35 @@ TEST_F(FeedTabTest, APullRefreshesTheFeed) {
             "");
   EXPECT_EQ(feedRequestsTo("/parent/fragment/get-list").size(), 2u);
   EXPECT_EQ(feedScreen()->statusService()->layoutItems().size(), 10u);
+}
+
+TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNextPage) {
+  ASSERT_EQ(runFeedScript("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\ntap \"5次赞\"\nadvance 1s\nwait 1s\n"
+                          "expect \"点赞用户\"\nexpect \"陈晓燕\"\nscreenshot " + shot("praisers.png") + "\n"),
+            "");
+  auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
+  auto praisers = std::dynamic_pointer_cast<QLPraiseListViewController>(stack->topViewController());
+  ASSERT_TRUE(praisers);
+  EXPECT_EQ(praisers->fragmentID(), "5060");
+  EXPECT_EQ(praisers->praiseListTableView()->numberOfRows(0), 5u);
+
+  ASSERT_EQ(runFeedScript("back\nadvance 1s\n"), "");
+  auto& statuses = feedScreen()->statusService();
+  const std::size_t index = statuses->indexOfStatusWithStatusID("5056");
+  ASSERT_NE(index, QLFeedStatusService::kNotFound);
+  feedScreen()->didClickPraiseView(statuses->layoutItems()[index]->feedStatus());
+  ASSERT_EQ(runFeedScript("advance 1s\nwait 1s\nexpect \"点赞用户\"\n"
+                          "drag 187 600 187 100 300ms\nadvance 1s\nwait 1s\nadvance 1s\n"
+                          "screenshot " + shot("praisers-second-page.png") + "\n"),
+            "");
+  praisers = std::dynamic_pointer_cast<QLPraiseListViewController>(stack->topViewController());
+  ASSERT_TRUE(praisers);
+  EXPECT_EQ(praisers->praiseListTableView()->numberOfRows(0), 14u);
+  std::vector<std::string> cursors;
+  for (const auto& request : feedRequestsTo("/parent/fragment/get-like-list")) {
+    cursors.push_back(request.query.value("min_id", ""));
+  }
+  EXPECT_EQ(cursors, (std::vector<std::string>{"0", "0", "60101"}));
 }
 
 }  // namespace

@@ -251,6 +251,7 @@ DemoReply DemoFeed::createComment(const std::string& token, const fnd::Json& bod
   const std::string replyID = field(body, "reply_id");
   const std::string message = field(body, "message");
   if (message.empty()) return DemoReply::error(kEmptyMessage, "评论内容不能为空");
+  if (message.find("敏感词") != std::string::npos) return DemoReply::error(kSensitiveMessage, "评论包含敏感词");
   std::lock_guard lock(mutex_);
   Status* status = statusLocked(fragmentID);
   if (!status) return unknownStatus();

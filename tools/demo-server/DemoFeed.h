@@ -25,6 +25,7 @@ class DemoFeed {
   static constexpr int kUnknownComment = 20202;
   static constexpr int kNotYours = 20203;
   static constexpr int kEmptyMessage = 20204;
+  static constexpr int kSensitiveMessage = 20205;
 
   // `seed` is the demo data "feed": {"statuses", "notices", "unreadCount"}; null gives an
   // empty page. Addresses that are paths are answered under `baseURL()`.
@@ -43,6 +44,7 @@ class DemoFeed {
   DemoReply commentList(const std::string& token, const std::string& fragmentID,
                         const std::string& minID) const;
   // "/parent/fragment/create-comment" {"fragment_id", "reply_id", "message"}: the new comment.
+  // A message containing "敏感词" is refused, as a moderating server would.
   DemoReply createComment(const std::string& token, const fnd::Json& body);
   // "/parent/fragment/del-comment" {"reply_id"}: only the parent's own comments.
   DemoReply deleteComment(const std::string& token, const fnd::Json& body);

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <vector>
+
 #include "fnd/Clock.h"
 #include "gfx/Image.h"
 #include "tools/demo-server/DemoData.h"
@@ -101,6 +104,32 @@ TEST_F(DemoFeedTest, CommentsAreWrittenAnsweredAndDeletedByTheirWriterOnly) {
   EXPECT_EQ(codeOf(feed->createComment(kFeedToken, {{"fragment_id", "5060"}, {"reply_id", "0"}, {"message", ""}})),
             DemoFeed::kEmptyMessage);
   EXPECT_EQ(codeOf(feed->deleteStatus(kFeedToken, {{"fragment_id", "5060"}})), DemoFeed::kNotYours);
+}
+
+TEST_F(DemoFeedTest, LongListsComeInPagesAndAModeratedCommentIsRefused) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> cursors;  // each page's request, the last one's reply ending the list
+    std::vector<std::size_t> sizes;
+  } cases[] = {
+      {"comments of 5050", {"0", "80031", "80207"}, {10, 10, 5}},
+      {"likes of 5056", {"0", "60101"}, {10, 4}},
+  };
+  for (const Case& c : cases) {
+    const bool comments = std::string(c.what).starts_with("comments");
+    for (std::size_t i = 0; i < c.cursors.size(); ++i) {
+      fnd::Json page = comments ? dataOf(feed->commentList(kFeedToken, "5050", c.cursors[i]))
+                                : dataOf(feed->likeList(kFeedToken, "5056", c.cursors[i]));
+      EXPECT_EQ(page["list"].size(), c.sizes[i]) << c.what << " " << i;
+      EXPECT_EQ(page["hasMore"], i + 1 < c.cursors.size()) << c.what << " " << i;
+    }
+  }
+
+  DemoReply refused =
+      feed->createComment(kFeedToken, {{"fragment_id", "5060"}, {"reply_id", "0"}, {"message", "这是敏感词吗"}});
+  EXPECT_EQ(fnd::Json::parse(refused.body),
+            (fnd::Json{{"code", DemoFeed::kSensitiveMessage}, {"msg", "评论包含敏感词"}}));
+  EXPECT_EQ(dataOf(feed->detail(kFeedToken, "5060"))["commentNum"], 2);
 }
 
 TEST_F(DemoFeedTest, ReadingTheNewRepliesClearsTheUnreadCount) {

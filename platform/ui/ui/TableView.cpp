@@ -1,6 +1,7 @@
 #include "ui/TableView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "fnd/Log.h"
 #include "ui/Label.h"
@@ -300,27 +301,43 @@ bool TableView::checkCounts(std::ptrdiff_t expectedChange) {
 }
 
 void TableView::insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation /*animation*/) {
-  checkCounts(static_cast<std::ptrdiff_t>(indexPaths.size()));
-  // The selection follows its row down past the inserted ones.
-  if (selected_) {
-    std::size_t shift = 0;
-    for (auto& p : indexPaths)
-      if (p.section == selected_->section && p.row <= selected_->row + shift) ++shift;
-    selected_->row += shift;
+  if (updateDepth_ > 0) {
+    batchInserted_.insert(batchInserted_.end(), indexPaths.begin(), indexPaths.end());
+    return;
   }
-  reloadData();
+  applyRowUpdates({}, indexPaths);
 }
 
 void TableView::deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation /*animation*/) {
-  checkCounts(-static_cast<std::ptrdiff_t>(indexPaths.size()));
+  if (updateDepth_ > 0) {
+    batchDeleted_.insert(batchDeleted_.end(), indexPaths.begin(), indexPaths.end());
+    return;
+  }
+  applyRowUpdates(indexPaths, {});
+}
+
+void TableView::beginUpdates() { ++updateDepth_; }
+
+void TableView::endUpdates() {
+  if (updateDepth_ == 0 || --updateDepth_ > 0) return;
+  applyRowUpdates(std::exchange(batchDeleted_, {}), std::exchange(batchInserted_, {}));
+}
+
+void TableView::applyRowUpdates(const std::vector<IndexPath>& deleted, const std::vector<IndexPath>& inserted) {
+  checkCounts(static_cast<std::ptrdiff_t>(inserted.size()) - static_cast<std::ptrdiff_t>(deleted.size()));
   if (selected_) {
-    if (std::find(indexPaths.begin(), indexPaths.end(), *selected_) != indexPaths.end()) {
+    if (std::find(deleted.begin(), deleted.end(), *selected_) != deleted.end()) {
       selected_.reset();
     } else {
       std::size_t shift = 0;
-      for (auto& p : indexPaths)
+      for (auto& p : deleted)
         if (p.section == selected_->section && p.row < selected_->row) ++shift;
       selected_->row -= shift;
+      // The selection follows its row down past the inserted ones.
+      shift = 0;
+      for (auto& p : inserted)
+        if (p.section == selected_->section && p.row <= selected_->row + shift) ++shift;
+      selected_->row += shift;
     }
   }
   reloadData();

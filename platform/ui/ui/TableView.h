@@ -102,8 +102,11 @@ class TableView : public ScrollView {
   void insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
   void deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
   void reloadRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation);
-  void beginUpdates() {}
-  void endUpdates() {}
+  // Inserts and deletes between these are checked and applied together at the outermost
+  // endUpdates, so a data source may change several rows before the table looks again.
+  // Deletes name rows as they were before the batch, inserts rows as they are after it.
+  void beginUpdates();
+  void endUpdates();
 
   std::size_t numberOfSections() const { return sections_.size(); }
   std::size_t numberOfRows(std::size_t section) const;
@@ -152,6 +155,7 @@ class TableView : public ScrollView {
   void enqueue(const std::shared_ptr<TableViewCell>& cell);
   std::shared_ptr<View> makeSectionView(const std::optional<std::string>& title, bool header);
   bool checkCounts(std::ptrdiff_t expectedChange);
+  void applyRowUpdates(const std::vector<IndexPath>& deleted, const std::vector<IndexPath>& inserted);
   // Re-asks the heights of the reloaded rows only and moves what lies below them; false
   // when the counts changed or a row is gone, and the whole geometry must be asked again.
   bool shiftForReloadedRows(const std::vector<IndexPath>& indexPaths);
@@ -172,6 +176,9 @@ class TableView : public ScrollView {
   std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
   std::optional<IndexPath> selected_;
   bool layingOut_ = false;
+  int updateDepth_ = 0;
+  std::vector<IndexPath> batchDeleted_;
+  std::vector<IndexPath> batchInserted_;
 };
 
 }  // namespace ui

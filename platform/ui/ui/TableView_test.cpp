@@ -6,6 +6,7 @@
 #include <set>
 
 #include "fnd/Clock.h"
+#include "fnd/Log.h"
 #include "ui/Label.h"
 #include "ui/TableViewCell.h"
 #include "ui/TouchDriver.h"
@@ -113,6 +114,32 @@ TEST_F(TableViewTest, SectionsHeadersInsertAndDelete) {
   table->deleteRows({{1, 2}}, TableViewRowAnimation::Automatic);
   EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
   EXPECT_EQ(table->numberOfRows(1), 3u);
+}
+
+TEST_F(TableViewTest, BatchUpdatesAreCheckedAndAppliedOnceAtTheirEnd) {
+  fnd::LogCapture log;
+  table->selectRow(IndexPath{0, 5}, false, TableViewScrollPosition::None);
+  table->beginUpdates();
+  rows->counts = {29};  // rows 1 and 3 gone, a new row 0
+  table->deleteRows({{0, 1}, {0, 3}}, TableViewRowAnimation::Automatic);
+  table->beginUpdates();
+  table->insertRows({{0, 0}}, TableViewRowAnimation::Automatic);
+  table->endUpdates();
+  EXPECT_EQ(table->numberOfRows(0), 30u);  // the outer batch is still open
+  table->endUpdates();
+  EXPECT_EQ(table->numberOfRows(0), 29u);
+  EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 4}));
+  EXPECT_EQ(table->cellForRow({0, 4})->textLabel()->text(), "row 0.4");
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
+
+  table->beginUpdates();
+  rows->counts = {31};
+  table->deleteRows({{0, 0}}, TableViewRowAnimation::Automatic);
+  table->endUpdates();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"TableView: row update does not match the data source; reloading"}));
+  EXPECT_EQ(table->numberOfRows(0), 31u);
+  table->endUpdates();  // unbalanced: changes nothing
+  EXPECT_EQ(table->numberOfRows(0), 31u);
 }
 
 TEST_F(TableViewTest, StandardCellStylesFollowTheFixedLayout) {

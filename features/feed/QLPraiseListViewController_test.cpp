@@ -1,0 +1,153 @@
+#include "features/feed/QLPraiseListViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "core/net/SimRequestTestFixture.h"
+#include "features/feed/QLFeedPraiseListService.h"
+#include "features/feed/QLPraiseListCell.h"
+#include "fnd/Url.h"
+#include "kit/SimOverlay.h"
+#include "pulltorefresh/InfiniteScrollingView.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+
+namespace {
+
+// The praisers of status "77" on an iPhone 6, over the recording transport.
+class QLPraiseListViewControllerTest : public SimRequestTestFixture {
+ protected:
+  void SetUp() override {
+    SimRequestTestFixture::SetUp();
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    screen_->setFragmentID("77");
+  }
+  // The key window first: a tip of the first load shows in it.
+  void showPraisers() {
+    window_->makeKeyAndVisible();
+    window_->setRootViewController(screen_);
+  }
+
+  void answerPraisers(std::size_t index, const fnd::Json& data) {
+    transport_->exchanges().at(index)->respond(200, "application/json",
+                                               fnd::Json{{"code", 99999}, {"msg", "success"}, {"data", data}}.dump());
+    ASSERT_TRUE(waitFor([&] { return screen_->praiseListTableView()->numberOfRows(0) != rowsBefore_ || answered(); }));
+    fnd::RunLoop::main().runUntilIdle();
+  }
+  // The reply has been taken when the loading page is gone and the table reloaded.
+  bool answered() { return screen_->praiseListService()->praiseLists().size() == screen_->praiseListTableView()->numberOfRows(0) && SimOverlay::shownOverlays().empty(); }
+  std::string praisersQuery(std::size_t index, const std::string& key) {
+    for (const auto& [name, value] : fnd::Url::parse(transport_->exchanges().at(index)->url())->queryItems()) {
+      if (name == key) return value.value_or("");
+    }
+    return "<none>";
+  }
+  static fnd::Json praiser(const std::string& id, const std::string& name) {
+    return {{"praiseID", id}, {"userName", name}, {"headPhoto", "http://api.test/a/" + id + ".png"}};
+  }
+  std::vector<std::string> shownNames() {
+    std::vector<std::string> names;
+    auto table = screen_->praiseListTableView();
+    for (std::size_t row = 0; row < table->numberOfRows(0); ++row) {
+      auto cell = std::dynamic_pointer_cast<QLPraiseListCell>(table->cellForRow({0, row}));
+      names.push_back(cell ? cell->userNameLabel()->text() : "<not shown>");
+    }
+    return names;
+  }
+  bool loadMoreOn() { return pulltorefresh::InfiniteScrollingView::of(*screen_->praiseListTableView())->isEnabled(); }
+
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  std::shared_ptr<QLPraiseListViewController> screen_ = std::make_shared<QLPraiseListViewController>();
+  std::size_t rowsBefore_ = 0;
+};
+
+TEST_F(QLPraiseListViewControllerTest, AnEmptyListLeavesAWhiteTableAfterTheLoadingPage) {
+  showPraisers();
+  EXPECT_EQ(screen_->title(), "点赞用户");
+  ASSERT_EQ(sent(), 1u);
+  EXPECT_EQ(praisersQuery(0, "fragment_id"), "77");
+  EXPECT_EQ(praisersQuery(0, "min_id"), "0");
+  EXPECT_EQ(screen_->praiseListService()->loadParameters().requestType(), 1);
+  EXPECT_FALSE(SimOverlay::shownOverlays().empty());
+
+  answerPraisers(0, {{"list", fnd::Json::array()}, {"hasMore", false}});
+  auto table = screen_->praiseListTableView();
+  EXPECT_TRUE(SimOverlay::shownOverlays().empty());
+  EXPECT_EQ(table->numberOfRows(0), 0u);
+  EXPECT_EQ(table->backgroundColor(), gfx::Color::whiteColor());
+  EXPECT_EQ(table->frame(), (gfx::Rect{0, 0, 375, 667}));
+  EXPECT_FALSE(loadMoreOn());
+}
+
+TEST_F(QLPraiseListViewControllerTest, LoadingMoreGoesOnFromTheLastPraiseAndARefreshReplaces) {
+  showPraisers();
+  answerPraisers(0, {{"list", fnd::Json::array({praiser("31", "刘芳"), praiser("30", "赵敏")})}, {"hasMore", true}});
+  EXPECT_TRUE(loadMoreOn());
+  EXPECT_EQ(screen_->praiseListTableView()->rectForRow({0, 1}), (gfx::Rect{0, 54, 375, 54}));
+
+  screen_->loadMorePraiseList();
+  ASSERT_EQ(sent(), 2u);
+  EXPECT_EQ(praisersQuery(1, "min_id"), "30");
+  EXPECT_EQ(screen_->praiseListService()->loadParameters().loadType(), 1);
+  EXPECT_EQ(screen_->praiseListService()->loadParameters().requestType(), 0);
+  rowsBefore_ = 2;
+  answerPraisers(1, {{"list", fnd::Json::array({praiser("29", "孙丽")})}, {"hasMore", false}});
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"刘芳", "赵敏", "孙丽"}));
+  EXPECT_FALSE(loadMoreOn());
+
+  screen_->refreshPraiseList();
+  ASSERT_EQ(sent(), 3u);
+  EXPECT_EQ(praisersQuery(2, "min_id"), "0");
+  EXPECT_EQ(screen_->praiseListService()->loadParameters().requestType(), 0);
+  EXPECT_EQ(screen_->praiseListService()->loadParameters().loadType(), 0);
+  rowsBefore_ = 3;
+  answerPraisers(2, {{"list", fnd::Json::array({praiser("32", "周强")})}, {"hasMore", true}});
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"周强"}));
+  EXPECT_TRUE(loadMoreOn());
+}
+
+TEST_F(QLPraiseListViewControllerTest, ALastPraiseWithoutIdSendsNothingAndSwitchesLoadingMoreOff) {
+  showPraisers();
+  answerPraisers(0, {{"list", fnd::Json::array({praiser("31", "刘芳"), {{"userName", "赵敏"}}})}, {"hasMore", true}});
+  ASSERT_TRUE(loadMoreOn());
+  screen_->loadMorePraiseList();
+  EXPECT_EQ(sent(), 1u);
+  EXPECT_FALSE(loadMoreOn());
+  EXPECT_EQ(shownNames(), (std::vector<std::string>{"刘芳", "赵敏"}));
+}
+
+TEST_F(QLPraiseListViewControllerTest, AnEmptyStatusIdIsSaidAsATip) {
+  screen_->setFragmentID("");
+  showPraisers();
+  EXPECT_EQ(sent(), 0u);
+  std::string tip;
+  for (const auto& overlay : SimOverlay::shownOverlays()) {
+    if (overlay->label() && !overlay->label()->text().empty()) tip = overlay->label()->text();
+  }
+  EXPECT_EQ(tip, "状态ID不能为空");
+  EXPECT_EQ(screen_->praiseListTableView()->numberOfRows(0), 0u);
+}
+
+TEST(QLPraiseListCellTest, RowsCentreOnTheirHeightAndKeepWhatAnEmptyValueWouldBlank) {
+  auto cell = SimCommonCell::initWithStyle<QLPraiseListCell>(ui::TableViewCellStyle::Default,
+                                                             QLPraiseListCell::kReuseIdentifier);
+  cell->setFrame({0, 0, 375, 54});
+  cell->setUserName("李静");
+  cell->setUserName("");
+  cell->layoutIfNeeded();
+  EXPECT_EQ(cell->avatarImageView()->frame(), (gfx::Rect{15, 9, 36, 36}));
+  EXPECT_EQ(cell->userNameLabel()->frame(), (gfx::Rect{63, 18.5, 200, 17}));
+  EXPECT_EQ(cell->lineView()->frame(), (gfx::Rect{10, 53.5, 365, 0.5}));
+  EXPECT_EQ(cell->userNameLabel()->text(), "李静");
+  EXPECT_EQ(cell->contentView()->backgroundColor(), gfx::Color::whiteColor());
+
+  cell->setFrame({0, 0, 320, 80});
+  cell->layoutIfNeeded();
+  EXPECT_EQ(cell->avatarImageView()->frame(), (gfx::Rect{15, 22, 36, 36}));
+  EXPECT_EQ(cell->lineView()->frame(), (gfx::Rect{10, 79.5, 310, 0.5}));
+}
+
+}  // namespace
