@@ -85,13 +85,6 @@ double keyboardHeightIn(const fnd::Notification& notification) {
   return ui::Keyboard::frameFromUserInfo(notification.userInfo, fnd::kKeyboardFrameEndUserInfoKey).height();
 }
 
-void withoutActions(const std::function<void()>& changes) {
-  ui::Transaction::begin();
-  ui::Transaction::setDisableActions(true);
-  changes();
-  ui::Transaction::commit();
-}
-
 }  // namespace
 
 SimOverlay::SimOverlay() = default;
@@ -228,7 +221,7 @@ void SimOverlay::overlayCreate() {
 
   if (!icon_) {
     icon_ = std::make_shared<ui::ShapeLayer>();
-    withoutActions([&] {
+    ui::Transaction::withoutActions([&] {
       icon_->setFrame({0, 0, iconSize_.width, iconSize_.height});
       icon_->setBorderWidth(kSymbolThickness);
       icon_->setCornerRadius(20);
@@ -274,7 +267,7 @@ void SimOverlay::prepareContent() {
       if (overlayType_ == kTypeExclamation) symbol = bezierPathOfExcalmationSymbol(rect, kSymbolScale, kSymbolThickness);
       if (overlayType_ == kTypeInfo) symbol = bezierPathOfInfoSymbol(rect, kSymbolScale, kSymbolThickness);
       const auto colour = overlayIconColor_.value_or(gfx::Color::clear());
-      withoutActions([&] {
+      ui::Transaction::withoutActions([&] {
         icon_->setStrokeColor(gfx::Color::clear());
         icon_->setLineWidth(0);
         icon_->setStrokeEnd(0);
@@ -301,7 +294,7 @@ void SimOverlay::prepareContent() {
       icon_ = createRingLayer(centre, radius, kRingLineWidth,
                               overlayProgressColor_.value_or(gfx::Color::whiteColor()));
       overlay_->layer()->insertSublayerAbove(icon_, ringBgIcon_.get());
-      withoutActions([&] {
+      ui::Transaction::withoutActions([&] {
         icon_->setStrokeEnd(0);
         icon_->setPath(gfx::Path::roundedRect({0, 0, iw - kRingLineWidth, ih - kRingLineWidth},
                                               (iw - kRingLineWidth) / 2));
@@ -459,7 +452,7 @@ void SimOverlay::overlayDimensionsWithNotification(const fnd::Notification* noti
     applyFrames();
   }
 
-  withoutActions([&] {
+  ui::Transaction::withoutActions([&] {
     if (icon_) icon_->setPosition(centre);
     if (ringBgIcon_) ringBgIcon_->setPosition(centre);
     if (spinner_) spinner_->setCenter(centre);
@@ -652,7 +645,7 @@ void SimOverlay::setProgress(double progress, bool animated) {
   if (animated) {
     icon_->setStrokeEnd(progress);
   } else {
-    withoutActions([&] { icon_->setStrokeEnd(progress); });
+    ui::Transaction::withoutActions([&] { icon_->setStrokeEnd(progress); });
   }
   ui::Transaction::commit();
 }
@@ -660,7 +653,7 @@ void SimOverlay::setProgress(double progress, bool animated) {
 std::shared_ptr<ui::ShapeLayer> SimOverlay::createRingLayer(gfx::Point center, double radius,
                                                             double lineWidth, gfx::Color color) {
   auto ring = std::make_shared<ui::ShapeLayer>();
-  withoutActions([&] {
+  ui::Transaction::withoutActions([&] {
     ring->setContentsScale(ui::Screen::main().scale());
     ring->setFrame({center.x - radius, center.y - radius, 2 * radius, 2 * radius});
     ring->setPath(gfx::Path::arc({radius, radius}, radius, -std::numbers::pi / 2,

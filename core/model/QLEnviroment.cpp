@@ -9,6 +9,7 @@
 #include "fnd/SystemNotifications.h"
 #include "net/CookieStore.h"
 #include "net/URLCache.h"
+#include "webview/WebView.h"
 
 namespace {
 // Posted by the user service after the user signs out.
@@ -84,4 +85,8 @@ void QLEnviroment::clearCache() {
   net::URLCache::shared().removeAllCachedResponses();
 }
 
-void QLEnviroment::clearCookie() { net::CookieStore::shared().deleteAllCookies(); }
+void QLEnviroment::clearCookie() {
+  net::CookieStore::shared().deleteAllCookies();
+  // The pages' own session goes too, so the next parent inherits none of it.
+  webview::WebView::purgeWebsiteData();
+}

@@ -31,7 +31,7 @@ class QLEnviroment {
   // Empties the in-memory caches (through the memory warning), the reply cache and the URL
   // cache.
   void clearCache();
-  // Deletes every cookie.
+  // Deletes every cookie, and the web pages' cookies, cache and storage.
   void clearCookie();
 
  private:

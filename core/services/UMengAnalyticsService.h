@@ -75,4 +75,7 @@ enum QLAnalyticsEventType : long long {
   kQLEventMeConnectConnected = 64,
   kQLEventMeRate = 65,
   kQLEventTabStudy = 66,
+  kQLEventStudyBanner = 67,
+  kQLEventStudyPlanEntry = 68,
+  kQLEventStudyVipEntry = 69,
 };

@@ -26,17 +26,21 @@ void QLBaseViewController::viewDidLoad() {
 
 const std::shared_ptr<SimButton>& QLBaseViewController::backButton() {
   if (!backButton_) {
-    backButton_ = std::make_shared<SimButton>(gfx::Rect{15, 20, 40, 48});
-    backButton_->setImage(SimImageCache::imageNamed("icon_navigation_back", true));
-    backButton_->setImageEdgeInsets({0, -25, 0, 0});
     std::weak_ptr<QLBaseViewController> weak = sharedAs<QLBaseViewController>();
-    backButton_->addTarget(
-        [weak](ui::Control&, const ui::Event*) {
-          if (auto self = weak.lock()) self->didClickBackButton();
-        },
-        ui::ControlEventTouchUpInside);
+    backButton_ = ql_navigationBackButton([weak] {
+      if (auto self = weak.lock()) self->didClickBackButton();
+    });
   }
   return backButton_;
+}
+
+std::shared_ptr<SimButton> ql_navigationBackButton(std::function<void()> tapped) {
+  auto button = std::make_shared<SimButton>(gfx::Rect{15, 20, 40, 48});
+  button->setImage(SimImageCache::imageNamed("icon_navigation_back", true));
+  button->setImageEdgeInsets({0, -25, 0, 0});
+  button->addTarget([tapped = std::move(tapped)](ui::Control&, const ui::Event*) { tapped(); },
+                    ui::ControlEventTouchUpInside);
+  return button;
 }
 
 void QLBaseViewController::didClickBackButton() {
@@ -58,6 +62,6 @@ std::shared_ptr<QLInfiniteIndicator> QLBaseViewController::infinityIndicatorView
 }
 
 std::string ql_classNameOf(const ui::ViewController* controller) {
-  auto screen = dynamic_cast<const QLBaseViewController*>(controller);
+  auto screen = dynamic_cast<const QLNamedScreen*>(controller);
   return screen ? screen->className() : std::string();
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "core/util/QLNamedScreen.h"
 #include "ui/ViewController.h"
 
 class QLInfiniteIndicator;
@@ -11,7 +13,7 @@ class SimButton;
 // The base of the app's screens: grey page under every bar, a back button of its own for
 // pushed screens of a signed-in parent, and the app's refresh indicators. Subclasses that
 // override viewDidLoad call it first.
-class QLBaseViewController : public ui::ViewController {
+class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
  public:
   void viewDidLoad() override;
 
@@ -28,11 +30,15 @@ class QLBaseViewController : public ui::ViewController {
 
   // The class name the router compares with the tab roots' names; every subclass answers
   // its own.
-  virtual std::string className() const { return "QLBaseViewController"; }
+  std::string className() const override { return "QLBaseViewController"; }
 
  private:
   std::shared_ptr<SimButton> backButton_;
 };
+
+// The app's back button of a pushed screen: the back icon in a 40 × 48 button at (15, 20),
+// drawn 25 pt to the left; `tapped` runs on touch-up-inside.
+std::shared_ptr<SimButton> ql_navigationBackButton(std::function<void()> tapped);
 
 // The class name of a screen of the app; empty for other controllers.
 std::string ql_classNameOf(const ui::ViewController* controller);

@@ -217,7 +217,7 @@ TEST_F(QLMineViewControllerTest, EachTapPushesItsScreenBeforeItsEvent) {
   ui::TouchDriver::tap(*cellAt(0));
   auto mall = std::dynamic_pointer_cast<QLBookStoreVC>(navigation_->topViewController());
   ASSERT_NE(mall, nullptr);
-  EXPECT_EQ(mall->url().absoluteString(), "https://mall.test/page/ToMall.aspx");
+  EXPECT_EQ(mall->url(), "https://mall.test/page/ToMall.aspx");
 }
 
 TEST_F(QLMineViewControllerTest, RatingOpensTheStorePage) {

@@ -91,7 +91,7 @@ TEST_F(MineTabTest, TheParentsHeaderAndRowsThenTheMallAndTheRating) {
   ASSERT_EQ(runMineScript("tap \"Fennimo商城\"\nadvance 1s\nexpect \"Fennimo商城\"\n"), "");
   auto mall = std::dynamic_pointer_cast<QLBookStoreVC>(mineNavigation()->topViewController());
   ASSERT_TRUE(mall);
-  EXPECT_EQ(mall->url().absoluteString(), baseURL() + "/page/ToMall.aspx");
+  EXPECT_EQ(mall->url(), baseURL() + "/page/ToMall.aspx");
   EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::Default);
 
   // Back on the tab: asked again.

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "AssociationArt.h"
+#include "ChartArt.h"
 #include "ChildActivityArt.h"
 #include "GuideArt.h"
 #include "MineArt.h"
@@ -516,6 +517,7 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   }
   appendAssociationPictures(book);
   appendMinePictures(book);
+  appendChartPictures(book);
   appendChildActivityPictures(book);
   return book;
 }

@@ -15,6 +15,7 @@
 #include "tools/demo-server/AppPaths.h"
 #include "tools/demo-server/ChildrenPaths.h"
 #include "tools/demo-server/DevicePaths.h"
+#include "tools/demo-server/LearningCenterPaths.h"
 #include "tools/demo-server/PasswordAndFeedbackPaths.h"
 #include "tools/demo-server/ProfilePaths.h"
 #include "tools/demo-server/RequestVerifier.h"
@@ -308,6 +309,7 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   addProfilePaths(*this);
   addPasswordAndFeedbackPaths(*this);
   addChildrenPaths(*this);
+  addLearningCenterPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}

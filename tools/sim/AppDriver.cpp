@@ -31,11 +31,15 @@ fnd::Error simError(std::string description) {
   return fnd::Error{kSimErrorDomain, 1, std::move(description)};
 }
 
-gfx::Rect screenRectOf(const ui::View& view, const ui::Window& window) {
-  gfx::Rect inWindow = view.convertRect(view.bounds(), &window);
+gfx::Rect screenRectOf(const ui::View& view, const gfx::Rect& rect, const ui::Window& window) {
+  gfx::Rect inWindow = view.convertRect(rect, &window);
   gfx::Point a = window.convertPointToScreen({inWindow.minX(), inWindow.minY()});
   gfx::Point b = window.convertPointToScreen({inWindow.maxX(), inWindow.maxY()});
   return gfx::Rect(a.x, a.y, b.x - a.x, b.y - a.y).standardized();
+}
+
+gfx::Rect screenRectOf(const ui::View& view, const ui::Window& window) {
+  return screenRectOf(view, view.bounds(), window);
 }
 
 // The text without its white space: ASCII spaces, tabs and line breaks, the no-break
@@ -127,11 +131,15 @@ std::vector<AppDriver::Match> AppDriver::find(const std::string& text) const {
   visitScreen([&](const ui::View& view, const gfx::Rect& visible) {
     if (visible.isEmpty()) return;
     std::optional<Match> best;
-    for (const auto& shown : view.dumpTexts()) {
-      auto kind = matchKind(shown, text, textWithoutSpace);
+    auto window = view.window();
+    for (const auto& shown : view.dumpTextBoxes()) {
+      auto kind = matchKind(shown.text, text, textWithoutSpace);
       if (!kind || (best && best->kind <= *kind)) continue;
+      // Where the text itself shows, so a tap lands on it rather than on the view's centre.
+      gfx::Rect where = window ? screenRectOf(view, shown.box, *window).intersection(visible) : visible;
+      if (where.isEmpty()) continue;
       auto self = std::const_pointer_cast<ui::View>(view.sharedAs<ui::View>());
-      best = Match{std::move(self), shown, visible, *kind};
+      best = Match{std::move(self), shown.text, where, *kind};
     }
     if (best) matches.push_back(std::move(*best));
   });

@@ -1,5 +1,11 @@
 #include "fnd/RunLoop.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace fnd {
 
 RunLoop::RunLoop() : thread_(std::this_thread::get_id()) {}
@@ -25,6 +31,10 @@ std::shared_ptr<Cancellable> RunLoop::postAfter(Seconds delay, std::function<voi
     items_.push(Item{due, nextSeq_++, std::move(work), token});
   }
   wake_.notify_all();
+  if (int fd = wakeFd_.load(); fd >= 0) {
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto written = ::write(fd, &one, sizeof one);
+  }
   return token;
 }
 
@@ -54,6 +64,7 @@ bool RunLoop::runDuePass() {
 
 void RunLoop::runUntilIdle() {
   FND_ASSERT_MAIN_THREAD();
+  if (!sources_.empty()) pollExternalSources(std::chrono::steady_clock::now());
   while (runDuePass()) {
   }
 }
@@ -67,6 +78,12 @@ void RunLoop::waitForWork(std::chrono::steady_clock::time_point deadline) {
     auto due = std::chrono::steady_clock::now() +
                std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(wait));
     until = std::min(until, due);
+  }
+  if (!sources_.empty()) {
+    if (stopped_) return;
+    lock.unlock();
+    pollExternalSources(until);
+    return;
   }
   std::uint64_t seqBefore = nextSeq_;
   wake_.wait_until(lock, until, [&] { return nextSeq_ != seqBefore || stopped_; });
@@ -106,6 +123,46 @@ void RunLoop::stop() {
     stopped_ = true;
   }
   wake_.notify_all();
+}
+
+void RunLoop::addExternalSource(std::shared_ptr<ExternalEventSource> source) {
+  FND_ASSERT_MAIN_THREAD();
+  if (wakeFd_.load() < 0) wakeFd_.store(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+  sources_.push_back(std::move(source));
+}
+
+void RunLoop::removeExternalSource(const ExternalEventSource* source) {
+  FND_ASSERT_MAIN_THREAD();
+  std::erase_if(sources_, [&](const auto& s) { return s.get() == source; });
+}
+
+void RunLoop::pollExternalSources(std::chrono::steady_clock::time_point until) {
+  // A copy: a source's dispatch may add or remove sources, or wait again (nested loops).
+  auto sources = sources_;
+  std::vector<pollfd> fds{pollfd{wakeFd_.load(), POLLIN, 0}};
+  std::vector<std::size_t> starts;
+  auto now = std::chrono::steady_clock::now();
+  auto wait = std::max(until - now, std::chrono::steady_clock::duration::zero());
+  for (const auto& source : sources) {
+    starts.push_back(fds.size());
+    if (auto limit = source->prepare(fds)) {
+      wait = std::min(wait, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::max(*limit, Seconds(0))));
+    }
+  }
+  starts.push_back(fds.size());
+  double waitMs = std::chrono::duration<double, std::milli>(wait).count();
+  int timeoutMs = static_cast<int>(std::min(std::ceil(waitMs), 3600000.0));
+  if (::poll(fds.data(), fds.size(), timeoutMs) < 0) {
+    for (auto& fd : fds) fd.revents = 0;
+  }
+  if (fds[0].revents & POLLIN) {
+    std::uint64_t count;
+    [[maybe_unused]] auto read = ::read(fds[0].fd, &count, sizeof count);
+  }
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    sources[i]->dispatch(fds.data() + starts[i], starts[i + 1] - starts[i]);
+  }
 }
 
 bool RunLoop::isCurrent() const { return std::this_thread::get_id() == thread_; }

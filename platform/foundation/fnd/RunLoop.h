@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "fnd/Clock.h"
+#include "fnd/ExternalEventSource.h"
 #include "fnd/MainThread.h"
 
 namespace fnd {
@@ -44,6 +46,11 @@ class RunLoop {
   void run();
   void stop();
 
+  // Serves the source's descriptors and time-outs on every wait of this loop, and once at
+  // the start of every runUntilIdle(), until removed. Main thread only.
+  void addExternalSource(std::shared_ptr<ExternalEventSource> source);
+  void removeExternalSource(const ExternalEventSource* source);
+
   // True on the thread that runs this loop (the first thread that asked for it).
   bool isCurrent() const;
   std::size_t pendingCount() const;
@@ -68,6 +75,8 @@ class RunLoop {
   // Runs the work due now that was posted before this pass began; true if any ran.
   bool runDuePass();
   void waitForWork(std::chrono::steady_clock::time_point deadline);
+  // Polls the external sources and the wake descriptor until `until`, then dispatches them.
+  void pollExternalSources(std::chrono::steady_clock::time_point until);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -75,6 +84,9 @@ class RunLoop {
   std::uint64_t nextSeq_ = 0;
   std::thread::id thread_;
   bool stopped_ = false;
+  // Written by post() while external sources exist, so a poll wakes for new work.
+  std::atomic<int> wakeFd_{-1};
+  std::vector<std::shared_ptr<ExternalEventSource>> sources_;
 };
 
 // The main dispatch queue: work for the main run loop.

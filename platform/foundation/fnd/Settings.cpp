@@ -34,6 +34,7 @@ constexpr Field kFields[] = {
     {"deep_link_host", "QUILLOR_DEEP_LINK_HOST", &Settings::deepLinkHost},
     {"book_mall_url", "QUILLOR_BOOK_MALL_URL", &Settings::bookMallURL},
     {"upload_url", "QUILLOR_UPLOAD_URL", &Settings::uploadURL},
+    {"bridge_hosts", "QUILLOR_BRIDGE_HOSTS", &Settings::bridgeHosts},
 };
 
 Settings parseFile(const std::string& path) {

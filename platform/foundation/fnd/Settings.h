@@ -29,6 +29,9 @@ struct Settings {
   // Where uploaded files go; empty: kDefaultUploadPath under the server address, so a run
   // against a local server needs no second override.
   std::string uploadURL;
+  // Hosts, comma-separated, whose pages may call the app through the web bridge; empty:
+  // the hosts of the server and book-mall addresses.
+  std::string bridgeHosts;
 
   // Loaded once: the file named by QUILLOR_SETTINGS_FILE (else the project's config file),
   // then each QUILLOR_* variable that is set replaces its field. Throws SettingsError when

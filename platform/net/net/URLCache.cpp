@@ -9,10 +9,10 @@ namespace net {
 namespace {
 
 // Seconds the response may be served from cache; nullopt when it may not be kept.
+std::string lowerCacheControl(const HttpResponse& response);
+
 std::optional<double> maxAgeOf(const HttpResponse& response) {
-  std::string control = response.header("Cache-Control");
-  std::transform(control.begin(), control.end(), control.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string control = lowerCacheControl(response);
   if (control.find("no-store") != std::string::npos || control.find("no-cache") != std::string::npos) {
     return std::nullopt;
   }
@@ -24,6 +24,13 @@ std::optional<double> maxAgeOf(const HttpResponse& response) {
   } catch (...) {
   }
   return std::nullopt;
+}
+
+std::string lowerCacheControl(const HttpResponse& response) {
+  std::string control = response.header("Cache-Control");
+  std::transform(control.begin(), control.end(), control.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return control;
 }
 
 std::size_t sizeOf(const HttpResponse& response) {
@@ -53,12 +60,31 @@ std::optional<HttpResponse> URLCache::cachedResponse(const std::string& url) con
 void URLCache::storeResponse(const std::string& url, const HttpResponse& response) {
   if (response.statusCode != 200 || !response.downloadedFile.empty()) return;
   auto maxAge = maxAgeOf(response);
+  if (!maxAge) return;
+  insert(url, response, fnd::Clock::current().now().count() + *maxAge);
+}
+
+std::optional<HttpResponse> URLCache::cachedResponseIgnoringAge(const std::string& url) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = entries_.find(url);
+  if (it == entries_.end()) return std::nullopt;
+  return it->second.response;
+}
+
+void URLCache::storePageResponse(const std::string& url, const HttpResponse& response) {
+  if (response.statusCode != 200 || !response.downloadedFile.empty()) return;
+  if (lowerCacheControl(response).find("no-store") != std::string::npos) return;
+  double now = fnd::Clock::current().now().count();
+  insert(url, response, now + maxAgeOf(response).value_or(0));
+}
+
+void URLCache::insert(const std::string& url, const HttpResponse& response, double expiresAt) {
   std::size_t size = sizeOf(response);
-  if (!maxAge || size > capacity_ / 4) return;
+  if (size > capacity_ / 4) return;
   std::lock_guard<std::mutex> lock(mutex_);
   removeLocked(url);
   while (bytes_ + size > capacity_ && !order_.empty()) removeLocked(order_.front());
-  entries_[url] = Entry{response, fnd::Clock::current().now().count() + *maxAge};
+  entries_[url] = Entry{response, expiresAt};
   order_.push_back(url);
   bytes_ += size;
 }

@@ -23,6 +23,13 @@ class URLCache {
   // Keeps a successful response when its headers allow; responses over a quarter of the
   // capacity are not kept. Oldest entries go first when full.
   void storeResponse(const std::string& url, const HttpResponse& response);
+
+  // Pages shown cache-first are kept until the purge, fresh or not: the stored response of
+  // `url` whatever its age.
+  std::optional<HttpResponse> cachedResponseIgnoringAge(const std::string& url) const;
+  // Keeps a successful page response even without "max-age" (never with "no-store"); it is
+  // fresh for cachedResponse() only as long as its own "max-age" says.
+  void storePageResponse(const std::string& url, const HttpResponse& response);
   void removeAllCachedResponses();
 
   std::size_t count() const;
@@ -34,6 +41,7 @@ class URLCache {
     double expiresAt;
   };
   void removeLocked(const std::string& url);
+  void insert(const std::string& url, const HttpResponse& response, double expiresAt);
 
   mutable std::mutex mutex_;
   std::size_t capacity_;

@@ -35,6 +35,31 @@ gfx::AffineTransform blend(const gfx::AffineTransform& a, const gfx::AffineTrans
   return compose({mix(da.sx, db.sx, t), mix(da.sy, db.sy, t), da.angle + delta * t,
                   mix(da.tx, db.tx, t), mix(da.ty, db.ty, t)});
 }
+
+gfx::Path blend(const gfx::Path& a, const gfx::Path& b, double t) {
+  const auto& from = a.elements();
+  const auto& to = b.elements();
+  if (from.size() != to.size()) return b;
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    if (from[i].type != to[i].type) return b;
+  }
+  auto at = [t](gfx::Point p, gfx::Point q) { return gfx::Point{mix(p.x, q.x, t), mix(p.y, q.y, t)}; };
+  gfx::Path out;
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    const auto& p = from[i].points;
+    const auto& q = to[i].points;
+    switch (from[i].type) {
+      case gfx::PathElement::Type::MoveTo: out.moveTo(at(p[0], q[0])); break;
+      case gfx::PathElement::Type::LineTo: out.lineTo(at(p[0], q[0])); break;
+      case gfx::PathElement::Type::QuadCurveTo: out.addQuadCurve(at(p[0], q[0]), at(p[1], q[1])); break;
+      case gfx::PathElement::Type::CurveTo:
+        out.addCurve(at(p[0], q[0]), at(p[1], q[1]), at(p[2], q[2]));
+        break;
+      case gfx::PathElement::Type::Close: out.close(); break;
+    }
+  }
+  return out;
+}
 }  // namespace
 
 AnimationValue interpolate(const AnimationValue& from, const AnimationValue& to, double t) {
@@ -77,6 +102,8 @@ AnimationValue addValues(const AnimationValue& a, const AnimationValue& b) {
           return gfx::Rect{f.x() + g.x(), f.y() + g.y(), f.width() + g.width(), f.height() + g.height()};
         } else if constexpr (std::is_same_v<T, gfx::Color>) {
           return gfx::Color{f.r + g.r, f.g + g.g, f.b + g.b, f.a + g.a};
+        } else if constexpr (std::is_same_v<T, gfx::Path>) {
+          return f;
         } else {
           return g.concat(f);
         }

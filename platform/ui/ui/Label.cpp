@@ -97,8 +97,9 @@ void Label::drawTextInRect(gfx::Context& context, const gfx::Rect& b) {
   auto text = displayedText();
   auto container = containerFor({b.width(), b.height()}, lines_);
   auto layout = gfx::TextLayout::make(text, container);
-  double h = std::min(layout->size().height, b.height());
-  layout->draw(context, {b.x(), b.y() + (b.height() - h) / 2});
+  // Centred even when its one line is taller than the bounds, so the overflow is cut from
+  // the top and the bottom alike, as on the phone, and a big font keeps its glyphs.
+  layout->draw(context, {b.x(), b.y() + (b.height() - layout->size().height) / 2});
 }
 
 std::vector<std::string> Label::dumpTexts() const {

@@ -7,6 +7,8 @@
 
 namespace ui {
 
+void ShapeLayer::setPath(gfx::Path p) { changeProperty(path_, p, "path"); }
+
 void ShapeLayer::setFillColor(gfx::Color c) { changeProperty(fillColor_, c, "fillColor"); }
 
 void ShapeLayer::setStrokeColor(gfx::Color c) { changeProperty(strokeColor_, c, "strokeColor"); }
@@ -18,7 +20,7 @@ void ShapeLayer::setStrokeStart(double s) { changeProperty(strokeStart_, s, "str
 void ShapeLayer::setStrokeEnd(double e) { changeProperty(strokeEnd_, e, "strokeEnd"); }
 
 bool ShapeLayer::hasImplicitAnimation(const std::string& key) const {
-  return key == "strokeStart" || key == "strokeEnd" || key == "lineWidth" || key == "fillColor" ||
+  return key == "path" || key == "strokeStart" || key == "strokeEnd" || key == "lineWidth" || key == "fillColor" ||
          key == "strokeColor" || Layer::hasImplicitAnimation(key);
 }
 
@@ -81,6 +83,7 @@ void ShapeLayer::drawContent(gfx::Context& context) const {
 }
 
 std::optional<AnimationValue> ShapeLayer::valueForKeyPath(const std::string& k) const {
+  if (k == "path") return path_;
   if (k == "strokeStart") return strokeStart_;
   if (k == "strokeEnd") return strokeEnd_;
   if (k == "lineWidth") return lineWidth_;
@@ -92,6 +95,7 @@ std::optional<AnimationValue> ShapeLayer::valueForKeyPath(const std::string& k) 
 bool ShapeLayer::setValueForKeyPath(const std::string& k, const AnimationValue& v) {
   const double* d = std::get_if<double>(&v);
   const gfx::Color* c = std::get_if<gfx::Color>(&v);
+  if (const gfx::Path* p = std::get_if<gfx::Path>(&v); k == "path" && p) return setPath(*p), true;
   if (k == "strokeStart" && d) return setStrokeStart(*d), true;
   if (k == "strokeEnd" && d) return setStrokeEnd(*d), true;
   if (k == "lineWidth" && d) return setLineWidth(*d), true;
@@ -102,19 +106,23 @@ bool ShapeLayer::setValueForKeyPath(const std::string& k, const AnimationValue& 
 
 std::shared_ptr<Layer> ShapeLayer::copyProperties() const {
   auto copy = std::make_shared<ShapeLayer>();
-  copyPropertiesInto(*copy);
-  copy->path_ = path_;
-  copy->fillColor_ = fillColor_;
-  copy->strokeColor_ = strokeColor_;
-  copy->lineWidth_ = lineWidth_;
-  copy->strokeStart_ = strokeStart_;
-  copy->strokeEnd_ = strokeEnd_;
-  copy->lineCap_ = lineCap_;
-  copy->lineJoin_ = lineJoin_;
-  copy->miterLimit_ = miterLimit_;
-  copy->fillRule_ = fillRule_;
-  copy->dash_ = dash_;
+  copyShapePropertiesInto(*copy);
   return copy;
+}
+
+void ShapeLayer::copyShapePropertiesInto(ShapeLayer& copy) const {
+  copyPropertiesInto(copy);
+  copy.path_ = path_;
+  copy.fillColor_ = fillColor_;
+  copy.strokeColor_ = strokeColor_;
+  copy.lineWidth_ = lineWidth_;
+  copy.strokeStart_ = strokeStart_;
+  copy.strokeEnd_ = strokeEnd_;
+  copy.lineCap_ = lineCap_;
+  copy.lineJoin_ = lineJoin_;
+  copy.miterLimit_ = miterLimit_;
+  copy.fillRule_ = fillRule_;
+  copy.dash_ = dash_;
 }
 
 }  // namespace ui

@@ -8,12 +8,12 @@
 namespace ui {
 
 // A layer that fills and strokes a path. Stroke start and end (0..1 of the path's length)
-// draw part of the stroke; when the layer stands alone they, the line width and the colours
-// animate implicitly.
+// draw part of the stroke; when the layer stands alone they, the path, the line width and
+// the colours animate implicitly.
 class ShapeLayer : public Layer {
  public:
   const gfx::Path& path() const { return path_; }
-  void setPath(gfx::Path p) { path_ = std::move(p); }
+  void setPath(gfx::Path p);
   // Clear means none.
   gfx::Color fillColor() const { return fillColor_; }
   void setFillColor(gfx::Color c);
@@ -46,6 +46,8 @@ class ShapeLayer : public Layer {
 
  protected:
   bool hasImplicitAnimation(const std::string& key) const override;
+  // Copies the base and shape properties into `copy` (used by copyProperties overrides).
+  void copyShapePropertiesInto(ShapeLayer& copy) const;
 
  private:
   gfx::Path path_;

@@ -88,6 +88,13 @@ void Transaction::setCompletionBlock(std::function<void()> block) {
   levels().back().group->completion = std::move(block);
 }
 
+void Transaction::withoutActions(const std::function<void()>& changes) {
+  begin();
+  setDisableActions(true);
+  if (changes) changes();
+  commit();
+}
+
 void Transaction::animationAdded(LayerAnimation& animation) {
   std::vector<std::shared_ptr<CompletionGroup>> groups;
   for (auto& level : levels()) {

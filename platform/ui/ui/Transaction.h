@@ -25,6 +25,8 @@ class Transaction {
   static std::optional<TimingFunction> animationTimingFunction();
   static void setAnimationTimingFunction(std::optional<TimingFunction> f);
   static void setCompletionBlock(std::function<void()> block);
+  // Runs the changes in a transaction of their own with actions disabled.
+  static void withoutActions(const std::function<void()>& changes);
 
   // The layer reports each animation it takes, so the open transactions can wait for it.
   static void animationAdded(LayerAnimation& animation);

@@ -434,4 +434,10 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
   recognizers_.erase(it);
 }
 
+std::vector<TextBox> View::dumpTextBoxes() const {
+  std::vector<TextBox> boxes;
+  for (auto& text : dumpTexts()) boxes.push_back(TextBox{std::move(text), bounds()});
+  return boxes;
+}
+
 }  // namespace ui

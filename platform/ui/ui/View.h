@@ -8,6 +8,7 @@
 #include "gfx/Color.h"
 #include "gfx/Geometry.h"
 #include "ui/Responder.h"
+#include "ui/TextBox.h"
 
 namespace gfx {
 class Context;
@@ -179,6 +180,9 @@ class View : public Responder {
   // The class name shown by the view-tree dump, and the texts it lists.
   virtual std::string className() const { return "View"; }
   virtual std::vector<std::string> dumpTexts() const { return {}; }
+  // The texts with where they show, so a tap by text lands on the text itself; by default
+  // each text of dumpTexts() over the whole bounds.
+  virtual std::vector<TextBox> dumpTextBoxes() const;
 
   // The phone's view animations count the views they move; see ViewAnimation.
   void beginBlockingAnimation() { ++blockingAnimations_; }

@@ -1,0 +1,282 @@
+#include "features/web/QLBaseWebViewVC.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fnd-testing/TemporaryHome.h"
+#include "fnd/RunLoop.h"
+#include "fnd/Settings.h"
+#include "kit/QLNavigationController.h"
+#include "kit/SimButton.h"
+#include "net/LocalTestServer.h"
+#include "ui/Application.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Button.h"
+#include "ui/Label.h"
+#include "ui/NavigationItem.h"
+#include "ui/Screen.h"
+#include "ui/Window.h"
+#include "webview/WebView.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The escaping of the pages' encodeURIComponent, to build batches as a page does.
+std::string bridgeTestEscape(const std::string& text) {
+  static const std::string kept = "-_.!~*'()";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || kept.find(static_cast<char>(c)) != std::string::npos) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// A batch as the service's pages write it: each call escaped, listed, the list escaped.
+std::string bridgeTestBatch(const std::vector<std::string>& calls, bool escapeItems = true) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    list += (i ? ",'" : "'") + (escapeItems ? bridgeTestEscape(calls[i]) : calls[i]) + "'";
+  }
+  return "hybird://method/cmdQueue?cmdQueue=" + bridgeTestEscape(list + "]");
+}
+
+std::string bridgeTestOpen(const std::string& url) {
+  return "hybird://method/openBrowser?url=" + bridgeTestEscape(url);
+}
+
+// Every bridge call as "method {k=v,...}" ("nil" without parameters).
+class BridgeRecordingPage : public QLBaseWebViewVC {
+ public:
+  using QLBaseWebViewVC::QLBaseWebViewVC;
+  void onCallMethod(const std::string& method, const QLBridgeParams& params) override {
+    std::string line = method + " ";
+    if (!params) {
+      line += "nil";
+    } else {
+      line += "{";
+      for (const auto& [key, value] : *params) line += (line.back() == '{' ? "" : ",") + key + "=" + value;
+      line += "}";
+    }
+    calls.push_back(line);
+    QLBaseWebViewVC::onCallMethod(method, params);
+  }
+  std::vector<std::string> calls;
+};
+
+class QLBaseWebViewVCTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    fnd::Settings settings = fnd::Settings::shared();
+    settings.bridgeHosts = "127.0.0.1";
+    fnd::Settings::override(settings);
+  }
+  std::vector<std::string> openedSince(std::size_t before) {
+    const auto& all = ui::Application::shared().openedURLs();
+    return std::vector<std::string>(all.begin() + static_cast<long>(before), all.end());
+  }
+
+  qltest::TemporaryHome home_;
+};
+
+TEST_F(QLBaseWebViewVCTest, BridgeRequestsReachTheDispatchAsTheirQueryStands) {
+  struct Case {
+    const char* name;
+    std::string url;
+    std::vector<std::string> calls;
+    std::vector<std::string> opened;
+  };
+  const std::string nested8 = [] {
+    std::string url = bridgeTestOpen("https://a.test/8");
+    for (int i = 0; i < 8; ++i) url = bridgeTestBatch({url});
+    return url;
+  }();
+  const std::vector<Case> cases = {
+      {"no question mark", "hybird://method/openBrowser", {"openBrowser nil"}, {}},
+      {"question mark alone", "hybird://method/openBrowser?", {"openBrowser {}"}, {}},
+      {"plus and escaped blank", "hybird://method/openBrowser?url=https%3A%2F%2Fa.test%2Fa+b&t=x%20y",
+       {"openBrowser {t=x%20y,url=https%3A%2F%2Fa.test%2Fa+b}"}, {"https://a.test/a+b"}},
+      {"two equals signs", "hybird://method/m?k=a=b", {"m {k=a}"}, {}},
+      {"a key twice", "hybird://method/m?k=1&k=2", {"m {k=2}"}, {}},
+      {"pairs without equals", "hybird://method/m?a&k=1&&", {"m {k=1}"}, {}},
+      {"batch of escaped calls", bridgeTestBatch({bridgeTestOpen("https://a.test/1"), bridgeTestOpen("https://a.test/2")}),
+       {"openBrowser {url=https%3A%2F%2Fa.test%2F1}", "openBrowser {url=https%3A%2F%2Fa.test%2F2}"},
+       {"https://a.test/1", "https://a.test/2"}},
+      {"batch of plain calls", bridgeTestBatch({bridgeTestOpen("https://a.test/3")}, false),
+       {"openBrowser {url=https%3A%2F%2Fa.test%2F3}"}, {"https://a.test/3"}},
+      {"nested batch", bridgeTestBatch({bridgeTestBatch({bridgeTestOpen("https://a.test/4")}), bridgeTestOpen("https://a.test/5")}),
+       {"openBrowser {url=https%3A%2F%2Fa.test%2F4}", "openBrowser {url=https%3A%2F%2Fa.test%2F5}"},
+       {"https://a.test/4", "https://a.test/5"}},
+      {"eight batches deep", nested8, {"openBrowser {url=https%3A%2F%2Fa.test%2F8}"}, {"https://a.test/8"}},
+      {"nine batches deep", bridgeTestBatch({nested8}), {}, {}},
+      {"non-bridge item", bridgeTestBatch({"https://a.test/6"}), {}, {}},
+      {"script address", bridgeTestOpen("javascript:alert(1)"), {"openBrowser {url=javascript%3Aalert(1)}"}, {}},
+      {"app link", bridgeTestOpen("quillor://link/x"), {"openBrowser {url=quillor%3A%2F%2Flink%2Fx}"}, {}},
+      {"unknown method", "hybird://method/nothing?x=1", {"nothing {x=1}"}, {}},
+  };
+  auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1/");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page->calls.clear();
+    const std::size_t before = ui::Application::shared().openedURLs().size();
+    EXPECT_FALSE(page->handlerRequest(c.url));
+    EXPECT_EQ(page->calls, c.calls);
+    EXPECT_EQ(openedSince(before), c.opened);
+  }
+  page->calls.clear();
+  EXPECT_TRUE(page->handlerRequest("https://a.test/page"));
+  EXPECT_TRUE(page->calls.empty());
+}
+
+TEST_F(QLBaseWebViewVCTest, ScriptCallsQuoteTheFirstParameterSinglyAndDropLineBreaks) {
+  struct Case {
+    std::vector<std::string> params;
+    const char* script;
+  };
+  const Case cases[] = {
+      {{"x", "y", "z"}, "show('x',\"y\",\"z\");"},
+      {{}, "show();"},
+      {{"a\nb\r\nc\rd"}, "show('abcd');"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QLCacheWebViewVC::getJsContent("show", c.params), c.script);
+}
+
+// Pages of a loopback site, with the bridge's links and scripts.
+class QLBaseWebViewVCPageTest : public QLBaseWebViewVCTest {
+ protected:
+  void SetUp() override {
+    QLBaseWebViewVCTest::SetUp();
+    site_.server().Get("/bridge", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(
+          "<html><body><a id='open' href='hybird://method/openBrowser?url=https%3A%2F%2Fa.test%2Flink'>开</a>"
+          "</body></html>",
+          "text/html; charset=utf-8");
+    });
+    site_.start();
+  }
+  std::shared_ptr<BridgeRecordingPage> open(const std::string& url) {
+    auto page = std::make_shared<BridgeRecordingPage>(url);
+    page->view()->setFrame(gfx::Rect(0, 0, 375, 600));
+    EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->isFinish(); }, 10s));
+    return page;
+  }
+  // Asks the page to request a bridge URL, then lets the loop turn until it is handled or
+  // refused (the engine decides within a few turns).
+  void request(BridgeRecordingPage& page, const std::string& how, std::size_t expectedCalls) {
+    page.webView()->stringByEvaluatingJavaScript(how);
+    fnd::RunLoop::main().runUntil([&] { return page.calls.size() >= expectedCalls; }, expectedCalls ? 5s : 1s);
+  }
+
+  net::LocalTestServer site_;
+};
+
+TEST_F(QLBaseWebViewVCPageTest, OnlyAListedHostsPageReachesTheBridge) {
+  const std::size_t before = ui::Application::shared().openedURLs().size();
+  auto listed = open(site_.url("/bridge"));
+  request(*listed, "document.getElementById('open').click()", 1);
+  request(*listed, "location.href='" + bridgeTestOpen("https://a.test/script") + "'", 2);
+  EXPECT_EQ(listed->calls, (std::vector<std::string>{"openBrowser {url=https%3A%2F%2Fa.test%2Flink}",
+                                                     "openBrowser {url=https%3A%2F%2Fa.test%2Fscript}"}));
+  EXPECT_EQ(openedSince(before), (std::vector<std::string>{"https://a.test/link", "https://a.test/script"}));
+
+  // The same page from a host not listed, and as a string under a listed address.
+  auto unlisted = open("http://localhost:" + std::to_string(site_.port()) + "/bridge");
+  request(*unlisted, "document.getElementById('open').click()", 0);
+  EXPECT_TRUE(unlisted->calls.empty());
+  unlisted->webView()->loadHTMLString("<a id='open' href='" + bridgeTestOpen("https://a.test/s") + "'>开</a>",
+                                      site_.url("/"));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !unlisted->webView()->isLoading() && unlisted->webView()->isShowingHTMLString(); }, 5s));
+  request(*unlisted, "document.getElementById('open').click()", 0);
+  EXPECT_TRUE(unlisted->calls.empty());
+
+  // A link that left the listed page for an unlisted one.
+  listed->webView()->stringByEvaluatingJavaScript("location.href='http://localhost:" + std::to_string(site_.port()) + "/bridge'");
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] {
+    return listed->webView()->request().url.rfind("http://localhost", 0) == 0 && !listed->webView()->isLoading();
+  }, 5s));
+  request(*listed, "document.getElementById('open').click()", 3);
+  EXPECT_EQ(listed->calls.size(), 2u);
+  EXPECT_EQ(openedSince(before).size(), 2u);
+}
+
+TEST_F(QLBaseWebViewVCPageTest, ScriptsWaitForTheFirstFinishedLoad) {
+  auto page = std::make_shared<BridgeRecordingPage>(site_.url("/bridge"));
+  page->runJs("window.early = 1");
+  EXPECT_EQ(page->jsContent(), "window.early = 1");
+  page->view()->setFrame(gfx::Rect(0, 0, 375, 600));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->isFinish(); }, 10s));
+  EXPECT_EQ(page->webView()->stringByEvaluatingJavaScript("String(window.early)"), "undefined");
+  page->runJs("window.late = 2");
+  EXPECT_EQ(page->jsContent(), "window.late = 2");
+  EXPECT_EQ(page->webView()->stringByEvaluatingJavaScript("String(window.late)"), "2");
+}
+
+TEST_F(QLBaseWebViewVCPageTest, RefreshAppearsAfterAFailedFirstLoadAndGoesWithTheNextStart) {
+  // A port that refuses until a server takes it: bound once to find it free, then closed.
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  const int port = ntohs(address.sin_port);
+  auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1:" + std::to_string(port) + "/up");
+  page->view()->setFrame(gfx::Rect(0, 0, 375, 600));
+  auto refreshItem = [&] { return page->navigationItem()->rightBarButtonItem(); };
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return refreshItem() != nullptr; }, 10s));
+  auto button = std::dynamic_pointer_cast<ui::Button>(refreshItem()->customView());
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->titleLabel()->text(), "刷新");
+
+  httplib::Server up;
+  up.Get("/up", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<p>上线了</p>", "text/html; charset=utf-8");
+  });
+  ASSERT_TRUE(up.bind_to_port("127.0.0.1", port));
+  std::thread serving([&] { up.listen_after_bind(); });
+  page->doRefresh();
+  EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->isFinish(); }, 10s));
+  EXPECT_EQ(refreshItem(), nullptr);
+  up.stop();
+  serving.join();
+}
+
+TEST_F(QLBaseWebViewVCTest, TheBackItemOfALoneScreenDismissesItsStack) {
+  auto& clock = fnd::useManualClock();
+  auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  auto host = std::make_shared<ui::ViewController>();
+  window->setRootViewController(host);
+  window->makeKeyAndVisible();
+  auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1:9/");
+  auto stack = std::make_shared<QLNavigationController>(page);
+  host->presentViewController(stack, false);
+  clock.advance(1s);
+  ASSERT_EQ(host->presentedViewController(), stack);
+  auto back = page->navigationItem()->leftBarButtonItem();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->customView().get(), static_cast<ui::View*>(page->backButton().get()));
+  page->didClickBackButton();
+  clock.advance(1s);
+  EXPECT_EQ(host->presentedViewController(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "features/web/QLCacheWebViewVC.h"
+
+#include <algorithm>
+
+#include "core/util/BarButtonItem+SimCategory.h"
+#include "core/util/QLBaseViewController.h"
+#include "fnd/Log.h"
+#include "fnd/Settings.h"
+#include "fnd/Url.h"
+#include "gfx/Color.h"
+#include "kit/SimButton.h"
+#include "ui/Button.h"
+#include "ui/BarButtonItem.h"
+#include "ui/Label.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+
+namespace {
+
+constexpr const char* kRefreshText = "刷新";
+
+std::string hostOf(const std::string& url) {
+  auto parsed = fnd::Url::parse(url);
+  return parsed ? parsed->host() : std::string();
+}
+
+std::vector<std::string> splitText(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  for (;;) {
+    auto at = text.find(separator, start);
+    pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return pieces;
+    start = at + 1;
+  }
+}
+
+void removeAll(std::string& text, const std::string& what) {
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+}
+
+}  // namespace
+
+void QLCacheWebViewVC::viewDidLoad() {
+  webpage::WebPageController::viewDidLoad();
+  auto navigation = navigationController();
+  if (navigation && !navigation->viewControllers().empty()) {
+    navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(backButton()));
+  }
+  setTitle(titleStr_);
+  setLoadingBarTintColor(gfx::Color::rgb(116, 184, 44));
+  setNavigationButtonsHidden(true);
+  setShowsURLWhileLoading(false);
+  setShowsPageTitles(false);
+  setCachePolicy(webview::CachePolicy::ReturnCacheDataElseLoad);
+  isFinish_ = false;
+  std::weak_ptr<QLCacheWebViewVC> weak = std::static_pointer_cast<QLCacheWebViewVC>(shared_from_this());
+  setShouldStartLoadHandler([weak](const webview::WebRequest& request, webview::NavigationType type) {
+    auto self = weak.lock();
+    return self ? self->shouldStartLoadWithRequest(request, type) : false;
+  });
+}
+
+const std::shared_ptr<SimButton>& QLCacheWebViewVC::backButton() {
+  if (!backButton_) {
+    std::weak_ptr<QLCacheWebViewVC> weak = std::static_pointer_cast<QLCacheWebViewVC>(shared_from_this());
+    backButton_ = ql_navigationBackButton([weak] {
+      if (auto self = weak.lock()) self->didClickBackButton();
+    });
+  }
+  return backButton_;
+}
+
+void QLCacheWebViewVC::didClickBackButton() {
+  auto navigation = navigationController();
+  if (!navigation || navigation->viewControllers().size() < 2) {
+    dismissViewController(true);
+    return;
+  }
+  navigation->popViewController(true);
+}
+
+void QLCacheWebViewVC::doRefresh() { reload(); }
+
+void QLCacheWebViewVC::webViewDidStartLoad(webview::WebView& view) {
+  webpage::WebPageController::webViewDidStartLoad(view);
+  navigationItem()->setRightBarButtonItem(nullptr);
+}
+
+void QLCacheWebViewVC::webViewDidFinishLoad(webview::WebView& view) {
+  webpage::WebPageController::webViewDidFinishLoad(view);
+  isFinish_ = true;
+  auto item = navigationItem()->rightBarButtonItem();
+  auto button = item ? std::dynamic_pointer_cast<ui::Button>(item->customView()) : nullptr;
+  if (button && button->titleLabel()->text() == kRefreshText) navigationItem()->setRightBarButtonItem(nullptr);
+}
+
+void QLCacheWebViewVC::webViewDidFailLoad(webview::WebView& view, const fnd::Error& error) {
+  webpage::WebPageController::webViewDidFailLoad(view, error);
+  if (isFinish_ || navigationItem()->rightBarButtonItem()) return;
+  std::weak_ptr<QLCacheWebViewVC> weak = std::static_pointer_cast<QLCacheWebViewVC>(shared_from_this());
+  navigationItem()->setRightBarButtonItem(itemWithText(kRefreshText, [weak] {
+    if (auto self = weak.lock()) self->doRefresh();
+  }));
+}
+
+std::vector<std::string> QLCacheWebViewVC::bridgeHosts() {
+  const auto& settings = fnd::Settings::shared();
+  std::vector<std::string> hosts;
+  if (!settings.bridgeHosts.empty()) {
+    for (auto& host : splitText(settings.bridgeHosts, ',')) {
+      if (!host.empty()) hosts.push_back(host);
+    }
+    return hosts;
+  }
+  for (const auto& url : {settings.serverURL, settings.bookMallURL}) {
+    if (auto host = hostOf(url); !host.empty()) hosts.push_back(host);
+  }
+  return hosts;
+}
+
+bool QLCacheWebViewVC::mayUseBridge(const webview::WebRequest& request) {
+  if (webView()->isShowingHTMLString()) return false;
+  auto page = fnd::Url::parse(request.mainDocumentURL);
+  if (!page || (page->scheme() != "http" && page->scheme() != "https")) return false;
+  auto hosts = bridgeHosts();
+  return std::find(hosts.begin(), hosts.end(), page->host()) != hosts.end();
+}
+
+bool QLCacheWebViewVC::shouldStartLoadWithRequest(const webview::WebRequest& request, webview::NavigationType) {
+  if (request.url.rfind(kBridgePrefix, 0) == 0 && !mayUseBridge(request)) {
+    fnd::log("web: a bridge request from a page the app does not trust was refused");
+    return false;
+  }
+  return handlerRequest(request.url);
+}
+
+bool QLCacheWebViewVC::handlerRequest(const std::string& url) { return handleBridgeRequest(url, 0); }
+
+bool QLCacheWebViewVC::handleBridgeRequest(const std::string& url, int depth) {
+  if (url.rfind(kBridgePrefix, 0) != 0) return true;
+  std::string rest = url;
+  removeAll(rest, kBridgePrefix);
+  auto question = rest.find('?');
+  if (question == std::string::npos) {
+    if (!interceptCallMethod(rest, std::nullopt)) onCallMethod(rest, std::nullopt);
+    return false;
+  }
+  std::string name = rest.substr(0, question);
+  std::string query = rest.substr(question + 1);
+  std::map<std::string, std::string> params;
+  if (!query.empty()) {
+    for (const auto& pair : splitText(query, '&')) {
+      auto parts = splitText(pair, '=');
+      // A pair without "=" says nothing; pages never send one.
+      if (parts.size() < 2) continue;
+      params[parts[0]] = parts[1];
+    }
+  }
+  if (name != "cmdQueue") {
+    if (!interceptCallMethod(name, params)) onCallMethod(name, params);
+    return false;
+  }
+  if (depth >= kMaxBatchDepth) {
+    fnd::log("web: a batch nested too deep was dropped");
+    return false;
+  }
+  auto list = fnd::percentDecode(params["cmdQueue"]);
+  if (!list) return false;
+  for (const char* mark : {"[", "]", "'"}) removeAll(*list, mark);
+  for (auto item : splitText(*list, ',')) {
+    // Items of a batch are escaped once more than the batch itself.
+    if (item.rfind(kBridgePrefix, 0) != 0) {
+      auto decoded = fnd::percentDecode(item);
+      if (!decoded) continue;
+      item = *decoded;
+    }
+    handleBridgeRequest(item, depth + 1);
+  }
+  return false;
+}
+
+bool QLCacheWebViewVC::interceptCallMethod(const std::string&, const QLBridgeParams&) { return false; }
+
+void QLCacheWebViewVC::onCallMethod(const std::string&, const QLBridgeParams&) {}
+
+std::string QLCacheWebViewVC::getJsContent(const std::string& function, const std::vector<std::string>& params) {
+  std::string script = function + "(";
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    if (i == 0) {
+      script += "'" + formatHtml(params[i]) + "'";
+    } else {
+      script += ",\"" + formatHtml(params[i]) + "\"";
+    }
+  }
+  return script + ");";
+}
+
+void QLCacheWebViewVC::runJs(const std::string& script) {
+  jsContent_ = script;
+  if (!script.empty() && isFinish_) webView()->stringByEvaluatingJavaScript(script);
+}
+
+std::string QLCacheWebViewVC::formatHtml(const std::string& text) {
+  std::string out = text;
+  removeAll(out, "\n");
+  removeAll(out, "\r\n");
+  removeAll(out, "\r");
+  return out;
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/util/QLNamedScreen.h"
+#include "webpage/WebPageController.h"
+
+class SimButton;
+
+// Parameters of a bridge call: absent when the request had no "?", else the pairs of its
+// query with their escapes kept.
+using QLBridgeParams = std::optional<std::map<std::string, std::string>>;
+
+// The base of the app's web pages: the app's back item, a "刷新" item after a failed first
+// load, pages shown from the cache when kept, and the bridge through which a page asks the
+// app to act by requesting "hybird://method/NAME?k=v&..." and the app calls the page's
+// functions by script.
+//
+// The bridge answers only a page the app trusts: while the view's top-level page is http(s)
+// on a host of the bridge setting and did not come from a string. Any other bridge request
+// is refused and does nothing, so a page reached by a link cannot drive the app.
+class QLCacheWebViewVC : public webpage::WebPageController, public QLNamedScreen {
+ public:
+  using webpage::WebPageController::WebPageController;
+
+  static constexpr const char* kBridgePrefix = "hybird://method/";
+  // How deep batches may nest: deeper ones would only exhaust the stack.
+  static constexpr int kMaxBatchDepth = 8;
+
+  const std::string& titleStr() const { return titleStr_; }
+  void setTitleStr(std::string title) { titleStr_ = std::move(title); }
+  const std::string& jsContent() const { return jsContent_; }
+  bool isFinish() const { return isFinish_; }
+
+  void viewDidLoad() override;
+  const std::shared_ptr<SimButton>& backButton();
+  void didClickBackButton();
+  void doRefresh();
+
+  void webViewDidStartLoad(webview::WebView& view) override;
+  void webViewDidFinishLoad(webview::WebView& view) override;
+  void webViewDidFailLoad(webview::WebView& view, const fnd::Error& error) override;
+
+  bool shouldStartLoadWithRequest(const webview::WebRequest& request, webview::NavigationType type);
+  // True: load `url`; false: it was a bridge request, handled here and not loaded.
+  bool handlerRequest(const std::string& url);
+  // Lets a subclass take a call before onCallMethod; this class takes none.
+  virtual bool interceptCallMethod(const std::string& method, const QLBridgeParams& params);
+  virtual void onCallMethod(const std::string& method, const QLBridgeParams& params);
+
+  // "name('p1',\"p2\",...);" with each parameter's line breaks removed; "name();" without.
+  static std::string getJsContent(const std::string& function, const std::vector<std::string>& params);
+  // Keeps the script; runs it in the page once a page has finished loading.
+  void runJs(const std::string& script);
+  static std::string formatHtml(const std::string& text);
+
+  // The hosts whose pages may use the bridge (the setting, else the server's and the book
+  // mall's hosts).
+  static std::vector<std::string> bridgeHosts();
+
+  std::string className() const override { return "QLCacheWebViewVC"; }
+
+ private:
+  bool handleBridgeRequest(const std::string& url, int depth);
+  bool mayUseBridge(const webview::WebRequest& request);
+
+  std::string titleStr_;
+  std::string jsContent_;
+  bool isFinish_ = false;
+  std::shared_ptr<SimButton> backButton_;
+};

@@ -1,0 +1,582 @@
+#include "webview/WebPage.h"
+
+#include <cairo.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <nlohmann/json.hpp>
+
+#include "fnd/Paths.h"
+#include "gfx/Image.h"
+#include "net/HttpRequest.h"
+#include "net/NetError.h"
+#include "net/Transport.h"
+#include "net/URLCache.h"
+#include "ui/Layer.h"
+#include "ui/Screen.h"
+#include "webview/WebEngine.h"
+#include "webview/WebView.h"
+
+namespace webview {
+namespace {
+
+constexpr double kEvaluationLimitSeconds = 5;
+// The phone's error for a load its web view will not show (a download).
+constexpr const char* kFrameLoadErrorDomain = "WebKitErrorDomain";
+constexpr long kFrameLoadInterrupted = 102;
+
+// Every visible text node with its client rectangle (CSS pixels are points here), and the
+// page's scrollable size.
+constexpr const char* kPageFactsScript = R"JS((function () {
+  var texts = [];
+  var root = document.body || document.documentElement;
+  if (root) {
+    var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    var node;
+    while ((node = walker.nextNode())) {
+      var text = node.nodeValue.replace(/\s+/g, ' ').trim();
+      var parent = node.parentElement;
+      if (!text || !parent) continue;
+      var tag = parent.tagName;
+      if (tag === 'SCRIPT' || tag === 'STYLE' || tag === 'NOSCRIPT' || tag === 'TITLE') continue;
+      var style = getComputedStyle(parent);
+      if (style.visibility === 'hidden' || style.display === 'none' || style.opacity === '0') continue;
+      var range = document.createRange();
+      range.selectNodeContents(node);
+      var r = range.getBoundingClientRect();
+      if (r.width <= 0 || r.height <= 0) continue;
+      if (r.bottom <= 0 || r.right <= 0 || r.top >= innerHeight || r.left >= innerWidth) continue;
+      texts.push([text, r.left, r.top, r.width, r.height]);
+    }
+  }
+  var s = document.scrollingElement || document.documentElement;
+  return JSON.stringify({texts: texts, width: s ? s.scrollWidth : 0, height: s ? s.scrollHeight : 0,
+                         x: scrollX, y: scrollY});
+})())JS";
+
+std::string schemeOf(const std::string& url) {
+  auto colon = url.find(':');
+  if (colon == std::string::npos) return {};
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme;
+}
+
+bool isWebScheme(const std::string& url) {
+  auto scheme = schemeOf(url);
+  return scheme == "http" || scheme == "https";
+}
+
+// What may reach the engine as a navigation of its own: web pages and empty frames.
+bool reachesEngine(const std::string& url) {
+  return isWebScheme(url) || url == "about:blank" || url == "about:srcdoc";
+}
+
+// A string page may see files only in the app's own cache folder.
+bool isCacheFolderURL(const std::string& url) {
+  std::string prefix = "file://" + fnd::Paths::caches().string() + "/";
+  return url.compare(0, prefix.size(), prefix) == 0 && url.find("/../") == std::string::npos;
+}
+
+NavigationType navigationTypeOf(WebKitNavigationType type) {
+  switch (type) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return NavigationType::LinkClicked;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED: return NavigationType::FormSubmitted;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return NavigationType::BackForward;
+    case WEBKIT_NAVIGATION_TYPE_RELOAD: return NavigationType::Reload;
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return NavigationType::FormResubmitted;
+    default: return NavigationType::Other;
+  }
+}
+
+fnd::Error netErrorOf(const GError* error, const std::string& url) {
+  if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED) {
+    return net::makeNetError(net::kErrorCancelled, url);
+  }
+  if ((error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL) ||
+      (error->domain == WEBKIT_POLICY_ERROR && error->code == WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI)) {
+    return net::makeNetError(net::kErrorUnsupportedURL, url);
+  }
+  if (error->domain == G_IO_ERROR) {
+    switch (error->code) {
+      case G_IO_ERROR_TIMED_OUT: return net::makeNetError(net::kErrorTimedOut, url);
+      case G_IO_ERROR_CONNECTION_REFUSED:
+      case G_IO_ERROR_HOST_UNREACHABLE:
+      case G_IO_ERROR_NETWORK_UNREACHABLE: return net::makeNetError(net::kErrorCannotConnectToHost, url);
+      default: break;
+    }
+  }
+  if (error->domain == G_RESOLVER_ERROR) return net::makeNetError(net::kErrorCannotFindHost, url);
+  if (error->domain == G_TLS_ERROR) return net::makeNetError(net::kErrorSecureConnectionFailed, url);
+  return net::makeNetError(net::kErrorUnknown, url, error->message ? error->message : "");
+}
+
+// Hands a callback of the engine the page, while it lives.
+struct PageRef {
+  std::weak_ptr<int> life;
+  WebPage* page;
+  WebPage* get() const { return life.expired() ? nullptr : page; }
+};
+
+std::shared_ptr<const gfx::Image> imageOf(cairo_surface_t* surface, double scale) {
+  if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+  cairo_surface_flush(surface);
+  int width = cairo_image_surface_get_width(surface);
+  int height = cairo_image_surface_get_height(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  if (width <= 0 || height <= 0 || !data) return nullptr;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(&pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)], data + y * stride,
+                static_cast<std::size_t>(width) * 4);
+  }
+  return gfx::Image::fromPixels(width, height, scale, std::move(pixels));
+}
+
+}  // namespace
+
+template <class F>
+void WebPage::post(F work) {
+  fnd::mainQueue().async([life = std::weak_ptr<int>(life_), work = std::move(work)]() mutable {
+    if (!life.expired()) work();
+  });
+}
+
+WebPage::WebPage(WebView& view) : view_(view) {
+  WebEngine* engine = WebEngine::shared();
+  if (!engine) return;
+  engine->viewCreated();
+  pageScale_ = ui::Screen::main().scale();
+  web_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(engine->context()));
+  WebKitSettings* settings = webkit_web_view_get_settings(web_);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_smooth_scrolling(settings, FALSE);
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  GdkRGBA clear{0, 0, 0, 0};
+  webkit_web_view_set_background_color(web_, &clear);
+  webkit_web_view_set_zoom_level(web_, pageScale_);
+
+  g_signal_connect(web_, "decide-policy",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer p) -> gboolean {
+                     return static_cast<WebPage*>(p)->decidePolicy(d, t);
+                   }),
+                   this);
+  g_signal_connect(web_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer p) {
+                     static_cast<WebPage*>(p)->loadChanged(e);
+                   }),
+                   this);
+  g_signal_connect(web_, "load-failed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer p) -> gboolean {
+                     return static_cast<WebPage*>(p)->loadFailed(uri ? uri : "", error);
+                   }),
+                   this);
+  g_signal_connect(web_, "load-failed-with-tls-errors",
+                   G_CALLBACK(+[](WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer p) -> gboolean {
+                     return static_cast<WebPage*>(p)->loadFailedWithTLSErrors(uri ? uri : "");
+                   }),
+                   this);
+  // window.open and target="_blank" make no new view.
+  g_signal_connect(web_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
+                     return nullptr;
+                   }),
+                   nullptr);
+
+  window_ = gtk_offscreen_window_new();
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_));
+  gtk_widget_show_all(window_);
+}
+
+WebPage::~WebPage() {
+  if (!web_) return;
+  if (fetch_) static_cast<net::Transport::Task*>(fetch_.get())->cancel();
+  if (timeOut_) timeOut_->cancel();
+  g_signal_handlers_disconnect_by_data(web_, this);
+  webkit_web_view_stop_loading(web_);
+  gtk_widget_destroy(window_);
+  WebEngine::shared()->viewDestroyed();
+}
+
+void WebPage::resize(double width, double height) {
+  if (!web_) return;
+  int w = std::max(1, static_cast<int>(std::ceil(width * pageScale_)));
+  int h = std::max(1, static_cast<int>(std::ceil(height * pageScale_)));
+  gtk_widget_set_size_request(GTK_WIDGET(web_), w, h);
+  gtk_window_resize(GTK_WINDOW(window_), w, h);
+  scheduleRefresh();
+}
+
+void WebPage::load(const WebRequest& request, NavigationType type) {
+  post([this, request, type] { startTopLevel(request, type); });
+}
+
+void WebPage::startTopLevel(WebRequest request, NavigationType type) {
+  request.mainDocumentURL = request.url;
+  if (auto delegate = view_.delegate(); delegate && !delegate->webViewShouldStartLoad(view_, request, type)) return;
+  if (!web_) {
+    failTopLevel(net::makeNetError(net::kErrorUnknown, request.url, "no display for web pages"));
+    return;
+  }
+  loadedFromString_ = false;
+  if (!reachesEngine(request.url)) {
+    failTopLevel(net::makeNetError(net::kErrorUnsupportedURL, request.url));
+    return;
+  }
+  if (request.cachePolicy == CachePolicy::ReturnCacheDataElseLoad && isWebScheme(request.url)) {
+    fetchCacheFirst(request);
+    return;
+  }
+  approve(request.url);
+  webkit_web_view_load_uri(web_, request.url.c_str());
+  armTimeOut(request.timeout);
+}
+
+void WebPage::fetchCacheFirst(const WebRequest& request) {
+  if (auto kept = net::URLCache::shared().cachedResponseIgnoringAge(request.url)) {
+    loadFetched(kept->url.empty() ? request.url : kept->url, kept->body, kept->mimeType());
+    return;
+  }
+  if (fetch_) static_cast<net::Transport::Task*>(fetch_.get())->cancel();
+  // The engine's own start comes only when the fetched page is handed to it.
+  loading_ = true;
+  failed_ = false;
+  startReported_ = true;
+  view_.delegate() ? view_.delegate()->webViewDidStartLoad(view_) : void();
+  net::HttpRequest get;
+  get.url = request.url;
+  get.timeout = request.timeout;
+  unsigned generation = ++generation_;
+  net::Transport::Handlers handlers;
+  handlers.completion = [life = std::weak_ptr<int>(life_), this, generation, url = request.url](
+                            net::HttpResponse response, fnd::OptionalError error) {
+    fnd::mainQueue().async([life, this, generation, url, response = std::move(response), error = std::move(error)] {
+      if (life.expired() || generation != generation_) return;
+      fetch_.reset();
+      if (error) {
+        loading_ = false;
+        startReported_ = false;
+        failTopLevel(*error);
+        return;
+      }
+      net::URLCache::shared().storePageResponse(url, response);
+      loadFetched(response.url.empty() ? url : response.url, response.body, response.mimeType());
+    });
+  };
+  auto task = net::defaultTransport()->start(std::move(get), std::move(handlers));
+  fetch_ = std::shared_ptr<void>(task, task.get());
+}
+
+void WebPage::loadFetched(const std::string& baseURL, const std::string& body, const std::string& mimeType) {
+  approve(baseURL);
+  GBytes* bytes = g_bytes_new(body.data(), body.size());
+  webkit_web_view_load_bytes(web_, bytes, mimeType.empty() ? "text/html" : mimeType.c_str(), "UTF-8", baseURL.c_str());
+  g_bytes_unref(bytes);
+}
+
+void WebPage::loadHTML(const std::string& html, const std::string& baseURL) {
+  post([this, html, baseURL] {
+    WebRequest request;
+    request.url = baseURL.empty() ? "about:blank" : baseURL;
+    request.mainDocumentURL = request.url;
+    if (auto delegate = view_.delegate(); delegate && !delegate->webViewShouldStartLoad(view_, request, NavigationType::Other)) {
+      return;
+    }
+    if (!web_) return;
+    if (!baseURL.empty() && !isWebScheme(baseURL) && !isCacheFolderURL(baseURL)) {
+      failTopLevel(net::makeNetError(net::kErrorUnsupportedURL, baseURL));
+      return;
+    }
+    loadedFromString_ = true;
+    html_ = html;
+    htmlBaseURL_ = baseURL;
+    approve(request.url);
+    webkit_web_view_load_html(web_, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
+  });
+}
+
+void WebPage::reload() {
+  post([this] {
+    if (!web_) return;
+    if (loadedFromString_) {
+      WebRequest request;
+      request.url = htmlBaseURL_.empty() ? "about:blank" : htmlBaseURL_;
+      request.mainDocumentURL = request.url;
+      if (auto d = view_.delegate(); d && !d->webViewShouldStartLoad(view_, request, NavigationType::Reload)) return;
+      approve(request.url);
+      webkit_web_view_load_html(web_, html_.c_str(), htmlBaseURL_.empty() ? nullptr : htmlBaseURL_.c_str());
+      return;
+    }
+    WebRequest request = view_.request();
+    if (!committedURL_.empty()) request.url = committedURL_;
+    if (request.url.empty()) return;
+    startTopLevel(request, NavigationType::Reload);
+  });
+}
+
+void WebPage::stop() {
+  if (!web_) return;
+  if (fetch_) {
+    static_cast<net::Transport::Task*>(fetch_.get())->cancel();
+    fetch_.reset();
+    ++generation_;
+    if (loading_) {
+      loading_ = false;
+      startReported_ = false;
+      failTopLevel(net::makeNetError(net::kErrorCancelled, view_.request().url));
+    }
+    return;
+  }
+  webkit_web_view_stop_loading(web_);
+}
+
+void WebPage::approve(const std::string& url) {
+  approvedURL_ = url;
+  hasApproval_ = true;
+}
+
+void WebPage::armTimeOut(fnd::Seconds timeout) {
+  if (timeOut_) timeOut_->cancel();
+  if (timeout.count() <= 0) timeout = fnd::Seconds(60);
+  unsigned generation = ++generation_;
+  timeOut_ = fnd::mainQueue().after(timeout, [life = std::weak_ptr<int>(life_), this, generation] {
+    if (life.expired() || generation != generation_ || !loading_) return;
+    std::string url = view_.request().url;
+    swallowFailure_ = true;
+    webkit_web_view_stop_loading(web_);
+    failTopLevel(net::makeNetError(net::kErrorTimedOut, url));
+  });
+}
+
+void WebPage::failTopLevel(const fnd::Error& error) {
+  failed_ = true;
+  post([this, error] {
+    if (auto delegate = view_.delegate()) delegate->webViewDidFailLoad(view_, error);
+  });
+}
+
+bool WebPage::decidePolicy(void* rawDecision, int type) {
+  auto* decision = static_cast<WebKitPolicyDecision*>(rawDecision);
+  switch (static_cast<WebKitPolicyDecisionType>(type)) {
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+      webkit_policy_decision_ignore(decision);
+      return true;
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      // What the engine cannot show would become a download.
+      if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+        downloadRefused_ = true;
+        webkit_policy_decision_ignore(decision);
+      } else {
+        webkit_policy_decision_use(decision);
+      }
+      return true;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+      auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      std::string url = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      if (hasApproval_ && (url == approvedURL_ || url == approvedURL_ + "/")) {
+        hasApproval_ = false;
+        webkit_policy_decision_use(decision);
+        return true;
+      }
+      if (schemeOf(url) == "file" && loadedFromString_ && isCacheFolderURL(htmlBaseURL_) && isCacheFolderURL(url)) {
+        webkit_policy_decision_use(decision);
+        return true;
+      }
+      decideLater(decision, url, navigationTypeOf(webkit_navigation_action_get_navigation_type(action)));
+      return true;
+    }
+  }
+  return false;
+}
+
+void WebPage::decideLater(void* rawDecision, const std::string& url, NavigationType type) {
+  auto* decision = static_cast<WebKitPolicyDecision*>(g_object_ref(rawDecision));
+  auto settle = std::shared_ptr<WebKitPolicyDecision>(decision, [](WebKitPolicyDecision* d) {
+    // Undecided (the view went away): the engine must not wait for ever.
+    g_object_unref(d);
+  });
+  fnd::mainQueue().async([life = std::weak_ptr<int>(life_), this, settle, url, type] {
+    if (life.expired()) {
+      webkit_policy_decision_ignore(settle.get());
+      return;
+    }
+    WebRequest request;
+    request.url = url;
+    request.mainDocumentURL = committedURL_.empty() ? url : committedURL_;
+    request.cachePolicy = view_.request().cachePolicy;
+    if (auto delegate = view_.delegate(); delegate && !delegate->webViewShouldStartLoad(view_, request, type)) {
+      webkit_policy_decision_ignore(settle.get());
+      return;
+    }
+    if (!reachesEngine(url)) {
+      webkit_policy_decision_ignore(settle.get());
+      failTopLevel(net::makeNetError(net::kErrorUnsupportedURL, url));
+      return;
+    }
+    webkit_policy_decision_use(settle.get());
+  });
+}
+
+void WebPage::loadChanged(int event) {
+  switch (static_cast<WebKitLoadEvent>(event)) {
+    case WEBKIT_LOAD_STARTED:
+      downloadRefused_ = false;
+      loading_ = true;
+      failed_ = false;
+      swallowFailure_ = false;
+      if (startReported_) {
+        startReported_ = false;
+      } else {
+        post([this] {
+          if (auto delegate = view_.delegate()) delegate->webViewDidStartLoad(view_);
+        });
+      }
+      break;
+    case WEBKIT_LOAD_COMMITTED: {
+      const char* uri = webkit_web_view_get_uri(web_);
+      committedURL_ = uri ? uri : "";
+      view_.request_.url = committedURL_;
+      view_.request_.mainDocumentURL = committedURL_;
+      break;
+    }
+    case WEBKIT_LOAD_FINISHED:
+      loading_ = false;
+      if (timeOut_) timeOut_->cancel();
+      if (!failed_) {
+        post([this] {
+          if (auto delegate = view_.delegate()) delegate->webViewDidFinishLoad(view_);
+        });
+      }
+      scheduleRefresh();
+      break;
+    default:
+      break;
+  }
+}
+
+bool WebPage::loadFailed(const std::string& url, const void* rawError) {
+  const auto* error = static_cast<const GError*>(rawError);
+  // A navigation the delegate refused: it ends without a call.
+  if (error->domain == WEBKIT_POLICY_ERROR && error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) {
+    // Unless it was a download: that load did start, and ends as interrupted.
+    if (!std::exchange(downloadRefused_, false)) return true;
+    fnd::Error interrupted{kFrameLoadErrorDomain, kFrameLoadInterrupted, "Frame load interrupted"};
+    interrupted.userInfo[net::kErrorURLKey] = url;
+    failTopLevel(interrupted);
+    return true;
+  }
+  if (swallowFailure_ || failed_) {
+    swallowFailure_ = false;
+    failed_ = true;
+    return true;
+  }
+  failTopLevel(netErrorOf(error, url));
+  return true;
+}
+
+bool WebPage::loadFailedWithTLSErrors(const std::string& url) {
+  failTopLevel(net::makeNetError(net::kErrorServerCertificateUntrusted, url));
+  return true;
+}
+
+std::string WebPage::evaluate(const std::string& script) {
+  if (!web_) return {};
+  struct Evaluation {
+    bool done = false;
+    std::string text;
+  };
+  auto state = std::make_shared<Evaluation>();
+  webkit_web_view_evaluate_javascript(
+      web_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::shared_ptr<Evaluation>> box(static_cast<std::shared_ptr<Evaluation>*>(data));
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        if (value) {
+          if (!jsc_value_is_undefined(value)) {
+            gchar* text = jsc_value_to_string(value);
+            if (text) (*box)->text = text;
+            g_free(text);
+          }
+          g_object_unref(value);
+        }
+        (*box)->done = true;
+      },
+      new std::shared_ptr<Evaluation>(state));
+  bool timedOut = false;
+  guint timer = g_timeout_add(static_cast<guint>(kEvaluationLimitSeconds * 1000), +[](gpointer flag) -> gboolean {
+    *static_cast<bool*>(flag) = true;
+    return G_SOURCE_REMOVE;
+  }, &timedOut);
+  while (!state->done && !timedOut) g_main_context_iteration(nullptr, TRUE);
+  if (!timedOut) g_source_remove(timer);
+  scheduleRefresh();
+  return state->done ? state->text : std::string();
+}
+
+void WebPage::scrollTo(double x, double y) {
+  if (!web_) return;
+  std::string script = "window.scrollTo(" + std::to_string(x) + "," + std::to_string(y) + ")";
+  webkit_web_view_evaluate_javascript(web_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  scheduleRefresh();
+}
+
+void WebPage::click(double x, double y) {
+  if (!web_) return;
+  std::string script = "(function(){var e=document.elementFromPoint(" + std::to_string(x) + "," + std::to_string(y) +
+                       ");if(e)e.click();})()";
+  webkit_web_view_evaluate_javascript(web_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  scheduleRefresh();
+}
+
+void WebPage::scheduleRefresh() {
+  if (!web_ || refreshPending_) return;
+  refreshPending_ = true;
+  post([this] {
+    refreshPending_ = false;
+    refresh();
+  });
+}
+
+void WebPage::refresh() {
+  webkit_web_view_get_snapshot(
+      web_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<PageRef> ref(static_cast<PageRef*>(data));
+        cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        WebPage* page = ref->get();
+        if (page && surface) page->view_.layer()->setContents(imageOf(surface, page->pageScale_));
+        if (surface) cairo_surface_destroy(surface);
+      },
+      new PageRef{life_, this});
+  webkit_web_view_evaluate_javascript(
+      web_, kPageFactsScript, -1, nullptr, nullptr, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<PageRef> ref(static_cast<PageRef*>(data));
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        WebPage* page = ref->get();
+        if (!value) return;
+        gchar* text = jsc_value_to_string(value);
+        g_object_unref(value);
+        auto facts = nlohmann::json::parse(text ? text : "", nullptr, false);
+        g_free(text);
+        if (!page || !facts.is_object()) return;
+        std::vector<ui::TextBox> boxes;
+        for (const auto& t : facts.value("texts", nlohmann::json::array())) {
+          if (!t.is_array() || t.size() != 5) continue;
+          boxes.push_back(ui::TextBox{t[0].get<std::string>(),
+                                      gfx::Rect(t[1].get<double>(), t[2].get<double>(), t[3].get<double>(), t[4].get<double>())});
+        }
+        page->view_.textBoxes_ = std::move(boxes);
+        page->view_.pageDidReport(facts.value("width", 0.0), facts.value("height", 0.0));
+      },
+      new PageRef{life_, this});
+}
+
+}  // namespace webview

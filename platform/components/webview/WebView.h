@@ -1,0 +1,84 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fnd/Clock.h"
+#include "ui/ScrollView.h"
+#include "ui/TextBox.h"
+#include "ui/View.h"
+#include "webview/WebRequest.h"
+#include "webview/WebViewDelegate.h"
+
+namespace webview {
+
+class WebPage;
+
+// A view that shows a web page: the real engine (WebKitGTK) in an offscreen window sized to
+// the view in device pixels, zoomed to the screen's scale so CSS pixels are points. The
+// view shows the engine's snapshot, refreshed after loads, scripts and scrolls; a tap
+// clicks the page at that point, a drag scrolls it (the scroll view above the page).
+//
+// Only http(s), about:blank and HTML strings reach the engine; other schemes fail as
+// unsupported URLs, file sub-resources load only into a page from a string whose base is
+// the app's cache folder, TLS errors fail the load, pop-ups and downloads are refused.
+// Pages load in real time: wait for them with RunLoop::runUntil. Main thread only; make it
+// with std::make_shared.
+class WebView : public ui::View {
+ public:
+  explicit WebView(const gfx::Rect& frame = {});
+  ~WebView() override;
+
+  // May be the view itself (a subclass); held weakly.
+  std::shared_ptr<WebViewDelegate> delegate() const { return delegate_.lock(); }
+  void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  void loadRequest(const WebRequest& request);
+  // The page's URL is `baseURL`, or "about:blank" when it is empty.
+  void loadHTMLString(const std::string& html, const std::string& baseURL);
+  void reload();
+  void stopLoading();
+  bool isLoading() const;
+  // True while the page shown came from loadHTMLString (not from a request).
+  bool isShowingHTMLString() const;
+  // The last request loaded (by the app or by the page).
+  const WebRequest& request() const { return request_; }
+
+  // Runs `script` in the page and answers its value as JavaScript's text: "" for undefined
+  // and for an error. Waits at most 5 s in a nested iteration of the engine's own main
+  // context (never the app's run loop, so no app work runs meanwhile); a script still
+  // running then answers "".
+  std::string stringByEvaluatingJavaScript(const std::string& script);
+
+  // Over the page: its content size follows the page's; bounces and scrolling switch as
+  // for any scroll view.
+  // Made on first use, as the engine's page is.
+  const std::shared_ptr<ui::ScrollView>& scrollView();
+
+  void layoutSubviews() override;
+  std::string className() const override { return "WebView"; }
+  std::vector<std::string> dumpTexts() const override;
+  // The page's visible texts with their boxes, as of the last refresh.
+  std::vector<ui::TextBox> dumpTextBoxes() const override;
+
+  // Empties the engine's cookies, cache and local storage (the sign-out), calling `done`
+  // on the main run loop when it is done.
+  static void purgeWebsiteData(std::function<void()> done = {});
+
+ private:
+  friend class WebPage;
+  // The page's scrollable size, as the engine last reported it.
+  void pageDidReport(double width, double height);
+  void tapped(gfx::Point point);
+  void scrolled();
+  WebPage& page();
+
+  std::weak_ptr<WebViewDelegate> delegate_;
+  WebRequest request_;
+  std::shared_ptr<ui::ScrollView> scrollView_;
+  std::vector<ui::TextBox> textBoxes_;
+  bool applyingPageReport_ = false;
+  std::unique_ptr<WebPage> page_;
+};
+
+}  // namespace webview

@@ -1,0 +1,404 @@
+#include "webview/WebView.h"
+
+#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <fstream>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "fnd-testing/TemporaryHome.h"
+#include "fnd/Paths.h"
+#include "fnd/RunLoop.h"
+#include "gfx/Image.h"
+#include "net/LocalTestServer.h"
+#include "net/NetError.h"
+#include "net/URLCache.h"
+#include "ui/Layer.h"
+#include "ui/TouchDriver.h"
+#include "ui/Window.h"
+
+namespace webview {
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* webViewTypeName(NavigationType type) {
+  switch (type) {
+    case NavigationType::LinkClicked: return "link";
+    case NavigationType::FormSubmitted: return "form";
+    case NavigationType::BackForward: return "back";
+    case NavigationType::Reload: return "reload";
+    case NavigationType::FormResubmitted: return "resubmit";
+    case NavigationType::Other: return "other";
+  }
+  return "?";
+}
+
+// A loopback port that nobody listens on: bound once to find it free, then closed.
+int webViewClosedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+// Each delegate call as one line, with the site's address written as "SITE".
+class WebViewRecordingDelegate : public WebViewDelegate {
+ public:
+  bool webViewShouldStartLoad(WebView&, const WebRequest& request, NavigationType type) override {
+    calls.push_back(std::string("should ") + webViewTypeName(type) + " " + local(request.url) + " main=" +
+                    local(request.mainDocumentURL));
+    return refuse.empty() || request.url.find(refuse) == std::string::npos;
+  }
+  void webViewDidStartLoad(WebView&) override { calls.push_back("start"); }
+  void webViewDidFinishLoad(WebView&) override {
+    calls.push_back("finish");
+    ++finishes;
+  }
+  void webViewDidFailLoad(WebView&, const fnd::Error& error) override {
+    calls.push_back("fail " + std::to_string(error.code) + " " + local(error.userInfo.value(net::kErrorURLKey, "")));
+    ++failures;
+  }
+  std::string local(std::string url) const {
+    if (!site.empty() && url.compare(0, site.size(), site) == 0) url = "SITE" + url.substr(site.size());
+    return url;
+  }
+
+  std::string site;
+  std::string refuse;
+  std::vector<std::string> calls;
+  int finishes = 0;
+  int failures = 0;
+};
+
+// A loopback site whose pages each test defines; it counts the requests of every path.
+class WebViewTestSite {
+ public:
+  void page(const std::string& path, const std::string& body, int status = 200,
+            const std::string& type = "text/html; charset=utf-8") {
+    server_.server().Get(path, [this, path, body, status, type](const httplib::Request&, httplib::Response& res) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++hits_[path];
+      }
+      res.status = status;
+      res.set_content(body, type);
+    });
+  }
+  void start() {
+    // The engine keeps connections open; a long keep-alive would hold the server's stop.
+    server_.server().set_keep_alive_max_count(1);
+    server_.start();
+  }
+  std::string url(const std::string& path) const { return server_.url(path); }
+  std::string root() const { return server_.url(""); }
+  int hits(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = hits_.find(path);
+    return it == hits_.end() ? 0 : it->second;
+  }
+  httplib::Server& server() { return server_.server(); }
+
+ private:
+  net::LocalTestServer server_;
+  mutable std::mutex mutex_;
+  std::map<std::string, int> hits_;
+};
+
+class WebViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site.page("/a", "<html><body><h1>第一页</h1><p><a id='next' href='/b'>下一页</a></p></body></html>");
+    site.page("/b", "<html><body><p>第二页</p></body></html>");
+    site.page("/framed", "<html><body><p>外页</p><iframe src='/b'></iframe></body></html>");
+    site.page("/missing", "<html><body>没有这一页</body></html>", 404);
+  }
+  void start() {
+    site.start();
+    delegate->site = site.root();
+    view->setDelegate(delegate);
+  }
+  // Waits for the delegate's `n`th finish or failure.
+  bool settled(int n) {
+    return fnd::RunLoop::main().runUntil([&] { return delegate->finishes + delegate->failures >= n; }, 10s);
+  }
+  std::vector<std::string> takeCalls() { return std::exchange(delegate->calls, {}); }
+
+  qltest::TemporaryHome home;
+  WebViewTestSite site;
+  std::shared_ptr<WebViewRecordingDelegate> delegate = std::make_shared<WebViewRecordingDelegate>();
+  std::shared_ptr<WebView> view = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+};
+
+TEST_F(WebViewTest, EveryPathOffersItsNavigationOnceWithItsUrlMainDocumentAndType) {
+  start();
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Step> steps = {
+      {"request", [&] { view->loadRequest(WebRequest{site.url("/a")}); },
+       {"should other SITE/a main=SITE/a", "start", "finish"}},
+      {"link tap", [&] { view->stringByEvaluatingJavaScript("document.getElementById('next').click()"); },
+       {"should link SITE/b main=SITE/a", "start", "finish"}},
+      {"reload", [&] { view->reload(); }, {"should reload SITE/b main=SITE/b", "start", "finish"}},
+      {"script location", [&] { view->stringByEvaluatingJavaScript("location.href='/a'"); },
+       {"should other SITE/a main=SITE/b", "start", "finish"}},
+      {"string", [&] { view->loadHTMLString("<p>串</p>", ""); },
+       {"should other about:blank main=about:blank", "start", "finish"}},
+      {"frame", [&] { view->loadRequest(WebRequest{site.url("/framed")}); },
+       {"should other SITE/framed main=SITE/framed", "start", "should other SITE/b main=SITE/framed", "finish"}},
+  };
+  int settledLoads = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    ASSERT_TRUE(settled(++settledLoads));
+    EXPECT_EQ(takeCalls(), step.calls);
+  }
+}
+
+TEST_F(WebViewTest, RefusalsAndFailuresEndLoadsAsThePhoneSays) {
+  // Held until released, so another load can replace it.
+  std::mutex holdMutex;
+  std::condition_variable holdChanged;
+  bool released = false;
+  site.server().Get("/hold", [&](const httplib::Request&, httplib::Response& res) {
+    std::unique_lock<std::mutex> lock(holdMutex);
+    holdChanged.wait(lock, [&] { return released; });
+    res.set_content("<p>迟到</p>", "text/html");
+  });
+  site.page("/file", "x", 200, "application/octet-stream");
+  site.page("/popup", "<a id='p' target='_blank' href='/b'>弹</a><script>window.opened = String(window.open('/b'))</script>");
+  start();
+  const std::string closedPort = "http://127.0.0.1:" + std::to_string(webViewClosedPort()) + "/gone";
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Step> steps = {
+      {"refused", [&] { delegate->refuse = "/a"; view->loadRequest(WebRequest{site.url("/a")}); },
+       {"should other SITE/a main=SITE/a"}},
+      {"closed port", [&] { delegate->refuse.clear(); view->loadRequest(WebRequest{closedPort}); },
+       {"should other " + closedPort + " main=" + closedPort, "start", "fail -1004 " + closedPort}},
+      {"not found", [&] { view->loadRequest(WebRequest{site.url("/missing")}); },
+       {"should other SITE/missing main=SITE/missing", "start", "finish"}},
+      {"other scheme", [&] { view->loadRequest(WebRequest{"quillor://link.test/x"}); },
+       {"should other quillor://link.test/x main=quillor://link.test/x", "fail -1002 quillor://link.test/x"}},
+      {"superseded", [&] {
+         view->loadRequest(WebRequest{site.url("/hold")});
+         fnd::RunLoop::main().runUntil([&] { return delegate->calls.size() == 2; }, 5s);
+         view->loadRequest(WebRequest{site.url("/b")});
+       },
+       {"should other SITE/hold main=SITE/hold", "start", "should other SITE/b main=SITE/b", "fail -999 SITE/hold",
+        "start", "finish"}},
+      {"download", [&] { view->loadRequest(WebRequest{site.url("/file")}); },
+       {"should other SITE/file main=SITE/file", "start", "fail 102 SITE/file"}},
+  };
+  int settledLoads = 0;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    if (std::string(step.name) == "refused") {
+      // Nothing comes of a refusal: give the engine time to act on it wrongly.
+      fnd::RunLoop::main().runUntil([] { return false; }, 500ms);
+      EXPECT_EQ(site.hits("/a"), 0);
+    } else {
+      settledLoads += std::string(step.name) == "superseded" ? 2 : 1;
+      ASSERT_TRUE(settled(settledLoads));
+      fnd::RunLoop::main().runUntil([] { return false; }, 100ms);
+    }
+    EXPECT_EQ(takeCalls(), step.calls);
+  }
+  {
+    std::lock_guard<std::mutex> lock(holdMutex);
+    released = true;
+  }
+  holdChanged.notify_all();
+
+  // Pop-ups open nothing.
+  view->loadRequest(WebRequest{site.url("/popup")});
+  ASSERT_TRUE(settled(++settledLoads + 0));
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("window.opened"), "null");
+}
+
+TEST_F(WebViewTest, CachedPagesComeFromTheCacheUntilThePurgeWhichAlsoEmptiesTheEngineData) {
+  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
+    res.set_content("<p>会话</p><script>localStorage.setItem('kept', 'yes')</script>", "text/html; charset=utf-8");
+  });
+  start();
+  WebRequest cached{site.url("/a")};
+  cached.cachePolicy = CachePolicy::ReturnCacheDataElseLoad;
+  for (int load = 1; load <= 2; ++load) {
+    view->loadRequest(cached);
+    ASSERT_TRUE(settled(load));
+  }
+  EXPECT_EQ(site.hits("/a"), 1);
+  EXPECT_EQ(view->request().url, site.url("/a"));
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.querySelector('h1').textContent"), "第一页");
+
+  view->loadRequest(WebRequest{site.url("/session")});
+  ASSERT_TRUE(settled(3));
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.cookie"), "visit=1");
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("localStorage.getItem('kept')"), "yes");
+  for (const char* folder : {"Library/Caches/WebKit", "Library/Cookies"}) {
+    struct stat info{};
+    ASSERT_EQ(::stat((home / folder).c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << folder;
+  }
+
+  bool purged = false;
+  WebView::purgeWebsiteData([&] { purged = true; });
+  net::URLCache::shared().removeAllCachedResponses();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return purged; }, 10s));
+  view->loadRequest(cached);
+  ASSERT_TRUE(settled(4));
+  EXPECT_EQ(site.hits("/a"), 2);
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.cookie"), "");
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("String(localStorage.getItem('kept'))"), "null");
+}
+
+TEST_F(WebViewTest, ScriptsAnswerTheirValueAsJavaScriptText) {
+  start();
+  view->loadHTMLString("<p id='p'>文字</p>", "");
+  ASSERT_TRUE(settled(1));
+  struct Case {
+    const char* script;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"1 + 1", "2"},
+      {"0.5 * 3", "1.5"},
+      {"'口算' + 'x'", "口算x"},
+      {"document.getElementById('p').textContent", "文字"},
+      {"true", "true"},
+      {"[1, 2]", "1,2"},
+      {"undefined", ""},
+      {"void 0", ""},
+      {"nosuchname.field", ""},
+      {"throw new Error('x')", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(view->stringByEvaluatingJavaScript(c.script), c.text) << c.script;
+}
+
+TEST_F(WebViewTest, AScriptThatNeverEndsIsGivenUpAfterFiveSeconds) {
+  start();
+  view->loadHTMLString("<p>x</p>", "");
+  ASSERT_TRUE(settled(1));
+  auto before = std::chrono::steady_clock::now();
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("while (true) {}"), "");
+  // The limit is the contract here, not a speed: it bounds how long the app is held.
+  auto held = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+  EXPECT_GE(held, 5.0);
+  EXPECT_LT(held, 8.0);
+}
+
+TEST_F(WebViewTest, WithoutADisplayThePageIsDrawnTappedAndScrolledOnAPrivateServer) {
+  ::unsetenv("DISPLAY");
+  site.page("/long", "<html><body style='margin:0'>"
+                     "<div style='height:60px;font-size:40px;color:#000;overflow:hidden'>汉字</div>"
+                     "<div style='height:40px;overflow:hidden'><a href='/b' style='font-size:20px'>前往</a></div>"
+                     "<div style='height:1000px'></div><div style='height:20px;overflow:hidden'>底部</div></body></html>");
+  start();
+  view->loadRequest(WebRequest{site.url("/long")});
+  ASSERT_TRUE(settled(1));
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display[0], ':');
+
+  // The texts with their boxes; the snapshot shows dark glyph pixels inside the heading's.
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] {
+    return view->dumpTextBoxes().size() == 2 && view->layer()->contents() != nullptr &&
+           view->scrollView()->contentSize().height > 1000;
+  }, 5s));
+  auto boxes = view->dumpTextBoxes();
+  EXPECT_EQ(boxes[0].text, "汉字");
+  EXPECT_GE(boxes[0].box.minY(), 0);
+  EXPECT_LE(boxes[0].box.maxY(), 60);
+  EXPECT_EQ(boxes[1].text, "前往");
+  EXPECT_EQ(view->dumpTexts(), (std::vector<std::string>{"汉字", "前往"}));
+  EXPECT_EQ(view->scrollView()->contentSize(), gfx::Size(375, 1120));
+  auto snapshot = view->layer()->contents();
+  EXPECT_EQ(snapshot->size(), gfx::Size(375, 400));
+  int dark = 0;
+  const gfx::Rect heading = boxes[0].box;
+  const double scale = snapshot->scale();
+  for (int y = static_cast<int>(heading.minY() * scale); y < static_cast<int>(heading.maxY() * scale); ++y) {
+    for (int x = static_cast<int>(heading.minX() * scale); x < static_cast<int>(heading.maxX() * scale); ++x) {
+      if (snapshot->pixelColor(x, y).a > 0.5 && snapshot->pixelColor(x, y).r < 0.3) ++dark;
+    }
+  }
+  EXPECT_GT(dark, 100);
+
+  // A drag scrolls the page; a tap on the link arrives as a clicked link.
+  auto& clock = fnd::useManualClock();
+  auto window = std::make_shared<ui::Window>(gfx::Rect(0, 0, 375, 667));
+  window->addSubview(view);
+  window->makeKeyAndVisible();
+  ui::TouchDriver::drag({100, 350}, {100, 150});
+  clock.advance(3s);
+  const double offset = view->scrollView()->contentOffset().y;
+  EXPECT_GT(offset, 150);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] {
+    return view->stringByEvaluatingJavaScript("scrollY") == std::to_string(static_cast<int>(offset));
+  }, 5s));
+  view->scrollView()->setContentOffset({0, 0});
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return view->stringByEvaluatingJavaScript("scrollY") == "0"; }, 5s));
+  takeCalls();
+  ui::TouchDriver::tapAt({20, boxes[1].box.midY()});
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should link SITE/b main=SITE/long", "start", "finish"}));
+}
+
+TEST_F(WebViewTest, FilesReachOnlyAStringPageFromTheCacheFolder) {
+  start();
+  auto picture = fnd::Paths::caches() / "dot.png";
+  {
+    auto image = gfx::Image::filled(2, 2, 1, gfx::Color{1, 0, 0, 1});
+    std::ofstream(picture, std::ios::binary) << image->encodePNG();
+  }
+  const std::string page = "<img id='i' src='file://" + picture.string() + "'>";
+  struct Case {
+    const char* name;
+    std::string baseURL;
+    bool loads;
+    std::string failCall;
+  };
+  // A string page under another folder is not loaded at all: the one before stays.
+  const Case cases[] = {
+      {"http base", site.url("/"), false, "finish"},
+      {"other folder", "file:///tmp/", false, "fail -1002 file:///tmp/"},
+      {"cache folder", "file://" + fnd::Paths::caches().string() + "/", true, "finish"},
+  };
+  int settledLoads = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->loadHTMLString(page, c.baseURL);
+    ASSERT_TRUE(settled(++settledLoads));
+    fnd::RunLoop::main().runUntil([] { return false; }, 200ms);
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("String(document.getElementById('i').naturalWidth)"), c.loads ? "2" : "0");
+    EXPECT_EQ(takeCalls().back(), c.failCall);
+  }
+}
+
+}  // namespace
+}  // namespace webview

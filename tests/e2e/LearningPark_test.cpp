@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuillorBuildPaths.h"
+#include "app/QLAppDelegate.h"
+#include "app/QLRootViewController.h"
+#include "app/QuillorApp.h"
+#include "features/park/QLLearningParkViewController.h"
+#include "features/web/QLProductDeatilVC.h"
+#include "kit/QLEmptyView.h"
+#include "kit/QLNavigationController.h"
+#include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Session.h"
+#include "ui/Application.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo parent 李静 signed in, against the session's own demo server, whose learning
+// park lists three products under three banners.
+class LearningParkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Options options;
+    options.home = home_;
+    std::string error;
+    session_ = startSignedInSession(options, error);
+    ASSERT_TRUE(session_) << error;
+    QLRegisterClassLoadHooks();
+    session_->launch(QLMakeAppDelegate());
+    fs::create_directories(shots_);
+  }
+  void TearDown() override {
+    session_.reset();
+    fs::remove_all(home_);
+  }
+
+  std::shared_ptr<QLNavigationController> parkNavigation() const {
+    return QLAppDelegate::current()->rootViewController()->learningParkNavigationController();
+  }
+  std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
+  // Pages load in real time, and the engine's first start takes seconds on a busy machine:
+  // waits in half seconds, up to 15 s, until `text` shows.
+  std::string waitForText(const std::string& text) {
+    std::string error;
+    for (int i = 0; i < 30; ++i) {
+      error = run("expect \"" + text + "\"\n");
+      if (error.empty()) return error;
+      run("wait 500ms\n");
+    }
+    return error;
+  }
+  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
+  std::vector<std::string> openedSince(std::size_t before) const {
+    const auto& all = ui::Application::shared().openedURLs();
+    return std::vector<std::string>(all.begin() + static_cast<long>(before), all.end());
+  }
+
+  fs::path home_ = fs::temp_directory_path() / ("quillor-park-" + std::to_string(::getpid()));
+  // Kept after the run for a person to look at.
+  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "LearningPark";
+  std::unique_ptr<sim::Session> session_;
+};
+
+TEST_F(LearningParkTest, TheParksProductsOpenTheirPagesWhoseLinksCallTheApp) {
+  const std::size_t before = ui::Application::shared().openedURLs().size();
+  ASSERT_EQ(run("wait 1s\ntap \"学习乐园\"\nwait 2s\nexpect \"口算能力提升计划\"\nexpect \"限时特惠\"\n"
+                "expect \"已有12,034位家长购买\"\nscreenshot " + shot("park.png") + "\n"
+                "drag 187 550 187 150 300ms\nadvance 1s\nexpect \"更多服务敬请期待\"\n"
+                "drag 187 150 187 550 300ms\nadvance 1s\n"
+                "tap \"口算能力提升计划\"\nadvance 1s\nwait 3s\n"),
+            "");
+  ASSERT_EQ(waitForText("课程介绍"), "");
+  ASSERT_EQ(run("screenshot " + shot("product.png") + "\n"), "");
+  auto product = std::dynamic_pointer_cast<QLProductDeatilVC>(parkNavigation()->topViewController());
+  ASSERT_TRUE(product);
+  EXPECT_EQ(product->title(), "口算能力提升计划");
+
+  ASSERT_EQ(run("tap \"在浏览器中打开\"\nwait 1s\n"), "");
+  EXPECT_EQ(openedSince(before), std::vector<std::string>{"https://www.quillor.example/parents"});
+  ASSERT_EQ(run("tap \"打开两个网页\"\nwait 1s\n"), "");
+  EXPECT_EQ(openedSince(before), (std::vector<std::string>{"https://www.quillor.example/parents",
+                                                           "https://www.quillor.example/parents/one",
+                                                           "https://www.quillor.example/parents/two"}));
+
+  ASSERT_EQ(run("back\nadvance 1s\ntap \"我的\"\nwait 1s\ntap \"Fennimo商城\"\nadvance 1s\nwait 3s\n"), "");
+  ASSERT_EQ(waitForText("家长书城精选"), "");
+  ASSERT_EQ(run("screenshot " + shot("mall.png") + "\n"), "");
+}
+
+TEST_F(LearningParkTest, AFailedIndexShowsItsErrorUntilAnAppearanceWithoutTheFault) {
+  ASSERT_EQ(run("wait 1s\ntap \"学习乐园\"\nwait 2s\nexpect \"口算能力提升计划\"\n"), "");
+  session_->demoServer()->setFault("/parent/learning-center/index", DemoFault::code(10000, "服务器开小差了"));
+  ASSERT_EQ(run("drag 187 200 187 500 300ms\nadvance 1s\nwait 1s\nexpect \"服务器开小差了\"\n"), "");
+  auto park = std::dynamic_pointer_cast<QLLearningParkViewController>(parkNavigation()->viewControllers().front());
+  ASSERT_TRUE(park);
+  ASSERT_TRUE(park->errorView());
+
+  session_->demoServer()->clearFault("/parent/learning-center/index");
+  ASSERT_EQ(run("tap \"我的\"\nwait 1s\ntap \"学习乐园\"\nwait 1s\nexpect \"口算能力提升计划\"\n"), "");
+  EXPECT_EQ(park->errorView(), nullptr);
+}
+
+}  // namespace
