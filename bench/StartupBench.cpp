@@ -4,6 +4,10 @@
 // process, so the cold steps run once a process (run the program repeatedly for medians);
 // rendering and encoding then repeat warm, the encoder beside one libpng pass of the same
 // pixels at the same compression level.
+// The second start, as a parent starts it every day: 李静 signed in (her child 王小雨 linked),
+// the guide seen, the in-process demo server answering, up to the children tab's first
+// frame with its study rows. A process runs one start, so that one runs alone:
+// --benchmark_filter=SignedIn.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -14,16 +18,38 @@
 #include <string>
 #include <vector>
 
+#include "app/QLAppDelegate.h"
+#include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
+#include "features/child/QLChildActivityViewController.h"
 #include "gfx/Image.h"
+#include "kit/QLNavigationController.h"
+#include "tests/e2e/SignedInSession.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/Session.h"
 #include "ui/ApplicationDelegate.h"
 #include "ui/Renderer.h"
+#include "ui/TableView.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The app's singletons live for the process: whichever start comes first is the only one.
+bool startupBenchClaimStart() {
+  static bool started = false;
+  if (started) return false;
+  started = true;
+  return true;
+}
+
+// Milliseconds since `mark`, which moves on to now.
+double startupBenchLap(Clock::time_point& mark) {
+  auto now = Clock::now();
+  double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+  mark = now;
+  return ms;
+}
 
 struct FirstScreenshot {
   std::unique_ptr<sim::Session> session;
@@ -36,12 +62,9 @@ struct FirstScreenshot {
 const FirstScreenshot& firstScreenshot() {
   static const FirstScreenshot first = [] {
     FirstScreenshot f;
+    if (!startupBenchClaimStart()) throw std::logic_error("another start ran in this process");
     auto mark = Clock::now();
-    auto step = [&](const char* name) {
-      auto now = Clock::now();
-      f.steps.emplace_back(name, std::chrono::duration<double, std::milli>(now - mark).count());
-      mark = now;
-    };
+    auto step = [&](const char* name) { f.steps.emplace_back(name, startupBenchLap(mark)); };
     std::string error;
     auto options = sim::Options::parse({"--fresh", "--device", "iphone6"}, error);
     f.session = sim::Session::start(*options, error);
@@ -119,5 +142,70 @@ void BM_OneLibpngPassOfScreen(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(size);
 }
 BENCHMARK(BM_OneLibpngPassOfScreen)->Unit(benchmark::kMillisecond);
+
+struct SignedInFirstFrame {
+  std::unique_ptr<sim::Session> session;
+  std::shared_ptr<gfx::Image> frame;
+  std::size_t rows = 0;
+  // Milliseconds per step, in the order they run.
+  std::vector<std::pair<const char*, double>> steps;
+};
+
+std::size_t startupBenchStudyRows() {
+  auto root = QLAppDelegate::current()->rootViewController();
+  if (!root) return 0;
+  const auto& screens = root->childActivityNavigationController()->viewControllers();
+  auto children = screens.empty() ? nullptr : std::dynamic_pointer_cast<QLChildActivityViewController>(screens.front());
+  return children ? children->recordTable()->numberOfRows(0) : 0;
+}
+
+// Null when another start ran first in this process.
+const SignedInFirstFrame* signedInFirstFrame() {
+  static const std::unique_ptr<SignedInFirstFrame> first = []() -> std::unique_ptr<SignedInFirstFrame> {
+    if (!startupBenchClaimStart()) return nullptr;
+    auto f = std::make_unique<SignedInFirstFrame>();
+    auto mark = Clock::now();
+    auto step = [&](const char* name) { f->steps.emplace_back(name, startupBenchLap(mark)); };
+    std::string error;
+    auto options = sim::Options::parse({"--fresh", "--device", "iphone6"}, error);
+    f->session = startSignedInSession(*options, error);
+    if (!f->session) throw std::runtime_error(error);
+    step("start_ms");
+    QLRegisterClassLoadHooks();
+    step("hooks_ms");
+    f->session->launch(QLMakeAppDelegate());
+    step("launch_ms");
+    f->session->driver().advance(fnd::Seconds(0));
+    step("advance_ms");
+    // The rows come over the loopback from the demo server's thread: the run loop takes
+    // its replies, the clock following real time, as `wait` in a script does.
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while ((f->rows = startupBenchStudyRows()) == 0) {
+      if (Clock::now() > deadline) throw std::runtime_error("no study rows within 5 s");
+      f->session->driver().wait(fnd::Seconds(0.001));
+    }
+    step("rows_ms");
+    f->frame = ui::Renderer::renderScreen();
+    step("render_ms");
+    return f;
+  }();
+  return first.get();
+}
+
+void BM_SignedInFirstFrame(benchmark::State& state) {
+  const auto* first = signedInFirstFrame();
+  if (!first) {
+    state.SkipWithError("one start a process: run alone with --benchmark_filter=SignedIn");
+    return;
+  }
+  double total = 0;
+  for (const auto& [name, ms] : first->steps) {
+    state.counters[name] = ms;
+    total += ms;
+  }
+  state.counters["rows"] = static_cast<double>(first->rows);
+  for (auto _ : state) state.SetIterationTime(total / 1000);
+}
+BENCHMARK(BM_SignedInFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
