@@ -91,6 +91,7 @@ void ScrollView::setContentInset(gfx::EdgeInsets e) {
   if (before.y < -e.top || before.x < -e.left)
     setContentOffset({std::max(before.x, -e.left), std::max(before.y, -e.top)});
   setNeedsLayout();
+  contentInsetDidChange();
 }
 
 gfx::Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }

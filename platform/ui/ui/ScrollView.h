@@ -137,6 +137,8 @@ class ScrollView : public View {
  protected:
   // Every change of the offset ends here; the table view lays its rows out from it.
   virtual void contentOffsetDidChange() {}
+  // The collection view's layout depends on the insets.
+  virtual void contentInsetDidChange() {}
 
  private:
   void handlePan(PanGestureRecognizer& pan);
