@@ -245,10 +245,23 @@ fnd::OptionalError AppDriver::back() {
   return simError("the top screen shows no back item");
 }
 
+namespace {
+// About sixty moves a second, as a finger reports them.
+int movesOver(fnd::Seconds duration) { return std::max(1, static_cast<int>(duration.count() * 60)); }
+}  // namespace
+
 void AppDriver::drag(gfx::Point from, gfx::Point to, fnd::Seconds duration) {
-  // About sixty moves a second, as a finger reports them.
-  int steps = std::max(1, static_cast<int>(duration.count() * 60));
-  ui::TouchDriver::drag(from, to, steps, duration);
+  ui::TouchDriver::drag(from, to, movesOver(duration), duration);
+  settle();
+}
+
+void AppDriver::doubleTapAt(gfx::Point screenPoint) {
+  ui::TouchDriver::doubleTapAt(screenPoint);
+  settle();
+}
+
+void AppDriver::pinch(gfx::Point centre, double fromDistance, double toDistance, fnd::Seconds duration) {
+  ui::TouchDriver::pinch(centre, fromDistance, toDistance, movesOver(duration), duration);
   settle();
 }
 

@@ -59,6 +59,11 @@ class AppDriver {
   // its navigation bar is not shown, else the topmost bar's back button or left item.
   fnd::OptionalError back();
   void drag(gfx::Point from, gfx::Point to, fnd::Seconds duration);
+  // Two quick taps at one point, as a double tap.
+  void doubleTapAt(gfx::Point screenPoint);
+  // Two fingers side by side about `centre`, from `fromDistance` apart to `toDistance`
+  // over `duration`, then both lift.
+  void pinch(gfx::Point centre, double fromDistance, double toDistance, fnd::Seconds duration);
   // Moves the manual clock, running what falls due.
   void advance(fnd::Seconds duration);
   // Lets `duration` of real time pass while the run loop takes work posted from other

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
@@ -10,7 +12,9 @@
 #include "ui/Label.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
+#include "ui/PinchGestureRecognizer.h"
 #include "ui/Screen.h"
+#include "ui/TapGestureRecognizer.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "QuillorBuildPaths.h"
@@ -216,6 +220,35 @@ TEST_F(AppDriverTest, BackWithoutANavigationBarFails) {
   auto error = driver.back();
   ASSERT_TRUE(error);
   EXPECT_EQ(error->description, "no navigation bar on screen");
+}
+
+TEST_F(AppDriverTest, DoubleTapAndPinchReachTheirRecognizers) {
+  auto target = std::make_shared<ui::View>(gfx::Rect(0, 100, 375, 400));
+  window->addSubview(target);
+  std::vector<std::string> heard;
+  auto single = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { heard.push_back("tap"); });
+  auto twice = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer& r) {
+    gfx::Point p = r.locationInView(target.get());
+    heard.push_back("double tap at " + std::to_string(static_cast<int>(p.x)) + "," +
+                    std::to_string(static_cast<int>(p.y)));
+  });
+  twice->setNumberOfTapsRequired(2);
+  single->requireGestureRecognizerToFail(twice);
+  auto pinch = std::make_shared<ui::PinchGestureRecognizer>([&](ui::GestureRecognizer& r) {
+    if (r.state() == ui::GestureRecognizerState::Ended) {
+      heard.push_back("pinch ended at " + std::to_string(static_cast<ui::PinchGestureRecognizer&>(r).scale()));
+    }
+  });
+  target->addGestureRecognizer(single);
+  target->addGestureRecognizer(twice);
+  target->addGestureRecognizer(pinch);
+
+  driver.doubleTapAt({120, 250});
+  driver.advance(fnd::Seconds(1));
+  driver.pinch({187, 300}, 200, 100, fnd::Seconds(0.5));
+  driver.tapAt({120, 250});
+  driver.advance(fnd::Seconds(1));
+  EXPECT_EQ(heard, (std::vector<std::string>{"double tap at 120,150", "pinch ended at 0.500000", "tap"}));
 }
 
 TEST_F(AppDriverTest, AdvanceRunsWhatFallsDueInOrder) {
