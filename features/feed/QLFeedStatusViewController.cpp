@@ -14,6 +14,7 @@
 #include "features/account/QLAssociateView.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusService.h"
+#include "features/feed/QLNewMessageViewController.h"
 #include "features/feed/QLPraiseListViewController.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLEmptyView.h"
@@ -268,6 +269,9 @@ void QLFeedStatusViewController::layOutSubViewWithNewMessateView(bool show) {
 
 void QLFeedStatusViewController::didTapNewMessageView() {
   UMengAnalyticsService::eventWithType(kEventNewMessage);
+  if (auto navigation = navigationController()) {
+    navigation->pushViewController(std::make_shared<QLNewMessageViewController>(), true);
+  }
   layOutSubViewWithNewMessateView(false);
 }
 

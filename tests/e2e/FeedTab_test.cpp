@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,10 +12,14 @@
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
 #include "features/feed/QLFeedStatusCell.h"
+#include "features/feed/QLFeedStatusCellLayout.h"
 #include "features/feed/QLFeedStatusService.h"
 #include "features/feed/QLFeedStatusViewController.h"
+#include "features/feed/QLNewMessageViewController.h"
 #include "features/feed/QLPraiseListViewController.h"
 #include "features/feed/QLStatusCellOperationView.h"
+#include "features/feed/QLStatusDetailViewController.h"
+#include "fnd/RunLoop.h"
 #include "kit/QLNavigationController.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
@@ -65,6 +70,15 @@ class FeedTabTest : public ::testing::Test {
     return cell ? cell->operationView()->praiseButton() : nullptr;
   }
   std::string shot(const std::string& name) const { return (shots_ / name).string(); }
+  template <class Screen>
+  std::shared_ptr<Screen> feedTop() const {
+    auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
+    return std::dynamic_pointer_cast<Screen>(stack->topViewController());
+  }
+  // Replies are waited for by what they change, never by a fixed time.
+  static bool feedWaitFor(const std::function<bool()>& done) {
+    return fnd::RunLoop::main().runUntil(done, fnd::Seconds(30));
+  }
 
   fs::path home_ = fs::temp_directory_path() / ("quillor-feed-" + std::to_string(::getpid()));
   // Kept after the run for a person to look at.
@@ -138,6 +152,34 @@ TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNext
     cursors.push_back(request.query.value("min_id", ""));
   }
   EXPECT_EQ(cursors, (std::vector<std::string>{"0", "0", "60101"}));
+}
+
+TEST_F(FeedTabTest, TheBarOpensTheRepliesAndAnEntryOpensItsStatusWhereALikeReachesTheServer) {
+  ASSERT_EQ(runFeedScript("tap \"动态\"\nadvance 1s\n"), "");
+  ASSERT_TRUE(feedWaitFor([&] { return feedScreen()->messageView()->superview() != nullptr; }));
+  ASSERT_EQ(runFeedScript("advance 1s\ntap \"您有3条新消息\"\nadvance 1s\n"), "");
+  auto replies = feedTop<QLNewMessageViewController>();
+  ASSERT_TRUE(replies);
+  ASSERT_TRUE(feedWaitFor([&] { return replies->messageTableView()->numberOfRows(0) == 7; }));
+  EXPECT_EQ(feedScreen()->messageView()->superview(), nullptr);
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"新回复\"\nexpect \"孙丽 评论了 赵敏: 我家的绿萝也发芽了\"\n"
+                          "expect \"陈晓燕 赞了动态\"\nscreenshot " + shot("replies.png") + "\n"),
+            "");
+
+  ASSERT_EQ(runFeedScript("tap 120 100\nadvance 1s\n"), "");
+  auto detail = feedTop<QLStatusDetailViewController>();
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->fragmentID(), "5053");
+  ASSERT_TRUE(feedWaitFor([&] { return detail->statusLayout() != nullptr; }));
+  // Every comment, past the three the feed shows.
+  EXPECT_EQ(detail->statusLayout()->commentHeights().size(), 5u);
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"详情\"\nexpect \"班级植物角的绿萝长出了新叶子\"\n"
+                          "expect \"我家的绿萝也发芽了\"\nscreenshot " + shot("detail.png") + "\n"),
+            "");
+
+  ui::TouchDriver::tap(*detail->statusCell()->operationView()->praiseButton());
+  ASSERT_TRUE(feedWaitFor([&] { return session_->demoServer()->feed().isLikedBy("5053", kFeedParentID); }));
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"5次赞\"\n"), "");
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "fnd/Clock.h"
+#include "fnd/Date.h"
 #include "gfx/Image.h"
 #include "tools/demo-server/DemoData.h"
 
@@ -133,11 +136,58 @@ TEST_F(DemoFeedTest, LongListsComeInPagesAndAModeratedCommentIsRefused) {
 }
 
 TEST_F(DemoFeedTest, ReadingTheNewRepliesClearsTheUnreadCount) {
+  const long long now = static_cast<long long>(fnd::Date::now().secondsSince1970);
   fnd::Json notices = dataOf(feed->noticeList(kFeedToken))["list"];
-  ASSERT_EQ(notices.size(), 3u);
-  EXPECT_EQ(notices[1]["type"], 1);
-  EXPECT_EQ(notices[1]["headPhoto"], "http://demo/resources/avatars/100301.png");
+  struct Entry {
+    int type;
+    const char* fragmentID;
+    const char* fromUserName;
+    const char* toUserName;  // "" for none
+    const char* fragmentPicture;
+    long long minutesAgo;
+  } entries[] = {
+      {2, "5053", "孙丽", "赵敏", "http://demo/resources/feed/5053-750x500.jpg", 1},
+      {1, "5060", "陈晓燕", "", "http://demo/resources/feed/5060-750x500.jpg", 12},
+      {2, "5058", "王老师", "李静", "", 40},
+      {1, "5057", "刘芳", "", "http://demo/resources/feed/5057-2000x3000.jpg", 90},
+      {2, "5055", "赵敏", "李静", "", 180},
+      {2, "5052", "林娜", "", "", 2316},
+      {1, "5051", "周强", "", "http://demo/resources/feed/5051-1080x1440.png", 2878},
+  };
+  ASSERT_EQ(notices.size(), std::size(entries));
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    const Entry& e = entries[i];
+    const fnd::Json& n = notices[i];
+    EXPECT_EQ(n["type"], e.type) << i;
+    EXPECT_EQ(n["fragmentID"], e.fragmentID) << i;
+    EXPECT_EQ(n["fromUserName"], e.fromUserName) << i;
+    EXPECT_EQ(n.value("toUserName", std::string()), e.toUserName) << i;
+    EXPECT_EQ(n["fragmentPicture"], e.fragmentPicture) << i;
+    EXPECT_EQ(n["addTime"], now - e.minutesAgo * 60) << i;
+    EXPECT_FALSE(n.contains("userID")) << i;
+  }
+  EXPECT_EQ(notices[3]["headPhoto"], "http://demo/resources/avatars/100301.png");
+  EXPECT_EQ(notices[0]["replyContent"], "我家的绿萝也发芽了，下次带一盆来班里。");
+  EXPECT_EQ(notices[2]["fragmentContent"], "通知：下周一开始实行新的作息时间，早上7:50前到校。");
+  // The reply the newest entry announces is on its status.
+  fnd::Json answered = dataOf(feed->detail(kFeedToken, "5053"));
+  EXPECT_EQ(answered["commentNum"], 5);
+  EXPECT_EQ(answered["comments"][0]["toUserName"], "赵敏");
   EXPECT_EQ(dataOf(feed->list(kFeedToken, "0"))["unreadCount"], 0);
+}
+
+TEST_F(DemoFeedTest, TheDemoDataMakesOnePictureSlowAndOneFail) {
+  auto faults = feed->pictureFaults();
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_EQ(faults[0].path, "/resources/feed/5033-2000x3000.jpg");
+  EXPECT_EQ(faults[0].fault.kind, DemoFault::Kind::Slow);
+  EXPECT_EQ(faults[0].fault.delay, fnd::Seconds(3));
+  EXPECT_EQ(faults[1].path, "/resources/feed/5030-1080x1440.webp");
+  EXPECT_EQ(faults[1].fault.kind, DemoFault::Kind::Status);
+  EXPECT_EQ(faults[1].fault.httpStatus, 500);
+
+  fnd::Json broken = {{"pictureFaults", {"/resources/feed/1-2x2.png=sometimes"}}};
+  EXPECT_THROW(DemoFeed(broken, *accounts, [] { return std::string(); }).pictureFaults(), std::runtime_error);
 }
 
 TEST_F(DemoFeedTest, PicturesAreDrawnInTheirFormatAndSize) {
