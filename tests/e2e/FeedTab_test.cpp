@@ -162,24 +162,24 @@ TEST_F(FeedTabTest, TheBarOpensTheRepliesAndAnEntryOpensItsStatusWhereALikeReach
   ASSERT_TRUE(replies);
   ASSERT_TRUE(feedWaitFor([&] { return replies->messageTableView()->numberOfRows(0) == 7; }));
   EXPECT_EQ(feedScreen()->messageView()->superview(), nullptr);
-  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"新回复\"\nexpect \"孙丽 评论了 赵敏: 我家的绿萝也发芽了\"\n"
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"新回复\"\nexpect \"赵敏 评论了 刘芳: 我们家也讲了\"\n"
                           "expect \"陈晓燕 赞了动态\"\nscreenshot " + shot("replies.png") + "\n"),
             "");
 
   ASSERT_EQ(runFeedScript("tap 120 100\nadvance 1s\n"), "");
   auto detail = feedTop<QLStatusDetailViewController>();
   ASSERT_TRUE(detail);
-  EXPECT_EQ(detail->fragmentID(), "5053");
+  EXPECT_EQ(detail->fragmentID(), "5056");
   ASSERT_TRUE(feedWaitFor([&] { return detail->statusLayout() != nullptr; }));
   // Every comment, past the three the feed shows.
-  EXPECT_EQ(detail->statusLayout()->commentHeights().size(), 5u);
-  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"详情\"\nexpect \"班级植物角的绿萝长出了新叶子\"\n"
-                          "expect \"我家的绿萝也发芽了\"\nscreenshot " + shot("detail.png") + "\n"),
+  EXPECT_EQ(detail->statusLayout()->commentHeights().size(), 13u);
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"详情\"\nexpect \"小蝌蚪找妈妈\"\n"
+                          "expect \"共13条评论\"\nscreenshot " + shot("detail.png") + "\n"),
             "");
 
   ui::TouchDriver::tap(*detail->statusCell()->operationView()->praiseButton());
-  ASSERT_TRUE(feedWaitFor([&] { return session_->demoServer()->feed().isLikedBy("5053", kFeedParentID); }));
-  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"5次赞\"\n"), "");
+  ASSERT_TRUE(feedWaitFor([&] { return session_->demoServer()->feed().isLikedBy("5056", kFeedParentID); }));
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"15次赞\"\n"), "");
 }
 
 }  // namespace

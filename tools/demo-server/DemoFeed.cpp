@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
-#include <stdexcept>
 
 #include "fnd/Date.h"
 #include "gfx/Context.h"
@@ -116,18 +115,6 @@ DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
     notices_.push_back(std::move(n));
   }
   seedUnread_ = seed.value("unreadCount", 0LL);
-  for (const auto& f : seed.value("pictureFaults", fnd::Json::array())) pictureFaults_.push_back(textOf(f));
-}
-
-std::vector<DemoFaultOnPath> DemoFeed::pictureFaults() const {
-  std::vector<DemoFaultOnPath> faults;
-  for (const auto& text : pictureFaults_) {
-    std::string error;
-    auto fault = DemoFault::parse(text, error);
-    if (!fault) throw std::runtime_error("feed picture fault \"" + text + "\": " + error);
-    faults.push_back(std::move(*fault));
-  }
-  return faults;
 }
 
 std::string DemoFeed::addressOf(const std::string& path) const {

@@ -8,7 +8,6 @@
 
 #include "fnd/Json.h"
 #include "tools/demo-server/DemoAccounts.h"
-#include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoReply.h"
 #include "tools/demo-server/DemoResource.h"
 
@@ -28,8 +27,8 @@ class DemoFeed {
   static constexpr int kEmptyMessage = 20204;
   static constexpr int kSensitiveMessage = 20205;
 
-  // `seed` is the demo data "feed": {"statuses", "notices", "unreadCount", "pictureFaults"};
-  // null gives an empty page. Addresses that are paths are answered under `baseURL()`.
+  // `seed` is the demo data "feed": {"statuses", "notices", "unreadCount"}; null gives an
+  // empty page. Addresses that are paths are answered under `baseURL()`.
   DemoFeed(const fnd::Json& seed, DemoAccounts& accounts, std::function<std::string()> baseURL);
 
   // "/parent/fragment/get-list" {"min_id"}: {"list", "hasMore", "unreadCount"}, newest first.
@@ -58,11 +57,6 @@ class DemoFeed {
   // A feed picture by its path "/resources/feed/ID-WxH.EXT" (jpg, png or webp), drawn by the
   // server and kept once drawn.
   DemoResource picture(const std::string& path);
-
-  // The faults the demo data puts on feed pictures ("PATH=KIND", as --fault reads them), so a
-  // slow and a failing picture can be met without flags. Throws std::runtime_error on a
-  // fault that does not read.
-  std::vector<DemoFaultOnPath> pictureFaults() const;
 
   // Whether the parent with `userID` likes the status (for tests).
   bool isLikedBy(const std::string& fragmentID, const std::string& userID) const;
@@ -102,7 +96,6 @@ class DemoFeed {
   mutable std::mutex mutex_;
   std::vector<Status> statuses_;  // newest first
   fnd::Json notices_;
-  std::vector<std::string> pictureFaults_;
   long long seedUnread_ = 0;
   std::map<std::string, long long> unread_;  // by parent's user id, once changed
   std::map<std::string, std::string> pictures_;  // drawn bytes by path

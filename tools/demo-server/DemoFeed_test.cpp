@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,7 +145,7 @@ TEST_F(DemoFeedTest, ReadingTheNewRepliesClearsTheUnreadCount) {
     const char* fragmentPicture;
     long long minutesAgo;
   } entries[] = {
-      {2, "5053", "孙丽", "赵敏", "http://demo/resources/feed/5053-750x500.jpg", 1},
+      {2, "5056", "赵敏", "刘芳", "http://demo/resources/feed/5056-300x900.jpg", 1},
       {1, "5060", "陈晓燕", "", "http://demo/resources/feed/5060-750x500.jpg", 12},
       {2, "5058", "王老师", "李静", "", 40},
       {1, "5057", "刘芳", "", "http://demo/resources/feed/5057-2000x3000.jpg", 90},
@@ -167,27 +166,13 @@ TEST_F(DemoFeedTest, ReadingTheNewRepliesClearsTheUnreadCount) {
     EXPECT_FALSE(n.contains("userID")) << i;
   }
   EXPECT_EQ(notices[3]["headPhoto"], "http://demo/resources/avatars/100301.png");
-  EXPECT_EQ(notices[0]["replyContent"], "我家的绿萝也发芽了，下次带一盆来班里。");
+  EXPECT_EQ(notices[0]["replyContent"], "我们家也讲了，孩子说小蝌蚪的妈妈是青蛙。");
   EXPECT_EQ(notices[2]["fragmentContent"], "通知：下周一开始实行新的作息时间，早上7:50前到校。");
   // The reply the newest entry announces is on its status.
-  fnd::Json answered = dataOf(feed->detail(kFeedToken, "5053"));
-  EXPECT_EQ(answered["commentNum"], 5);
-  EXPECT_EQ(answered["comments"][0]["toUserName"], "赵敏");
+  fnd::Json answered = dataOf(feed->detail(kFeedToken, "5056"));
+  EXPECT_EQ(answered["commentNum"], 13);
+  EXPECT_EQ(answered["comments"][0]["toUserName"], "刘芳");
   EXPECT_EQ(dataOf(feed->list(kFeedToken, "0"))["unreadCount"], 0);
-}
-
-TEST_F(DemoFeedTest, TheDemoDataMakesOnePictureSlowAndOneFail) {
-  auto faults = feed->pictureFaults();
-  ASSERT_EQ(faults.size(), 2u);
-  EXPECT_EQ(faults[0].path, "/resources/feed/5033-2000x3000.jpg");
-  EXPECT_EQ(faults[0].fault.kind, DemoFault::Kind::Slow);
-  EXPECT_EQ(faults[0].fault.delay, fnd::Seconds(3));
-  EXPECT_EQ(faults[1].path, "/resources/feed/5030-1080x1440.webp");
-  EXPECT_EQ(faults[1].fault.kind, DemoFault::Kind::Status);
-  EXPECT_EQ(faults[1].fault.httpStatus, 500);
-
-  fnd::Json broken = {{"pictureFaults", {"/resources/feed/1-2x2.png=sometimes"}}};
-  EXPECT_THROW(DemoFeed(broken, *accounts, [] { return std::string(); }).pictureFaults(), std::runtime_error);
 }
 
 TEST_F(DemoFeedTest, PicturesAreDrawnInTheirFormatAndSize) {

@@ -312,8 +312,6 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   impl_->feed = std::make_unique<DemoFeed>(
       impl_->data.contains("feed") ? impl_->data.at("feed") : fnd::Json(), *impl_->accounts,
       [this] { return baseURL(); });
-  // Faults given to the server win over those of the demo data.
-  for (auto& [path, fault] : impl_->feed->pictureFaults()) impl_->faults.try_emplace(path, fault);
   addAppPaths(*this);
   addAccountPaths(*this);
   addDevicePaths(*this);

@@ -340,22 +340,6 @@ TEST_F(DemoServerTest, FaultsGivenAtConstructionApplyToTheirPathOnly) {
   EXPECT_EQ(envelope(other)["code"], 99999);
 }
 
-TEST_F(DemoServerTest, TheDemoDataFailsOneFeedPictureUnlessAFaultIsGivenForIt) {
-  auto failing = get("/resources/feed/5030-1080x1440.webp");
-  ASSERT_TRUE(failing);
-  EXPECT_EQ(failing->status, 500);
-  auto other = get("/resources/feed/5030-750x500.webp");
-  ASSERT_TRUE(other);
-  EXPECT_EQ(other->status, 200);
-
-  DemoServer::Options options;
-  options.faults.emplace("/resources/feed/5030-1080x1440.webp", DemoFault::status(404));
-  startServer(std::move(options));
-  auto given = get("/resources/feed/5030-1080x1440.webp");
-  ASSERT_TRUE(given);
-  EXPECT_EQ(given->status, 404);
-}
-
 TEST_F(DemoServerTest, WritesSmsToTheLogAndHandsThemToTheListener) {
   std::vector<std::pair<std::string, std::string>> delivered;
   server->setSmsListener([&](const std::string& mobile, const std::string& text) {
