@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "core/services/UMengAnalyticsService.h"
-#include "features/account/QLHorizontalCollectionViewLayout.h"
 #include "features/feed/QLImageBrowserModel.h"
 #include "features/feed/QLImageBrowserViewCell.h"
 #include "features/feed/QLImageBrowserZoomImageView.h"
@@ -14,9 +13,10 @@
 #include "gfx/Image.h"
 #include "kit/QLPageControl.h"
 #include "kit/SimLoading.h"
-#include "ui/ActivityIndicatorView.h"
+#include "progressoverlay/ProgressOverlay.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/CollectionViewFlowLayout.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
@@ -40,28 +40,9 @@ gfx::Size imageBrowserScreenSize() { return ui::Screen::main().bounds().size; }
 
 double imageBrowserPageWidth() { return imageBrowserScreenSize().width + QLImageBrowserViewController::kPageGap; }
 
-// The progress overlay of a page: a spinner in the middle of its zoom view.
-std::shared_ptr<ui::ActivityIndicatorView> imageBrowserProgressOf(ui::View& view) {
-  for (const auto& subview : view.subviews()) {
-    if (auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(subview)) return spinner;
+void imageBrowserHideProgress(ui::View& view, bool animated) {
+  while (progressoverlay::ProgressOverlay::hideOverlayForView(view, animated)) {
   }
-  return nullptr;
-}
-
-void imageBrowserShowProgress(ui::View& view) {
-  auto spinner = imageBrowserProgressOf(view);
-  if (!spinner) {
-    spinner = std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge);
-    view.addSubview(spinner);
-  }
-  const gfx::Size size = spinner->bounds().size;
-  spinner->setFrame({(view.bounds().size.width - size.width) / 2, (view.bounds().size.height - size.height) / 2,
-                     size.width, size.height});
-  spinner->startAnimating();
-}
-
-void imageBrowserHideProgress(ui::View& view) {
-  if (auto spinner = imageBrowserProgressOf(view)) spinner->removeFromSuperview();
 }
 
 void imageBrowserAnimateFrame(const std::shared_ptr<ui::View>& view, const gfx::Rect& frame) {
@@ -130,6 +111,8 @@ void QLImageBrowserViewController::showBrowserInCurrentViewController(
         ui::Renderer::renderView(*presenter->view(), ui::Screen::main().scale()));
     snapshot->setFrame(presenter->view()->frame());
     snapshotView_ = snapshot;
+  } else {
+    setModalPresentationStyle(ui::ModalPresentationStyle::OverFullScreen);
   }
   presenter->presentViewController(sharedAs<ui::ViewController>(), false);
   ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
@@ -159,8 +142,11 @@ const std::shared_ptr<ui::View>& QLImageBrowserViewController::backgroundView() 
 const std::shared_ptr<ui::CollectionView>& QLImageBrowserViewController::collectionView() {
   if (collectionView_) return collectionView_;
   const gfx::Size screen = imageBrowserScreenSize();
-  auto layout = std::make_shared<QLHorizontalCollectionViewLayout>();
-  layout->setItemSize({imageBrowserPageWidth(), screen.height});
+  auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
+  layout->setScrollDirection(ui::CollectionViewScrollDirection::Horizontal);
+  layout->setMinimumLineSpacing(0);
+  layout->setMinimumInteritemSpacing(0);
+  layout->setSectionInset({});
   collectionView_ = std::make_shared<ui::CollectionView>(gfx::Rect{0, 0, imageBrowserPageWidth(), screen.height}, layout);
   auto self = sharedAs<QLImageBrowserViewController>();
   collectionView_->setDataSource(self);
@@ -212,6 +198,11 @@ const std::shared_ptr<ui::Button>& QLImageBrowserViewController::saveButton() {
   return saveButton_;
 }
 
+std::optional<gfx::Size> QLImageBrowserViewController::sizeForItem(ui::CollectionView&, ui::CollectionViewLayout&,
+                                                                  ui::IndexPath) {
+  return gfx::Size{imageBrowserPageWidth(), imageBrowserScreenSize().height};
+}
+
 std::size_t QLImageBrowserViewController::numberOfItems(ui::CollectionView&, std::size_t) {
   return browserItemsArray_.size();
 }
@@ -222,9 +213,10 @@ std::shared_ptr<ui::CollectionViewCell> QLImageBrowserViewController::cellForIte
       collectionView.dequeueReusableCell(QLImageBrowserViewCell::kReuseIdentifier, indexPath));
   const std::size_t index = indexPath.row;
   const auto& zoomView = cell->imageView();
-  imageBrowserHideProgress(*zoomView);
+  imageBrowserHideProgress(*zoomView, false);
   const gfx::Size screen = imageBrowserScreenSize();
   zoomView->setFrame({0, 0, screen.width, screen.height});
+  zoomView->setZoomScale(1);
   zoomView->setContentSize(screen);
   const auto& item = browserItemsArray_.at(index);
   if (auto thumbnail = item->sourceThumbImageView()) {
@@ -277,7 +269,7 @@ void QLImageBrowserViewController::showBigImage(QLImageBrowserViewCell& cell, co
 void QLImageBrowserViewController::loadBigImageWithBrowseItem(QLImageBrowserViewCell& cell,
                                                               const QLImageBrowserModel& item, std::size_t index) {
   const auto& zoomView = cell.imageView();
-  imageBrowserShowProgress(*zoomView);
+  progressoverlay::ProgressOverlay::showOverlayAddedTo(*zoomView, true);
   const auto& imageView = zoomView->zoomImageView();
   const gfx::Size screen = imageBrowserScreenSize();
   auto thumbnail = item.sourceThumbImageView();
@@ -294,7 +286,7 @@ void QLImageBrowserViewController::loadBigImageWithBrowseItem(QLImageBrowserView
         auto zoom = weakZoomView.lock();
         // A browser that is leaving keeps the page where its zoom-out takes it.
         if (!self || !zoom || !self->collectionView_ || !self->collectionView_->isUserInteractionEnabled()) return;
-        imageBrowserHideProgress(*zoom);
+        imageBrowserHideProgress(*zoom, false);
         if (!image || error) return;
         if (index < self->bigRectArray_.size()) {
           self->bigRectArray_[index] = getBigImageRectWithNailImage(image->size());
@@ -336,15 +328,16 @@ void QLImageBrowserViewController::didClickCell(QLImageBrowserViewCell& cell) {
   collectionView()->setBackgroundColor(gfx::Color::clear());
   collectionView_->setUserInteractionEnabled(false);
   for (const auto& visible : collectionView_->visibleCells()) {
-    if (auto page = std::dynamic_pointer_cast<QLImageBrowserViewCell>(visible)) imageBrowserHideProgress(*page->imageView());
+    if (auto page = std::dynamic_pointer_cast<QLImageBrowserViewCell>(visible)) {
+      imageBrowserHideProgress(*page->imageView(), true);
+    }
   }
   if (pageControl_) pageControl_->removeFromSuperview();
 
+  cell.imageView()->setZoomScale(1);
   std::shared_ptr<QLImageBrowserModel> item;
-  for (const auto& indexPath : collectionView_->indexPathsForVisibleItems()) {
-    if (collectionView_->cellForItem(indexPath).get() == &cell && indexPath.row < browserItemsArray_.size()) {
-      item = browserItemsArray_[indexPath.row];
-    }
+  if (auto indexPath = collectionView_->indexPathForCell(cell); indexPath && indexPath->row < browserItemsArray_.size()) {
+    item = browserItemsArray_[indexPath->row];
   }
   const auto& imageView = cell.imageView()->zoomImageView();
   auto thumbnail = item ? thumbnailOf(*item) : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ class ImageView;
 // picture out instead of flying to nowhere.
 class QLImageBrowserViewController : public ui::ViewController,
                                      public ui::CollectionViewDataSource,
-                                     public ui::ScrollViewDelegate {
+                                     public ui::CollectionViewDelegate {
  public:
   using SaveResultBlock = std::function<void(const fnd::OptionalError& error)>;
 
@@ -76,6 +77,7 @@ class QLImageBrowserViewController : public ui::ViewController,
   std::size_t numberOfItems(ui::CollectionView&, std::size_t section) override;
   std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& collectionView,
                                                       ui::IndexPath indexPath) override;
+  std::optional<gfx::Size> sizeForItem(ui::CollectionView&, ui::CollectionViewLayout&, ui::IndexPath) override;
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
   void didClickCell(QLImageBrowserViewCell& cell);

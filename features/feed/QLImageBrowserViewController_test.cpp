@@ -17,7 +17,7 @@
 #include "kit/QLPageControl.h"
 #include "kit/SimOverlay.h"
 #include "net/FakeTransport.h"
-#include "ui/ActivityIndicatorView.h"
+#include "progressoverlay/ProgressOverlay.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImagePickerController.h"
@@ -122,10 +122,7 @@ class QLImageBrowserViewControllerTest : public ::testing::Test {
   std::shared_ptr<ui::ImageView> picture(std::size_t index) { return page(index)->imageView()->zoomImageView(); }
   static gfx::Rect onScreen(const ui::View& view) { return view.layer()->presentationLayer()->frame(); }
   bool spinning(std::size_t index) {
-    for (const auto& subview : page(index)->imageView()->subviews()) {
-      if (auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(subview)) return spinner->isAnimating();
-    }
-    return false;
+    return progressoverlay::ProgressOverlay::overlayForView(*page(index)->imageView()) != nullptr;
   }
   std::vector<std::string> requested() const {
     std::vector<std::string> urls;
@@ -265,7 +262,7 @@ TEST_F(QLImageBrowserViewControllerTest, ASingleTapDuringADownloadClosesAndTheLa
   tapPicture();
   answerPicture(0, 750, 500);
 
-  EXPECT_TRUE(spinning(0) == false);
+  EXPECT_FALSE(spinning(0));
   EXPECT_EQ(picture(0)->frame(), (gfx::Rect{20, 100, 100, 80}));
   clock_.advance(fnd::Seconds(0.5));
   fnd::RunLoop::main().runUntilIdle();
@@ -287,6 +284,32 @@ TEST_F(QLImageBrowserViewControllerTest, WithTheThumbnailGoneThePictureFadesWher
   EXPECT_EQ(opener_->presentedViewController(), nullptr);
   EXPECT_FALSE(thumbnail_->isHidden());
   EXPECT_EQ(thumbnail_->superview(), nullptr);
+}
+
+TEST_F(QLImageBrowserViewControllerTest, ADoubleTapZoomsToThreeTimesAroundThePointAndASecondBack) {
+  browserCache(kBig, 750, 500);
+  open({browserItem(kBig)});
+  clock_.advance(fnd::Seconds(0.5));
+  auto zoom = page(0)->imageView();
+
+  // The picture's centre: (187.5, 125) in its own points, the middle of a 125 × 222.33 rect.
+  ui::TouchDriver::doubleTapAt({187.5, 333.5});
+  clock_.advance(fnd::Seconds(0.5));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(zoom->zoomScale(), 3);
+  expectBrowserRect(picture(0)->frame(), {0, 0, 1125, 750});
+  EXPECT_EQ(zoom->contentSize(), (gfx::Size{1125, 750}));
+  EXPECT_NEAR(zoom->contentOffset().x, 375, 1e-6);
+  EXPECT_NEAR(zoom->contentOffset().y, 41.5, 1e-6);
+  EXPECT_EQ(opener_->presentedViewController(), browser_);  // a double tap never leaves
+
+  ui::TouchDriver::doubleTapAt({100, 300});
+  clock_.advance(fnd::Seconds(0.5));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(zoom->zoomScale(), 1);
+  // Lower than the page, so centred on whole points.
+  expectBrowserRect(picture(0)->frame(), {0, 208, 375, 250});
+  EXPECT_EQ(opener_->presentedViewController(), browser_);
 }
 
 TEST_F(QLImageBrowserViewControllerTest, SavingWritesAJpegAndSaysSo) {

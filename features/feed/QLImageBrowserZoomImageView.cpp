@@ -34,13 +34,18 @@ void QLImageBrowserZoomImageView::setUp() {
   if (zoomImageView_) return;
   auto self = sharedAs<QLImageBrowserZoomImageView>();
   setDelegate(self);
+  setMinimumZoomScale(kMinimumZoomScale);
+  setMaximumZoomScale(kMaximumZoomScale);
   zoomImageView_ = std::make_shared<ui::ImageView>();
   zoomImageView_->setUserInteractionEnabled(true);
   addSubview(zoomImageView_);
 
   singleTap_ = std::make_shared<ui::TapGestureRecognizer>(
       fnd::weakCall(self, &QLImageBrowserZoomImageView::handleSingleTap));
-  doubleTap_ = std::make_shared<ui::TapGestureRecognizer>();
+  doubleTap_ = std::make_shared<ui::TapGestureRecognizer>(
+      fnd::weakCall(self, [](QLImageBrowserZoomImageView& view, ui::GestureRecognizer& tap) {
+        view.handleDoubleTap(tap.locationInView(view.zoomImageView_.get()));
+      }));
   doubleTap_->setNumberOfTapsRequired(2);
   singleTap_->requireGestureRecognizerToFail(doubleTap_);
   addGestureRecognizer(singleTap_);
@@ -49,4 +54,20 @@ void QLImageBrowserZoomImageView::setUp() {
 
 void QLImageBrowserZoomImageView::handleSingleTap() {
   if (didClickToQuitBlock_) didClickToQuitBlock_();
+}
+
+void QLImageBrowserZoomImageView::handleDoubleTap(gfx::Point point) {
+  if (zoomScale() > minimumZoomScale()) {
+    setZoomScale(minimumZoomScale(), true);
+    return;
+  }
+  const double width = bounds().size.width / kMaximumZoomScale;
+  const double height = bounds().size.height / kMaximumZoomScale;
+  zoomToRect({point.x - width / 2, point.y - height / 2, width, height}, true);
+}
+
+std::shared_ptr<ui::View> QLImageBrowserZoomImageView::viewForZooming(ui::ScrollView&) { return zoomImageView(); }
+
+void QLImageBrowserZoomImageView::scrollViewDidZoom(ui::ScrollView&) {
+  zoomImageView_->setFrame(centredFrame(zoomImageView_->frame(), bounds().size));
 }

@@ -27,12 +27,18 @@ class QLImageBrowserZoomImageView : public ui::ScrollView, public ui::ScrollView
   // The picture's frame centred in `ownSize` where it is narrower or lower; whole points.
   static gfx::Rect centredFrame(gfx::Rect imageFrame, gfx::Size ownSize);
 
+  // Zooming.
+  std::shared_ptr<ui::View> viewForZooming(ui::ScrollView&) override;
+  void scrollViewDidZoom(ui::ScrollView&) override;
+
   void didMoveToSuperview() override;
   std::string className() const override { return "QLImageBrowserZoomImageView"; }
 
  private:
   void setUp();
   void handleSingleTap();
+  // `point` in the picture's own coordinates.
+  void handleDoubleTap(gfx::Point point);
 
   std::shared_ptr<ui::ImageView> zoomImageView_;
   std::shared_ptr<ui::TapGestureRecognizer> singleTap_;

@@ -104,9 +104,11 @@ TEST_F(PictureBrowserTest, AStatusPictureOpensSavesToThePhotoFolderAndATapReturn
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->pixelWidth(), 750);
 
-  ASSERT_EQ(runBrowserScript("advance 3s\ntap 187 333\nadvance 1s\nexpect \"口算接力赛\"\nscreenshot " +
-                             shot("back-in-feed.png") + "\n"),
-            "");
+  // Halfway back (the single tap first waits 0.35 s for a second one) the feed shows round
+  // the shrinking picture, its own thumbnail hidden.
+  ASSERT_EQ(runBrowserScript("advance 3s\ntap 187 333\nadvance 600ms\nscreenshot " + shot("leaving.png") + "\n"), "");
+  EXPECT_TRUE(thumbnail->isHidden());
+  ASSERT_EQ(runBrowserScript("advance 1s\nexpect \"口算接力赛\"\nscreenshot " + shot("back-in-feed.png") + "\n"), "");
   EXPECT_EQ(browser(), nullptr);
   EXPECT_FALSE(thumbnail->isHidden());
   EXPECT_TRUE(thumbnail->window());
