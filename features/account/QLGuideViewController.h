@@ -20,7 +20,7 @@ class QLPageControl;
 // version as done.
 class QLGuideViewController : public ui::ViewController,
                               public ui::CollectionViewDataSource,
-                              public ui::ScrollViewDelegate {
+                              public ui::CollectionViewDelegate {
  public:
   void showWithFinishBlock(std::function<void()> finishBlock);
   void didClickStartButton() { start(); }

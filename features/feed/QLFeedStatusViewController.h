@@ -69,8 +69,8 @@ class QLFeedStatusViewController : public QLBaseViewController,
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
   std::optional<double> heightForRow(ui::TableView&, ui::IndexPath indexPath) override;
 
-  // Cell taps. The comment list and the picture browser come with their own screens; until
-  // then their taps send their events only.
+  // Cell taps. The comment list comes with its own screen; until then its taps send their
+  // events only. The picture opens the browser from the row's own picture view.
   void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& status) override;
   bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;

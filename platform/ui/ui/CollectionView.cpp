@@ -22,6 +22,13 @@ void CollectionView::setDataSource(std::weak_ptr<CollectionViewDataSource> d) {
   setNeedsLayout();
 }
 
+void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> d) {
+  collectionDelegate_ = d;
+  ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(d.lock()));
+  needsPrepare_ = true;
+  setNeedsLayout();
+}
+
 void CollectionView::registerCell(const std::string& reuseIdentifier, CellFactory factory) {
   factories_[reuseIdentifier] = std::move(factory);
 }
@@ -73,6 +80,93 @@ std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
   return paths;
 }
 
+std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) const {
+  for (const auto& [path, shown] : visible_) {
+    if (shown.get() == &cell) return path;
+  }
+  return std::nullopt;
+}
+
+void CollectionView::setAllowsSelection(bool a) {
+  allowsSelection_ = a;
+  if (!a) {
+    for (const auto& path : indexPathsForSelectedItems()) deselectItem(path, false);
+  }
+}
+
+void CollectionView::setAllowsMultipleSelection(bool a) {
+  allowsMultipleSelection_ = a;
+  // Back to single selection, the phone keeps the first of the selected items.
+  while (!a && selected_.size() > 1) deselectItem(*selected_.rbegin(), false);
+}
+
+std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const {
+  return {selected_.begin(), selected_.end()};
+}
+
+void CollectionView::selectItem(IndexPath indexPath, bool animated, CollectionViewScrollPosition position) {
+  if (!allowsSelection_) return;
+  if (!allowsMultipleSelection_) {
+    for (const auto& other : indexPathsForSelectedItems()) {
+      if (other != indexPath) deselectItem(other, false);
+    }
+  }
+  selected_.insert(indexPath);
+  if (auto cell = cellForItem(indexPath)) cell->setSelected(true);
+  scrollToItem(indexPath, position, animated);
+}
+
+void CollectionView::deselectItem(IndexPath indexPath, bool /*animated*/) {
+  selected_.erase(indexPath);
+  if (auto cell = cellForItem(indexPath)) cell->setSelected(false);
+}
+
+void CollectionView::cellWasTapped(CollectionViewCell& cell) {
+  auto path = indexPathForCell(cell);
+  if (!path || !allowsSelection_) return;
+  auto keep = sharedAs<CollectionView>();
+  auto d = collectionDelegate();
+  if (allowsMultipleSelection_ && selected_.count(*path)) {
+    deselectItem(*path, false);
+    if (d) d->didDeselectItem(*this, *path);
+    return;
+  }
+  if (d && !d->shouldSelectItem(*this, *path)) return;
+  std::vector<IndexPath> before = indexPathsForSelectedItems();
+  selectItem(*path, false, CollectionViewScrollPosition::None);
+  if (d) {
+    for (const auto& other : before) {
+      if (!selected_.count(other)) d->didDeselectItem(*this, other);
+    }
+    d->didSelectItem(*this, *path);
+  }
+}
+
+void CollectionView::scrollToItem(IndexPath indexPath, CollectionViewScrollPosition position, bool animated) {
+  if (position == CollectionViewScrollPosition::None || !layout_) return;
+  prepareIfNeeded();
+  auto attributes = layout_->layoutAttributesForItemAtIndexPath(indexPath);
+  if (!attributes) return;
+  const gfx::Rect& f = attributes->frame;
+  const gfx::EdgeInsets inset = contentInset();
+  const gfx::Size b = bounds().size;
+  // The visible area lies inside the insets.
+  const double width = b.width - inset.left - inset.right;
+  const double height = b.height - inset.top - inset.bottom;
+  gfx::Point o = contentOffset();
+  switch (position) {
+    case CollectionViewScrollPosition::Left: o.x = f.minX() - inset.left; break;
+    case CollectionViewScrollPosition::CenteredHorizontally: o.x = f.midX() - width / 2 - inset.left; break;
+    case CollectionViewScrollPosition::Right: o.x = f.maxX() - width - inset.left; break;
+    case CollectionViewScrollPosition::Top: o.y = f.minY() - inset.top; break;
+    case CollectionViewScrollPosition::CenteredVertically: o.y = f.midY() - height / 2 - inset.top; break;
+    case CollectionViewScrollPosition::Bottom: o.y = f.maxY() - height - inset.top; break;
+    case CollectionViewScrollPosition::None: break;
+  }
+  gfx::Point min = minimumContentOffset(), max = maximumContentOffset();
+  setContentOffset({std::clamp(o.x, min.x, max.x), std::clamp(o.y, min.y, max.y)}, animated);
+}
+
 void CollectionView::layoutWasInvalidated() {
   needsPrepare_ = true;
   setNeedsLayout();
@@ -89,6 +183,8 @@ void CollectionView::contentOffsetDidChange() {
   layoutItems();
 }
 
+void CollectionView::contentInsetDidChange() { layoutWasInvalidated(); }
+
 void CollectionView::boundsMayHaveChanged() {
   if (bounds() == lastBounds_) return;
   gfx::Rect old = lastBounds_;
@@ -104,6 +200,8 @@ void CollectionView::prepareIfNeeded() {
       for (std::size_t s = 0; s < sections; ++s) itemCounts_.push_back(source->numberOfItems(*this, s));
     }
     countsLoaded_ = true;
+    // A selection outlives a reload only while its item still exists.
+    std::erase_if(selected_, [this](const IndexPath& path) { return path.row >= numberOfItems(path.section); });
   }
   if (!needsPrepare_ || !layout_) return;
   needsPrepare_ = false;
@@ -139,6 +237,8 @@ void CollectionView::layoutItems() {
     if (!cell) cell = source->cellForItem(*this, attributes.indexPath);
     if (!cell) cell = std::make_shared<CollectionViewCell>();
     cell->setFrame(attributes.frame);
+    const bool selected = selected_.count(attributes.indexPath) > 0;
+    if (cell->isSelected() != selected) cell->setSelected(selected);
     if (cell->superview().get() != this) addSubview(cell);
   }
   laying_ = false;

@@ -1,5 +1,8 @@
 #include "ui/CollectionViewCell.h"
 
+#include "ui/CollectionView.h"
+#include "ui/Touch.h"
+
 namespace ui {
 
 CollectionViewCell::CollectionViewCell(const gfx::Rect& frame, std::string reuseIdentifier)
@@ -12,6 +15,13 @@ const std::shared_ptr<View>& CollectionViewCell::contentView() {
     addSubview(contentView_);
   }
   return contentView_;
+}
+
+void CollectionViewCell::touchesEnded(const TouchList& touches, const Event& /*event*/) {
+  auto collection = std::dynamic_pointer_cast<CollectionView>(superview());
+  if (!collection || touches.empty()) return;
+  if (!pointInside(touches.front()->locationInView(this), nullptr)) return;
+  collection->cellWasTapped(*this);
 }
 
 }  // namespace ui

@@ -16,12 +16,19 @@ class CollectionViewCell : public View {
   const std::shared_ptr<View>& contentView();
   // Called before the collection view hands the cell out again.
   virtual void prepareForReuse() {}
+  bool isSelected() const { return selected_; }
+  // Set by the collection view; subclasses show the state.
+  virtual void setSelected(bool selected) { selected_ = selected; }
+
+  // A touch that ends inside the cell selects its item in the collection view.
+  void touchesEnded(const TouchList& touches, const Event& event) override;
 
   std::string className() const override { return "CollectionViewCell"; }
 
  private:
   std::string reuseIdentifier_;
   std::shared_ptr<View> contentView_;
+  bool selected_ = false;
 };
 
 }  // namespace ui

@@ -35,7 +35,7 @@ class CollectionTestRowLayout : public ui::CollectionViewLayout {
   double height = 0;
 };
 
-class CollectionTestSource : public ui::CollectionViewDataSource, public ui::ScrollViewDelegate {
+class CollectionTestSource : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
  public:
   std::size_t numberOfItems(ui::CollectionView&, std::size_t) override { return items; }
   std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view, ui::IndexPath path) override {
