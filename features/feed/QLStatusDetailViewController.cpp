@@ -5,10 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "core/net/QLCommonRequest.h"
+#include "core/util/String+QLURL.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusCellLayout.h"
 #include "features/feed/QLFeedStatusModel.h"
 #include "features/feed/QLFeedStatusService.h"
+#include "features/feed/QLImageBrowserModel.h"
+#include "features/feed/QLImageBrowserViewController.h"
 #include "features/feed/QLPraiseListViewController.h"
 #include "fnd/RunLoop.h"
 #include "ui/NavigationController.h"
@@ -132,4 +135,14 @@ void QLStatusDetailViewController::didClickPraiseButton(const std::shared_ptr<QL
     status->setPrizeNum(countBefore);
     self->updateStatusLayout(kDetailPraiseDelay);
   });
+}
+
+void QLStatusDetailViewController::didClickBrowsePhoto(const std::shared_ptr<QLFeedStatusModel>& status) {
+  auto item = std::make_shared<QLImageBrowserModel>();
+  item->setLargeImageURL(ql_toURL(status->picture()));
+  item->setSourceThumbImageView(statusCell()->photoImageView());
+  auto browser = std::make_shared<QLImageBrowserViewController>(
+      std::vector<std::shared_ptr<QLImageBrowserModel>>{item}, 0);
+  browser->setSaveEnable(true);
+  browser->showBrowserInCurrentViewController(sharedAs<ui::ViewController>());
 }

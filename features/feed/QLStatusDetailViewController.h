@@ -45,6 +45,8 @@ class QLStatusDetailViewController : public QLBaseViewController,
   void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& status) override;
   bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
+  // Opens the browser on the one picture, zooming out of the cell's picture view.
+  void didClickBrowsePhoto(const std::shared_ptr<QLFeedStatusModel>& status) override;
 
   std::string className() const override { return "QLStatusDetailViewController"; }
 

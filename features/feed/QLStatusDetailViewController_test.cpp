@@ -9,6 +9,8 @@
 #include "features/feed/QLFeedStatusCellLayout.h"
 #include "features/feed/QLFeedStatusModel.h"
 #include "features/feed/QLFeedScreens_testing.h"
+#include "features/feed/QLImageBrowserModel.h"
+#include "features/feed/QLImageBrowserViewController.h"
 #include "features/feed/QLPraiseListViewController.h"
 #include "features/feed/QLStatusCellOperationView.h"
 #include "features/feed/QLStatusHotView.h"
@@ -20,6 +22,7 @@
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
 #include "ui/Button.h"
+#include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
@@ -165,6 +168,25 @@ TEST_F(QLStatusDetailViewControllerTest, ThePraiseRowOpensThePraisersOfThisStatu
   auto praisers = std::dynamic_pointer_cast<QLPraiseListViewController>(stack_->topViewController());
   ASSERT_TRUE(praisers);
   EXPECT_EQ(praisers->fragmentID(), "9");
+}
+
+TEST_F(QLStatusDetailViewControllerTest, APictureTapOpensTheBrowserOnItsOnlyPageFromTheCellsPicture) {
+  fnd::Json status = detailStatus(5, false);
+  status["picture"] = "http://api.test/p/9-750x500.jpg";
+  status["picture_width"] = 750;
+  status["picture_height"] = 500;
+  answerDetailData(0, status);
+  auto picture = screen_->statusCell()->photoImageView();
+  ASSERT_FALSE(picture->frame().isEmpty());
+  ui::TouchDriver::tap(*picture);
+  auto browser = std::dynamic_pointer_cast<QLImageBrowserViewController>(screen_->presentedViewController());
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->currentIndex(), 0);
+  EXPECT_TRUE(browser->saveEnable());
+  ASSERT_EQ(browser->browserItemsArray().size(), 1u);
+  const auto& item = browser->browserItemsArray()[0];
+  EXPECT_EQ(item->largeImageKey(), "http://api.test/p/9-750x500.jpg");
+  EXPECT_EQ(item->sourceThumbImageView(), picture);
 }
 
 }  // namespace

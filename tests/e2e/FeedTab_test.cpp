@@ -15,6 +15,9 @@
 #include "features/feed/QLFeedStatusCellLayout.h"
 #include "features/feed/QLFeedStatusService.h"
 #include "features/feed/QLFeedStatusViewController.h"
+#include "features/feed/QLImageBrowserViewCell.h"
+#include "features/feed/QLImageBrowserViewController.h"
+#include "features/feed/QLImageBrowserZoomImageView.h"
 #include "features/feed/QLNewMessageViewController.h"
 #include "features/feed/QLPraiseListViewController.h"
 #include "features/feed/QLStatusCellOperationView.h"
@@ -26,6 +29,8 @@
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/ImageView.h"
 #include "ui/TableView.h"
 #include "ui/TouchDriver.h"
 
@@ -180,6 +185,22 @@ TEST_F(FeedTabTest, TheBarOpensTheRepliesAndAnEntryOpensItsStatusWhereALikeReach
   ui::TouchDriver::tap(*detail->statusCell()->operationView()->praiseButton());
   ASSERT_TRUE(feedWaitFor([&] { return session_->demoServer()->feed().isLikedBy("5056", kFeedParentID); }));
   ASSERT_EQ(runFeedScript("advance 1s\nexpect \"15次赞\"\n"), "");
+
+  // The picture opens the browser, where a double tap zooms it.
+  auto picture = detail->statusCell()->photoImageView();
+  session_->driver().tapAt(
+      ui::TouchDriver::screenPoint(*picture, {picture->bounds().width() / 2, picture->bounds().height() / 2}));
+  std::shared_ptr<QLImageBrowserViewCell> page;
+  ASSERT_TRUE(feedWaitFor([&] {
+    auto browser = std::dynamic_pointer_cast<QLImageBrowserViewController>(detail->presentedViewController());
+    page = browser ? std::dynamic_pointer_cast<QLImageBrowserViewCell>(browser->collectionView()->cellForItem({0, 0}))
+                   : nullptr;
+    return page && page->imageView()->zoomImageView()->image();
+  }));
+  ASSERT_EQ(runFeedScript("advance 1s\n"), "");
+  ui::TouchDriver::doubleTapAt({187.5, 333.5});
+  ASSERT_EQ(runFeedScript("advance 1s\nscreenshot " + shot("detail-picture-zoomed.png") + "\n"), "");
+  EXPECT_EQ(page->imageView()->zoomScale(), 3);
 }
 
 }  // namespace
