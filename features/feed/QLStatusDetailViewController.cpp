@@ -6,6 +6,7 @@
 
 #include "core/net/QLCommonRequest.h"
 #include "core/util/String+QLURL.h"
+#include "features/feed/QLCommentListViewController.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusCellLayout.h"
 #include "features/feed/QLFeedStatusModel.h"
@@ -135,6 +136,30 @@ void QLStatusDetailViewController::didClickPraiseButton(const std::shared_ptr<QL
     status->setPrizeNum(countBefore);
     self->updateStatusLayout(kDetailPraiseDelay);
   });
+}
+
+void QLStatusDetailViewController::didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>& status) {
+  pushToCommentListAtIndex(status, true);
+}
+
+void QLStatusDetailViewController::didClickCommentView(const std::shared_ptr<QLFeedStatusModel>& status) {
+  pushToCommentListAtIndex(status, false);
+}
+
+void QLStatusDetailViewController::pushToCommentListAtIndex(const std::shared_ptr<QLFeedStatusModel>&,
+                                                            bool needShowKeyboardDefault) {
+  auto comments = std::make_shared<QLCommentListViewController>();
+  comments->setIsFromDetail(true);
+  comments->setFragmentID(fragmentID_);
+  comments->setNeedShowKeyboardDefault(needShowKeyboardDefault);
+  std::weak_ptr<QLStatusDetailViewController> weak = sharedAs<QLStatusDetailViewController>();
+  comments->setNotifyToUpdateBlock([weak](const std::vector<std::shared_ptr<QLCommentModel>>& list) {
+    auto self = weak.lock();
+    if (!self || !self->statusLayout_) return;
+    self->statusLayout_->feedStatus()->setComments(list);
+    self->updateStatusLayout(fnd::Seconds(0));
+  });
+  if (auto navigation = navigationController()) navigation->pushViewController(comments, true);
 }
 
 void QLStatusDetailViewController::didClickBrowsePhoto(const std::shared_ptr<QLFeedStatusModel>& status) {

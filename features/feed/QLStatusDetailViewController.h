@@ -45,6 +45,11 @@ class QLStatusDetailViewController : public QLBaseViewController,
   void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& status) override;
   bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
+  // The comment list, with the keyboard up from the button; every comment it hands back is
+  // shown, while the count stays as fetched.
+  void didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
+  void didClickCommentView(const std::shared_ptr<QLFeedStatusModel>& status) override;
+  void pushToCommentListAtIndex(const std::shared_ptr<QLFeedStatusModel>& status, bool needShowKeyboardDefault);
   // Opens the browser on the one picture, zooming out of the cell's picture view.
   void didClickBrowsePhoto(const std::shared_ptr<QLFeedStatusModel>& status) override;
 

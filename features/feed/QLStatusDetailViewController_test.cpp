@@ -5,9 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/net/SimRequestTestFixture.h"
+#include "features/feed/QLCommentListViewController.h"
+#include "features/feed/QLCommentModel.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusCellLayout.h"
 #include "features/feed/QLFeedStatusModel.h"
+#include "features/feed/QLFeedStatusService.h"
 #include "features/feed/QLFeedScreens_testing.h"
 #include "features/feed/QLImageBrowserModel.h"
 #include "features/feed/QLImageBrowserViewController.h"
@@ -187,6 +190,36 @@ TEST_F(QLStatusDetailViewControllerTest, APictureTapOpensTheBrowserOnItsOnlyPage
   const auto& item = browser->browserItemsArray()[0];
   EXPECT_EQ(item->largeImageKey(), "http://api.test/p/9-750x500.jpg");
   EXPECT_EQ(item->sourceThumbImageView(), picture);
+}
+
+TEST_F(QLStatusDetailViewControllerTest, FiveCommentsHandedBackAllShowWhileTheCountStaysAsFetched) {
+  answerDetailData(0, detailStatus(5, false));
+  screen_->didClickCommentView(screen_->statusLayout()->feedStatus());
+  auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack_->topViewController());
+  ASSERT_TRUE(comments);
+  EXPECT_TRUE(comments->isFromDetail());
+  EXPECT_EQ(comments->fragmentID(), "9");
+  EXPECT_FALSE(comments->needShowKeyboardDefault());
+
+  std::vector<std::shared_ptr<QLCommentModel>> handed;
+  for (const char* name : {"刘芳", "赵敏", "孙丽", "林娜", "吴静"}) {
+    handed.push_back(QLBaseModel::modelWithJson<QLCommentModel>({{"fromUserName", name}, {"content", "谢谢老师！"}}));
+  }
+  comments->notifyToUpdateBlock()(handed);
+  steps_.runAll();
+  fnd::RunLoop::main().runUntilIdle();
+  auto layout = screen_->statusLayout();
+  EXPECT_EQ(layout->commentHeights().size(), 5u);
+  EXPECT_EQ(layout->feedStatus()->comments().size(), 5u);
+  EXPECT_EQ(layout->feedStatus()->commentNum(), 1);
+  EXPECT_EQ(screen_->statusCell()->layout(), layout);
+  EXPECT_EQ(screen_->containerView()->contentSize().height, layout->height());
+
+  stack_->popViewController(false);
+  screen_->didClickCommentButton(screen_->statusLayout()->feedStatus());
+  auto withKeyboard = std::dynamic_pointer_cast<QLCommentListViewController>(stack_->topViewController());
+  ASSERT_TRUE(withKeyboard);
+  EXPECT_TRUE(withKeyboard->needShowKeyboardDefault());
 }
 
 }  // namespace
