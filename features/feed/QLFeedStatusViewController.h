@@ -3,10 +3,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/portal/QLPortalable.h"
 #include "core/util/QLBaseViewController.h"
 #include "core/util/QLObservedProperty.h"
+#include "features/feed/QLCommentModel.h"
 #include "features/feed/QLFeedStatusCellOprationDelegate.h"
 #include "fnd/NotificationCenter.h"
 #include "ui/TableView.h"
@@ -63,14 +65,16 @@ class QLFeedStatusViewController : public QLBaseViewController,
   void fetchStatusListWithMinFragmentID(const std::string& minFragmentID);
   void layOutSubViewWithNewMessateView(bool show);
   void didTapNewMessageView();
+  // Opens the status's comments; what they become comes back to the status's cell.
+  void pushToCommentListAtIndex(const std::shared_ptr<QLFeedStatusModel>& status, bool needShowKeyboardDefault);
 
   // Table.
   std::size_t numberOfRows(ui::TableView&, std::size_t section) override;
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
   std::optional<double> heightForRow(ui::TableView&, ui::IndexPath indexPath) override;
 
-  // Cell taps. The comment list comes with its own screen; until then its taps send their
-  // events only. The picture opens the browser from the row's own picture view.
+  // Cell taps. The comment list and the picture browser open their own screens; the picture
+  // zooms out of the row's own picture view.
   void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& status) override;
   bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
@@ -87,6 +91,8 @@ class QLFeedStatusViewController : public QLBaseViewController,
   void clearFeed();
   void applyPraise(const std::shared_ptr<QLFeedStatusModel>& status, bool isLike, long long prizeNum);
   void reloadRowOfStatus(const std::string& fragmentID);
+  void takeHandedBackComments(const std::string& fragmentID,
+                              const std::vector<std::shared_ptr<QLCommentModel>>& comments);
   void layOutMessageBar();
 
   std::shared_ptr<ui::TableView> feedListView_;
