@@ -6,6 +6,7 @@
 #include "features/account/QLStartLoginViewController.h"
 #include "features/child/QLChildActivityViewController.h"
 #include "features/feed/QLFeedStatusViewController.h"
+#include "features/feed/QLImageBrowserViewController+SaveImageTip.h"
 #include "features/mine/QLMineSettingViewController.h"
 #include "features/mine/QLMineViewController.h"
 #include "features/park/QLLearningParkViewController.h"
@@ -21,6 +22,7 @@ void QLRegisterClassLoadHooks() {
   colorutility::ColorUtility::load();
   QLChildActivityViewController::load();
   QLFeedStatusViewController::load();
+  ql_saveImageTipLoad();
   QLLearningParkViewController::load();
   QLPortalRouter::setStartLoginMaker([](std::function<void()> didSucessBlock) {
     auto startLogin = std::make_shared<QLStartLoginViewController>();

@@ -50,6 +50,7 @@ class QLCommentListViewController : public QLBaseViewController,
   void setIsFromDetail(bool fromDetail) { isFromDetail_ = fromDetail; }
   bool needShowKeyboardDefault() const { return needShowKeyboardDefault_; }
   void setNeedShowKeyboardDefault(bool show) { needShowKeyboardDefault_ = show; }
+  const NotifyToUpdateBlock& notifyToUpdateBlock() const { return notifyToUpdateBlock_; }
   void setNotifyToUpdateBlock(NotifyToUpdateBlock block) { notifyToUpdateBlock_ = std::move(block); }
 
   void viewDidLoad() override;

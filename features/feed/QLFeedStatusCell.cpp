@@ -65,15 +65,15 @@ template <class Call>
 void QLFeedStatusCell::tellDelegate(Call call) {
   makeSubviews();
   auto d = delegate();
-  if (!d || !layout_) return;
-  auto status = layout_->feedStatus();
+  if (!d || !layout()) return;
+  auto status = layout()->feedStatus();
   call(*d, status);
 }
 
 void QLFeedStatusCell::didClickPraiseButton() {
   makeSubviews();
-  if (!layout_) return;
-  auto status = layout_->feedStatus();
+  if (!layout()) return;
+  auto status = layout()->feedStatus();
   if (auto d = delegate(); d && !d->shouldClickPraiseButton(status)) return;
   operationView_->setPraise(!status->isLike(), true);
   status->setIsLike(!status->isLike());
@@ -83,14 +83,13 @@ void QLFeedStatusCell::didClickPraiseButton() {
 void QLFeedStatusCell::setLayout(const std::shared_ptr<QLFeedStatusCellLayout>& layout) {
   makeSubviews();
   if (!layout) return;
-  layout_ = layout;
-  setUpViewLayout();
-  setUpViewData();
+  setUpViewLayout(*layout);
+  setUpViewData(*layout);
+  layout_.setValue(layout);
 }
 
-void QLFeedStatusCell::setUpViewLayout() {
+void QLFeedStatusCell::setUpViewLayout(const QLFeedStatusCellLayout& l) {
   makeSubviews();
-  const QLFeedStatusCellLayout& l = *layout_;
   const double w = l.width();
   containerView_->setFrame({0, 0, w, l.height() - l.bottomMargin()});
   statusHeadView_->setFrame({0, l.topMargin(), w, l.headViewHeight()});
@@ -110,15 +109,15 @@ void QLFeedStatusCell::setUpViewLayout() {
   }
 }
 
-void QLFeedStatusCell::setUpViewData() {
+void QLFeedStatusCell::setUpViewData(const QLFeedStatusCellLayout& l) {
   makeSubviews();
-  const QLFeedStatusModel& s = *layout_->feedStatus();
+  const QLFeedStatusModel& s = *l.feedStatus();
   contentLabel_->setNumberOfLines(0);
   statusHeadView_->setUpWithAuthorHeadURL(s.authorHeadPhoto(), s.authorUserName(), s.className(), s.addTime());
   photoContainerView_->setThumbnailPicURL(ql_toURL(s.thumbnailPic()) ? s.thumbnailPic() : std::string());
   contentLabel_->setText(s.content());
   hotView_->setPraiseNum(s.prizeNum());
   operationView_->setPraise(s.isLike(), false);
-  commentView_->setUpWithCommentItemsArray(s.comments(), s.commentNum(), layout_->isDetail(),
-                                           layout_->commentHeights());
+  commentView_->setUpWithCommentItemsArray(s.comments(), s.commentNum(), l.isDetail(),
+                                           l.commentHeights());
 }

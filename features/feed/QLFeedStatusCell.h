@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "core/util/QLObservedProperty.h"
 #include "features/feed/QLFeedStatusCellLayout.h"
 #include "features/feed/QLFeedStatusCellOprationDelegate.h"
 #include "kit/SimCommonCell.h"
@@ -66,16 +67,19 @@ class QLFeedStatusCell : public SimCommonCell {
   std::shared_ptr<QLFeedStatusCellOprationDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<QLFeedStatusCellOprationDelegate> d) { delegate_ = std::move(d); }
 
-  const std::shared_ptr<QLFeedStatusCellLayout>& layout() const { return layout_; }
+  const std::shared_ptr<QLFeedStatusCellLayout>& layout() const { return layout_.value(); }
   // A null layout leaves the cell as it is.
   void setLayout(const std::shared_ptr<QLFeedStatusCellLayout>& layout);
+  // Each layout given, heard after the cell has taken it: a screen holding one cell sizes
+  // itself by it.
+  QLObservedProperty<std::shared_ptr<QLFeedStatusCellLayout>>& layoutProperty() { return layout_; }
 
   std::string className() const override { return "QLFeedStatusCell"; }
 
  private:
   void makeSubviews();
-  void setUpViewLayout();
-  void setUpViewData();
+  void setUpViewLayout(const QLFeedStatusCellLayout& layout);
+  void setUpViewData(const QLFeedStatusCellLayout& layout);
   void didClickPraiseButton();
   // Runs `call` with the delegate and the status when both are there.
   template <class Call>
@@ -90,6 +94,6 @@ class QLFeedStatusCell : public SimCommonCell {
   std::shared_ptr<QLStatusCellCommentView> commentView_;
   std::shared_ptr<ui::View> lineView_;
   std::weak_ptr<QLFeedStatusCellOprationDelegate> delegate_;
-  std::shared_ptr<QLFeedStatusCellLayout> layout_;
+  QLObservedProperty<std::shared_ptr<QLFeedStatusCellLayout>> layout_;
   bool madeSubviews_ = false;
 };

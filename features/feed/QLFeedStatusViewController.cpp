@@ -10,11 +10,15 @@
 #include "core/services/QLUserService.h"
 #include "core/services/UMengAnalyticsService.h"
 #include "core/util/SimImageCache.h"
+#include "core/util/String+QLURL.h"
 #include "core/util/View+QLTap.h"
 #include "features/account/QLAssociateView.h"
+#include "features/feed/QLCommentListViewController.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusService.h"
-#include "features/feed/QLCommentListViewController.h"
+#include "features/feed/QLImageBrowserModel.h"
+#include "features/feed/QLImageBrowserViewController.h"
+#include "features/feed/QLNewMessageViewController.h"
 #include "features/feed/QLPraiseListViewController.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLEmptyView.h"
@@ -269,6 +273,9 @@ void QLFeedStatusViewController::layOutSubViewWithNewMessateView(bool show) {
 
 void QLFeedStatusViewController::didTapNewMessageView() {
   UMengAnalyticsService::eventWithType(kEventNewMessage);
+  if (auto navigation = navigationController()) {
+    navigation->pushViewController(std::make_shared<QLNewMessageViewController>(), true);
+  }
   layOutSubViewWithNewMessateView(false);
 }
 
@@ -394,6 +401,16 @@ void QLFeedStatusViewController::takeHandedBackComments(const std::string& fragm
 }
 
 void QLFeedStatusViewController::didClickBrowsePhoto(const std::shared_ptr<QLFeedStatusModel>& status) {
-  if (statusService()->indexOfStatusWithStatusID(status->fragmentID()) == QLFeedStatusService::kNotFound) return;
+  const std::size_t index = statusService()->indexOfStatusWithStatusID(status->fragmentID());
+  if (index == QLFeedStatusService::kNotFound) return;
   UMengAnalyticsService::eventWithType(kEventBrowsePhoto);
+  auto item = std::make_shared<QLImageBrowserModel>();
+  item->setLargeImageURL(ql_toURL(status->picture()));
+  if (auto cell = std::dynamic_pointer_cast<QLFeedStatusCell>(feedListView()->cellForRow(ui::IndexPath{0, index}))) {
+    item->setSourceThumbImageView(cell->photoImageView());
+  }
+  auto browser = std::make_shared<QLImageBrowserViewController>(
+      std::vector<std::shared_ptr<QLImageBrowserModel>>{item}, 0);
+  browser->setSaveEnable(true);
+  browser->showBrowserInCurrentViewController(sharedAs<ui::ViewController>());
 }

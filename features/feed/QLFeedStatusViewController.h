@@ -73,8 +73,8 @@ class QLFeedStatusViewController : public QLBaseViewController,
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
   std::optional<double> heightForRow(ui::TableView&, ui::IndexPath indexPath) override;
 
-  // Cell taps. The picture browser comes with its own screen; until then its tap sends its
-  // event only.
+  // Cell taps. The comment list and the picture browser open their own screens; the picture
+  // zooms out of the row's own picture view.
   void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& status) override;
   bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;

@@ -12,6 +12,7 @@
 #include "features/feed/QLChatBoxView.h"
 #include "features/feed/QLCommentListService.h"
 #include "features/feed/QLCommentListViewController.h"
+#include "features/feed/QLFeedScreens_testing.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLStatusCellCommentView.h"
 #include "features/feed/QLFeedStatusService.h"
@@ -89,13 +90,7 @@ class QLFeedStatusViewControllerTest : public SimRequestTestFixture {
     return std::dynamic_pointer_cast<QLFeedStatusCell>(screen_->feedListView()->cellForRow({0, row}));
   }
   // What the first row shows: its praise count and its button.
-  std::string firstRowShows() {
-    auto cell = visibleCell(0);
-    const bool praised = cell->operationView()->praiseButton()->imageForState(ui::ControlStateNormal) == QLStatusCellOperationView::praiseImage();
-    const std::string count = cell->hotView()->isHidden() ? "no praise row"
-                                                          : cell->hotView()->praiseLabel()->label()->text();
-    return count + (praised ? ", praised" : ", unpraised");
-  }
+  std::string firstRowShows() { return ql_statusCellPraiseShows(*visibleCell(0)); }
 
   fnd::ManualClock& clock_ = fnd::useManualClock();
   fnd::testing::StepExecutor steps_{fnd::globalQueue()};

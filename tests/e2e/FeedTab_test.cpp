@@ -15,10 +15,17 @@
 #include "features/feed/QLCommentListService.h"
 #include "features/feed/QLCommentListViewController.h"
 #include "features/feed/QLFeedStatusCell.h"
+#include "features/feed/QLFeedStatusCellLayout.h"
 #include "features/feed/QLFeedStatusService.h"
 #include "features/feed/QLFeedStatusViewController.h"
+#include "features/feed/QLImageBrowserViewCell.h"
+#include "features/feed/QLImageBrowserViewController.h"
+#include "features/feed/QLImageBrowserZoomImageView.h"
+#include "features/feed/QLNewMessageViewController.h"
 #include "features/feed/QLPraiseListViewController.h"
 #include "features/feed/QLStatusCellOperationView.h"
+#include "features/feed/QLStatusDetailViewController.h"
+#include "fnd/RunLoop.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
 #include "tests/e2e/SignedInSession.h"
@@ -27,6 +34,8 @@
 #include "tools/sim/Session.h"
 #include "fnd/RunLoop.h"
 #include "ui/Button.h"
+#include "ui/CollectionView.h"
+#include "ui/ImageView.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/TableView.h"
@@ -73,6 +82,15 @@ class FeedTabTest : public ::testing::Test {
     return cell ? cell->operationView()->praiseButton() : nullptr;
   }
   std::string shot(const std::string& name) const { return (shots_ / name).string(); }
+  template <class Screen>
+  std::shared_ptr<Screen> feedTop() const {
+    auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
+    return std::dynamic_pointer_cast<Screen>(stack->topViewController());
+  }
+  // Replies are waited for by what they change, never by a fixed time.
+  static bool feedWaitFor(const std::function<bool()>& done) {
+    return fnd::RunLoop::main().runUntil(done, fnd::Seconds(30));
+  }
   // Shows the feed tab and waits for its first page; true once the newest status is listed.
   bool openFeedTab() {
     if (!runFeedScript("tap \"动态\"\nadvance 1s\n").empty()) return false;
@@ -169,6 +187,50 @@ TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNext
     cursors.push_back(request.query.value("min_id", ""));
   }
   EXPECT_EQ(cursors, (std::vector<std::string>{"0", "0", "60101"}));
+}
+
+TEST_F(FeedTabTest, TheBarOpensTheRepliesAndAnEntryOpensItsStatusWhereALikeReachesTheServer) {
+  ASSERT_EQ(runFeedScript("tap \"动态\"\nadvance 1s\n"), "");
+  ASSERT_TRUE(feedWaitFor([&] { return feedScreen()->messageView()->superview() != nullptr; }));
+  ASSERT_EQ(runFeedScript("advance 1s\ntap \"您有3条新消息\"\nadvance 1s\n"), "");
+  auto replies = feedTop<QLNewMessageViewController>();
+  ASSERT_TRUE(replies);
+  ASSERT_TRUE(feedWaitFor([&] { return replies->messageTableView()->numberOfRows(0) == 7; }));
+  EXPECT_EQ(feedScreen()->messageView()->superview(), nullptr);
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"新回复\"\nexpect \"赵敏 评论了 刘芳: 我们家也讲了\"\n"
+                          "expect \"陈晓燕 赞了动态\"\nscreenshot " + shot("replies.png") + "\n"),
+            "");
+
+  ASSERT_EQ(runFeedScript("tap 120 100\nadvance 1s\n"), "");
+  auto detail = feedTop<QLStatusDetailViewController>();
+  ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->fragmentID(), "5056");
+  ASSERT_TRUE(feedWaitFor([&] { return detail->statusLayout() != nullptr; }));
+  // Every comment, past the three the feed shows.
+  EXPECT_EQ(detail->statusLayout()->commentHeights().size(), 13u);
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"详情\"\nexpect \"小蝌蚪找妈妈\"\n"
+                          "expect \"共13条评论\"\nscreenshot " + shot("detail.png") + "\n"),
+            "");
+
+  ui::TouchDriver::tap(*detail->statusCell()->operationView()->praiseButton());
+  ASSERT_TRUE(feedWaitFor([&] { return session_->demoServer()->feed().isLikedBy("5056", kFeedParentID); }));
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"15次赞\"\n"), "");
+
+  // The picture opens the browser, where a double tap zooms it.
+  auto picture = detail->statusCell()->photoImageView();
+  session_->driver().tapAt(
+      ui::TouchDriver::screenPoint(*picture, {picture->bounds().width() / 2, picture->bounds().height() / 2}));
+  std::shared_ptr<QLImageBrowserViewCell> page;
+  ASSERT_TRUE(feedWaitFor([&] {
+    auto browser = std::dynamic_pointer_cast<QLImageBrowserViewController>(detail->presentedViewController());
+    page = browser ? std::dynamic_pointer_cast<QLImageBrowserViewCell>(browser->collectionView()->cellForItem({0, 0}))
+                   : nullptr;
+    return page && page->imageView()->zoomImageView()->image();
+  }));
+  ASSERT_EQ(runFeedScript("advance 1s\n"), "");
+  ui::TouchDriver::doubleTapAt({187.5, 333.5});
+  ASSERT_EQ(runFeedScript("advance 1s\nscreenshot " + shot("detail-picture-zoomed.png") + "\n"), "");
+  EXPECT_EQ(page->imageView()->zoomScale(), 3);
 }
 
 TEST_F(FeedTabTest, TheCommentButtonOpensTheCommentsWithTheKeyboardUpAndASentCommentHeadsThemAndTheCell) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fnd/Clock.h"
 #include "fnd/Json.h"
 #include "tools/demo-server/DemoAccounts.h"
 #include "tools/demo-server/DemoReply.h"
@@ -20,6 +21,11 @@ class DemoFeed {
  public:
   static constexpr int kPageSize = 10;
   static constexpr const char* kPicturesPath = "/resources/feed/";
+  // Two pictures of the first page misbehave, so loading and failure can be seen: one comes
+  // only after kSlowPictureDelay, the other fails with HTTP 500 (faults on their paths).
+  static constexpr const char* kSlowPicture = "/resources/feed/5053-750x500.jpg";
+  static constexpr fnd::Seconds kSlowPictureDelay{5};
+  static constexpr const char* kFailingPicture = "/resources/feed/5051-1080x1440.png";
   // Refusals of the feed paths.
   static constexpr int kUnknownStatus = 20201;
   static constexpr int kUnknownComment = 20202;

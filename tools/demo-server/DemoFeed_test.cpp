@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fnd/Clock.h"
+#include "fnd/Date.h"
 #include "gfx/Image.h"
 #include "tools/demo-server/DemoData.h"
 
@@ -133,10 +135,43 @@ TEST_F(DemoFeedTest, LongListsComeInPagesAndAModeratedCommentIsRefused) {
 }
 
 TEST_F(DemoFeedTest, ReadingTheNewRepliesClearsTheUnreadCount) {
+  const long long now = static_cast<long long>(fnd::Date::now().secondsSince1970);
   fnd::Json notices = dataOf(feed->noticeList(kFeedToken))["list"];
-  ASSERT_EQ(notices.size(), 3u);
-  EXPECT_EQ(notices[1]["type"], 1);
-  EXPECT_EQ(notices[1]["headPhoto"], "http://demo/resources/avatars/100301.png");
+  struct Entry {
+    int type;
+    const char* fragmentID;
+    const char* fromUserName;
+    const char* toUserName;  // "" for none
+    const char* fragmentPicture;
+    long long minutesAgo;
+  } entries[] = {
+      {2, "5056", "赵敏", "刘芳", "http://demo/resources/feed/5056-300x900.jpg", 1},
+      {1, "5060", "陈晓燕", "", "http://demo/resources/feed/5060-750x500.jpg", 12},
+      {2, "5058", "王老师", "李静", "", 40},
+      {1, "5057", "刘芳", "", "http://demo/resources/feed/5057-2000x3000.jpg", 90},
+      {2, "5055", "赵敏", "李静", "", 180},
+      {2, "5052", "林娜", "", "", 2316},
+      {1, "5051", "周强", "", "http://demo/resources/feed/5051-1080x1440.png", 2878},
+  };
+  ASSERT_EQ(notices.size(), std::size(entries));
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    const Entry& e = entries[i];
+    const fnd::Json& n = notices[i];
+    EXPECT_EQ(n["type"], e.type) << i;
+    EXPECT_EQ(n["fragmentID"], e.fragmentID) << i;
+    EXPECT_EQ(n["fromUserName"], e.fromUserName) << i;
+    EXPECT_EQ(n.value("toUserName", std::string()), e.toUserName) << i;
+    EXPECT_EQ(n["fragmentPicture"], e.fragmentPicture) << i;
+    EXPECT_EQ(n["addTime"], now - e.minutesAgo * 60) << i;
+    EXPECT_FALSE(n.contains("userID")) << i;
+  }
+  EXPECT_EQ(notices[3]["headPhoto"], "http://demo/resources/avatars/100301.png");
+  EXPECT_EQ(notices[0]["replyContent"], "我们家也讲了，孩子说小蝌蚪的妈妈是青蛙。");
+  EXPECT_EQ(notices[2]["fragmentContent"], "通知：下周一开始实行新的作息时间，早上7:50前到校。");
+  // The reply the newest entry announces is on its status.
+  fnd::Json answered = dataOf(feed->detail(kFeedToken, "5056"));
+  EXPECT_EQ(answered["commentNum"], 13);
+  EXPECT_EQ(answered["comments"][0]["toUserName"], "刘芳");
   EXPECT_EQ(dataOf(feed->list(kFeedToken, "0"))["unreadCount"], 0);
 }
 

@@ -407,6 +407,11 @@ void DemoServer::setFault(const std::string& path, DemoFault fault) {
   impl_->faults.insert_or_assign(path, std::move(fault));
 }
 
+void DemoServer::setDefaultFault(const std::string& path, DemoFault fault) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->faults.emplace(path, std::move(fault));
+}
+
 void DemoServer::clearFault(const std::string& path) {
   std::lock_guard lock(impl_->mutex);
   impl_->faults.erase(path);

@@ -79,6 +79,9 @@ class DemoServer {
   // longest matching route wins.
   void handleResource(const std::string& route, ResourceHandler handler);
   void setFault(const std::string& path, DemoFault fault);
+  // The fault a path has unless one was given for it already (by the options, say): the
+  // demo's own misbehaving resources, which a caller's choice overrides.
+  void setDefaultFault(const std::string& path, DemoFault fault);
   void clearFault(const std::string& path);
 
   const DemoData& data() const;

@@ -8,6 +8,7 @@
 #include "fnd/Digest.h"
 #include "fnd/Log.h"
 #include "QuillorBuildPaths.h"
+#include "tools/demo-server/DemoFeed.h"
 
 namespace {
 
@@ -543,3 +544,29 @@ TEST_F(DemoServerTest, ServesTheDemoVideoWithByteRanges) {
 }
 
 }  // namespace
+
+TEST_F(DemoServerTest, OneFeedPictureFailsAndOneComesLateUnlessAFaultIsGivenForThem) {
+  auto failing = get(DemoFeed::kFailingPicture);
+  ASSERT_TRUE(failing);
+  EXPECT_EQ(failing->status, 500);
+  auto fine = get("/resources/feed/5060-750x500.jpg");
+  ASSERT_TRUE(fine);
+  EXPECT_EQ(fine->status, 200);
+  EXPECT_EQ(fine->get_header_value("Content-Type"), "image/jpeg");
+
+  // The slow picture keeps a client with a 1 s read time-out waiting past it.
+  auto impatient = client();
+  impatient.set_read_timeout(1, 0);
+  EXPECT_FALSE(impatient.Get(DemoFeed::kSlowPicture));
+
+  DemoServer::Options options;
+  options.faults.emplace(DemoFeed::kSlowPicture, DemoFault::status(404));
+  options.faults.emplace(DemoFeed::kFailingPicture, DemoFault::status(503));
+  startServer(std::move(options));
+  auto chosen = get(DemoFeed::kSlowPicture);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->status, 404);
+  auto failingAsChosen = get(DemoFeed::kFailingPicture);
+  ASSERT_TRUE(failingAsChosen);
+  EXPECT_EQ(failingAsChosen->status, 503);
+}

@@ -32,4 +32,6 @@ void addFeedPaths(DemoServer& server) {
   });
   server.handleResource(DemoFeed::kPicturesPath,
                         [&feed](const DemoResourceRequest& r) { return feed.picture(r.path); });
+  server.setDefaultFault(DemoFeed::kSlowPicture, DemoFault::slow(DemoFeed::kSlowPictureDelay));
+  server.setDefaultFault(DemoFeed::kFailingPicture, DemoFault::status(500));
 }

@@ -23,6 +23,10 @@ ImageDownloader::ImageDownloader(ImageCache& cache, std::shared_ptr<net::Transpo
       transport_(transport ? std::move(transport) : net::defaultTransport()),
       self_(std::make_shared<ImageDownloader*>(this)) {}
 
+void ImageDownloader::setTransport(std::shared_ptr<net::Transport> transport) {
+  transport_ = transport ? std::move(transport) : net::defaultTransport();
+}
+
 ImageDownloader::~ImageDownloader() {
   *self_ = nullptr;
   for (auto& [url, fetch] : fetches_) {

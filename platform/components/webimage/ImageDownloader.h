@@ -52,6 +52,9 @@ class ImageDownloader {
   ImageDownloader& operator=(const ImageDownloader&) = delete;
 
   ImageCache& imageCache() { return cache_; }
+  // What later downloads go over; null: the process's network transport. Tests give the
+  // shared downloader a fake one.
+  void setTransport(std::shared_ptr<net::Transport> transport);
 
   // A memory hit completes at once, before this returns (so a view never flashes its
   // placeholder); everything else completes on a later turn of the main queue. An empty

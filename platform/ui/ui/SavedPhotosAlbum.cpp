@@ -1,0 +1,72 @@
+#include "ui/SavedPhotosAlbum.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "fnd/DispatchQueue.h"
+#include "fnd/RunLoop.h"
+#include "gfx/Image.h"
+#include "ui/ImagePickerController.h"
+
+namespace ui {
+namespace {
+
+fnd::Error albumError(long code, std::string description) {
+  return fnd::Error{SavedPhotosAlbum::kErrorDomain, code, std::move(description)};
+}
+
+// Creates the first free "IMG_NNNN.JPG" exclusively ("x"), so two saves at once, or a
+// picture copied in meanwhile, never share a file.
+fnd::OptionalError writeNewFile(const std::string& bytes) {
+  static std::mutex naming;
+  std::lock_guard lock(naming);
+  const auto folder = ImagePickerController::photoFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return albumError(SavedPhotosAlbum::kErrorNotWritable, folder.string() + ": " + ec.message());
+  for (int number = 1; number <= 9999; ++number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "IMG_%04d.JPG", number);
+    const auto path = folder / name;
+    if (std::filesystem::exists(path, ec)) continue;
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (!file) {
+      if (errno == EEXIST) continue;
+      return albumError(SavedPhotosAlbum::kErrorNotWritable, path.string() + ": " + std::strerror(errno));
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed) return std::nullopt;
+    std::filesystem::remove(path, ec);  // a torn picture must not show in the album
+    return albumError(SavedPhotosAlbum::kErrorNotWritable, path.string() + ": write failed");
+  }
+  return albumError(SavedPhotosAlbum::kErrorNotWritable, folder.string() + ": the album is full");
+}
+
+}  // namespace
+
+void SavedPhotosAlbum::writeImage(std::shared_ptr<const gfx::Image> image, Completion completion) {
+  auto finish = [completion = std::move(completion)](fnd::OptionalError error) {
+    fnd::mainQueue().async([completion, error = std::move(error)] {
+      if (completion) completion(error);
+    });
+  };
+  if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0) {
+    finish(albumError(kErrorNoImage, "no picture to save"));
+    return;
+  }
+  fnd::globalQueue().async([image = std::move(image), finish = std::move(finish)] {
+    const std::string bytes = image->encodeJPEG(kJPEGQuality);
+    if (bytes.empty()) {
+      finish(albumError(kErrorEncoding, "the picture does not encode as JPEG"));
+      return;
+    }
+    finish(writeNewFile(bytes));
+  });
+}
+
+}  // namespace ui

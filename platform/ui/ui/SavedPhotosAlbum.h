@@ -1,0 +1,34 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "fnd/Error.h"
+
+namespace gfx {
+class Image;
+}  // namespace gfx
+
+namespace ui {
+
+// The simulated device's saved-photos album: the photo folder the image picker reads. A saved
+// picture becomes a new JPEG there, "IMG_NNNN.JPG" with the first free number, so nothing
+// already in the album is ever overwritten. Encoding and writing run on the global queue; the
+// completion runs on the main queue with the error, or none on success.
+class SavedPhotosAlbum {
+ public:
+  using Completion = std::function<void(const fnd::OptionalError& error)>;
+
+  static constexpr const char* kErrorDomain = "ui.SavedPhotosAlbum";
+  enum ErrorCode : long {
+    kErrorNoImage = 1,      // nothing to save
+    kErrorNotWritable = 2,  // the folder cannot be made or written
+    kErrorEncoding = 3,     // the picture does not encode
+  };
+  static constexpr double kJPEGQuality = 0.9;
+
+  SavedPhotosAlbum() = delete;
+
+  static void writeImage(std::shared_ptr<const gfx::Image> image, Completion completion);
+};
+
+}  // namespace ui
