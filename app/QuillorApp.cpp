@@ -11,6 +11,9 @@
 #include "features/park/QLLearningParkViewController.h"
 #include "kit/View+HitTestExtensions.h"
 #include "kit/ViewController+QLCustomNavBar.h"
+#include "media/PixClippingTool.h"
+#include "media/PixImageToolBase.h"
+#include "media/PixRotateTool.h"
 
 void QLRegisterClassLoadHooks() {
   // Each subsystem whose classes hook in when they load (the navigation-bar and hit-test
@@ -22,6 +25,9 @@ void QLRegisterClassLoadHooks() {
   QLChildActivityViewController::load();
   QLFeedStatusViewController::load();
   QLLearningParkViewController::load();
+  PixImageToolBase::load();
+  PixClippingTool::load();
+  PixRotateTool::load();
   QLPortalRouter::setStartLoginMaker([](std::function<void()> didSucessBlock) {
     auto startLogin = std::make_shared<QLStartLoginViewController>();
     startLogin->setDidSucessBlock(std::move(didSucessBlock));
