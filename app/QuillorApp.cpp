@@ -12,6 +12,9 @@
 #include "features/park/QLLearningParkViewController.h"
 #include "kit/View+HitTestExtensions.h"
 #include "kit/ViewController+QLCustomNavBar.h"
+#include "media/PixClippingTool.h"
+#include "media/PixImageToolBase.h"
+#include "media/PixRotateTool.h"
 
 void QLRegisterClassLoadHooks() {
   // Each subsystem whose classes hook in when they load (the navigation-bar and hit-test
@@ -24,6 +27,9 @@ void QLRegisterClassLoadHooks() {
   QLFeedStatusViewController::load();
   ql_saveImageTipLoad();
   QLLearningParkViewController::load();
+  PixImageToolBase::load();
+  PixClippingTool::load();
+  PixRotateTool::load();
   QLPortalRouter::setStartLoginMaker([](std::function<void()> didSucessBlock) {
     auto startLogin = std::make_shared<QLStartLoginViewController>();
     startLogin->setDidSucessBlock(std::move(didSucessBlock));

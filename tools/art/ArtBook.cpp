@@ -8,6 +8,7 @@
 #include "ChildActivityArt.h"
 #include "FeedArt.h"
 #include "GuideArt.h"
+#include "MediaArt.h"
 #include "MineArt.h"
 #include "StudyArt.h"
 #include "VideoArt.h"
@@ -525,5 +526,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendChartPictures(book);
   appendVideoPictures(book);
   appendChildActivityPictures(book);
+  appendMediaPictures(book);
   return book;
 }

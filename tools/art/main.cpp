@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
       picture.draw(context);
       const auto png = context.takeImage()->encodePNG();
       const auto path = out / picture.fileName(scale);
+      // Bundle folders ("PixImageEditor.bundle/<tool>/icon") live below the pictures.
+      std::filesystem::create_directories(path.parent_path());
       std::ofstream file(path, std::ios::binary);
       if (png.empty() || !file.write(png.data(), static_cast<std::streamsize>(png.size()))) {
         std::cerr << "cannot write " << path << "\n";

@@ -1,0 +1,57 @@
+#include "imagefilters/DivideBlend.h"
+
+#include <gtest/gtest.h>
+
+#include "imagefilters/ColorFilters.h"
+
+namespace imagefilters {
+namespace {
+
+ArgbBuffer divideBlendPixel(std::uint32_t word) {
+  ArgbBuffer buffer(1, 1);
+  buffer.words[0] = word;
+  return buffer;
+}
+
+TEST(DivideBlendTest, DividesOpaqueChannelsAndNeverMakesNaN) {
+  struct Case {
+    const char* name;
+    std::uint32_t base, overlay, expected;
+  } cases[] = {
+      // r 51/204 = 0.25 → 64, g 60/240 = 0.25 → 64, b 200/100 = 2 → limited to 255.
+      {"quotients", 0xFF333CC8u, 0xFFCCF064u, 0xFF4040FFu},
+      // A zero overlay channel takes the first branch: Oa·Ba = 1.
+      {"zero overlay channels", 0xFF323232u, 0xFF000000u, 0xFFFFFFFFu},
+      {"black by black", 0xFF000000u, 0xFF000000u, 0xFFFFFFFFu},
+      // A transparent overlay leaves the base: B.c·(1 − 0), alpha Ba.
+      {"transparent overlay", 0x80402010u, 0x00000000u, 0x80402010u},
+      // Transparent base over opaque overlay: the overlay shows, alpha 1.
+      {"transparent base", 0x00000000u, 0xFF806040u, 0xFF806040u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ArgbBuffer result = divideBlend(divideBlendPixel(c.base), divideBlendPixel(c.overlay));
+    ASSERT_EQ(result.words.size(), 1u);
+    EXPECT_EQ(result.words[0], c.expected);
+  }
+}
+
+TEST(DivideBlendTest, PicturesOfDifferentSizesGiveNothing) {
+  EXPECT_TRUE(divideBlend(ArgbBuffer(2, 1), ArgbBuffer(1, 2)).words.empty());
+}
+
+TEST(ColorFiltersTest, ContrastAndColourControlsOnKnownColours) {
+  ArgbBuffer picture(3, 1);
+  picture.words = {0xFFFF0000u, 0x80402010u, 0x00000000u};
+  EXPECT_EQ(contrast(picture, 1).words, picture.words);
+  // Factor 0: everything mid-grey (0.5 → 127.5 → 128), premultiplied by the pixel's alpha.
+  EXPECT_EQ(contrast(picture, 0).words, (std::vector<std::uint32_t>{0xFF808080u, 0x80404040u, 0}));
+  // Red's luminance 0.2125 → 54 (0x36); with contrast 1.14: (0.2125 − 0.5)·1.14 + 0.5 = 0.17225 → 44 (0x2C).
+  EXPECT_EQ(colorControls(picture, 0, 1, 0).words[0], 0xFF363636u);
+  EXPECT_EQ(colorControls(picture, 0, 1.14, 0).words[0], 0xFF2C2C2Cu);
+  EXPECT_EQ(colorControls(picture, 0, 1, 1).words, picture.words);
+  EXPECT_EQ(colorControls(picture, 0.5, 1, 1).words[0], 0xFFFF8080u);
+}
+
+}  // namespace
+}  // namespace imagefilters

@@ -1,0 +1,13 @@
+#pragma once
+#include "imagefilters/ArgbBuffer.h"
+
+namespace imagefilters {
+
+// A Gaussian blur of the premultiplied channels whose standard deviation is `radius` pixels
+// (the radius is taken as the deviation itself), cut off at three deviations. The picture is
+// treated as extending its edge pixels without end, and the result keeps the picture's own
+// size, so edges blur into copies of themselves rather than into transparency.
+// A radius of 0 or less returns the picture unchanged.
+ArgbBuffer gaussianBlur(const ArgbBuffer& picture, double radius);
+
+}  // namespace imagefilters
