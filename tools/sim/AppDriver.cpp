@@ -252,6 +252,11 @@ void AppDriver::drag(gfx::Point from, gfx::Point to, fnd::Seconds duration) {
   settle();
 }
 
+void AppDriver::press(gfx::Point screenPoint, fnd::Seconds duration) {
+  ui::TouchDriver::longPress(screenPoint, duration);
+  settle();
+}
+
 void AppDriver::advance(fnd::Seconds duration) {
   auto& clock = fnd::Clock::current();
   if (clock.isManual()) {

@@ -59,6 +59,8 @@ class AppDriver {
   // its navigation bar is not shown, else the topmost bar's back button or left item.
   fnd::OptionalError back();
   void drag(gfx::Point from, gfx::Point to, fnd::Seconds duration);
+  // Holds a finger on the point for `duration` of the app's clock, then lifts it.
+  void press(gfx::Point screenPoint, fnd::Seconds duration);
   // Moves the manual clock, running what falls due.
   void advance(fnd::Seconds duration);
   // Lets `duration` of real time pass while the run loop takes work posted from other
