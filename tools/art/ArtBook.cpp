@@ -9,6 +9,7 @@
 #include "FeedArt.h"
 #include "GuideArt.h"
 #include "MineArt.h"
+#include "PhotoBrowserArt.h"
 #include "StudyArt.h"
 #include "VideoArt.h"
 
@@ -525,5 +526,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendChartPictures(book);
   appendVideoPictures(book);
   appendChildActivityPictures(book);
+  appendPhotoBrowserPictures(book);
   return book;
 }
