@@ -21,6 +21,13 @@ class TouchDriver {
   // Down at `from`, `steps` even moves to `to` over `duration`, up at `to`: the release
   // velocity is (to − from) / duration.
   static void drag(gfx::Point from, gfx::Point to, int steps = 10, fnd::Seconds duration = fnd::Seconds(0.3));
+  // Two taps 0.15 s apart, each held 0.05 s: a double tap.
+  static std::shared_ptr<View> doubleTapAt(gfx::Point screenPoint);
+  // Two fingers side by side, centred on `centre`, from `fromDistance` apart to
+  // `toDistance` in `steps` even moves over `duration`, then both lift. Each step moves the
+  // first finger, then the second: the fingers are even about the centre after each step.
+  static void pinch(gfx::Point centre, double fromDistance, double toDistance, int steps = 10,
+                    fnd::Seconds duration = fnd::Seconds(0.3));
   // Down, held for `duration`, up.
   static std::shared_ptr<View> longPress(gfx::Point screenPoint, fnd::Seconds duration = fnd::Seconds(1.0));
 

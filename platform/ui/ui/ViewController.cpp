@@ -199,7 +199,7 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
   gfx::Rect full = window->bounds();
   shown->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
   window->addSubview(shown);
-  presenter->beginAppearanceTransition(false, animated);
+  if (controller->coversPresenter()) presenter->beginAppearanceTransition(false, animated);
   controller->beginAppearanceTransition(true, animated);
   if (!animated) {
     shown->setFrame(full);
@@ -217,16 +217,24 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
       });
 }
 
+bool ViewController::coversPresenter() const {
+  return modalPresentationStyle_ == ModalPresentationStyle::FullScreen;
+}
+
 void ViewController::finishPresentation(bool /*animated*/, std::function<void()> completion) {
   auto presented = presented_;
   if (!presented || !presented->beingPresented_) return;
   presented->beingPresented_ = false;
+  presented->endAppearanceTransition();
+  if (!presented->coversPresenter()) {
+    runLater(std::move(completion));
+    return;
+  }
   // Covered full screen: the presenter's view leaves the window until the dismissal.
   if (view_ && view_->superview()) {
     coveredViewSuperview_ = view_->superview();
     view_->removeFromSuperview();
   }
-  presented->endAppearanceTransition();
   endAppearanceTransition();
   runLater(std::move(completion));
 }
@@ -257,7 +265,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
   }
   presenter->coveredViewSuperview_.reset();
   top->beginAppearanceTransition(false, animated);
-  presenter->beginAppearanceTransition(true, animated);
+  if (gone.front()->coversPresenter()) presenter->beginAppearanceTransition(true, animated);
   if (!animated || !window) {
     presenter->finishDismissal(gone, false, std::move(completion));
     return;
@@ -283,7 +291,7 @@ void ViewController::finishDismissal(const std::vector<std::shared_ptr<ViewContr
     g->beingDismissed_ = false;
   }
   top->endAppearanceTransition();
-  endAppearanceTransition();
+  if (gone.front()->coversPresenter()) endAppearanceTransition();
   runLater(std::move(completion));
 }
 

@@ -29,6 +29,11 @@ enum RectEdge : unsigned {
 // Where a controller stands in its appearance: the callbacks move it round this cycle.
 enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
 
+// How a presented controller covers its presenter. Over full screen the presenter's view
+// stays in the window, drawn below (a presented view with a clear background shows it),
+// and the presenter neither disappears nor appears again.
+enum class ModalPresentationStyle { FullScreen, OverFullScreen };
+
 // Owns a screen's view, loaded on first access, and hears of its appearance in the phone's
 // order. Containers (navigation, tab bar, presentation) drive the callbacks through
 // beginAppearanceTransition()/endAppearanceTransition(); a controller passes them on to
@@ -126,6 +131,9 @@ class ViewController : public Responder {
   // What this controller (or its containment root) presents, and what presents it.
   std::shared_ptr<ViewController> presentedViewController() const;
   std::shared_ptr<ViewController> presentingViewController() const;
+  // Read when this controller is presented.
+  ModalPresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
+  void setModalPresentationStyle(ModalPresentationStyle style) { modalPresentationStyle_ = style; }
   bool isBeingPresented() const { return beingPresented_; }
   bool isBeingDismissed() const { return beingDismissed_; }
 
@@ -142,6 +150,7 @@ class ViewController : public Responder {
  private:
   void setParent(ViewController* parent);
   std::shared_ptr<ViewController> containmentRoot() const;
+  bool coversPresenter() const;
   void finishPresentation(bool animated, std::function<void()> completion);
   void finishDismissal(const std::vector<std::shared_ptr<ViewController>>& gone, bool animated,
                        std::function<void()> completion);
@@ -165,6 +174,7 @@ class ViewController : public Responder {
   // What the automatic insets added, and to which scroll view.
   std::weak_ptr<ScrollView> insetScrollView_;
   gfx::EdgeInsets automaticInsets_;
+  ModalPresentationStyle modalPresentationStyle_ = ModalPresentationStyle::FullScreen;
   bool beingPresented_ = false;
   bool beingDismissed_ = false;
   bool loadingView_ = false;

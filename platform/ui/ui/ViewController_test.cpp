@@ -10,6 +10,8 @@
 #include "ui/AppearanceLog_testing.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
+#include "gfx/Image.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/TabBar.h"
@@ -137,6 +139,42 @@ TEST_F(ViewControllerTest, PresentAndDismissAnimatedInThePhonesOrder) {
   EXPECT_EQ(a->presentedViewController(), nullptr);
   EXPECT_EQ(b->presentingViewController(), nullptr);
   EXPECT_EQ(b->view()->superview(), nullptr);
+}
+
+TEST_F(ViewControllerTest, OverFullScreenThePresenterStaysDrawnBelowAndHearsNothing) {
+  Screen::setMain(ScreenClass::iPhone6);
+  auto a = make("A");
+  auto window = showRoot(a);
+  a->view()->setBackgroundColor(gfx::Color::rgb(255, 0, 0));
+  auto b = make("B");
+  b->setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+  b->view()->setBackgroundColor(gfx::Color::clear());
+  auto badge = std::make_shared<View>(gfx::Rect{10, 20, 30, 40});
+  badge->setBackgroundColor(gfx::Color::rgb(0, 0, 255));
+  b->view()->addSubview(badge);
+  log.clear();
+  bool presented = false;
+  a->presentViewController(b, false, [&] { presented = true; });
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(presented);
+  EXPECT_EQ(log, (std::vector<std::string>{"B.willAppear", "B.didAppear"}));
+  EXPECT_EQ(a->view()->superview(), window);
+  EXPECT_EQ(b->view()->frame(), (gfx::Rect{0, 0, 375, 667}));
+  auto colourAt = [](double x, double y) {
+    auto screen = Renderer::renderScreen();
+    return screen->pixelColor(static_cast<int>(x * screen->scale()), static_cast<int>(y * screen->scale()));
+  };
+  EXPECT_EQ(colourAt(100, 200), gfx::Color::rgb(255, 0, 0)) << "the presenter shows through";
+  EXPECT_EQ(colourAt(25, 40), gfx::Color::rgb(0, 0, 255));
+
+  log.clear();
+  b->dismissViewController(false);
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(log, (std::vector<std::string>{"B.willDisappear", "B.didDisappear"}));
+  EXPECT_EQ(a->view()->superview(), window);
+  EXPECT_EQ(b->view()->superview(), nullptr);
+  EXPECT_EQ(a->presentedViewController(), nullptr);
+  EXPECT_EQ(colourAt(25, 40), gfx::Color::rgb(255, 0, 0));
 }
 
 TEST_F(ViewControllerTest, PresentingTwiceOrOffScreenDoesNothing) {
