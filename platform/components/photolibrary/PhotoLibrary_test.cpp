@@ -42,8 +42,11 @@ struct LibraryChanges {
   std::vector<std::vector<std::string>> heard;
   fnd::ObserverToken token = fnd::NotificationCenter::defaultCenter().addObserver(
       PhotoLibrary::kChangedNotification, nullptr, [this](const fnd::Notification& n) {
-        std::lock_guard lock(mutex);
-        heard.push_back(n.userInfo.at(PhotoLibrary::kUpdatedGroupsKey).get<std::vector<std::string>>());
+        {
+          std::lock_guard lock(mutex);
+          heard.push_back(n.userInfo.at(PhotoLibrary::kUpdatedGroupsKey).get<std::vector<std::string>>());
+        }
+        fnd::RunLoop::main().post([] {});  // wakes a test waiting on the main run loop
       });
   std::size_t count() {
     std::lock_guard lock(mutex);
@@ -175,7 +178,6 @@ TEST_F(PhotoLibraryTest, PicturesAreScaledDownAndABrokenFileHasNone) {
 TEST_F(PhotoLibraryTest, ARescanNamesOnlyTheChangedAlbums) {
   auto library = PhotoLibrary::make(folder.path());
   LibraryChanges changes;
-  library->rescan();
   writeLibraryFile(folder / "Trip" / "new.png", libraryPNG(10, 10));
   library->rescan();
   ASSERT_TRUE(changes.waitFor(1));
