@@ -10,6 +10,7 @@
 #include "GuideArt.h"
 #include "MediaArt.h"
 #include "MineArt.h"
+#include "PhotoBrowserArt.h"
 #include "StudyArt.h"
 #include "VideoArt.h"
 
@@ -527,5 +528,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendVideoPictures(book);
   appendChildActivityPictures(book);
   appendMediaPictures(book);
+  appendPhotoBrowserPictures(book);
   return book;
 }

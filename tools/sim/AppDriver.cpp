@@ -265,6 +265,11 @@ void AppDriver::pinch(gfx::Point centre, double fromDistance, double toDistance,
   settle();
 }
 
+void AppDriver::press(gfx::Point screenPoint, fnd::Seconds duration) {
+  ui::TouchDriver::longPress(screenPoint, duration);
+  settle();
+}
+
 void AppDriver::advance(fnd::Seconds duration) {
   auto& clock = fnd::Clock::current();
   if (clock.isManual()) {

@@ -64,6 +64,8 @@ class AppDriver {
   // Two fingers side by side about `centre`, from `fromDistance` apart to `toDistance`
   // over `duration`, then both lift.
   void pinch(gfx::Point centre, double fromDistance, double toDistance, fnd::Seconds duration);
+  // Holds a finger on the point for `duration` of the app's clock, then lifts it.
+  void press(gfx::Point screenPoint, fnd::Seconds duration);
   // Moves the manual clock, running what falls due.
   void advance(fnd::Seconds duration);
   // Lets `duration` of real time pass while the run loop takes work posted from other

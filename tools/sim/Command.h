@@ -17,6 +17,7 @@ struct TapPoint { gfx::Point point; };
 struct Type { std::string text; };
 struct Back {};
 struct Drag { gfx::Point from; gfx::Point to; fnd::Seconds duration; };
+struct Press { gfx::Point point; fnd::Seconds duration; };
 struct Advance { fnd::Seconds duration; };
 struct Wait { fnd::Seconds duration; };
 struct Open { std::string url; };
@@ -31,7 +32,7 @@ struct Quit {};
 }  // namespace command
 
 using Command = std::variant<command::TapText, command::TapPoint, command::Type, command::Back,
-                             command::Drag, command::Advance, command::Wait, command::Open,
+                             command::Drag, command::Press, command::Advance, command::Wait, command::Open,
                              command::Push, command::Resign, command::Background,
                              command::Activate, command::Screenshot, command::Tree, command::Expect,
                              command::Quit>;

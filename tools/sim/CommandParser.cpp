@@ -8,7 +8,7 @@ namespace sim {
 namespace {
 
 constexpr const char* kCommandList =
-    "tap, type, back, drag, advance, wait, open, push, resign, background, activate, screenshot, tree, "
+    "tap, type, back, drag, press, advance, wait, open, push, resign, background, activate, screenshot, tree, "
     "expect, quit";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -188,6 +188,14 @@ CommandParser::Line CommandParser::parse(std::string_view line) {
       duration = *d;
     }
     return ok(command::Drag{*from, *to, duration});
+  }
+  if (name == "press") {
+    const char* form = "X Y DURATION (points; DURATION as 1s)";
+    if (args.size() != 3) return usage(form);
+    auto point = parsePoint(args[0], args[1]);
+    auto d = parseDuration(args[2]);
+    if (!point || !d || d->count() <= 0) return usage(form);
+    return ok(command::Press{*point, *d});
   }
   if (name == "advance" || name == "wait") {
     std::optional<fnd::Seconds> d;

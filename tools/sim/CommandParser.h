@@ -10,7 +10,7 @@
 namespace sim {
 
 // Reads the simulator's command language, one command a line:
-//   tap "TEXT" | tap X Y | type "TEXT" | back | drag X1 Y1 X2 Y2 [DURATION] |
+//   tap "TEXT" | tap X Y | type "TEXT" | back | drag X1 Y1 X2 Y2 [DURATION] | press X Y DURATION |
 //   advance DURATION | wait DURATION | open URL | push JSON | screenshot PATH | tree |
 //   expect "TEXT" | quit
 // Texts are in double quotes with the escapes \" \\ \n \t; a word may stand unquoted.

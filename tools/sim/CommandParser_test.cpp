@@ -15,6 +15,9 @@ std::string describe(const Command& command) {
     std::string operator()(const command::Drag& c) const {
       return "drag " + gfx::toString(c.from) + " " + gfx::toString(c.to) + " " + std::to_string(c.duration.count());
     }
+    std::string operator()(const command::Press& c) const {
+      return "press " + gfx::toString(c.point) + " " + std::to_string(c.duration.count());
+    }
     std::string operator()(const command::Advance& c) const { return "advance " + std::to_string(c.duration.count()); }
     std::string operator()(const command::Wait& c) const { return "wait " + std::to_string(c.duration.count()); }
     std::string operator()(const command::Open& c) const { return "open [" + c.url + "]"; }
@@ -44,6 +47,8 @@ TEST(CommandParserTest, ReadsEveryCommand) {
       {"back", "back"},
       {"drag 300 100 20 100", "drag {300, 100} {20, 100} 0.300000"},
       {"drag 0 1 2 3 1.5s", "drag {0, 1} {2, 3} 1.500000"},
+      {"press 187 333 1s", "press {187, 333} 1.000000"},
+      {"press 10.5 20 800ms", "press {10.5, 20} 0.800000"},
       {"advance 500ms", "advance 0.500000"},
       {"advance 0s", "advance 0.000000"},
       {"wait 2s", "wait 2.000000"},
@@ -82,7 +87,7 @@ TEST(CommandParserTest, ExplainsWhatIsWrong) {
     const char* error;
   };
   const Case cases[] = {
-      {"click 1 2", "unknown command \"click\" (commands: tap, type, back, drag, advance, wait, open, push, "
+      {"click 1 2", "unknown command \"click\" (commands: tap, type, back, drag, press, advance, wait, open, push, "
                     "resign, background, activate, screenshot, tree, expect, quit)"},
       {"background now", "background: takes no arguments"},
       {"tap", "tap: expected \"TEXT\" or X Y in points"},
@@ -96,6 +101,9 @@ TEST(CommandParserTest, ExplainsWhatIsWrong) {
       {"back now", "back: takes no arguments"},
       {"drag 1 2 3", "drag: expected X1 Y1 X2 Y2 [DURATION] (points; DURATION as 300ms or 0.3s)"},
       {"drag 1 2 3 4 0s", "drag: expected X1 Y1 X2 Y2 [DURATION] (points; DURATION as 300ms or 0.3s)"},
+      {"press 187 333", "press: expected X Y DURATION (points; DURATION as 1s)"},
+      {"press 187 y 1s", "press: expected X Y DURATION (points; DURATION as 1s)"},
+      {"press 187 333 0s", "press: expected X Y DURATION (points; DURATION as 1s)"},
       {"advance 2", "advance: expected a DURATION such as 500ms or 2s"},
       {"advance -1s", "advance: expected a DURATION such as 500ms or 2s"},
       {"wait soon", "wait: expected a DURATION such as 500ms or 2s"},

@@ -69,6 +69,7 @@ struct Options {
       "  type \"TEXT\"                   type into the first responder (\\n is return)\n"
       "  back                          tap the top screen's back item\n"
       "  drag X1 Y1 X2 Y2 [DURATION]   drag a finger between two points\n"
+      "  press X Y DURATION            hold a finger on a point (a long press: 1s)\n"
       "  advance DURATION              move the app's clock (500ms, 2s)\n"
       "  wait DURATION                 let real time pass (network replies); the clock follows\n"
       "  open URL                      open a deep link\n"

@@ -59,6 +59,10 @@ ScriptRunner::Step ScriptRunner::run(const Command& command) {
             d.drag(c.from, c.to, c.duration);
             return Step{};
           },
+          [&](const command::Press& c) {
+            d.press(c.point, c.duration);
+            return Step{};
+          },
           [&](const command::Advance& c) {
             d.advance(c.duration);
             return Step{};

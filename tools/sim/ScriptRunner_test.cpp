@@ -17,7 +17,10 @@
 #include "ui/Application.h"
 #include "ui/Device.h"
 #include "ui/ImagePickerController.h"
+#include "ui/LongPressGestureRecognizer.h"
 #include "ui/Screen.h"
+#include "ui/View.h"
+#include "ui/Window.h"
 #include "QuillorBuildPaths.h"
 
 namespace sim {
@@ -92,7 +95,7 @@ TEST_F(ScriptRunnerTest, AFailingStepStopsTheRunNamingItsLine) {
 
 TEST_F(ScriptRunnerTest, BadLinesFailTheRunToo) {
   EXPECT_FALSE(runScript("tree\nswipe left\n"));
-  EXPECT_EQ(err.str(), "test.sim:2: unknown command \"swipe\" (commands: tap, type, back, drag, advance, wait, "
+  EXPECT_EQ(err.str(), "test.sim:2: unknown command \"swipe\" (commands: tap, type, back, drag, press, advance, wait, "
                        "open, push, resign, background, activate, screenshot, tree, expect, quit)\n");
   EXPECT_NE(out.str().find("Label {{20, 84}, {300, 24}} \"Hello\""), std::string::npos) << out.str();
 }
@@ -105,6 +108,22 @@ TEST_F(ScriptRunnerTest, AdvanceMovesTheAppsClockExactly) {
       "advance 50ms\n"
       "expect \"Later!\"\n"))
       << err.str();
+}
+
+TEST_F(ScriptRunnerTest, PressHoldsAFingerForTheGivenTime) {
+  auto target = std::make_shared<ui::View>(gfx::Rect{100, 300, 100, 100});
+  ui::Application::shared().keyWindow()->addSubview(target);
+  auto recognizer = std::make_shared<ui::LongPressGestureRecognizer>();
+  std::vector<std::string> pressStates;
+  recognizer->addTarget([&](ui::GestureRecognizer& r) {
+    pressStates.push_back(r.state() == ui::GestureRecognizerState::Began ? "began" : "other");
+  });
+  target->addGestureRecognizer(recognizer);
+
+  EXPECT_TRUE(runScript("press 150 350 300ms\n")) << err.str();
+  EXPECT_TRUE(pressStates.empty()) << "shorter than the recognizer's half second";
+  EXPECT_TRUE(runScript("press 150 350 1s\n")) << err.str();
+  EXPECT_EQ(pressStates, (std::vector<std::string>{"began", "other"})) << "began while held, ended on lifting";
 }
 
 TEST_F(ScriptRunnerTest, WaitLetsNetworkRepliesArrive) {

@@ -113,14 +113,7 @@ Picture turned(const Picture& in) {
   return out;
 }
 
-}  // namespace
-
-std::shared_ptr<gfx::Image> movieThumbnail(const std::string& url, gfx::Size size,
-                                           double timeoutSeconds) {
-  if (size.width <= 0 || size.height <= 0) return nullptr;
-  std::atomic<bool> never{false};
-  MediaInput input(never, fnd::Settings::shared().allowLocalVideoFiles);
-  if (input.open(url, timeoutSeconds) != 0) return nullptr;
+std::shared_ptr<gfx::Image> firstFrame(MediaInput& input, gfx::Size size) {
   Picture picture;
   if (!decodeFirstPicture(input, picture)) return nullptr;
   picture = turned(picture);
@@ -140,6 +133,27 @@ std::shared_ptr<gfx::Image> movieThumbnail(const std::string& url, gfx::Size siz
   sws_scale(scaler, source, sourceStrides, 0, picture.height, target, targetStrides);
   sws_freeContext(scaler);
   return gfx::Image::fromPixels(width, height, scale, std::move(pixels));
+}
+
+}  // namespace
+
+std::shared_ptr<gfx::Image> movieThumbnail(const std::string& url, gfx::Size size,
+                                           double timeoutSeconds) {
+  if (size.width <= 0 || size.height <= 0) return nullptr;
+  std::atomic<bool> never{false};
+  MediaInput input(never, fnd::Settings::shared().allowLocalVideoFiles);
+  if (input.open(url, timeoutSeconds) != 0) return nullptr;
+  return firstFrame(input, size);
+}
+
+LocalMovie localMovie(const std::filesystem::path& file, gfx::Size thumbnailSize, double timeoutSeconds) {
+  std::atomic<bool> never{false};
+  MediaInput input(never, true);
+  if (input.open("file:" + file.string(), timeoutSeconds) != 0) return {};
+  LocalMovie movie;
+  if (input.context()->duration > 0) movie.duration = static_cast<double>(input.context()->duration) / AV_TIME_BASE;
+  if (thumbnailSize.width > 0 && thumbnailSize.height > 0) movie.thumbnail = firstFrame(input, thumbnailSize);
+  return movie;
 }
 
 void movieThumbnailAsync(const std::string& url, gfx::Size size, double timeoutSeconds,

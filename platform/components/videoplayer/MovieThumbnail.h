@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,15 @@ namespace videoplayer {
 // Blocks: call it off the main thread, or accept the wait.
 std::shared_ptr<gfx::Image> movieThumbnail(const std::string& url, gfx::Size size,
                                            double timeoutSeconds);
+
+// A movie of the device's own photo library: its first frame as movieThumbnail draws it, and
+// its length in seconds (0 when the file does not tell). Read whatever the player's setting
+// on local files says, since no page named the file. Empty when the file does not open.
+struct LocalMovie {
+  std::shared_ptr<gfx::Image> thumbnail;
+  double duration = 0;
+};
+LocalMovie localMovie(const std::filesystem::path& file, gfx::Size thumbnailSize, double timeoutSeconds);
 
 // The same on a background queue; `done` runs on the main queue.
 void movieThumbnailAsync(const std::string& url, gfx::Size size, double timeoutSeconds,

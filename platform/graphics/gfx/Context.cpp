@@ -20,6 +20,7 @@ struct Context::State {
   double alpha = 1;
   bool antialias = true;
   std::optional<Shadow> shadow;
+  BlendMode blendMode = BlendMode::Normal;
   AffineTransform transform;
 };
 
@@ -184,6 +185,11 @@ void Context::setAntialias(bool on) {
   state().antialias = on;
   cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
+void Context::setBlendMode(BlendMode mode) {
+  state().blendMode = mode;
+  cairo_set_operator(cr_, mode == BlendMode::Clear ? CAIRO_OPERATOR_CLEAR : CAIRO_OPERATOR_OVER);
+}
+BlendMode Context::blendMode() const { return state().blendMode; }
 void Context::setShadow(Size offset, double blur, Color color) {
   if (color.isClear()) {
     state().shadow.reset();
@@ -201,6 +207,7 @@ DrawOperation Context::currentOperation(DrawOperation::Kind kind) const {
   op.alpha = state().alpha;
   op.antialias = state().antialias;
   op.shadow = state().shadow;
+  op.blendMode = state().blendMode;
   return op;
 }
 
@@ -209,6 +216,11 @@ void Context::record(DrawOperation op) { operations_->push_back(std::move(op)); 
 // Runs paint(cr) with the global alpha and, under it, the shadow of what it paints.
 template <class Paint>
 void Context::withShadow(Paint paint) {
+  // An eraser casts no shadow, and a faded group would only erase inside itself.
+  if (state().blendMode == BlendMode::Clear) {
+    paint(cr_);
+    return;
+  }
   bool fade = state().alpha < 1;
   if (fade) cairo_push_group(cr_);
   if (const auto& shadow = state().shadow; shadow && pixelWidth_ > 0 && pixelHeight_ > 0) {

@@ -59,6 +59,10 @@ class Context {
   const StrokeStyle& strokeStyle() const;
   void setAlpha(double alpha);
   void setAntialias(bool on);
+  // Clear ignores colour, alpha and shadow: each fill, stroke, image or text leaves its
+  // area transparent, as an eraser would.
+  void setBlendMode(BlendMode mode);
+  BlendMode blendMode() const;
   // A clear colour turns the shadow off.
   void setShadow(Size offset, double blur, Color color = Color::black().withAlpha(1.0 / 3.0));
 

@@ -179,6 +179,31 @@ TEST(ContextTest, ClearRectAndOpaqueStart) {
   expectColorNear(image->pixelColor(3, 3), Color::red(), "kept");
 }
 
+TEST(ContextTest, ClearBlendErasesWhatTheShapeCoversWhateverTheAlphaAndShadow) {
+  Context context({10, 10}, 1);
+  context.setFillColor(Color::red());
+  context.fillRect({0, 0, 10, 10});
+  context.save();
+  context.setBlendMode(BlendMode::Clear);
+  context.setAlpha(0.5);
+  context.setShadow({2, 2}, 0, Color::black());
+  context.setFillColor(Color::green());
+  context.fillRect({2, 2, 4, 4});
+  context.restore();
+  EXPECT_EQ(context.blendMode(), BlendMode::Normal);
+  context.setFillColor(Color::blue());
+  context.fillRect({8, 8, 2, 2});
+
+  auto image = context.takeImage();
+  expectColorNear(image->pixelColor(3, 3), Color::clear(), "erased fully, not half");
+  expectColorNear(image->pixelColor(6, 6), Color::red(), "no shadow of the eraser");
+  expectColorNear(image->pixelColor(1, 1), Color::red(), "outside the shape");
+  expectColorNear(image->pixelColor(9, 9), Color::blue(), "painting again after restore");
+  EXPECT_EQ(log(context)[1],
+            "fill M2,2 L6,2 L6,6 L2,6 Z rgba(0.000, 1.000, 0.000, 1.000) alpha 0.5 blend clear shadow {2, 2} blur 0 "
+            "rgba(0.000, 0.000, 0.000, 1.000)");
+}
+
 TEST(ContextTest, ImageContextsStackAndTakeScale) {
   setMainScreenScale(3);
   EXPECT_EQ(currentContext(), nullptr);

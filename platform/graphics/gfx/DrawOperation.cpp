@@ -69,6 +69,7 @@ std::string toString(const DrawOperation& op) {
   }
   if (op.alpha != 1) out += " alpha " + number(op.alpha);
   if (!op.antialias) out += " aliased";
+  if (op.blendMode == BlendMode::Clear) out += " blend clear";
   if (op.shadow) {
     out += " shadow " + toString(op.shadow->offset) + " blur " + number(op.shadow->blur) + " " +
            toString(op.shadow->color);

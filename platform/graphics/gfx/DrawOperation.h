@@ -16,6 +16,9 @@ class Image;
 
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
+// How what is drawn meets what is there: painted over it, or punching it out to transparent
+// wherever the shape covers (partly, at antialiased edges).
+enum class BlendMode { Normal, Clear };
 
 struct StrokeStyle {
   double width = 1;
@@ -48,6 +51,7 @@ struct DrawOperation {
   double alpha = 1;
   bool antialias = true;
   std::optional<Shadow> shadow;
+  BlendMode blendMode = BlendMode::Normal;
 
   Rect rect;                  // Image: destination; Text: the laid-out box
   std::shared_ptr<const Image> image;

@@ -116,6 +116,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // Draws what this kind of layer draws itself (shape, gradient) in its bounds' space.
   // Called by the renderer after the background and contents, before the border.
   virtual void drawContent(gfx::Context& context) const;
+  // True for a layer whose drawContent erases (clear blend): the renderer then gives it a
+  // store of its own, clipped to its bounds as the phone's backing store is, so the eraser
+  // takes out only what this layer drew and never the layers beneath.
+  virtual bool drawsInOwnStore() const { return false; }
   // Marks the content drawn (the renderer calls it).
   void didDisplay() { needsDisplay_ = false; }
 

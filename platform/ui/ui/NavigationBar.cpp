@@ -69,13 +69,36 @@ void NavigationBar::setTitleTextAttributes(std::optional<gfx::TextAttributes> a)
   reload();
 }
 
-void NavigationBar::setBackgroundImage(std::shared_ptr<const gfx::Image> image) {
-  backgroundImage_ = std::move(image);
+void NavigationBar::setBackgroundImage(std::shared_ptr<const gfx::Image> image, BarMetrics metrics) {
+  (metrics == BarMetrics::Compact ? compactBackgroundImage_ : backgroundImage_) = std::move(image);
   updateBackground();
 }
 
-std::shared_ptr<const gfx::Image> NavigationBar::backgroundImage() const {
+std::shared_ptr<const gfx::Image> NavigationBar::backgroundImage(BarMetrics metrics) const {
+  if (metrics == BarMetrics::Compact) return compactBackgroundImage_;
   return backgroundImage_ ? backgroundImage_ : appearance().backgroundImage;
+}
+
+void NavigationBar::setBarStyle(BarStyle style) {
+  barStyle_ = style;
+  updateBackground();
+}
+
+NavigationBar::Look NavigationBar::look() const {
+  return {isHidden(), translucent_, barStyle_, tintColor(), barTint_, backgroundImage_, compactBackgroundImage_,
+          shadowImage_};
+}
+
+void NavigationBar::setLook(const Look& look) {
+  setHidden(look.hidden);
+  translucent_ = look.translucent;
+  barStyle_ = look.barStyle;
+  setTintColor(look.tintColor);
+  barTint_ = look.barTintColor;
+  backgroundImage_ = look.backgroundImage;
+  compactBackgroundImage_ = look.compactBackgroundImage;
+  shadowImage_ = look.shadowImage;
+  updateBackground();
 }
 
 void NavigationBar::setShadowImage(std::shared_ptr<const gfx::Image> image) {
@@ -117,7 +140,8 @@ void NavigationBar::updateBackground() {
   if (image) {
     background_->setBackgroundColor(gfx::Color::clear());
   } else {
-    gfx::Color c = barTint_.value_or(gfx::Color::rgb(248, 248, 248));
+    const gfx::Color plain = barStyle_ == BarStyle::Default ? gfx::Color::rgb(248, 248, 248) : gfx::Color::black();
+    gfx::Color c = barTint_.value_or(plain);
     background_->setBackgroundColor(c.withAlpha(translucent_ ? 0.96 : 1));
   }
   auto shadow = shadowImage();

@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "gfx/Color.h"
 #include "gfx/TextAttributes.h"
+#include "ui/BarStyle.h"
 #include "ui/View.h"
 
 namespace gfx {
@@ -44,9 +46,10 @@ class NavigationBar : public View {
   // Title attributes over the class-wide ones over bold 17 pt black.
   gfx::TextAttributes titleTextAttributes() const;
   void setTitleTextAttributes(std::optional<gfx::TextAttributes> a);
-  // None: the class-wide appearance, else the system's.
-  void setBackgroundImage(std::shared_ptr<const gfx::Image> image);
-  std::shared_ptr<const gfx::Image> backgroundImage() const;
+  // None: the class-wide appearance, else the system's. The bar is always of the default
+  // metrics here (44 points high); a compact bar's image is kept for those who ask.
+  void setBackgroundImage(std::shared_ptr<const gfx::Image> image, BarMetrics metrics = BarMetrics::Default);
+  std::shared_ptr<const gfx::Image> backgroundImage(BarMetrics metrics = BarMetrics::Default) const;
   // An image of no size draws no hairline under the bar.
   void setShadowImage(std::shared_ptr<const gfx::Image> image);
   std::shared_ptr<const gfx::Image> shadowImage() const;
@@ -54,6 +57,24 @@ class NavigationBar : public View {
   void setTranslucent(bool t);
   std::optional<gfx::Color> barTintColor() const { return barTint_; }
   void setBarTintColor(std::optional<gfx::Color> c);
+  // Without a bar tint or an image the black styles draw a black bar.
+  BarStyle barStyle() const { return barStyle_; }
+  void setBarStyle(BarStyle style);
+
+  // Everything a screen changes when it styles the bar for itself, so that it can put the
+  // bar back as it found it when it goes. The tint is kept as it showed (inherited or not).
+  struct Look {
+    bool hidden = false;
+    bool translucent = true;
+    BarStyle barStyle = BarStyle::Default;
+    gfx::Color tintColor;
+    std::optional<gfx::Color> barTintColor;
+    std::shared_ptr<const gfx::Image> backgroundImage;
+    std::shared_ptr<const gfx::Image> compactBackgroundImage;
+    std::shared_ptr<const gfx::Image> shadowImage;
+  };
+  Look look() const;
+  void setLook(const Look& look);
 
   struct Appearance {
     std::optional<gfx::TextAttributes> titleTextAttributes;
@@ -82,6 +103,8 @@ class NavigationBar : public View {
   std::function<void()> backAction_;
   std::optional<gfx::TextAttributes> titleAttributes_;
   std::shared_ptr<const gfx::Image> backgroundImage_;
+  std::shared_ptr<const gfx::Image> compactBackgroundImage_;
+  BarStyle barStyle_ = BarStyle::Default;
   std::shared_ptr<const gfx::Image> shadowImage_;
   std::optional<gfx::Color> barTint_;
   bool translucent_ = true;

@@ -68,7 +68,17 @@ void drawBody(gfx::Context& ctx, const Layer& model, const Layer& p) {
     v->draw(ctx, b);
     ctx.restore();
   }
-  p.drawContent(ctx);
+  if (p.drawsInOwnStore()) {
+    ctx.save();
+    ctx.clipToRect(b);
+    cairo_push_group(ctx.cairo());
+    p.drawContent(ctx);
+    cairo_pop_group_to_source(ctx.cairo());
+    cairo_paint(ctx.cairo());
+    ctx.restore();
+  } else {
+    p.drawContent(ctx);
+  }
   const_cast<Layer&>(model).didDisplay();
 
   std::vector<const Layer*> subs;

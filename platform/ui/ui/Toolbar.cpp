@@ -13,8 +13,11 @@ bool isSpace(const BarButtonItem& item) {
 }
 }  // namespace
 
-Toolbar::Toolbar(const gfx::Rect& frame) : View(frame) {
-  setBackgroundColor(gfx::Color::rgb(248, 248, 248));
+Toolbar::Toolbar(const gfx::Rect& frame) : View(frame) { setBarStyle(BarStyle::Default); }
+
+void Toolbar::setBarStyle(BarStyle style) {
+  barStyle_ = style;
+  setBackgroundColor(style == BarStyle::Default ? gfx::Color::rgb(248, 248, 248) : gfx::Color::black());
 }
 
 void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/BarStyle.h"
 #include "ui/View.h"
 
 namespace ui {
@@ -22,6 +23,10 @@ class Toolbar : public View {
 
   const std::vector<std::shared_ptr<BarButtonItem>>& items() const { return items_; }
   void setItems(std::vector<std::shared_ptr<BarButtonItem>> items);
+  // A style sets the bar's background to its colour (light grey, or black for the black
+  // styles); a background colour set afterwards wins.
+  BarStyle barStyle() const { return barStyle_; }
+  void setBarStyle(BarStyle style);
   // The view that shows the item now (its button or custom view); null for spaces and
   // items not on the bar.
   std::shared_ptr<View> viewForItem(const BarButtonItem& item) const;
@@ -34,6 +39,7 @@ class Toolbar : public View {
   std::shared_ptr<View> makeItemView(const std::shared_ptr<BarButtonItem>& item);
 
   std::vector<std::shared_ptr<BarButtonItem>> items_;
+  BarStyle barStyle_ = BarStyle::Default;
   // One per item, null for spaces.
   std::vector<std::shared_ptr<View>> views_;
 };

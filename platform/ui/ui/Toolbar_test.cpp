@@ -66,6 +66,16 @@ TEST_F(ToolbarTest, SpacesSpreadTheItems) {
   EXPECT_EQ(actions, (std::vector<std::string>{"done", "cancel"}));
 }
 
+TEST_F(ToolbarTest, AStyleColoursTheBarUntilABackgroundColourIsSet) {
+  EXPECT_EQ(bar->barStyle(), BarStyle::Default);
+  EXPECT_EQ(bar->backgroundColor(), gfx::Color::rgb(248, 248, 248));
+  bar->setBarStyle(BarStyle::BlackTranslucent);
+  EXPECT_EQ(bar->backgroundColor(), gfx::Color::black());
+  bar->setBackgroundColor(gfx::Color::rgb(55, 55, 55));
+  EXPECT_EQ(bar->barStyle(), BarStyle::BlackTranslucent);
+  EXPECT_EQ(bar->backgroundColor(), gfx::Color::rgb(55, 55, 55));
+}
+
 TEST_F(ToolbarTest, TitleColourAndFontComeFromTheItem) {
   auto cancel = BarButtonItem::systemItem(BarButtonSystemItem::Cancel);
   auto done = BarButtonItem::systemItem(BarButtonSystemItem::Done);

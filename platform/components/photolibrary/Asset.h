@@ -1,0 +1,47 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "gfx/Geometry.h"
+#include "photolibrary/PhotoLibraryScan.h"
+
+namespace gfx {
+class Image;
+}  // namespace gfx
+
+namespace photolibrary {
+
+class PhotoLibrary;
+
+// One picture or movie of the photo library, a real file of the photo folder. An asset
+// keeps its library alive, so it stays usable after the caller drops the library. Its
+// images are read from the file each time they are asked for; any thread may ask.
+class Asset {
+ public:
+  Asset(std::shared_ptr<PhotoLibrary> library, AssetEntry entry);
+
+  AssetType type() const { return entry_.type; }
+  const std::string& url() const { return entry_.url; }
+  const std::filesystem::path& file() const { return entry_.file; }
+  const std::shared_ptr<PhotoLibrary>& library() const { return library_; }
+
+  // A square of the middle of the picture (a movie's first frame), scaled down to
+  // kThumbnailSide pixels a side; null when the file does not decode.
+  std::shared_ptr<gfx::Image> thumbnail() const;
+  // The picture scaled down to fit the main screen's pixels (never up), at scale 1; a
+  // movie's first frame likewise. Null when the file does not decode.
+  std::shared_ptr<gfx::Image> fullScreenImage() const;
+  // A movie's length in seconds; 0 for a picture and for a movie that does not tell.
+  double duration() const;
+
+  static constexpr int kThumbnailSide = 150;
+
+ private:
+  std::shared_ptr<gfx::Image> decoded(gfx::Size fitPixels) const;
+
+  std::shared_ptr<PhotoLibrary> library_;
+  AssetEntry entry_;
+};
+
+}  // namespace photolibrary
