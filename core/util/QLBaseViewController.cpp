@@ -12,6 +12,7 @@
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
+#include "ui/TableView.h"
 #include "ui/View.h"
 
 void QLBaseViewController::viewDidLoad() {
@@ -81,4 +82,28 @@ void QLBaseViewController::addRefreshAndLoadMore(ui::ScrollView& scrollView, dou
   auto pull = pullToRefreshViewFromCurrentStyle();
   pullArea->setDelegate(pull);
   pullArea->backgroundView()->addSubview(pull);
+}
+
+void QLBaseViewController::endRefreshOrLoadMore(ui::ScrollView& scrollView, long long loadType) {
+  if (loadType != 0) {
+    pulltorefresh::InfiniteScrollingView::of(scrollView)->endLoadingMore();
+  } else {
+    pulltorefresh::PullToRefreshView::of(scrollView)->endRefreshing();
+  }
+}
+
+void QLBaseViewController::reloadPagedTable(ui::TableView& table, bool hasMore) {
+  table.reloadData();
+  pulltorefresh::InfiniteScrollingView::of(table)->setEnabled(hasMore);
+}
+
+std::shared_ptr<ui::TableView> QLBaseViewController::pagedTable(const gfx::Rect& frame,
+                                                                std::weak_ptr<ui::TableViewDelegate> delegate,
+                                                                std::weak_ptr<ui::TableViewDataSource> dataSource) {
+  auto table = std::make_shared<ui::TableView>(frame, ui::TableViewStyle::Plain);
+  table->setBackgroundColor(gfx::Color::whiteColor());
+  table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+  table->setDelegate(std::move(delegate));
+  table->setDataSource(std::move(dataSource));
+  return table;
 }

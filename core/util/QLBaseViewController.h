@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/util/QLNamedScreen.h"
+#include "gfx/Geometry.h"
 #include "ui/ViewController.h"
 
 class QLInfiniteIndicator;
@@ -11,6 +12,9 @@ class QLPullToRefresh;
 class SimButton;
 namespace ui {
 class ScrollView;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 }  // namespace ui
 
 // The base of the app's screens: grey page under every bar, a back button of its own for
@@ -31,6 +35,15 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   // indicators above. Load-more starts switched off: only a loaded page knows there is more.
   void addRefreshAndLoadMore(ui::ScrollView& scrollView, double triggerHeight,
                              std::function<void()> refresh, std::function<void()> loadMore) const;
+  // After a page's reply: ends the pull-to-refresh (load type 0) or the load-more area's
+  // animation, keeping the content where it is.
+  static void endRefreshOrLoadMore(ui::ScrollView& scrollView, long long loadType);
+  // After a page has arrived: the rows are reloaded, then load-more follows `hasMore`, so its
+  // footer goes below the new rows.
+  static void reloadPagedTable(ui::TableView& table, bool hasMore);
+  // The plain white list of a paged screen, without separators, whose rows the screen gives.
+  static std::shared_ptr<ui::TableView> pagedTable(const gfx::Rect& frame, std::weak_ptr<ui::TableViewDelegate> delegate,
+                                                   std::weak_ptr<ui::TableViewDataSource> dataSource);
 
   // The name page views are counted under.
   std::string UMengAnalyticsTitle() const { return title(); }

@@ -14,6 +14,7 @@
 #include "features/account/QLAssociateView.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusService.h"
+#include "features/feed/QLCommentListViewController.h"
 #include "features/feed/QLPraiseListViewController.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLEmptyView.h"
@@ -354,11 +355,42 @@ void QLFeedStatusViewController::didClickPraiseView(const std::shared_ptr<QLFeed
 void QLFeedStatusViewController::didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>& status) {
   if (statusService()->indexOfStatusWithStatusID(status->fragmentID()) == QLFeedStatusService::kNotFound) return;
   UMengAnalyticsService::eventWithType(kEventCommentButton);
+  pushToCommentListAtIndex(status, true);
 }
 
 void QLFeedStatusViewController::didClickCommentView(const std::shared_ptr<QLFeedStatusModel>& status) {
   if (statusService()->indexOfStatusWithStatusID(status->fragmentID()) == QLFeedStatusService::kNotFound) return;
   UMengAnalyticsService::eventWithType(kEventCommentView);
+  pushToCommentListAtIndex(status, false);
+}
+
+void QLFeedStatusViewController::pushToCommentListAtIndex(const std::shared_ptr<QLFeedStatusModel>& status,
+                                                          bool needShowKeyboardDefault) {
+  auto comments = std::make_shared<QLCommentListViewController>();
+  comments->setNeedShowKeyboardDefault(needShowKeyboardDefault);
+  comments->setFragmentID(status->fragmentID());
+  std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
+  comments->setNotifyToUpdateBlock([weak, id = status->fragmentID()](const QLFeedStatusModel::Comments& handedBack) {
+    if (auto self = weak.lock()) self->takeHandedBackComments(id, handedBack);
+  });
+  if (auto navigation = navigationController()) navigation->pushViewController(comments, true);
+}
+
+void QLFeedStatusViewController::takeHandedBackComments(const std::string& fragmentID,
+                                                        const QLFeedStatusModel::Comments& comments) {
+  // A refresh may have replaced the status's model since the comment screen opened: the
+  // status now listed under the id takes the comments, and its row is reloaded by the id
+  // once the layout is done.
+  const std::size_t index = statusService_->indexOfStatusWithStatusID(fragmentID);
+  if (index == QLFeedStatusService::kNotFound) return;
+  const auto& layout = statusService_->layoutItems()[index];
+  const auto& status = layout->feedStatus();
+  status->setComments(comments);
+  status->setCommentNum(std::max<std::int64_t>(status->commentNum(), static_cast<std::int64_t>(comments.size())));
+  std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
+  statusService_->updateLayout(layout, [weak, fragmentID](const auto&) {
+    if (auto self = weak.lock()) self->reloadRowOfStatus(fragmentID);
+  });
 }
 
 void QLFeedStatusViewController::didClickBrowsePhoto(const std::shared_ptr<QLFeedStatusModel>& status) {

@@ -3,10 +3,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/portal/QLPortalable.h"
 #include "core/util/QLBaseViewController.h"
 #include "core/util/QLObservedProperty.h"
+#include "features/feed/QLCommentModel.h"
 #include "features/feed/QLFeedStatusCellOprationDelegate.h"
 #include "fnd/NotificationCenter.h"
 #include "ui/TableView.h"
@@ -63,14 +65,16 @@ class QLFeedStatusViewController : public QLBaseViewController,
   void fetchStatusListWithMinFragmentID(const std::string& minFragmentID);
   void layOutSubViewWithNewMessateView(bool show);
   void didTapNewMessageView();
+  // Opens the status's comments; what they become comes back to the status's cell.
+  void pushToCommentListAtIndex(const std::shared_ptr<QLFeedStatusModel>& status, bool needShowKeyboardDefault);
 
   // Table.
   std::size_t numberOfRows(ui::TableView&, std::size_t section) override;
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
   std::optional<double> heightForRow(ui::TableView&, ui::IndexPath indexPath) override;
 
-  // Cell taps. The comment list and the picture browser come with their own screens; until
-  // then their taps send their events only.
+  // Cell taps. The picture browser comes with its own screen; until then its tap sends its
+  // event only.
   void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& status) override;
   bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
@@ -87,6 +91,8 @@ class QLFeedStatusViewController : public QLBaseViewController,
   void clearFeed();
   void applyPraise(const std::shared_ptr<QLFeedStatusModel>& status, bool isLike, long long prizeNum);
   void reloadRowOfStatus(const std::string& fragmentID);
+  void takeHandedBackComments(const std::string& fragmentID,
+                              const std::vector<std::shared_ptr<QLCommentModel>>& comments);
   void layOutMessageBar();
 
   std::shared_ptr<ui::TableView> feedListView_;

@@ -9,7 +9,11 @@
 #include "core/net/SimRequestTestFixture.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLAssociateView.h"
+#include "features/feed/QLChatBoxView.h"
+#include "features/feed/QLCommentListService.h"
+#include "features/feed/QLCommentListViewController.h"
 #include "features/feed/QLFeedStatusCell.h"
+#include "features/feed/QLStatusCellCommentView.h"
 #include "features/feed/QLFeedStatusService.h"
 #include "features/feed/QLFeedText.h"
 #include "features/feed/QLStatusCellOperationView.h"
@@ -20,8 +24,10 @@
 #include "fnd/DispatchQueue.h"
 #include "fnd/Url.h"
 #include "kit/QLEmptyView.h"
+#include "kit/QLNavigationController.h"
 #include "kit/View+HitTestExtensions.h"
 #include "ui/Button.h"
+#include "ui/Keyboard.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
@@ -206,6 +212,58 @@ TEST_F(QLFeedStatusViewControllerTest, CellTapsSendTheirEventsAndTheBarHidesOnIt
   EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_comment_button", "story_feed_new_message"}));
   EXPECT_EQ(screen_->messageView()->superview(), nullptr);
   EXPECT_EQ(screen_->unReadCount(), 2);
+}
+
+// The comment button opens the comments with the keyboard up, the comment area without it;
+// what the comment screen hands back redraws the status's cell, its count never below what
+// it said before.
+TEST_F(QLFeedStatusViewControllerTest, CommentsOpenFromTheCellAndWhatTheyHandBackRedrawIt) {
+  auto stack = std::make_shared<QLNavigationController>(screen_);
+  window_->setRootViewController(stack);
+  fnd::Json counted = feedScreenStatus("9", 1);
+  counted["commentNum"] = 10;
+  answerFeedScreen(0, {{"list", fnd::Json::array({counted, feedScreenStatus("8", 1)})}});
+  struct Case {
+    std::size_t row;
+    bool byButton;
+    std::vector<std::string> handedBack;
+    const char* countLine;
+  };
+  const Case cases[] = {
+      {0, true, {"90", "85", "84"}, "共10条评论"},
+      {1, false, {"90", "85"}, "共2条评论"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    auto cell = visibleCell(c.row);
+    const auto status = cell->layout()->feedStatus();
+    if (c.byButton) {
+      screen_->didClickCommentButton(status);
+    } else {
+      screen_->didClickCommentView(status);
+    }
+    clock_.advance(fnd::Seconds(1));
+    auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->fragmentID(), status->fragmentID());
+    EXPECT_EQ(comments->chatBoxView()->inputTextView()->isEditing(), c.byButton);
+    EXPECT_EQ(ui::Keyboard::shared()->isVisible(), c.byButton);
+
+    // The comment screen's list after a send, newest first.
+    fnd::Json list = fnd::Json::array();
+    for (const auto& id : c.handedBack) list.push_back({{"replyID", id}, {"fromUserName", "刘芳"}, {"content", "评论" + id}});
+    const std::size_t request = sent() - 1;
+    answerFeedScreen(request, {{"list", list}, {"hasMore", false}});
+    comments->notifyToUpdate();
+    steps_.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+    stack->popViewController(false);
+    clock_.advance(fnd::Seconds(1));
+    EXPECT_EQ(status->comments().size(), c.handedBack.size());
+    EXPECT_EQ(visibleCell(c.row)->commentView()->commentCountLabel()->text(), c.countLine);
+  }
+  // The comment area's event 13 has no name in the event table, so only the button's is counted.
+  EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_comment_button"}));
 }
 
 TEST_F(QLFeedStatusViewControllerTest, ScrollingMeasuresNoTextOnTheMainThread) {

@@ -4,7 +4,6 @@
 #include "features/feed/QLFeedPraiseListService.h"
 #include "features/feed/QLPraiseListCell.h"
 #include "pulltorefresh/InfiniteScrollingView.h"
-#include "pulltorefresh/PullToRefreshView.h"
 
 namespace {
 constexpr double kPraiseListTriggerHeight = 30;
@@ -25,12 +24,9 @@ void QLPraiseListViewController::viewWillLayoutSubviews() {
 
 const std::shared_ptr<ui::TableView>& QLPraiseListViewController::praiseListTableView() {
   if (praiseListTableView_) return praiseListTableView_;
-  praiseListTableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
-  praiseListTableView_->setBackgroundColor(gfx::Color::whiteColor());
-  praiseListTableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   auto self = sharedAs<QLPraiseListViewController>();
-  praiseListTableView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-  praiseListTableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+  praiseListTableView_ = pagedTable(view()->bounds(), std::static_pointer_cast<ui::TableViewDelegate>(self),
+                                    std::static_pointer_cast<ui::TableViewDataSource>(self));
   praiseListTableView_->registerCell(QLPraiseListCell::kReuseIdentifier, [](const std::string& identifier) {
     return SimCommonCell::initWithStyle<QLPraiseListCell>(ui::TableViewCellStyle::Default, identifier);
   });
@@ -85,18 +81,12 @@ void QLPraiseListViewController::fetchPraiseListWithMinPraiseID(const std::strin
     auto self = weak.lock();
     if (!self) return;
     auto& table = self->praiseListTableView();
-    if (loadType != 0) {
-      pulltorefresh::InfiniteScrollingView::of(*table)->endLoadingMore();
-    } else {
-      pulltorefresh::PullToRefreshView::of(*table)->endRefreshing();
-    }
+    endRefreshOrLoadMore(*table, loadType);
     if (error) {
       QLCommonRequest::showCommonErrorInfo(*error);
       return;
     }
-    table->reloadData();
-    // After the reload, so the footer goes below the new rows.
-    pulltorefresh::InfiniteScrollingView::of(*table)->setEnabled(self->praiseListService_->hasMore());
+    reloadPagedTable(*table, self->praiseListService_->hasMore());
   });
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,17 +11,24 @@
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
+#include "features/feed/QLChatBoxView.h"
+#include "features/feed/QLCommentListService.h"
+#include "features/feed/QLCommentListViewController.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusService.h"
 #include "features/feed/QLFeedStatusViewController.h"
 #include "features/feed/QLPraiseListViewController.h"
 #include "features/feed/QLStatusCellOperationView.h"
 #include "kit/QLNavigationController.h"
+#include "kit/SimOverlay.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
+#include "fnd/RunLoop.h"
 #include "ui/Button.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TouchDriver.h"
 
@@ -65,6 +73,29 @@ class FeedTabTest : public ::testing::Test {
     return cell ? cell->operationView()->praiseButton() : nullptr;
   }
   std::string shot(const std::string& name) const { return (shots_ / name).string(); }
+  // Shows the feed tab and waits for its first page; true once the newest status is listed.
+  bool openFeedTab() {
+    if (!runFeedScript("tap \"动态\"\nadvance 1s\n").empty()) return false;
+    return fnd::RunLoop::main().runUntil(
+        [&] { return feedScreen()->feedListView()->numberOfRows(0) > 0 && feedScreen()->feedListView()->cellForRow({0, 0}); },
+        fnd::Seconds(30));
+  }
+  std::shared_ptr<QLCommentListViewController> commentScreen() const {
+    auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
+    return std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
+  }
+  std::shared_ptr<QLFeedStatusCell> newestStatusCell() const {
+    return std::dynamic_pointer_cast<QLFeedStatusCell>(feedScreen()->feedListView()->cellForRow({0, 0}));
+  }
+  // Waits, with the clock still, for what the network brings.
+  static bool feedEventually(const std::function<bool()>& condition) {
+    return fnd::RunLoop::main().runUntil(condition, fnd::Seconds(30));
+  }
+  bool commentsListed(std::size_t count) {
+    auto screen = commentScreen();
+    return screen && screen->commentListService()->commentLists().size() >= count &&
+           screen->commentListView()->numberOfRows(0) == screen->commentListService()->commentLists().size();
+  }
 
   fs::path home_ = fs::temp_directory_path() / ("quillor-feed-" + std::to_string(::getpid()));
   // Kept after the run for a person to look at.
@@ -138,6 +169,72 @@ TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNext
     cursors.push_back(request.query.value("min_id", ""));
   }
   EXPECT_EQ(cursors, (std::vector<std::string>{"0", "0", "60101"}));
+}
+
+TEST_F(FeedTabTest, TheCommentButtonOpensTheCommentsWithTheKeyboardUpAndASentCommentHeadsThemAndTheCell) {
+  ASSERT_TRUE(openFeedTab());
+  ui::TouchDriver::tap(*newestStatusCell()->operationView()->commentButton());
+  ASSERT_EQ(runFeedScript("advance 1s\n"), "");
+  ASSERT_TRUE(commentScreen());
+  EXPECT_EQ(commentScreen()->fragmentID(), "5060");
+  EXPECT_TRUE(ui::Keyboard::shared()->isVisible());
+  ASSERT_TRUE(feedEventually([&] { return commentsListed(2); }));
+
+  ASSERT_EQ(runFeedScript("type \"谢谢老师，孩子很喜欢\"\ntap \"发送\"\n"), "");
+  ASSERT_TRUE(feedEventually([&] { return commentsListed(3); }));
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"谢谢老师，孩子很喜欢\"\nscreenshot " + shot("comments.png") + "\n"), "");
+  auto sent = feedRequestsTo("/parent/fragment/create-comment");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body["reply_id"], "0");
+  EXPECT_EQ(sent[0].body["message"], "谢谢老师，孩子很喜欢");
+  EXPECT_EQ(commentScreen()->commentListService()->commentLists().front()->content(), "谢谢老师，孩子很喜欢");
+  EXPECT_EQ(commentScreen()->chatBoxView()->inputTextView()->text(), "");
+
+  ASSERT_EQ(runFeedScript("back\nadvance 1s\n"), "");
+  ASSERT_TRUE(feedEventually([&] {
+    const auto& comments = feedScreen()->statusService()->layoutItems()[0]->feedStatus()->comments();
+    return !comments.empty() && comments.front()->content() == "谢谢老师，孩子很喜欢";
+  }));
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"谢谢老师，孩子很喜欢\"\nscreenshot " + shot("feed-with-comment.png") + "\n"),
+            "");
+}
+
+TEST_F(FeedTabTest, ARepliedCommentCarriesItsIdAnOwnCommentIsDeletedAndAModeratedOneStaysInTheBar) {
+  ASSERT_TRUE(openFeedTab());
+  feedScreen()->didClickCommentView(feedScreen()->statusService()->layoutItems()[0]->feedStatus());
+  ASSERT_EQ(runFeedScript("advance 1s\n"), "");
+  EXPECT_FALSE(ui::Keyboard::shared()->isVisible());
+  ASSERT_TRUE(feedEventually([&] { return commentsListed(2); }));
+
+  ASSERT_EQ(runFeedScript("tap \"谢谢老师！\"\nadvance 1s\n"), "");
+  EXPECT_EQ(commentScreen()->chatBoxView()->inputTextView()->placeholder(), "回复吴静");
+  ASSERT_EQ(runFeedScript("type \"好的\"\ntap \"发送\"\n"), "");
+  ASSERT_TRUE(feedEventually([&] { return commentsListed(3); }));
+  auto sent = feedRequestsTo("/parent/fragment/create-comment");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body["reply_id"], "80002");
+  const std::string ownID = commentScreen()->commentListService()->commentLists().front()->replyID();
+
+  ASSERT_EQ(runFeedScript("advance 1s\ntap \"回复了吴静:好的\"\nadvance 1s\nexpect \"删除我的评论\"\ntap \"删除\"\n"), "");
+  ASSERT_TRUE(feedEventually([&] { return feedRequestsTo("/parent/fragment/del-comment").size() == 1 && commentsListed(2) &&
+                                          commentScreen()->commentListService()->commentLists().size() == 2; }));
+  EXPECT_EQ(feedRequestsTo("/parent/fragment/del-comment")[0].body["reply_id"], ownID);
+  // Gone on the server too: a refresh brings the two comments of before.
+  commentScreen()->refreshCommentList();
+  ASSERT_TRUE(feedEventually([&] { return feedRequestsTo("/parent/fragment/get-comment-list").size() == 2 && commentsListed(2); }));
+  EXPECT_EQ(commentScreen()->commentListService()->commentLists().front()->replyID(), "80002");
+
+  ASSERT_EQ(runFeedScript("advance 1s\n"), "");
+  commentScreen()->chatBoxView()->inputTextView()->setText("这是敏感词吗");
+  commentScreen()->chatBoxView()->didPressSendButton(nullptr);
+  ASSERT_TRUE(feedEventually([&] {
+    for (const auto& overlay : SimOverlay::shownOverlays()) {
+      if (overlay->label() && overlay->label()->text() == "评论包含敏感词") return true;
+    }
+    return false;
+  }));
+  ASSERT_EQ(runFeedScript("advance 300ms\nexpect \"评论包含敏感词\"\nscreenshot " + shot("comments-moderated.png") + "\n"), "");
+  EXPECT_EQ(commentScreen()->chatBoxView()->inputTextView()->text(), "这是敏感词吗");
 }
 
 }  // namespace

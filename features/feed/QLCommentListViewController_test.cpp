@@ -1,0 +1,419 @@
+#include "features/feed/QLCommentListViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analytics/AnalyticsClient.h"
+#include "core/net/SimRequestTestFixture.h"
+#include "features/feed/QLCommentListCell.h"
+#include "features/feed/QLCommentListService.h"
+#include "fnd-testing/StepExecutor.h"
+#include "fnd/Clock.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/Log.h"
+#include "fnd/Url.h"
+#include "core/util/View+SimCategory.h"
+#include "kit/QLActionSheet.h"
+#include "kit/QLActionSheetCell.h"
+#include "kit/QLLineSpacingLabel.h"
+#include "kit/SimAlertView.h"
+#include "kit/SimOverlay.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Keyboard.h"
+#include "ui/Label.h"
+#include "ui/Screen.h"
+#include "ui/TouchDriver.h"
+#include "ui/Window.h"
+
+namespace {
+
+std::vector<std::string> commentIDsOf(const std::vector<std::shared_ptr<QLCommentModel>>& comments) {
+  std::vector<std::string> ids;
+  for (const auto& comment : comments) ids.push_back(comment->replyID());
+  return ids;
+}
+
+std::string commentRepeated(const std::string& unit, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
+// The comments of status "9" on an iPhone 6 over the recording transport; the global queue
+// (where replies are parsed) runs step by step.
+class QLCommentListViewControllerTest : public SimRequestTestFixture {
+ protected:
+  void SetUp() override {
+    SimRequestTestFixture::SetUp();
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    openCommentsFor(std::make_shared<QLCommentListViewController>());
+  }
+
+  // Opens the screen and answers its first page with `comments`.
+  void showComments(const fnd::Json& comments, bool hasMore = false) {
+    window_->makeKeyAndVisible();
+    window_->setRootViewController(screen_);
+    ASSERT_EQ(sent(), 1u);
+    answerComments(0, {{"list", comments}, {"hasMore", hasMore}});
+  }
+  void deliverComments(std::size_t index, const fnd::Json& envelope) {
+    const std::size_t before = steps_.pending();
+    transport_->exchanges().at(index)->respond(200, "application/json", envelope.dump());
+    ASSERT_TRUE(waitFor([&] { return steps_.pending() > before; }));
+    steps_.runLast();
+    fnd::RunLoop::main().runUntilIdle();
+  }
+  void answerComments(std::size_t index, const fnd::Json& data) {
+    deliverComments(index, {{"code", 99999}, {"msg", "success"}, {"data", data}});
+  }
+  // The refusal's tip takes every touch while it shows: it has gone on return.
+  void refuseComments(std::size_t index, int code, const std::string& msg) {
+    deliverComments(index, {{"code", code}, {"msg", msg}});
+    refusalTip_ = tip();
+    clock_.advance(fnd::Seconds(5));
+  }
+  static fnd::Json comment(const std::string& id, const std::string& name, bool own = false) {
+    return {{"replyID", id}, {"fromUserName", name}, {"content", "第" + id + "条评论"}, {"isAuthor", own}};
+  }
+  // Comments "85" down to "81" by other parents.
+  static fnd::Json fiveComments() {
+    return fnd::Json::array({comment("85", "刘芳"), comment("84", "赵敏"), comment("83", "孙丽"),
+                             comment("82", "周强"), comment("81", "吴刚")});
+  }
+  std::string commentsPath(std::size_t index) { return fnd::Url::parse(transport_->exchanges().at(index)->url())->path(); }
+  std::string commentsQuery(std::size_t index, const std::string& key) {
+    for (const auto& [name, value] : fnd::Url::parse(transport_->exchanges().at(index)->url())->queryItems()) {
+      if (name == key) return value.value_or("");
+    }
+    return "<none>";
+  }
+  fnd::Json commentsBody(std::size_t index) {
+    fnd::Json body = fnd::Json::parse(transport_->exchanges().at(index)->body());
+    body.erase("vqparam");
+    return body;
+  }
+
+  void send(const std::string& text) {
+    screen_->chatBoxView()->inputTextView()->setText(text);
+    screen_->chatBoxView()->didPressSendButton(nullptr);
+  }
+  std::string barText() { return screen_->chatBoxView()->inputTextView()->text(); }
+  std::string placeholder() { return screen_->chatBoxView()->inputTextView()->placeholder(); }
+  std::string refusal() {
+    auto alert = QLCommentListViewController::shownRefusalAlert();
+    return alert ? alert->titleLabel()->text() : "";
+  }
+  void closeRefusal() {
+    if (auto alert = QLCommentListViewController::shownRefusalAlert()) alert->didClickOnBtn(0);
+    clock_.advance(fnd::Seconds(1));
+  }
+  // The ids the table's rows show, from their cells.
+  std::vector<std::string> shownRows() {
+    std::vector<std::string> ids;
+    auto table = screen_->commentListView();
+    for (std::size_t row = 0; row < table->numberOfRows(0); ++row) {
+      auto cell = std::dynamic_pointer_cast<QLCommentListCell>(table->cellForRow({0, row}));
+      ids.push_back(cell && cell->commentModel() ? cell->commentModel()->replyID() : "<not shown>");
+    }
+    return ids;
+  }
+  std::vector<std::string> listed() { return commentIDsOf(screen_->commentListService()->commentLists()); }
+  void tapRow(std::size_t row) { ui::TouchDriver::tap(*screen_->commentListView()->cellForRow({0, row})); }
+  // Taps an own comment's row and, once the sheet is up, its item `item`.
+  void deleteRowChoosing(std::size_t row, std::size_t item) {
+    tapRow(row);
+    clock_.advance(fnd::Seconds(1));
+    auto sheet = descendantOrSelfWithClass<QLActionSheet>(*window_);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->titleLabel()->text(), "删除我的评论");
+    auto cell = std::static_pointer_cast<QLActionSheetCell>(sheet->selectionTableView()->cellForRow({0, item}));
+    ui::TouchDriver::tap(*cell->itemButton());
+    clock_.advance(fnd::Seconds(1));
+  }
+  void openCommentsFor(const std::shared_ptr<QLCommentListViewController>& screen) {
+    screen_ = screen;
+    screen_->setFragmentID("9");
+    screen_->setNotifyToUpdateBlock(
+        [this](const std::vector<std::shared_ptr<QLCommentModel>>& comments) { handedBack_.push_back(commentIDsOf(comments)); });
+  }
+  // Replies with a sent comment on a status of five, from the feed or the detail page.
+  void expectHandBackAfterSend(bool fromDetail, const std::vector<std::string>& expected) {
+    screen_->setIsFromDetail(fromDetail);
+    showComments(fiveComments());
+    tapRow(1);
+    clock_.advance(fnd::Seconds(1));
+    send("谢谢老师，孩子很喜欢");
+    ASSERT_EQ(sent(), 2u);
+    EXPECT_EQ(commentsBody(1)["reply_id"], "84");
+    EXPECT_EQ(barText(), "谢谢老师，孩子很喜欢");
+    fnd::LogCapture log;
+    answerComments(1, comment("90", "李静", true));
+    EXPECT_EQ(barText(), "");
+    EXPECT_EQ(placeholder(), "评论");
+    EXPECT_EQ(screen_->currentReplyRow(), -1);
+    EXPECT_EQ(shownRows(), (std::vector<std::string>{"90", "85", "84", "83", "82", "81"}));
+    EXPECT_EQ(handedBack_, (std::vector<std::vector<std::string>>{expected}));
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("does not match"), std::string::npos) << line;
+  }
+  void expectKeyboardAfterLoading(bool asked) {
+    screen_->setNeedShowKeyboardDefault(asked);
+    window_->makeKeyAndVisible();
+    window_->setRootViewController(screen_);
+    clock_.advance(fnd::Seconds(0.4));
+    EXPECT_FALSE(ui::Keyboard::shared()->isVisible());
+    clock_.advance(fnd::Seconds(0.1));
+    EXPECT_EQ(ui::Keyboard::shared()->isVisible(), asked);
+    EXPECT_EQ(screen_->chatBoxView()->inputTextView()->isEditing(), asked);
+  }
+  std::string tip() {
+    std::string text;
+    for (const auto& overlay : SimOverlay::shownOverlays()) {
+      if (overlay->label() && !overlay->label()->text().empty()) text = overlay->label()->text();
+    }
+    return text;
+  }
+
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  fnd::testing::StepExecutor steps_{fnd::globalQueue()};
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  std::shared_ptr<QLCommentListViewController> screen_ = std::make_shared<QLCommentListViewController>();
+  std::vector<std::vector<std::string>> handedBack_;
+  std::string refusalTip_;
+};
+
+TEST_F(QLCommentListViewControllerTest, OpensWithTheFirstPageUnderATableAboveTheBar) {
+  window_->makeKeyAndVisible();
+  window_->setRootViewController(screen_);
+  EXPECT_EQ(screen_->title(), "评论");
+  EXPECT_EQ(commentsPath(0), "/parent/fragment/get-comment-list");
+  EXPECT_EQ(commentsQuery(0, "fragment_id"), "9");
+  EXPECT_EQ(commentsQuery(0, "min_id"), "0");
+  answerComments(0, {{"list", fiveComments()}, {"hasMore", true}});
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "84", "83", "82", "81"}));
+  EXPECT_EQ(screen_->commentListView()->frame(), (gfx::Rect{0, 0, 375, 617}));
+  EXPECT_EQ(screen_->chatBoxView()->frame(), (gfx::Rect{0, 617, 375, 50}));
+  // One line of Chinese at 14 points is 19.6 high: 20 + 41.
+  EXPECT_EQ(screen_->commentListView()->rectForRow({0, 1}), (gfx::Rect{0, 61, 375, 61}));
+
+  screen_->loadMoreCommentList();
+  EXPECT_EQ(commentsQuery(1, "min_id"), "81");
+  answerComments(1, {{"list", fnd::Json::array({comment("80", "郑洁")})}, {"hasMore", false}});
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "84", "83", "82", "81", "80"}));
+  EXPECT_TRUE(handedBack_.empty());
+}
+
+TEST_F(QLCommentListViewControllerTest, TheLengthCheckCountsAllButSpacesAndLineBreaksAndSendsTheTrimmedText) {
+  showComments(fnd::Json::array());
+  struct Case {
+    std::string typed;
+    const char* refusal;  // empty: sent
+    std::string message;
+  };
+  const std::string full = commentRepeated("字", 140);
+  const Case cases[] = {
+      {" \n \r\n ", "回复内容不能为空哦", ""},
+      {full, "", full},
+      {full + "字", "评论应该在140字以内", ""},
+      {" " + commentRepeated("字", 70) + " \r\n" + commentRepeated("字", 70) + "\n", "",
+       commentRepeated("字", 70) + " \r\n" + commentRepeated("字", 70)},
+      {commentRepeated("字", 70) + "\t" + commentRepeated("字", 70), "评论应该在140字以内", ""},
+      {commentRepeated("字", 70) + "\u3000" + commentRepeated("字", 70), "评论应该在140字以内", ""},
+      {"  谢谢 老师\n好  ", "", "谢谢 老师\n好"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::size_t before = sent();
+    send(c.typed);
+    if (*c.refusal) {
+      EXPECT_EQ(sent(), before);
+      EXPECT_EQ(refusal(), c.refusal);
+      EXPECT_EQ(barText(), c.typed);
+      closeRefusal();
+    } else {
+      ASSERT_EQ(sent(), before + 1);
+      EXPECT_EQ(refusal(), "");
+      EXPECT_EQ(commentsPath(before), "/parent/fragment/create-comment");
+      EXPECT_EQ(commentsBody(before), (fnd::Json{{"fragment_id", "9"}, {"reply_id", "0"}, {"message", c.message}}));
+      refuseComments(before, 10086, "评论包含敏感词");
+    }
+  }
+}
+
+TEST_F(QLCommentListViewControllerTest, ASecondRefusalWhileTheFirstIsUpShowsNothingNew) {
+  showComments(fnd::Json::array());
+  send("   ");
+  auto first = QLCommentListViewController::shownRefusalAlert();
+  ASSERT_NE(first, nullptr);
+  send(commentRepeated("字", 141));
+  EXPECT_EQ(QLCommentListViewController::shownRefusalAlert(), first);
+  EXPECT_EQ(refusal(), "回复内容不能为空哦");
+  EXPECT_EQ(first->buttons().at(0)->titleForState(ui::ControlStateNormal), std::optional<std::string>("知道了"));
+  closeRefusal();
+  send(commentRepeated("字", 141));
+  EXPECT_EQ(refusal(), "评论应该在140字以内");
+  EXPECT_EQ(sent(), 1u);
+}
+
+TEST_F(QLCommentListViewControllerTest, TheReplyGoesToTheTappedCommentByItsIdWhereverItMoved) {
+  showComments(fnd::Json::array({comment("85", "刘芳"), comment("84", "李静", true), comment("83", "孙丽")}));
+  send("好");
+  EXPECT_EQ(commentsBody(1)["reply_id"], "0");
+  refuseComments(1, 10086, "评论包含敏感词");
+
+  tapRow(2);
+  EXPECT_EQ(placeholder(), "回复孙丽");
+  EXPECT_EQ(screen_->currentReplyRow(), 2);
+  clock_.advance(fnd::Seconds(1));
+  // The own comment above it goes: the target moves up a row and keeps its id.
+  deleteRowChoosing(1, 0);
+  EXPECT_EQ(placeholder(), "评论");
+  EXPECT_EQ(commentsPath(2), "/parent/fragment/del-comment");
+  EXPECT_EQ(commentsBody(2), (fnd::Json{{"reply_id", "84"}}));
+  answerComments(2, fnd::Json::object());
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "83"}));
+  EXPECT_EQ(screen_->currentReplyRow(), 1);
+  send("好");
+  EXPECT_EQ(commentsBody(3)["reply_id"], "83");
+  refuseComments(3, 10086, "评论包含敏感词");
+
+  // A refresh without it: the comment goes to the status.
+  screen_->refreshCommentList();
+  answerComments(4, {{"list", fnd::Json::array({comment("85", "刘芳")})}, {"hasMore", false}});
+  EXPECT_EQ(screen_->currentReplyRow(), -1);
+  send("好");
+  EXPECT_EQ(commentsBody(5)["reply_id"], "0");
+  EXPECT_EQ(placeholder(), "评论");
+}
+
+TEST_F(QLCommentListViewControllerTest, AnAcceptedSendHandsTheFeedTheFirstThreeNewestFirst) {
+  expectHandBackAfterSend(false, {"90", "85", "84"});
+}
+
+TEST_F(QLCommentListViewControllerTest, AnAcceptedSendHandsTheDetailPageAllComments) {
+  expectHandBackAfterSend(true, {"90", "85", "84", "83", "82", "81"});
+}
+
+TEST_F(QLCommentListViewControllerTest, AFailedSendKeepsTextTargetAndPlaceholderAndASecondSendWaits) {
+  showComments(fiveComments());
+  tapRow(0);
+  clock_.advance(fnd::Seconds(1));
+  send("谢谢老师");
+  screen_->chatBoxView()->didPressSendButton(nullptr);
+  EXPECT_EQ(sent(), 2u);
+  refuseComments(1, 10086, "评论包含敏感词");
+  EXPECT_EQ(refusalTip_, "评论包含敏感词");
+  EXPECT_EQ(barText(), "谢谢老师");
+  EXPECT_EQ(placeholder(), "回复刘芳");
+  EXPECT_EQ(screen_->currentReplyRow(), 0);
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "84", "83", "82", "81"}));
+  EXPECT_TRUE(handedBack_.empty());
+  screen_->chatBoxView()->didPressSendButton(nullptr);
+  EXPECT_EQ(sent(), 3u);
+  EXPECT_EQ(commentsBody(2)["reply_id"], "85");
+}
+
+TEST_F(QLCommentListViewControllerTest, RepliesThatChangeNoRowReloadTheTableWithoutAMismatch) {
+  showComments(fnd::Json::array({comment("85", "刘芳"), comment("84", "李静", true)}));
+  fnd::LogCapture log;
+  send("好");
+  answerComments(1, fnd::Json::object());  // accepted, but no comment came back
+  EXPECT_EQ(barText(), "");
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "84"}));
+
+  // The own comment is gone from the list before its delete is answered.
+  deleteRowChoosing(1, 0);
+  screen_->refreshCommentList();
+  answerComments(3, {{"list", fnd::Json::array({comment("86", "赵敏"), comment("85", "刘芳")})}, {"hasMore", false}});
+  answerComments(2, fnd::Json::object());
+  EXPECT_EQ(shownRows(), listed());
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"86", "85"}));
+  for (const auto& line : log.lines()) EXPECT_EQ(line.find("does not match"), std::string::npos) << line;
+  EXPECT_EQ(handedBack_.size(), 2u);
+}
+
+TEST_F(QLCommentListViewControllerTest, CancellingTheDeleteSheetSendsNothing) {
+  showComments(fnd::Json::array({comment("84", "李静", true)}));
+  deleteRowChoosing(0, 1);
+  EXPECT_EQ(sent(), 1u);
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"84"}));
+}
+
+// The keyboard of an iPhone 6 is 216 high: the bar rides on it at 667 - 216 - 50.
+TEST_F(QLCommentListViewControllerTest, TheBarRidesOnTheKeyboardAndTheRepliedRowComesIntoView) {
+  fnd::Json many = fnd::Json::array();
+  for (int id = 99; id > 84; --id) many.push_back(comment(std::to_string(id), "刘芳"));
+  showComments(many);
+  tapRow(8);  // rows are 61 high: row 8 ends at 549
+  EXPECT_EQ(screen_->chatBoxView()->frame(), (gfx::Rect{0, 401, 375, 50}));
+  EXPECT_EQ(screen_->commentListView()->frame(), (gfx::Rect{0, 0, 375, 401}));
+  EXPECT_EQ(screen_->keyboardHeight(), 216);
+  EXPECT_EQ(screen_->commentListView()->contentOffset().y, 0);
+  clock_.advance(fnd::Seconds(0.25));  // the slide
+  clock_.advance(fnd::Seconds(0.25));  // the wait of the keyboard's duration
+  EXPECT_EQ(screen_->commentListView()->contentOffset().y, 148);
+
+  screen_->hideKeyboard();
+  EXPECT_EQ(screen_->chatBoxView()->frame(), (gfx::Rect{0, 617, 375, 50}));
+  EXPECT_EQ(screen_->commentListView()->frame(), (gfx::Rect{0, 0, 375, 617}));
+  EXPECT_EQ(screen_->keyboardHeight(), 0);
+}
+
+TEST_F(QLCommentListViewControllerTest, TheKeyboardRisesHalfASecondAfterLoadingWhenAsked) {
+  expectKeyboardAfterLoading(true);
+}
+
+TEST_F(QLCommentListViewControllerTest, TheKeyboardStaysDownAfterLoadingUnlessAsked) {
+  expectKeyboardAfterLoading(false);
+}
+
+TEST_F(QLCommentListViewControllerTest, TheBarGrowsUpwardByTheInputsDifference) {
+  showComments(fnd::Json::array());
+  screen_->chatBoxView()->inputTextView()->setText("a\nb");  // two Latin lines: 52, 18 more than one
+  EXPECT_EQ(screen_->chatBoxView()->frame(), (gfx::Rect{0, 599, 375, 68}));
+  EXPECT_EQ(screen_->commentListView()->frame(), (gfx::Rect{0, 0, 375, 617}));
+}
+
+TEST(QLCommentListCellTest, RowsAreMeasuredFromTheTextAndRepliesNameWhomTheyAnswer) {
+  ui::Screen::setMain(ui::ScreenClass::iPhone6);
+  struct Case {
+    fnd::Json comment;
+    const char* shown;
+    double height;
+  };
+  const Case cases[] = {
+      {{{"content", "好"}}, "好", 61},                                             // 20 + 41
+      {{{"content", "ok"}}, "ok", 58},                                             // 16.7 → 17, + 41
+      {{{"content", ""}}, "", 54},                                                 // the least a row is
+      {{{"content", "谢谢"}, {"toUserName", "刘芳"}}, "回复了刘芳:谢谢", 61},
+      // 22 characters of 14 points do not fit 297: two lines of 19.6 and 4 between.
+      {{{"content", commentRepeated("字", 22)}}, "", 85},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.comment.dump());
+    auto model = QLBaseModel::modelWithJson<QLCommentModel>(c.comment);
+    ASSERT_NE(model, nullptr);
+    if (*c.shown) EXPECT_EQ(QLCommentListCell::shownTextOf(*model), c.shown);
+    EXPECT_EQ(QLCommentListCell::heightWithCommentModel(*model), c.height);
+  }
+
+  auto cell = SimCommonCell::initWithStyle<QLCommentListCell>(ui::TableViewCellStyle::Default,
+                                                              QLCommentListCell::kReuseIdentifier);
+  cell->setFrame({0, 0, 375, 85});
+  cell->setCommentModel(QLBaseModel::modelWithJson<QLCommentModel>(
+      fnd::Json{{"content", commentRepeated("字", 22)}, {"fromUserName", "刘芳"}}));
+  cell->setCommentModel(nullptr);
+  cell->layoutIfNeeded();
+  EXPECT_EQ(cell->avatarImageView()->frame(), (gfx::Rect{15, 9, 36, 36}));
+  EXPECT_EQ(cell->userNameLabel()->frame(), (gfx::Rect{63, 11, 200, 17}));
+  EXPECT_EQ(cell->userNameLabel()->text(), "刘芳");
+  EXPECT_EQ(cell->timeLabel()->frame(), (gfx::Rect{240, 11, 120, 13}));
+  EXPECT_EQ(cell->contentLabel()->frame(), (gfx::Rect{63, 33, 297, 44}));
+}
+
+}  // namespace
