@@ -16,11 +16,15 @@
 #include "fnd/NotificationCenter.h"
 #include "fnd/SystemNotifications.h"
 #include "net/CookieStore.h"
+#include "fnd/RunLoop.h"
 #include "net/HttpResponse.h"
+#include "net/LocalTestServer.h"
 #include "net/URLCache.h"
 #include "tests/support/SignedInUser.h"
 #include "ui/Device.h"
 #include "ui/Screen.h"
+#include "webview/WebView.h"
+#include "webview/WebViewDelegate.h"
 
 namespace {
 
@@ -157,6 +161,55 @@ TEST_F(QLEnviromentTest, SignOutEmptiesCachesAndCookies) {
   EXPECT_TRUE(net::CookieStore::shared().cookies().empty());
   EXPECT_EQ(net::URLCache::shared().count(), 0u);
   EXPECT_FALSE(std::filesystem::exists(replyCacheDir / "reply"));
+  (void)environment;
+}
+
+// Counts a web view's ended loads.
+class EnviromentPageLoads : public webview::WebViewDelegate {
+ public:
+  void webViewDidFinishLoad(webview::WebView&) override { ++ended; }
+  void webViewDidFailLoad(webview::WebView&, const fnd::Error&) override { ++ended; }
+  int ended = 0;
+};
+
+TEST_F(QLEnviromentTest, SignOutAlsoEmptiesTheWebPagesCookiesAndStorage) {
+  using namespace std::chrono_literals;
+  auto& environment = QLEnviroment::enviroment();
+  net::LocalTestServer site;
+  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
+    res.set_content("<p>会话</p><script>localStorage.setItem('kept', 'yes')</script>", "text/html; charset=utf-8");
+  });
+  site.server().Get("/plain", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<p>空白</p>", "text/html; charset=utf-8");
+  });
+  site.server().set_keep_alive_max_count(1);
+  site.start();
+  auto loads = std::make_shared<EnviromentPageLoads>();
+  auto view = std::make_shared<webview::WebView>(gfx::Rect(0, 0, 320, 400));
+  view->setDelegate(loads);
+  auto load = [&](const std::string& path) {
+    const int before = loads->ended;
+    view->loadRequest(webview::WebRequest{site.url(path)});
+    return fnd::RunLoop::main().runUntil([&] { return loads->ended > before; }, 30s);
+  };
+  auto pageSession = [&] {
+    return view->stringByEvaluatingJavaScript("document.cookie + '|' + localStorage.getItem('kept')");
+  };
+  ASSERT_TRUE(load("/session"));
+  ASSERT_TRUE(load("/plain"));
+  ASSERT_EQ(pageSession(), "visit=1|yes");
+
+  fnd::NotificationCenter::defaultCenter().post("com.orvane.notification.user.didlogout");
+
+  // The engine empties its stores in the background: look again on fresh loads.
+  bool emptied = false;
+  for (int attempt = 0; attempt < 20 && !emptied; ++attempt) {
+    ASSERT_TRUE(load("/plain"));
+    emptied = pageSession() == "|null";
+    if (!emptied) fnd::RunLoop::main().runUntil([] { return false; }, 500ms);
+  }
+  EXPECT_TRUE(emptied) << pageSession();
   (void)environment;
 }
 

@@ -78,4 +78,5 @@ enum QLAnalyticsEventType : long long {
   kQLEventStudyBanner = 67,
   kQLEventStudyPlanEntry = 68,
   kQLEventStudyVipEntry = 69,
+  kQLEventStudyVideo = 70,
 };

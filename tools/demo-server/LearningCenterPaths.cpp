@@ -5,9 +5,11 @@
 #include <map>
 #include <string>
 
+#include "fnd/Url.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
 #include "tools/demo-server/DemoServer.h"
+#include "tools/demo-server/VideoPaths.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ constexpr const char* kPicturesRoute = "/learning/pictures/";
 constexpr const char* kHtmlType = "text/html; charset=utf-8";
 // Where "在浏览器中打开" leads: a page of ours outside the app.
 constexpr const char* kOutsideAddress = "https://www.quillor.example/parents";
+// The video of the lecture's page: an address the app must refuse to play.
+constexpr const char* kRefusedVideoAddress = "file:///tmp/lesson.mp4";
 
 struct LearningPage {
   const char* name;
@@ -67,7 +71,13 @@ function batchOf(calls) {
 }
 )JS";
 
-std::string productPage(const LearningPage& page) {
+// "播放视频" asks the app to play `videoUrl`, escaped as the pages' encodeURIComponent does.
+std::string playVideoLink(const std::string& videoUrl) {
+  auto kept = fnd::CharacterSet::unreserved().adding("!*'()");
+  return "hybird://method/playVideo?videoUrl=" + fnd::percentEscape(videoUrl, kept);
+}
+
+std::string productPage(const LearningPage& page, const std::string& videoUrl) {
   const std::string outside = kOutsideAddress;
   const std::string title = page.title;
   return R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8">
@@ -85,6 +95,7 @@ a, button { display: block; margin: 14px 0; font-size: 16px; }
 <p>)HTML" + page.introduction + R"HTML(</p>
 <a id="outside" href="hybird://method/openBrowser?url=https%3A%2F%2Fwww.quillor.example%2Fparents">在浏览器中打开</a>
 <a id="two" href="#">打开两个网页</a>
+<a id="video" href=")HTML" + playVideoLink(videoUrl) + R"HTML(">播放视频</a>
 <button id="call" onclick="callApp('openBrowser', {url: ')HTML" + outside + R"HTML(/app'})">调用应用</button>
 <div class="tall"></div>
 <p>更多内容敬请期待</p>
@@ -129,13 +140,17 @@ void addLearningCenterPaths(DemoServer& server) {
     });
     return DemoReply::ok(nlohmann::json{{"banner", banners}, {"productList", products}});
   });
-  server.handleResource(kPagesRoute, [](const DemoResourceRequest& request) {
+  server.handleResource(kPagesRoute, [&server](const DemoResourceRequest& request) {
     const std::string name = request.path.substr(std::string(kPagesRoute).size());
     if (name == "bridge.js") return DemoResource::bytes("application/javascript; charset=utf-8", kBridgeScript);
     // A page whose server fails, for the app's failure paths.
     if (name == "broken.html") return DemoResource{500, kHtmlType, "<h1>服务器出错了</h1>"};
     for (const auto& page : kPages) {
-      if (name == std::string(page.name) + ".html") return DemoResource::bytes(kHtmlType, productPage(page));
+      if (name != std::string(page.name) + ".html") continue;
+      std::string video = name == "lecture.html"
+                              ? std::string(kRefusedVideoAddress)
+                              : server.baseURL() + kDemoVideoPath + kDemoVideoFile;
+      return DemoResource::bytes(kHtmlType, productPage(page, video));
     }
     return DemoResource{404, kHtmlType, "<h1>页面不存在</h1>"};
   });

@@ -21,6 +21,7 @@
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
+#include "net/LocalTestIdentity.h"
 #include "net/LocalTestServer.h"
 #include "net/NetError.h"
 #include "net/URLCache.h"
@@ -275,6 +276,38 @@ TEST_F(WebViewTest, CachedPagesComeFromTheCacheUntilThePurgeWhichAlsoEmptiesTheE
   EXPECT_EQ(site.hits("/a"), 2);
   EXPECT_EQ(view->stringByEvaluatingJavaScript("document.cookie"), "");
   EXPECT_EQ(view->stringByEvaluatingJavaScript("String(localStorage.getItem('kept'))"), "null");
+}
+
+TEST_F(WebViewTest, AnUntrustedCertificateFailsTheLoadBeforeAnyPageIsServed) {
+  start();
+  net::LocalTestIdentity identity;
+  net::LocalTestServer secure(std::make_unique<httplib::SSLServer>(identity.certificate(), identity.key()), "https");
+  std::atomic<int> secureHits{0};
+  secure.server().Get("/secret", [&](const httplib::Request&, httplib::Response& res) {
+    ++secureHits;
+    res.set_content("<p>机密</p>", "text/html; charset=utf-8");
+  });
+  secure.server().set_keep_alive_max_count(1);
+  secure.start();
+  const std::string url = secure.url("/secret");
+  struct Case {
+    const char* name;
+    CachePolicy policy;  // the cache-first page is fetched by net, the other by the engine
+  };
+  const Case cases[] = {{"engine", CachePolicy::UseProtocolCachePolicy},
+                        {"cache first", CachePolicy::ReturnCacheDataElseLoad}};
+  int loads = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebRequest request{url};
+    request.cachePolicy = c.policy;
+    view->loadRequest(request);
+    ASSERT_TRUE(settled(++loads));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should other " + url + " main=" + url, "start",
+                                                     "fail -1202 " + url}));
+  }
+  EXPECT_EQ(secureHits, 0);
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.body ? document.body.textContent : ''"), "");
 }
 
 TEST_F(WebViewTest, ScriptsAnswerTheirValueAsJavaScriptText) {
