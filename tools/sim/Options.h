@@ -71,6 +71,7 @@ struct Options {
       "  drag X1 Y1 X2 Y2 [DURATION]   drag a finger between two points\n"
       "  advance DURATION              move the app's clock (500ms, 2s)\n"
       "  wait DURATION                 let real time pass (network replies); the clock follows\n"
+      "  wait DURATION for \"TEXT\"      the same, until TEXT shows; fails if it has not\n"
       "  open URL                      open a deep link\n"
       "  push JSON                     deliver a remote-notification payload\n"
       "  resign                        the app stops being active (a call, the control centre)\n"
