@@ -77,8 +77,9 @@ TEST_F(SimEngineLoadingTest, AHeadlessRunThatShowsNoPageLoadsNoEngine) {
 
 TEST_F(SimEngineLoadingTest, TheFirstPageOpensTheWebEngineAndShows) {
   int status = -1;
+  // The park's tab comes with the configuration's reply, which this home has not kept yet.
   const std::string log = loadedLibrariesOf(
-      "tap \"学习乐园\"\nwait 30s for \"口算能力提升计划\"\ntap \"口算能力提升计划\"\nadvance 1s\n"
+      "wait 30s for \"学习乐园\"\ntap \"学习乐园\"\nwait 30s for \"口算能力提升计划\"\ntap \"口算能力提升计划\"\nadvance 1s\n"
       "wait 30s for \"课程介绍\"\n",
       status);
   ASSERT_EQ(status, 0) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);

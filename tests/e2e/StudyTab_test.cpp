@@ -15,6 +15,7 @@
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
+#include "core/model/QLConfigService.h"
 #include "core/util/View+SimCategory.h"
 #include "features/charts/KnowledgeChartView.h"
 #include "features/study/QLClassRankViewController.h"
@@ -25,6 +26,7 @@
 #include "ui/Label.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 
@@ -43,6 +45,9 @@ class StudyTabTest : public ::testing::Test {
     ASSERT_TRUE(session_) << error;
     QLRegisterClassLoadHooks();
     session_->launch(QLMakeAppDelegate());
+    // The configuration's reply rebuilds the tabs and selects the first, whenever it lands:
+    // a tab is tapped only after it.
+    ASSERT_TRUE(studyTabAwaits([] { return QLConfigService::sharedConfigService().configModel() != nullptr; }));
     fs::create_directories(shots_);
   }
 
@@ -102,7 +107,9 @@ TEST_F(StudyTabTest, TheReportAllPointsAndAnotherGradeThenASecondProcessShowsTha
 
 #ifdef QUILLOR_SIM_EXECUTABLE
   // A process runs one session: the second start is another quillor-sim on the same home.
-  // It waits for the grade's title, which only a reply sets.
+  // It waits for the grade's title, which only a reply sets. Its configuration is refused, so
+  // no late reply rebuilds the tabs under the tapped one; the kept one serves.
+  session_->demoServer()->setFault("/parent/app/config", DemoFault::code(10001));
   const fs::path script = home_ / "again.sim";
   std::ofstream(script) << "tap \"学情\"\nwait 30s for \"四年级\"\nadvance 2s\nscreenshot " << shot("report-again.png") << "\n";
   const fs::path err = home_ / "again.err";
