@@ -35,14 +35,19 @@ function(ql_collect_sources dir out_lib out_tests)
   set(${out_tests} ${tests} PARENT_SCOPE)
 endfunction()
 
-# ql_list_headers(target dir...): writes the headers under the folders, and the flags the
-# target compiles them with, into <build>/header-check/ for scripts/check-headers.
+# ql_list_headers(target dir... [EXCLUDE regex]): writes the headers under the folders (less
+# those matching the regex, which belong to another target), and the flags the target
+# compiles them with, into <build>/header-check/ for scripts/check-headers.
 function(ql_list_headers target)
+  cmake_parse_arguments(H "" "EXCLUDE" "" ${ARGN})
   set(headers "")
-  foreach(dir ${ARGN})
+  foreach(dir ${H_UNPARSED_ARGUMENTS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.h")
     list(APPEND headers ${found})
   endforeach()
+  if(H_EXCLUDE)
+    list(FILTER headers EXCLUDE REGEX "${H_EXCLUDE}")
+  endif()
   list(JOIN headers "\n" lines)
   set(out "${CMAKE_BINARY_DIR}/header-check/${target}")
   file(GENERATE OUTPUT "${out}.headers" CONTENT "${lines}\n")

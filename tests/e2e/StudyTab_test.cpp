@@ -5,23 +5,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "QuillorBuildPaths.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
+#include "core/model/QLConfigService.h"
 #include "core/util/View+SimCategory.h"
 #include "features/charts/KnowledgeChartView.h"
 #include "features/study/QLClassRankViewController.h"
 #include "features/study/QLClassReportViewController.h"
 #include "features/study/QLKnowledgePointViewController.h"
+#include "fnd/RunLoop.h"
 #include "kit/QLNavigationController.h"
 #include "ui/Label.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 
@@ -40,6 +45,9 @@ class StudyTabTest : public ::testing::Test {
     ASSERT_TRUE(session_) << error;
     QLRegisterClassLoadHooks();
     session_->launch(QLMakeAppDelegate());
+    // The configuration's reply rebuilds the tabs and selects the first, whenever it lands:
+    // a tab is tapped only after it.
+    ASSERT_TRUE(studyTabAwaits([] { return QLConfigService::sharedConfigService().configModel() != nullptr; }));
     fs::create_directories(shots_);
   }
 
@@ -63,6 +71,14 @@ class StudyTabTest : public ::testing::Test {
     }
     return grades;
   }
+  // Replies take as long as the machine makes them: the loop takes them until what they
+  // change holds, leaving the app's clock where it is. False after a generous 30 s.
+  bool studyTabAwaits(const std::function<bool()>& done) {
+    return fnd::RunLoop::main().runUntil(done, fnd::Seconds(30));
+  }
+  bool studyTabShows(const std::string& text) {
+    return studyTabAwaits([&] { return !session_->driver().expect(text); });
+  }
   std::string shot(const std::string& name) const { return (shots_ / name).string(); }
 
   fs::path home_ = fs::temp_directory_path() / ("quillor-study-" + std::to_string(::getpid()));
@@ -72,23 +88,30 @@ class StudyTabTest : public ::testing::Test {
 };
 
 TEST_F(StudyTabTest, TheReportAllPointsAndAnotherGradeThenASecondProcessShowsThatGrade) {
-  GTEST_SKIP() << "waits in real time for replies and fails on a busy machine; to be driven by the clock";
-  ASSERT_EQ(runStudyScript("tap \"学情\"\nwait 3s\nadvance 2s\nexpect \"三年级\"\nexpect \"已学知识点\"\n"
+  ASSERT_EQ(runStudyScript("tap \"学情\"\n"), "");
+  ASSERT_TRUE(studyTabAwaits([&] { return reportScreen()->reportModel() != nullptr; }));
+  ASSERT_EQ(runStudyScript("advance 2s\nexpect \"三年级\"\nexpect \"已学知识点\"\n"
                            "screenshot " + shot("report.png") + "\n"
-                           "tap \"查看所有知识点\"\nadvance 1s\nwait 3s\nexpect \"第一单元 20以内的加法\"\n"
-                           "screenshot " + shot("all-points.png") + "\n"
-                           "back\nadvance 1s\ntap \"三年级\"\nadvance 1s\nscreenshot " + shot("picker.png") + "\n"
-                           "tap \"四年级\"\nwait 3s\nadvance 2s\nexpect \"四年级\"\n"),
+                           "tap \"查看所有知识点\"\nadvance 1s\n"),
             "");
-  EXPECT_EQ(askedGrades(), (std::vector<std::string>{"", "FourthGrade"}));
+  ASSERT_TRUE(studyTabShows("第一单元 20以内的加法"));
+  ASSERT_EQ(runStudyScript("screenshot " + shot("all-points.png") + "\n"
+                           "back\nadvance 1s\ntap \"三年级\"\nadvance 1s\nscreenshot " + shot("picker.png") + "\n"
+                           "tap \"四年级\"\n"),
+            "");
   auto report = reportScreen();
   ASSERT_TRUE(report);
-  EXPECT_EQ(report->gradeId(), 4);
+  ASSERT_TRUE(studyTabAwaits([&] { return report->gradeId() == 4; }));
+  ASSERT_EQ(runStudyScript("advance 2s\nexpect \"四年级\"\n"), "");
+  EXPECT_EQ(askedGrades(), (std::vector<std::string>{"", "FourthGrade"}));
 
 #ifdef QUILLOR_SIM_EXECUTABLE
   // A process runs one session: the second start is another quillor-sim on the same home.
+  // It waits for the grade's title, which only a reply sets. Its configuration is refused, so
+  // no late reply rebuilds the tabs under the tapped one; the kept one serves.
+  session_->demoServer()->setFault("/parent/app/config", DemoFault::code(10001));
   const fs::path script = home_ / "again.sim";
-  std::ofstream(script) << "tap \"学情\"\nwait 3s\nexpect \"四年级\"\nscreenshot " << shot("report-again.png") << "\n";
+  std::ofstream(script) << "tap \"学情\"\nwait 30s for \"四年级\"\nadvance 2s\nscreenshot " << shot("report-again.png") << "\n";
   const fs::path err = home_ / "again.err";
   const std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + home_.string() +
                               "' --server '" + session_->serverURL() + "' --script '" + script.string() +
@@ -98,15 +121,17 @@ TEST_F(StudyTabTest, TheReportAllPointsAndAnotherGradeThenASecondProcessShowsTha
   std::stringstream errors;
   errors << in.rdbuf();
   EXPECT_EQ(status, 0) << errors.str();
-  EXPECT_EQ(askedGrades().back(), "FourthGrade");
+  EXPECT_EQ(askedGrades(), (std::vector<std::string>{"", "FourthGrade", "FourthGrade"}));
 #endif  // QUILLOR_SIM_EXECUTABLE
 }
 
 TEST_F(StudyTabTest, ATappedSliceListsItsPointsAndAPointOpensItsClassRank) {
-  GTEST_SKIP() << "waits in real time for replies and fails on a busy machine; to be driven by the clock";
-  ASSERT_EQ(runStudyScript("tap \"学情\"\nwait 1s\nadvance 2s\nexpect \"已学知识点\"\n"), "");
+  ASSERT_EQ(runStudyScript("tap \"学情\"\n"), "");
   auto report = reportScreen();
-  ASSERT_TRUE(report && report->knowledgeChartView());
+  ASSERT_TRUE(report);
+  ASSERT_TRUE(studyTabAwaits([&] { return report->reportModel() != nullptr; }));
+  ASSERT_EQ(runStudyScript("advance 2s\nexpect \"已学知识点\"\n"), "");
+  ASSERT_TRUE(report->knowledgeChartView());
   // Past the first-show turn the largest slice, "A" (four points), lies at the bottom.
   const gfx::Rect chart = screenFrame(*report->knowledgeChartView());
   const int x = static_cast<int>(chart.midX());
@@ -116,17 +141,18 @@ TEST_F(StudyTabTest, ATappedSliceListsItsPointsAndAPointOpensItsClassRank) {
                            "screenshot " + shot("letter.png") + "\n"),
             "");
   ASSERT_EQ(report->index(), 1);
-  ASSERT_EQ(runStudyScript("tap \"20以内的进位加法\"\nadvance 1s\nwait 1s\n"
-                           "expect \"班群排名\"\nexpect \"王小雨\"\nscreenshot " + shot("rank.png") + "\n"),
-            "");
+  ASSERT_EQ(runStudyScript("tap \"20以内的进位加法\"\nadvance 1s\n"), "");
   auto rank = std::dynamic_pointer_cast<QLClassRankViewController>(studyNavigation()->topViewController());
   ASSERT_TRUE(rank);
+  ASSERT_TRUE(studyTabAwaits([&] { return rank->rankModel() != nullptr; }));
+  ASSERT_EQ(runStudyScript("advance 1s\nexpect \"班群排名\"\nexpect \"王小雨\"\nscreenshot " + shot("rank.png") + "\n"), "");
   EXPECT_EQ(rank->title(), "20以内的进位加法");
   EXPECT_EQ(rank->footerLabel()->text(), "共40位学生");
   ASSERT_EQ(runStudyScript("back\nadvance 1s\nexpect \"4个知识点\"\n"
-                           "tap \"三年级\"\nadvance 1s\ntap \"五年级\"\nwait 1s\n"
-                           "expect \"该年级没有学情报告\"\nexpect \"三年级\"\n"),
+                           "tap \"三年级\"\nadvance 1s\ntap \"五年级\"\n"),
             "");
+  ASSERT_TRUE(studyTabShows("该年级没有学情报告"));
+  ASSERT_EQ(runStudyScript("expect \"三年级\"\n"), "");
   EXPECT_EQ(report->gradeId(), 3);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
@@ -281,22 +282,38 @@ void AppDriver::advance(fnd::Seconds duration) {
 }
 
 void AppDriver::wait(fnd::Seconds duration) {
+  waitUntil([] { return false; }, duration);
+}
+
+fnd::OptionalError AppDriver::waitFor(const std::string& text, fnd::Seconds limit) {
+  if (waitUntil([&] { return !find(text).empty(); }, limit)) return std::nullopt;
+  auto missing = expect(text);
+  if (!missing) return std::nullopt;
+  std::ostringstream waited;
+  waited << limit.count();
+  return simError(missing->description + " after waiting " + waited.str() + " s");
+}
+
+bool AppDriver::waitUntil(const std::function<bool()>& done, fnd::Seconds limit) {
   using Steady = std::chrono::steady_clock;
   auto& loop = fnd::RunLoop::main();
   auto& clock = fnd::Clock::current();
   auto manual = clock.isManual() ? &static_cast<fnd::ManualClock&>(clock) : nullptr;
-  const auto end = Steady::now() + std::chrono::duration_cast<Steady::duration>(duration);
+  const auto end = Steady::now() + std::chrono::duration_cast<Steady::duration>(limit);
   auto last = Steady::now();
+  bool reached = false;
   for (;;) {
     auto now = Steady::now();
     if (manual) manual->advance(std::chrono::duration_cast<fnd::Seconds>(now - last));
     last = now;
-    if (now >= end) break;
+    settle();
+    if ((reached = done()) || now >= end) break;
     loop.runUntil([] { return false; },
                   std::min<fnd::Seconds>(kWaitSlice, std::chrono::duration_cast<fnd::Seconds>(end - now)));
     if (frameHook_) frameHook_();
   }
   settle();
+  return reached;
 }
 
 bool AppDriver::open(const std::string& url) {

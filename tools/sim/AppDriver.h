@@ -72,6 +72,10 @@ class AppDriver {
   // threads (network replies). The manual clock follows the real time, in short slices,
   // so timers and animations move as they would while the app waits.
   void wait(fnd::Seconds duration);
+  // Waits as wait() does, but only until a text matching `text` shows: replies take as long
+  // as the machine makes them, so a script waits for what they change. Fails, listing what
+  // is on screen, when the text has not shown within `limit`.
+  fnd::OptionalError waitFor(const std::string& text, fnd::Seconds limit);
   // Hands a URL to the app as if another app opened it; false when the app declines it.
   bool open(const std::string& url);
   // Delivers a remote-notification payload.
@@ -93,6 +97,9 @@ class AppDriver {
  private:
   // Runs the work the last step posted (layout, main-queue blocks due now).
   static void settle();
+  // Lets real time pass, the manual clock following, until `done` holds (checked on a
+  // settled app) or `limit` has passed; answers whether it held.
+  bool waitUntil(const std::function<bool()>& done, fnd::Seconds limit);
 
   std::function<void()> frameHook_;
 };

@@ -278,6 +278,17 @@ TEST_F(AppDriverTest, WaitTakesWorkFromOtherThreadsAndMovesTheClockWithRealTime)
   EXPECT_GT(frames, 0);
 }
 
+TEST_F(AppDriverTest, WaitForStopsWhenTheTextShowsAndFailsWhenItNeverDoes) {
+  // Shown by a timer, so the wait must let the clock follow real time to see it.
+  fnd::mainQueue().after(fnd::Seconds(0.05), [&] { window->addSubview(label("Hello", {10, 10, 100, 20})); });
+  EXPECT_FALSE(driver.waitFor("Hello", fnd::Seconds(30)));
+  EXPECT_GE(clock.now().count(), 0.05);
+
+  auto error = driver.waitFor("Goodbye", fnd::Seconds(0.05));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->description, "\"Goodbye\" is not on screen (on screen: \"Hello\") after waiting 0.05 s");
+}
+
 TEST_F(AppDriverTest, ScreenshotIsAPngAtTheScreensScale) {
   window->addSubview(label("Hello", {10, 10, 100, 20}));
   auto path = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "sim-driver-screenshot.png";

@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -19,7 +20,9 @@ struct Back {};
 struct Drag { gfx::Point from; gfx::Point to; fnd::Seconds duration; };
 struct Press { gfx::Point point; fnd::Seconds duration; };
 struct Advance { fnd::Seconds duration; };
-struct Wait { fnd::Seconds duration; };
+// With `untilShown`, stops as soon as that text shows, and fails when it has not within
+// `duration`.
+struct Wait { fnd::Seconds duration; std::optional<std::string> untilShown; };
 struct Open { std::string url; };
 struct Push { fnd::Json payload; };
 struct Resign {};

@@ -197,12 +197,22 @@ CommandParser::Line CommandParser::parse(std::string_view line) {
     if (!point || !d || d->count() <= 0) return usage(form);
     return ok(command::Press{*point, *d});
   }
-  if (name == "advance" || name == "wait") {
+  if (name == "advance") {
     std::optional<fnd::Seconds> d;
     if (args.size() == 1) d = parseDuration(args[0]);
     if (!d) return usage("a DURATION such as 500ms or 2s");
-    if (name == "advance") return ok(command::Advance{*d});
-    return ok(command::Wait{*d});
+    return ok(command::Advance{*d});
+  }
+  if (name == "wait") {
+    if (args.size() == 3) {
+      auto d = parseDuration(args[0]);
+      if (!d || args[1] != "for" || args[2].empty()) return usage("DURATION for \"TEXT\"");
+      return ok(command::Wait{*d, args[2]});
+    }
+    std::optional<fnd::Seconds> d;
+    if (args.size() == 1) d = parseDuration(args[0]);
+    if (!d) return usage("a DURATION such as 500ms or 2s");
+    return ok(command::Wait{*d, std::nullopt});
   }
   if (name == "open") {
     if (auto url = oneText()) return ok(command::Open{*url});

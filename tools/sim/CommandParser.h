@@ -11,7 +11,7 @@ namespace sim {
 
 // Reads the simulator's command language, one command a line:
 //   tap "TEXT" | tap X Y | type "TEXT" | back | drag X1 Y1 X2 Y2 [DURATION] | press X Y DURATION |
-//   advance DURATION | wait DURATION | open URL | push JSON | screenshot PATH | tree |
+//   advance DURATION | wait DURATION [for "TEXT"] | open URL | push JSON | screenshot PATH | tree |
 //   expect "TEXT" | quit
 // Texts are in double quotes with the escapes \" \\ \n \t; a word may stand unquoted.
 // A '#' at the start of a line or after white space, outside quotes, starts a comment, so

@@ -19,7 +19,9 @@ std::string describe(const Command& command) {
       return "press " + gfx::toString(c.point) + " " + std::to_string(c.duration.count());
     }
     std::string operator()(const command::Advance& c) const { return "advance " + std::to_string(c.duration.count()); }
-    std::string operator()(const command::Wait& c) const { return "wait " + std::to_string(c.duration.count()); }
+    std::string operator()(const command::Wait& c) const {
+      return "wait " + std::to_string(c.duration.count()) + (c.untilShown ? " for [" + *c.untilShown + "]" : "");
+    }
     std::string operator()(const command::Open& c) const { return "open [" + c.url + "]"; }
     std::string operator()(const command::Push& c) const { return "push " + c.payload.dump(); }
     std::string operator()(const command::Resign&) const { return "resign"; }
@@ -52,6 +54,7 @@ TEST(CommandParserTest, ReadsEveryCommand) {
       {"advance 500ms", "advance 0.500000"},
       {"advance 0s", "advance 0.000000"},
       {"wait 2s", "wait 2.000000"},
+      {R"(wait 30s for "四年级")", "wait 30.000000 for [四年级]"},
       {"open quillor://feed#top", "open [quillor://feed#top]"},
       {R"(open "quillor://children?tab=1")", "open [quillor://children?tab=1]"},
       {R"(push {"aps": {"alert": "新动态 #1"}, "type": 2}  # a feed item)",
@@ -107,6 +110,10 @@ TEST(CommandParserTest, ExplainsWhatIsWrong) {
       {"advance 2", "advance: expected a DURATION such as 500ms or 2s"},
       {"advance -1s", "advance: expected a DURATION such as 500ms or 2s"},
       {"wait soon", "wait: expected a DURATION such as 500ms or 2s"},
+      {"wait 2s for", "wait: expected a DURATION such as 500ms or 2s"},
+      {R"(wait 2s until "四年级")", "wait: expected DURATION for \"TEXT\""},
+      {R"(wait soon for "四年级")", "wait: expected DURATION for \"TEXT\""},
+      {R"(wait 2s for "")", "wait: expected DURATION for \"TEXT\""},
       {"open", "open: expected one URL"},
       {"push", "push: expected a JSON payload, as in push {\"aps\": {}}"},
       {"push {\"aps\":", "push: the payload is not valid JSON"},

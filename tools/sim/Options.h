@@ -72,6 +72,7 @@ struct Options {
       "  press X Y DURATION            hold a finger on a point (a long press: 1s)\n"
       "  advance DURATION              move the app's clock (500ms, 2s)\n"
       "  wait DURATION                 let real time pass (network replies); the clock follows\n"
+      "  wait DURATION for \"TEXT\"      the same, until TEXT shows; fails if it has not\n"
       "  open URL                      open a deep link\n"
       "  push JSON                     deliver a remote-notification payload\n"
       "  resign                        the app stops being active (a call, the control centre)\n"

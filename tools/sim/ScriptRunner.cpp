@@ -68,8 +68,13 @@ ScriptRunner::Step ScriptRunner::run(const Command& command) {
             return Step{};
           },
           [&](const command::Wait& c) {
-            d.wait(c.duration);
-            return Step{};
+            if (!c.untilShown) {
+              d.wait(c.duration);
+              return Step{};
+            }
+            auto step = fromError(d.waitFor(*c.untilShown, c.duration));
+            if (step.error) step.error = "wait: " + *step.error;
+            return step;
           },
           [&](const command::Open& c) {
             Step step;

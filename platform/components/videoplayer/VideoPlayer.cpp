@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "videoplayer/FFmpegVideoPlayer.h"
+#include "videoplayer/VideoEngineModule.h"
 
 namespace videoplayer {
 namespace {
@@ -21,7 +21,7 @@ std::shared_ptr<VideoPlayer>& sharedInstance() {
 VideoPlayer& VideoPlayer::shared() {
   std::lock_guard lock(sharedMutex());
   auto& instance = sharedInstance();
-  if (!instance) instance = std::make_shared<FFmpegVideoPlayer>();
+  if (!instance) instance = videoEngineModule().makePlayer();
   return *instance;
 }
 

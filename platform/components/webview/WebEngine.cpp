@@ -7,18 +7,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "webview/GlibContextSource.h"
 #include "webview/PrivateDisplay.h"
+#include "webview/WebsiteDataFolders.h"
 
 namespace webview {
 namespace {
 
 WebEngine* runningEngine = nullptr;
-
-std::filesystem::path webKitFolder() { return fnd::Paths::caches() / "WebKit"; }
-std::filesystem::path cookiesFolder() { return fnd::Paths::library() / "Cookies"; }
 
 // Another user of the machine must not read a parent's page session.
 std::filesystem::path privateFolder(const std::filesystem::path& folder) {
@@ -26,13 +23,6 @@ std::filesystem::path privateFolder(const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder, ignored);
   std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ignored);
   return folder;
-}
-
-void emptyFolder(const std::filesystem::path& folder) {
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-    std::filesystem::remove_all(entry.path(), ignored);
-  }
 }
 
 }  // namespace
@@ -52,7 +42,7 @@ WebEngine* WebEngine::shared() {
 }
 
 WebEngine::WebEngine() {
-  std::string data = privateFolder(webKitFolder()).string();
+  std::string data = privateFolder(websiteDataFolder()).string();
   std::string cookies = privateFolder(cookiesFolder()).string();
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", data.c_str(), nullptr);
@@ -82,8 +72,7 @@ void WebEngine::viewDestroyed() {
 
 void WebEngine::purgeWebsiteData(std::function<void()> done) {
   if (!runningEngine) {
-    emptyFolder(webKitFolder());
-    emptyFolder(cookiesFolder());
+    emptyWebsiteDataFolders();
     if (done) fnd::mainQueue().async(std::move(done));
     return;
   }

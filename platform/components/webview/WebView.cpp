@@ -1,9 +1,11 @@
 #include "webview/WebView.h"
 
+#include "fnd/RunLoop.h"
 #include "ui/TapGestureRecognizer.h"
-#include "webview/WebEngine.h"
+#include "webview/WebEngineModule.h"
 #include "webview/WebPage.h"
 #include "webview/WebScrollView.h"
+#include "webview/WebsiteDataFolders.h"
 
 namespace webview {
 
@@ -30,7 +32,7 @@ const std::shared_ptr<ui::ScrollView>& WebView::scrollView() {
 WebPage& WebView::page() {
   if (!page_) {
     scrollView();
-    page_ = std::make_unique<WebPage>(*this);
+    page_ = webEngineModule().makePage(*this);
     page_->resize(bounds().size.width, bounds().size.height);
   }
   return *page_;
@@ -72,7 +74,15 @@ std::vector<std::string> WebView::dumpTexts() const {
 
 std::vector<ui::TextBox> WebView::dumpTextBoxes() const { return textBoxes_; }
 
-void WebView::purgeWebsiteData(std::function<void()> done) { WebEngine::purgeWebsiteData(std::move(done)); }
+void WebView::purgeWebsiteData(std::function<void()> done) {
+  // A sign-out need not load the engine that no page has needed.
+  if (auto* engine = webEngineModuleIfLoaded()) {
+    engine->purgeWebsiteData(std::move(done));
+    return;
+  }
+  emptyWebsiteDataFolders();
+  if (done) fnd::mainQueue().async(std::move(done));
+}
 
 void WebView::pageDidReport(double width, double height) {
   applyingPageReport_ = true;

@@ -66,7 +66,7 @@ class WebView : public ui::View {
   static void purgeWebsiteData(std::function<void()> done = {});
 
  private:
-  friend class WebPage;
+  friend class WebKitPage;
   // The page's scrollable size, as the engine last reported it.
   void pageDidReport(double width, double height);
   void tapped(gfx::Point point);

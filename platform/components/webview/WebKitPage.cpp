@@ -1,4 +1,4 @@
-#include "webview/WebPage.h"
+#include "webview/WebKitPage.h"
 
 #include <cairo.h>
 #include <gtk/gtk.h>
@@ -118,8 +118,8 @@ fnd::Error netErrorOf(const GError* error, const std::string& url) {
 // Hands a callback of the engine the page, while it lives.
 struct PageRef {
   std::weak_ptr<int> life;
-  WebPage* page;
-  WebPage* get() const { return life.expired() ? nullptr : page; }
+  WebKitPage* page;
+  WebKitPage* get() const { return life.expired() ? nullptr : page; }
 };
 
 std::shared_ptr<const gfx::Image> imageOf(cairo_surface_t* surface, double scale) {
@@ -141,13 +141,13 @@ std::shared_ptr<const gfx::Image> imageOf(cairo_surface_t* surface, double scale
 }  // namespace
 
 template <class F>
-void WebPage::post(F work) {
+void WebKitPage::post(F work) {
   fnd::mainQueue().async([life = std::weak_ptr<int>(life_), work = std::move(work)]() mutable {
     if (!life.expired()) work();
   });
 }
 
-WebPage::WebPage(WebView& view) : view_(view) {
+WebKitPage::WebKitPage(WebView& view) : view_(view) {
   WebEngine* engine = WebEngine::shared();
   if (!engine) return;
   engine->viewCreated();
@@ -165,21 +165,21 @@ WebPage::WebPage(WebView& view) : view_(view) {
 
   g_signal_connect(web_, "decide-policy",
                    G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer p) -> gboolean {
-                     return static_cast<WebPage*>(p)->decidePolicy(d, t);
+                     return static_cast<WebKitPage*>(p)->decidePolicy(d, t);
                    }),
                    this);
   g_signal_connect(web_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer p) {
-                     static_cast<WebPage*>(p)->loadChanged(e);
+                     static_cast<WebKitPage*>(p)->loadChanged(e);
                    }),
                    this);
   g_signal_connect(web_, "load-failed",
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer p) -> gboolean {
-                     return static_cast<WebPage*>(p)->loadFailed(uri ? uri : "", error);
+                     return static_cast<WebKitPage*>(p)->loadFailed(uri ? uri : "", error);
                    }),
                    this);
   g_signal_connect(web_, "load-failed-with-tls-errors",
                    G_CALLBACK(+[](WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer p) -> gboolean {
-                     return static_cast<WebPage*>(p)->loadFailedWithTLSErrors(uri ? uri : "");
+                     return static_cast<WebKitPage*>(p)->loadFailedWithTLSErrors(uri ? uri : "");
                    }),
                    this);
   // window.open and target="_blank" make no new view.
@@ -193,7 +193,7 @@ WebPage::WebPage(WebView& view) : view_(view) {
   gtk_widget_show_all(window_);
 }
 
-WebPage::~WebPage() {
+WebKitPage::~WebKitPage() {
   if (!web_) return;
   if (fetch_) static_cast<net::Transport::Task*>(fetch_.get())->cancel();
   if (timeOut_) timeOut_->cancel();
@@ -203,7 +203,7 @@ WebPage::~WebPage() {
   WebEngine::shared()->viewDestroyed();
 }
 
-void WebPage::resize(double width, double height) {
+void WebKitPage::resize(double width, double height) {
   if (!web_) return;
   int w = std::max(1, static_cast<int>(std::ceil(width * pageScale_)));
   int h = std::max(1, static_cast<int>(std::ceil(height * pageScale_)));
@@ -212,11 +212,11 @@ void WebPage::resize(double width, double height) {
   scheduleRefresh();
 }
 
-void WebPage::load(const WebRequest& request, NavigationType type) {
+void WebKitPage::load(const WebRequest& request, NavigationType type) {
   post([this, request, type] { startTopLevel(request, type); });
 }
 
-void WebPage::startTopLevel(WebRequest request, NavigationType type) {
+void WebKitPage::startTopLevel(WebRequest request, NavigationType type) {
   request.mainDocumentURL = request.url;
   if (auto delegate = view_.delegate(); delegate && !delegate->webViewShouldStartLoad(view_, request, type)) return;
   if (!web_) {
@@ -237,7 +237,7 @@ void WebPage::startTopLevel(WebRequest request, NavigationType type) {
   armTimeOut(request.timeout);
 }
 
-void WebPage::fetchCacheFirst(const WebRequest& request) {
+void WebKitPage::fetchCacheFirst(const WebRequest& request) {
   if (auto kept = net::URLCache::shared().cachedResponseIgnoringAge(request.url)) {
     loadFetched(kept->url.empty() ? request.url : kept->url, kept->body, kept->mimeType());
     return;
@@ -272,14 +272,14 @@ void WebPage::fetchCacheFirst(const WebRequest& request) {
   fetch_ = std::shared_ptr<void>(task, task.get());
 }
 
-void WebPage::loadFetched(const std::string& baseURL, const std::string& body, const std::string& mimeType) {
+void WebKitPage::loadFetched(const std::string& baseURL, const std::string& body, const std::string& mimeType) {
   approve(baseURL);
   GBytes* bytes = g_bytes_new(body.data(), body.size());
   webkit_web_view_load_bytes(web_, bytes, mimeType.empty() ? "text/html" : mimeType.c_str(), "UTF-8", baseURL.c_str());
   g_bytes_unref(bytes);
 }
 
-void WebPage::loadHTML(const std::string& html, const std::string& baseURL) {
+void WebKitPage::loadHTML(const std::string& html, const std::string& baseURL) {
   post([this, html, baseURL] {
     WebRequest request;
     request.url = baseURL.empty() ? "about:blank" : baseURL;
@@ -300,7 +300,7 @@ void WebPage::loadHTML(const std::string& html, const std::string& baseURL) {
   });
 }
 
-void WebPage::reload() {
+void WebKitPage::reload() {
   post([this] {
     if (!web_) return;
     if (loadedFromString_) {
@@ -319,7 +319,7 @@ void WebPage::reload() {
   });
 }
 
-void WebPage::stop() {
+void WebKitPage::stop() {
   if (!web_) return;
   if (fetch_) {
     static_cast<net::Transport::Task*>(fetch_.get())->cancel();
@@ -335,12 +335,12 @@ void WebPage::stop() {
   webkit_web_view_stop_loading(web_);
 }
 
-void WebPage::approve(const std::string& url) {
+void WebKitPage::approve(const std::string& url) {
   approvedURL_ = url;
   hasApproval_ = true;
 }
 
-void WebPage::armTimeOut(fnd::Seconds timeout) {
+void WebKitPage::armTimeOut(fnd::Seconds timeout) {
   if (timeOut_) timeOut_->cancel();
   if (timeout.count() <= 0) timeout = fnd::Seconds(60);
   unsigned generation = ++generation_;
@@ -353,14 +353,14 @@ void WebPage::armTimeOut(fnd::Seconds timeout) {
   });
 }
 
-void WebPage::failTopLevel(const fnd::Error& error) {
+void WebKitPage::failTopLevel(const fnd::Error& error) {
   failed_ = true;
   post([this, error] {
     if (auto delegate = view_.delegate()) delegate->webViewDidFailLoad(view_, error);
   });
 }
 
-bool WebPage::decidePolicy(void* rawDecision, int type) {
+bool WebKitPage::decidePolicy(void* rawDecision, int type) {
   auto* decision = static_cast<WebKitPolicyDecision*>(rawDecision);
   switch (static_cast<WebKitPolicyDecisionType>(type)) {
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
@@ -396,7 +396,7 @@ bool WebPage::decidePolicy(void* rawDecision, int type) {
   return false;
 }
 
-void WebPage::decideLater(void* rawDecision, const std::string& url, NavigationType type) {
+void WebKitPage::decideLater(void* rawDecision, const std::string& url, NavigationType type) {
   auto* decision = static_cast<WebKitPolicyDecision*>(g_object_ref(rawDecision));
   auto settle = std::shared_ptr<WebKitPolicyDecision>(decision, [](WebKitPolicyDecision* d) {
     // Undecided (the view went away): the engine must not wait for ever.
@@ -424,7 +424,7 @@ void WebPage::decideLater(void* rawDecision, const std::string& url, NavigationT
   });
 }
 
-void WebPage::loadChanged(int event) {
+void WebKitPage::loadChanged(int event) {
   switch (static_cast<WebKitLoadEvent>(event)) {
     case WEBKIT_LOAD_STARTED:
       downloadRefused_ = false;
@@ -461,7 +461,7 @@ void WebPage::loadChanged(int event) {
   }
 }
 
-bool WebPage::loadFailed(const std::string& url, const void* rawError) {
+bool WebKitPage::loadFailed(const std::string& url, const void* rawError) {
   const auto* error = static_cast<const GError*>(rawError);
   // A navigation the delegate refused: it ends without a call.
   if (error->domain == WEBKIT_POLICY_ERROR && error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) {
@@ -481,12 +481,12 @@ bool WebPage::loadFailed(const std::string& url, const void* rawError) {
   return true;
 }
 
-bool WebPage::loadFailedWithTLSErrors(const std::string& url) {
+bool WebKitPage::loadFailedWithTLSErrors(const std::string& url) {
   failTopLevel(net::makeNetError(net::kErrorServerCertificateUntrusted, url));
   return true;
 }
 
-std::string WebPage::evaluate(const std::string& script) {
+std::string WebKitPage::evaluate(const std::string& script) {
   if (!web_) return {};
   struct Evaluation {
     bool done = false;
@@ -520,14 +520,14 @@ std::string WebPage::evaluate(const std::string& script) {
   return state->done ? state->text : std::string();
 }
 
-void WebPage::scrollTo(double x, double y) {
+void WebKitPage::scrollTo(double x, double y) {
   if (!web_) return;
   std::string script = "window.scrollTo(" + std::to_string(x) + "," + std::to_string(y) + ")";
   webkit_web_view_evaluate_javascript(web_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   scheduleRefresh();
 }
 
-void WebPage::click(double x, double y) {
+void WebKitPage::click(double x, double y) {
   if (!web_) return;
   std::string script = "(function(){var e=document.elementFromPoint(" + std::to_string(x) + "," + std::to_string(y) +
                        ");if(e)e.click();})()";
@@ -535,7 +535,7 @@ void WebPage::click(double x, double y) {
   scheduleRefresh();
 }
 
-void WebPage::scheduleRefresh() {
+void WebKitPage::scheduleRefresh() {
   if (!web_ || refreshPending_) return;
   refreshPending_ = true;
   post([this] {
@@ -544,13 +544,13 @@ void WebPage::scheduleRefresh() {
   });
 }
 
-void WebPage::refresh() {
+void WebKitPage::refresh() {
   webkit_web_view_get_snapshot(
       web_, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_TRANSPARENT_BACKGROUND, nullptr,
       +[](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<PageRef> ref(static_cast<PageRef*>(data));
         cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-        WebPage* page = ref->get();
+        WebKitPage* page = ref->get();
         if (page && surface) page->view_.layer()->setContents(imageOf(surface, page->pageScale_));
         if (surface) cairo_surface_destroy(surface);
       },
@@ -560,7 +560,7 @@ void WebPage::refresh() {
       +[](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<PageRef> ref(static_cast<PageRef*>(data));
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-        WebPage* page = ref->get();
+        WebKitPage* page = ref->get();
         if (!value) return;
         gchar* text = jsc_value_to_string(value);
         g_object_unref(value);

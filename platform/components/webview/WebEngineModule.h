@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+namespace webview {
+
+class WebPage;
+class WebView;
+
+// What the web engine's module offers the light part of the component. The engine
+// (WebKitGTK, GTK and a private display) is heavy to load, so a program that may never show
+// a page (the simulator) opens the module only when a page is first made; programs that
+// link the engine in (tests, the app) have it at once.
+struct WebEngineModule {
+  std::unique_ptr<WebPage> (*makePage)(WebView& view);
+  // Empties the engine's cookies, cache and storage, then calls `done` on the main run loop.
+  void (*purgeWebsiteData)(std::function<void()> done);
+};
+
+inline constexpr const char* kWebEngineModuleFile = "quillor-web-engine.so";
+inline constexpr const char* kWebEngineModuleSymbol = "quillor_web_engine_module";
+
+// The engine: linked in, else opened beside the executable on the first call; a program
+// whose module is missing stops with the reason. Main thread only.
+const WebEngineModule& webEngineModule();
+// The engine when it is linked in or already opened, else null: work that the engine's
+// absence makes trivial need not load it.
+const WebEngineModule* webEngineModuleIfLoaded();
+
+}  // namespace webview
