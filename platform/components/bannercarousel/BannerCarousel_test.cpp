@@ -10,6 +10,7 @@
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
+#include "webimage/ImageCache.h"
 
 namespace bannercarousel {
 namespace {
@@ -30,6 +31,9 @@ class BannerCarouselTest : public ::testing::Test {
     window_->addSubview(carousel_);
     carousel_->setDelegate(recorder_);
   }
+  // The pages' disk-cache lookups run on the cache's queue, which outlives the test; one still
+  // hashing its key while the process exits would meet OpenSSL already torn down.
+  void TearDown() override { webimage::ImageCache::shared().waitForDiskWrites(); }
   // The banner URLs point at a closed port: the pictures stay empty, the pages do not.
   void show(std::size_t count) {
     std::vector<std::string> urls;
