@@ -36,7 +36,7 @@ void PixClippingTool::executeWithCompletionBlock(Completion completion) {
   auto owner = editor();
   if (!owner || !completion) return;
   auto image = owner->imageView()->image();
-  const double z = owner->zoomScale();
+  const double z = owner->scrollView()->zoomScale();
   const gfx::Rect r = gridView_ ? gridView_->clippingRect() : gfx::Rect();
   std::shared_ptr<const gfx::Image> part;
   if (image && z > 0) part = crop(*image, gfx::Rect(r.x() / z, r.y() / z, r.width() / z, r.height() / z));

@@ -39,7 +39,6 @@ constexpr int kCropTag = 12;
 constexpr int kRotateTag = 13;
 constexpr double kEnhanceBlurRadius = 50;
 constexpr fnd::Seconds kMenuSlideDuration{0.3};
-constexpr fnd::Seconds kZoomDuration{0.3};
 
 struct EditorMenuEntry {
   int tag;
@@ -79,6 +78,7 @@ void SimImageEditorVC::viewDidLoad() {
 
   scrollView_ = std::make_shared<ui::ScrollView>(gfx::Rect(0, 5, W, H - kMenuHeight - 10));
   scrollView_->setBackgroundColor(gfx::Color::clear());
+  scrollView_->setDelegate(sharedAs<SimImageEditorVC>());
   root->addSubview(scrollView_);
 
   imageView_ = std::make_shared<ui::ImageView>(gfx::Rect(0, 0, W, 10));
@@ -346,39 +346,27 @@ gfx::Size SimImageEditorVC::pictureSize() const {
   return image ? image->size() : gfx::Size{};
 }
 
-void SimImageEditorVC::setZoomScale(double scale, bool animated) {
-  zoomScale_ = std::clamp(scale, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
-  const gfx::Size picture = pictureSize();
-  const gfx::Size size{picture.width * zoomScale_, picture.height * zoomScale_};
-  scrollView_->setContentSize(size);
-  auto apply = [this, size] {
-    gfx::Rect frame = imageView_->frame();
-    frame.size = size;
-    imageView_->setFrame(frame);
-    centreImageView();
-  };
-  if (animated) {
-    ui::ViewAnimation::animate(kZoomDuration, apply);
-  } else {
-    apply();
-  }
-}
+std::shared_ptr<ui::View> SimImageEditorVC::viewForZooming(ui::ScrollView&) { return imageView_; }
+
+void SimImageEditorVC::scrollViewDidZoom(ui::ScrollView&) { centreImageView(); }
 
 void SimImageEditorVC::holdZoomForTool() {
-  const double zoom = 0.95 * minimumZoomScale_;
-  maximumZoomScale_ = zoom;
-  minimumZoomScale_ = zoom;
-  setZoomScale(zoom, true);
+  const double zoom = 0.95 * scrollView_->minimumZoomScale();
+  scrollView_->setMaximumZoomScale(zoom);
+  scrollView_->setMinimumZoomScale(zoom);
+  scrollView_->setZoomScale(zoom, true);
 }
 
 void SimImageEditorVC::centreImageView() {
   const gfx::Rect area = scrollView_->bounds();
   const gfx::EdgeInsets insets = scrollView_->contentInset();
+  const double zoom = scrollView_->zoomScale();
   const gfx::Size picture = pictureSize();
-  gfx::Rect frame = imageView_->frame();
-  frame.origin.x = std::max(0.0, (area.width() - picture.width * zoomScale_) / 2);
-  frame.origin.y = std::max(0.0, (area.height() - insets.top - insets.bottom - picture.height * zoomScale_) / 2);
-  imageView_->setFrame(frame);
+  const gfx::Size zoomed{picture.width * zoom, picture.height * zoom};
+  const double x = std::max(0.0, (area.width() - zoomed.width) / 2);
+  const double y = std::max(0.0, (area.height() - insets.top - insets.bottom - zoomed.height) / 2);
+  // By the centre: the frame of a view under a transform does not keep its bounds.
+  imageView_->setCenter({x + zoomed.width / 2, y + zoomed.height / 2});
 }
 
 void SimImageEditorVC::resetImageViewFrame() {
@@ -387,9 +375,11 @@ void SimImageEditorVC::resetImageViewFrame() {
     auto self = weak.lock();
     if (!self) return;
     const gfx::Size picture = self->pictureSize();
-    gfx::Rect frame = self->imageView_->frame();
-    frame.size = {picture.width * self->zoomScale_, picture.height * self->zoomScale_};
-    self->imageView_->setFrame(frame);
+    const double zoom = self->scrollView_->zoomScale();
+    const gfx::Point origin = self->imageView_->frame().origin;
+    // The zoom scales the bounds, so they take the new picture's size.
+    self->imageView_->setBounds(gfx::Rect(0, 0, picture.width, picture.height));
+    self->imageView_->setCenter({origin.x + picture.width * zoom / 2, origin.y + picture.height * zoom / 2});
   });
 }
 
@@ -398,14 +388,20 @@ void SimImageEditorVC::resetZoomScaleWithAnimate(bool animated) {
   fnd::mainQueue().async([weak, animated] {
     auto self = weak.lock();
     if (!self) return;
-    self->scrollView_->setContentSize(self->imageView_->frame().size);
+    const auto& scroll = self->scrollView_;
+    scroll->setContentSize(self->imageView_->frame().size);
     const gfx::Size picture = self->pictureSize();
     if (picture.width <= 0 || picture.height <= 0) return;
-    const gfx::Rect area = self->scrollView_->bounds();
+    const gfx::Rect area = scroll->bounds();
     const double minimum = std::min(area.width() / picture.width, area.height() / picture.height);
-    self->minimumZoomScale_ = minimum;
-    self->maximumZoomScale_ = std::max(minimum / 240, 1 / minimum);
-    self->setZoomScale(minimum, animated);
+    scroll->setMinimumZoomScale(minimum);
+    scroll->setMaximumZoomScale(std::max(minimum / 240, 1 / minimum));
+    if (scroll->zoomScale() == minimum) {
+      // No zoom step follows, yet the picture may have changed its size.
+      self->centreImageView();
+    } else {
+      scroll->setZoomScale(minimum, animated);
+    }
   });
 }
 

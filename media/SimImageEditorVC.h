@@ -10,6 +10,7 @@
 #include "imagefilters/RectangleDetector.h"
 #include "kit/SimBaseVC.h"
 #include "media/PixToolClass.h"
+#include "ui/ScrollView.h"
 
 namespace gfx {
 class Image;
@@ -17,7 +18,6 @@ class Image;
 namespace ui {
 class Button;
 class ImageView;
-class ScrollView;
 }
 class PixImageToolBase;
 class SimImageEditModel;
@@ -28,9 +28,10 @@ class SimImageEditModel;
 // away and "应用" applies the tool. What was applied stays in the record whichever way the
 // editor is left; `finishEdit` hears once whether it was left with "完成" (true) or "取消".
 //
-// The picture's zoom is kept here: the image view's frame is the zoom times the picture's
-// size, centred in the scroll area while smaller than it.
-class SimImageEditorVC : public SimBaseVC {
+// The scroll area zooms the image view, whose bounds stay the picture's size, so a pinch
+// zooms the picture between the fitting zoom and its limits; after every zoom step the
+// picture is centred in the area while smaller than it.
+class SimImageEditorVC : public SimBaseVC, public ui::ScrollViewDelegate {
  public:
   using FinishEdit = std::function<void(SimImageEditorVC& editor, bool done)>;
 
@@ -48,14 +49,6 @@ class SimImageEditorVC : public SimBaseVC {
   std::shared_ptr<PixImageToolBase> currentTool() const { return currentTool_; }
   std::shared_ptr<ui::Button> menuButton(int tag) const;
 
-  // The zoom of the picture in the scroll area.
-  double zoomScale() const { return zoomScale_; }
-  double minimumZoomScale() const { return minimumZoomScale_; }
-  double maximumZoomScale() const { return maximumZoomScale_; }
-  void setMinimumZoomScale(double scale) { minimumZoomScale_ = scale; }
-  void setMaximumZoomScale(double scale) { maximumZoomScale_ = scale; }
-  // Clamped to the limits; animated over 0.3 s when asked.
-  void setZoomScale(double scale, bool animated);
   // What a tool does as it starts: both limits at 0.95 × the fitting zoom and the zoom taken
   // there, animated, so the picture holds still with a margin around it.
   void holdZoomForTool();
@@ -93,6 +86,9 @@ class SimImageEditorVC : public SimBaseVC {
   void viewDidLoad() override;
   void viewDidLayoutSubviews() override;
 
+  std::shared_ptr<ui::View> viewForZooming(ui::ScrollView&) override;
+  void scrollViewDidZoom(ui::ScrollView&) override;
+
  private:
   void setupMenuViews();
   void updateEffectBtnStatus();
@@ -112,7 +108,4 @@ class SimImageEditorVC : public SimBaseVC {
   std::shared_ptr<ui::View> menuView_;
   std::vector<std::shared_ptr<ui::Button>> menuButtons_;
   std::optional<imagefilters::RectangleDetector> rectangleDetector_;
-  double zoomScale_ = 1;
-  double minimumZoomScale_ = 1;
-  double maximumZoomScale_ = 1;
 };

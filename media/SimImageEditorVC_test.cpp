@@ -6,6 +6,7 @@
 
 #include "fnd/Clock.h"
 #include "fnd/RunLoop.h"
+#include "gfx/Geometry.h"
 #include "gfx/Image.h"
 #include "media/PixClippingPanel.h"
 #include "media/PixClippingTool.h"
@@ -76,7 +77,7 @@ TEST_F(SimImageEditorVCTest, BrowsingShowsTheMenuAndEditingSlidesItAway) {
   EXPECT_EQ(editor->scrollView()->frame(), gfx::Rect(0, 5, 375, 543));
   EXPECT_EQ(editor->menuView()->frame(), gfx::Rect(0, 553, 375, 50));
   // Fitted: zoom min(375 / 300, 543 / 200) = 1.25, centred down the area.
-  EXPECT_DOUBLE_EQ(editor->zoomScale(), 1.25);
+  EXPECT_DOUBLE_EQ(editor->scrollView()->zoomScale(), 1.25);
   EXPECT_EQ(editor->imageView()->frame(), gfx::Rect(0, 146.5, 375, 250));
   EXPECT_EQ(rightTitle(), "完成");
   // m = 375 / 16, b = (187.5 − 2m) / 2.
@@ -93,7 +94,7 @@ TEST_F(SimImageEditorVCTest, BrowsingShowsTheMenuAndEditingSlidesItAway) {
   EXPECT_EQ(rightTitle(), "应用");
   EXPECT_EQ(editor->menuView()->frame(), gfx::Rect(0, 603, 375, 50));
   // Zoom 0.95 × 1.25 = 1.1875: 356.25 × 237.5, centred.
-  EXPECT_DOUBLE_EQ(editor->zoomScale(), 1.1875);
+  EXPECT_DOUBLE_EQ(editor->scrollView()->zoomScale(), 1.1875);
   EXPECT_EQ(editor->imageView()->frame(), gfx::Rect(9.375, 152.75, 356.25, 237.5));
   EXPECT_EQ(crop->gridView()->frame(), editor->imageView()->frame());
   // A second tool does not start while one is current.
@@ -172,8 +173,8 @@ TEST_F(SimImageEditorVCTest, TheCropIsTakenBackThroughTheZoom) {
   clock.advance(1s);
   auto crop = std::dynamic_pointer_cast<PixClippingTool>(editor->currentTool());
   ASSERT_TRUE(crop);
-  editor->setMinimumZoomScale(0.5);
-  editor->setZoomScale(0.5, false);
+  editor->scrollView()->setMinimumZoomScale(0.5);
+  editor->scrollView()->setZoomScale(0.5, false);
   crop->gridView()->setClippingRect(gfx::Rect(10, 20, 100, 50));
   std::shared_ptr<const gfx::Image> part;
   crop->executeWithCompletionBlock([&](std::shared_ptr<const gfx::Image> image, fnd::OptionalError error, fnd::Json) {
@@ -211,8 +212,96 @@ TEST_F(SimImageEditorVCTest, TheRotateToolTurnsLiveAppliesOffTheMainThreadAndRes
   EXPECT_EQ(model->processImage()->pixelHeight(), 300);
   // Turned clockwise: the old bottom-left corner (0, 199) is now the top-left.
   EXPECT_EQ(model->processImage()->argbPixels()[0], 0xFF0000C7u);
-  EXPECT_TRUE(editor->imageView()->layer()->transform().isIdentity());
   EXPECT_EQ(rotate->barView()->superview(), nullptr);
+  // No turn is left on the picture: only the zoom that fits 200 × 300 into 375 × 543,
+  // min(375 / 200, 543 / 300) = 1.81, centred across.
+  clock.advance(1s);
+  EXPECT_EQ(editor->imageView()->layer()->transform(), gfx::AffineTransform::scale(1.81, 1.81));
+  const gfx::Rect fitted = editor->imageView()->frame();
+  EXPECT_NEAR(fitted.x(), 6.5, 1e-9);
+  EXPECT_NEAR(fitted.y(), 0, 1e-9);
+  EXPECT_NEAR(fitted.width(), 362, 1e-9);
+  EXPECT_NEAR(fitted.height(), 543, 1e-9);
+}
+
+// A picture larger than the area: 750 × 500 fits at 0.5 and zooms up to 1 / 0.5 = 2.
+class SimImageEditorVCZoomTest : public SimImageEditorVCTest {
+ protected:
+  void SetUp() override {
+    SimImageEditorVCTest::SetUp();
+    auto large = editorPositionPicture(750, 500);
+    model->setOrignalImage(large);
+    model->setProcessImage(large);
+    editor->restoreImageView();
+    clock.advance(1s);
+  }
+};
+
+TEST_F(SimImageEditorVCZoomTest, APinchZoomsAboutTheFingersWithinTheLimitsAndAToolRefitsIt) {
+  auto scroll = editor->scrollView();
+  EXPECT_DOUBLE_EQ(scroll->minimumZoomScale(), 0.5);
+  EXPECT_DOUBLE_EQ(scroll->maximumZoomScale(), 2);
+  EXPECT_EQ(editor->imageView()->frame(), gfx::Rect(0, 146.5, 375, 250));
+  EXPECT_EQ(editor->imageView()->bounds(), gfx::Rect(0, 0, 750, 500));
+
+  struct Case {
+    const char* name;
+    double from, to;
+    int steps;
+    double scale;
+    gfx::Rect frame;
+    gfx::Point offset;
+  } cases[] = {
+      // Twice as far apart: zoom 1, the picture 750 × 500, centred down the 543-high area;
+      // its middle (375, 250) stays under the fingers at (187.5, 271.5) of the area. Steps
+      // of 10 points, so the pinch begins with the fingers even about that point.
+      {"apart to twice the distance", 100, 200, 10, 1, {0, 21.5, 750, 500}, {187.5, 0}},
+      // Eight times wanted: back to the maximum 2 after the release, 1500 × 1000.
+      {"far past the maximum", 50, 400, 35, 2, {0, 0, 1500, 1000}, {562.5, 228.5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll->setZoomScale(0.5);
+    ASSERT_EQ(scroll->contentOffset(), gfx::Point(0, 0));
+    ui::TouchDriver::pinch(ui::TouchDriver::screenPoint(*scroll, {187.5, 271.5}), c.from, c.to, c.steps);
+    clock.advance(1s);
+    EXPECT_DOUBLE_EQ(scroll->zoomScale(), c.scale);
+    EXPECT_EQ(editor->imageView()->frame(), c.frame);
+    EXPECT_EQ(scroll->contentSize(), c.frame.size);
+    EXPECT_NEAR(scroll->contentOffset().x, c.offset.x, 1e-9);
+    EXPECT_NEAR(scroll->contentOffset().y, c.offset.y, 1e-9);
+  }
+
+  // The crop starts from the zoomed-in picture: held at 0.95 × 0.5, 356.25 × 237.5, centred.
+  ui::TouchDriver::tap(*editor->menuButton(12));
+  clock.advance(1s);
+  auto crop = std::dynamic_pointer_cast<PixClippingTool>(editor->currentTool());
+  ASSERT_TRUE(crop);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 0.475);
+  EXPECT_EQ(editor->imageView()->frame(), gfx::Rect(9.375, 152.75, 356.25, 237.5));
+  EXPECT_EQ(scroll->contentOffset(), gfx::Point(0, 0));
+  EXPECT_EQ(crop->gridView()->frame(), editor->imageView()->frame());
+  // Held: a pinch does not move it.
+  ui::TouchDriver::pinch(ui::TouchDriver::screenPoint(*scroll, {187.5, 271.5}), 100, 200);
+  clock.advance(1s);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 0.475);
+}
+
+TEST_F(SimImageEditorVCZoomTest, ZoomingToARectCentresItAndZoomingOutCentresThePicture) {
+  auto scroll = editor->scrollView();
+  // (250, 150, 250, 200) fills the width at 1.5: the picture 1125 × 750 from the area's
+  // corner, the rect (375, 225, 375, 300) of it shown from (375, 103.5), its middle at the
+  // area's middle (187.5, 271.5).
+  scroll->zoomToRect(gfx::Rect(250, 150, 250, 200), true);
+  clock.advance(1s);
+  EXPECT_DOUBLE_EQ(scroll->zoomScale(), 1.5);
+  EXPECT_EQ(editor->imageView()->frame(), gfx::Rect(0, 0, 1125, 750));
+  EXPECT_EQ(scroll->contentOffset(), gfx::Point(375, 103.5));
+
+  scroll->setZoomScale(0.5, true);
+  clock.advance(1s);
+  EXPECT_EQ(editor->imageView()->frame(), gfx::Rect(0, 146.5, 375, 250));
+  EXPECT_EQ(scroll->contentOffset(), gfx::Point(0, 0));
 }
 
 }  // namespace
