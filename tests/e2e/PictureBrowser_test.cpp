@@ -10,6 +10,7 @@
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
+#include "core/model/QLConfigService.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusViewController.h"
 #include "features/feed/QLImageBrowserViewCell.h"
@@ -43,6 +44,10 @@ class PictureBrowserTest : public ::testing::Test {
     ASSERT_TRUE(session_) << error;
     QLRegisterClassLoadHooks();
     session_->launch(QLMakeAppDelegate());
+    // The configuration's reply rebuilds the tabs and selects the first, whenever it lands:
+    // a tab is tapped only after it.
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+        [] { return QLConfigService::sharedConfigService().configModel() != nullptr; }, fnd::Seconds(30)));
     fs::create_directories(shots_);
   }
   void TearDown() override {
