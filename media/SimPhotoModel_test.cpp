@@ -83,9 +83,12 @@ class SimPhotoModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
-    webimage::ImageDownloader::installSharedTransport(transport_);
+    webimage::ImageDownloader::shared().setTransport(transport_);
   }
-  void TearDown() override { transport_->failPending(); }
+  void TearDown() override {
+    transport_->failPending();
+    webimage::ImageDownloader::shared().setTransport(nullptr);
+  }
 
   static fnd::Url url(const std::string& text) { return *fnd::Url::parse(text); }
 

@@ -35,11 +35,14 @@ class SimZoomImagelViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
-    webimage::ImageDownloader::installSharedTransport(transport_);
+    webimage::ImageDownloader::shared().setTransport(transport_);
     window_->makeKeyAndVisible();
     window_->addSubview(page_);
   }
-  void TearDown() override { transport_->failPending(); }
+  void TearDown() override {
+    transport_->failPending();
+    webimage::ImageDownloader::shared().setTransport(nullptr);
+  }
 
   std::shared_ptr<SimPhotoModel> webModel(const std::string& name) {
     return SimPhotoModel::photoWithURL(*fnd::Url::parse("http://pictures.test/" + name));

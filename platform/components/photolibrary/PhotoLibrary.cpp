@@ -9,11 +9,9 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <set>
 #include <utility>
 
-#include "fnd/AtomicFile.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
@@ -21,6 +19,7 @@
 #include "photolibrary/Asset.h"
 #include "photolibrary/AssetGroup.h"
 #include "ui/ImagePickerController.h"
+#include "ui/SavedPhotosAlbum.h"
 
 namespace photolibrary {
 namespace {
@@ -53,22 +52,6 @@ std::vector<std::string> changedAlbums(const std::vector<AlbumEntry>& before, co
   return {changed.begin(), changed.end()};
 }
 
-// "IMG_0001.JPG" and on, past the highest number the folder holds.
-std::filesystem::path nextSavedFile(const std::filesystem::path& folder) {
-  int highest = 0;
-  std::error_code ec;
-  for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
-    int number = 0;
-    char tail = 0;
-    const std::string name = item.path().filename().string();
-    if (std::sscanf(name.c_str(), "IMG_%d.JP%c", &number, &tail) == 2 && number > highest) highest = number;
-  }
-  char name[32];
-  std::snprintf(name, sizeof name, "IMG_%04d.JPG", highest + 1);
-  return folder / name;
-}
-
-constexpr double kSavedQuality = 0.9;
 constexpr std::uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
                                          IN_DELETE_SELF | IN_ATTRIB;
 
@@ -145,10 +128,9 @@ void PhotoLibrary::writeImageToSavedPhotos(
   if (isAccessRefused()) return finish({}, refusedError());
   if (!image) return finish({}, fnd::Error{kErrorDomain, kWriteFailedCode, "没有可保存的图片"});
   fnd::globalQueue().async([self = shared_from_this(), image = std::move(image), finish] {
-    std::error_code ec;
-    std::filesystem::create_directories(self->folder_, ec);
-    const auto file = nextSavedFile(self->folder_);
-    fnd::OptionalError error = fnd::writeFileAtomically(file, image->encodeJPEG(kSavedQuality));
+    std::filesystem::path file;
+    fnd::OptionalError error =
+        ui::SavedPhotosAlbum::writeNewFile(self->folder_, image->encodeJPEG(ui::SavedPhotosAlbum::kJPEGQuality), file);
     if (error) return finish({}, fnd::Error{kErrorDomain, kWriteFailedCode, error->description});
     self->rescanNow();
     finish(assetURL(file.filename().string()), std::nullopt);

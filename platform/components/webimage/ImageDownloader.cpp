@@ -13,25 +13,10 @@ void ImageOperation::cancel() {
   if (auto owner = owner_.lock()) (*owner)->cancelOperation(*this);
 }
 
-namespace {
-
-// Made once and never destroyed, like the cache it writes to.
-ImageDownloader*& sharedDownloader() {
-  static ImageDownloader* downloader = nullptr;
-  return downloader;
-}
-
-}  // namespace
-
 ImageDownloader& ImageDownloader::shared() {
-  auto& downloader = sharedDownloader();
-  if (!downloader) downloader = new ImageDownloader(ImageCache::shared());
+  // Made once and never destroyed, like the cache it writes to.
+  static ImageDownloader* downloader = new ImageDownloader(ImageCache::shared());
   return *downloader;
-}
-
-void ImageDownloader::installSharedTransport(std::shared_ptr<net::Transport> transport) {
-  auto& downloader = sharedDownloader();
-  if (!downloader) downloader = new ImageDownloader(ImageCache::shared(), std::move(transport));
 }
 
 ImageDownloader::ImageDownloader(ImageCache& cache, std::shared_ptr<net::Transport> transport)

@@ -45,9 +45,6 @@ class ImageDownloader {
                                         const std::string& url)>;
 
   static ImageDownloader& shared();
-  // Makes the process-wide downloader over `transport` before its first use (tests hand in
-  // a fake); later calls change nothing.
-  static void installSharedTransport(std::shared_ptr<net::Transport> transport);
   // Null transport: the process's network transport.
   ImageDownloader(ImageCache& cache, std::shared_ptr<net::Transport> transport = nullptr);
   ~ImageDownloader();

@@ -19,12 +19,12 @@ fnd::Error albumError(long code, std::string description) {
   return fnd::Error{SavedPhotosAlbum::kErrorDomain, code, std::move(description)};
 }
 
-// Creates the first free "IMG_NNNN.JPG" exclusively ("x"), so two saves at once, or a
-// picture copied in meanwhile, never share a file.
-fnd::OptionalError writeNewFile(const std::string& bytes) {
+}  // namespace
+
+fnd::OptionalError SavedPhotosAlbum::writeNewFile(const std::filesystem::path& folder, const std::string& bytes,
+                                                  std::filesystem::path& written) {
   static std::mutex naming;
   std::lock_guard lock(naming);
-  const auto folder = ImagePickerController::photoFolder();
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return albumError(SavedPhotosAlbum::kErrorNotWritable, folder.string() + ": " + ec.message());
@@ -38,16 +38,17 @@ fnd::OptionalError writeNewFile(const std::string& bytes) {
       if (errno == EEXIST) continue;
       return albumError(SavedPhotosAlbum::kErrorNotWritable, path.string() + ": " + std::strerror(errno));
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
-    if (written && closed) return std::nullopt;
+    if (complete && closed) {
+      written = path;
+      return std::nullopt;
+    }
     std::filesystem::remove(path, ec);  // a torn picture must not show in the album
     return albumError(SavedPhotosAlbum::kErrorNotWritable, path.string() + ": write failed");
   }
   return albumError(SavedPhotosAlbum::kErrorNotWritable, folder.string() + ": the album is full");
 }
-
-}  // namespace
 
 void SavedPhotosAlbum::writeImage(std::shared_ptr<const gfx::Image> image, Completion completion) {
   auto finish = [completion = std::move(completion)](fnd::OptionalError error) {
@@ -65,7 +66,8 @@ void SavedPhotosAlbum::writeImage(std::shared_ptr<const gfx::Image> image, Compl
       finish(albumError(kErrorEncoding, "the picture does not encode as JPEG"));
       return;
     }
-    finish(writeNewFile(bytes));
+    std::filesystem::path written;
+    finish(writeNewFile(ImagePickerController::photoFolder(), bytes, written));
   });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "fnd/Error.h"
 
@@ -29,6 +31,11 @@ class SavedPhotosAlbum {
   SavedPhotosAlbum() = delete;
 
   static void writeImage(std::shared_ptr<const gfx::Image> image, Completion completion);
+  // Writes `bytes` as the first free "IMG_NNNN.JPG" of `folder` and sets `written` to it; the
+  // file is created exclusively, so two saves at once, or a picture copied in meanwhile, never
+  // share it. Any thread; errors are kErrorNotWritable.
+  static fnd::OptionalError writeNewFile(const std::filesystem::path& folder, const std::string& bytes,
+                                         std::filesystem::path& written);
 };
 
 }  // namespace ui
