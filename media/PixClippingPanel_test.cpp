@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/Color.h"
+#include "gfx/Image.h"
+
 #include "media/PixClippingCircle.h"
 #include "media/PixGridLayar.h"
 #include "media/PixRatio.h"
+#include "ui/Renderer.h"
+#include "ui/View.h"
 
 namespace {
 
@@ -85,6 +90,28 @@ TEST_F(PixClippingPanelTest, ARatioFitsTheRectangleAndKeepsDraggedCornersOnTheir
 TEST_F(PixClippingPanelTest, RemovingTheOverlayTakesTheHandles) {
   panel->removeFromSuperview();
   EXPECT_TRUE(superview->subviews().empty());
+}
+
+TEST_F(PixClippingPanelTest, ThePictureShowsThroughTheCropRectangleAndDimmedAroundIt) {
+  superview->setBackgroundColor(gfx::Color::red());
+  panel->setClippingRect(gfx::Rect(100, 50, 100, 100));
+  auto shown = ui::Renderer::renderView(*superview, 1);
+  struct Spot {
+    int x, y;
+    gfx::Color color;
+  };
+  // White at alpha 0.6 over red: (1, 0.6, 0.6).
+  const Spot spots[] = {{170, 110, gfx::Color::red()},
+                        {130, 150, gfx::Color::red()},
+                        {50, 100, gfx::Color::fromComponents(1, 0.6, 0.6)},
+                        {170, 30, gfx::Color::fromComponents(1, 0.6, 0.6)},
+                        {10, 5, gfx::Color::red()}};
+  for (const Spot& spot : spots) {
+    const gfx::Color c = shown->pixelColor(spot.x, spot.y);
+    EXPECT_NEAR(c.r, spot.color.r, 0.01) << spot.x << "," << spot.y;
+    EXPECT_NEAR(c.g, spot.color.g, 0.01) << spot.x << "," << spot.y;
+    EXPECT_NEAR(c.b, spot.color.b, 0.01) << spot.x << "," << spot.y;
+  }
 }
 
 TEST(PixRatioTest, SidesRatioAndDescription) {

@@ -22,6 +22,9 @@ class PixGridLayar : public ui::Layer {
   void setGridColor(gfx::Color color);
 
   bool needsDisplayForKey(const std::string& key) const override;
+  // The crop rectangle is erased, which must take out only this layer's dimming and leave
+  // the picture beneath showing through.
+  bool drawsInOwnStore() const override { return true; }
   void drawContent(gfx::Context& context) const override;
   std::optional<ui::AnimationValue> valueForKeyPath(const std::string& keyPath) const override;
   bool setValueForKeyPath(const std::string& keyPath, const ui::AnimationValue& value) override;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "core/util/BarButtonItem+SimCategory.h"
 #include "core/util/SimImageCache.h"
@@ -22,6 +25,7 @@
 #include "media/PixImageToolBase.h"
 #include "media/PixRotateTool.h"
 #include "media/SimImageEditModel.h"
+#include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/ImageView.h"
@@ -56,6 +60,15 @@ const EditorMenuEntry kEditorMenu[] = {
 };
 
 std::shared_ptr<const gfx::Image> editorPicture(const char* name) { return SimImageCache::imageNamed(name, true); }
+
+// The kit's text items are white, made for coloured bars. The editor opens under the app's
+// white bar, whose item titles the app wants black like its title, so its items are black
+// there (pressed and disabled they keep the kit's grey).
+std::shared_ptr<ui::BarButtonItem> editorBarItem(const std::string& text, std::function<void()> action) {
+  auto item = itemWithText(text, std::move(action));
+  std::static_pointer_cast<ui::Button>(item->customView())->setTitleColor(gfx::Color::black(), ui::ControlStateNormal);
+  return item;
+}
 
 }  // namespace
 
@@ -273,15 +286,15 @@ void SimImageEditorVC::setCurrentTool(std::shared_ptr<PixImageToolBase> tool) {
 
 void SimImageEditorVC::updateNavBarItemWithEditting(bool editing) {
   std::weak_ptr<SimImageEditorVC> weak = weakSelf();
-  navigationItem()->setLeftBarButtonItem(itemWithText("取消", [weak] {
+  navigationItem()->setLeftBarButtonItem(editorBarItem("取消", [weak] {
     if (auto self = weak.lock()) self->cancelEditVC();
   }));
   if (editing) {
-    navigationItem()->setRightBarButtonItem(itemWithText("应用", [weak] {
+    navigationItem()->setRightBarButtonItem(editorBarItem("应用", [weak] {
       if (auto self = weak.lock()) self->applyEditStatus();
     }));
   } else {
-    navigationItem()->setRightBarButtonItem(itemWithText("完成", [weak] {
+    navigationItem()->setRightBarButtonItem(editorBarItem("完成", [weak] {
       if (auto self = weak.lock()) self->finishEditVC();
     }));
   }

@@ -117,6 +117,33 @@ TEST_F(SimImageEditorVCTest, BrowsingShowsTheMenuAndEditingSlidesItAway) {
   EXPECT_TRUE(editor->view()->isUserInteractionEnabled());
 }
 
+TEST_F(SimImageEditorVCTest, TheBarItemsAreBlackOnTheWhiteBarInBothStates) {
+  struct BarItemsCase {
+    bool editing;
+    const char* left;
+    const char* right;
+  };
+  const gfx::Color black = gfx::Color::rgb(0, 0, 0);
+  const gfx::Color pressed = gfx::Color::rgb(202, 202, 202);
+  for (const BarItemsCase& c : {BarItemsCase{false, "取消", "完成"}, BarItemsCase{true, "取消", "应用"}}) {
+    if (c.editing) {
+      ui::TouchDriver::tap(*editor->menuButton(12));
+      clock.advance(1s);
+    }
+    SCOPED_TRACE(c.right);
+    for (auto item : {editor->navigationItem()->leftBarButtonItem(), editor->navigationItem()->rightBarButtonItem()}) {
+      ASSERT_TRUE(item);
+      auto button = std::static_pointer_cast<ui::Button>(item->customView());
+      EXPECT_EQ(button->titleColorForState(ui::ControlStateNormal), black) << button->currentTitle();
+      EXPECT_EQ(button->titleColorForState(ui::ControlStateHighlighted), pressed) << button->currentTitle();
+    }
+    EXPECT_EQ(std::static_pointer_cast<ui::Button>(editor->navigationItem()->leftBarButtonItem()->customView())
+                  ->currentTitle(),
+              c.left);
+    EXPECT_EQ(rightTitle(), c.right);
+  }
+}
+
 TEST_F(SimImageEditorVCTest, EnhanceLocksItsButtonUntilTheOriginalIsBack) {
   auto flat = gfx::Image::filled(300, 200, 1, gfx::Color::rgb(100, 100, 100));
   model->setOrignalImage(flat);

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -14,8 +18,11 @@
 #include "fnd/Clock.h"
 #include "fnd/RunLoop.h"
 #include "fnd-testing/TemporaryFolder.h"
+#include "gfx/AttributedString.h"
 #include "gfx/Context.h"
+#include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "gfx/TextAttributes.h"
 #include "kit/QLNavigationController.h"
 #include "media/SimImageEditModel.h"
 #include "media/SimImageEditorVC.h"
@@ -30,19 +37,52 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A 1080 × 1440 photo: a lit page (brighter at the top left) with a dark box and a disc.
+// A 1080 × 1440 photo of a homework page: ruled lines, rows of writing, a dark box and a
+// ringed disc, lit unevenly (bright at the top left, 0.6 of that at the bottom right) and
+// with sensor grain from a fixed seed. The enhancement evens the light out, so the lines,
+// the writing and the rings must stay visible after it while flat areas go white.
 std::shared_ptr<gfx::Image> editorE2ePhoto() {
-  gfx::Context context({1080, 1440}, 1, true);
-  for (int band = 0; band < 36; ++band) {
-    const double light = 250 - band * 3;
-    context.setFillColor(gfx::Color::rgb(light, light - 10, light - 25));
-    context.fillRect({0, band * 40.0, 1080, 40});
-  }
+  constexpr int kWidth = 1080, kHeight = 1440;
+  gfx::Context context({kWidth, kHeight}, 1, true);
+  context.setFillColor(gfx::Color::rgb(250, 246, 236));
+  context.fillRect({0, 0, kWidth, kHeight});
+  // Ruled lines 3 pixels thick, 48 apart, the first at y 60.
+  context.setFillColor(gfx::Color::rgb(140, 165, 205));
+  for (int y = 60; y < kHeight; y += 48) context.fillRect({0, double(y), kWidth, 3});
+  const gfx::TextAttributes ink{gfx::Font::systemFont(56), gfx::Color::rgb(30, 35, 60), std::nullopt};
+  const struct {
+    const char* text;
+    gfx::Point at;
+  } rows[] = {{"三年级二班 数学练习", {80, 100}},      {"姓名：小明  日期：12月14日", {80, 196}},
+              {"1. 36 + 47 = 83", {60, 772}},         {"2. 52 − 19 = 33", {60, 868}},
+              {"3. 画出圆和长方形", {60, 964}},        {"家长签字：王芳", {60, 1300}}};
+  for (const auto& row : rows) context.drawText(gfx::AttributedString(row.text, ink), row.at);
   context.setFillColor(gfx::Color::rgb(40, 60, 120));
   context.fillRect({200, 300, 500, 400});
   context.setFillColor(gfx::Color::rgb(200, 60, 40));
   context.fillEllipse({600, 900, 300, 300});
-  return std::move(context).takeImage();
+  context.setStrokeColor(gfx::Color::rgb(140, 30, 20));
+  context.setLineWidth(4);
+  for (double r = 20; r < 150; r += 24) context.strokeEllipse({750 - r, 1050 - r, 2 * r, 2 * r});
+  const auto drawn = std::move(context).takeImage();
+
+  std::mt19937 grain(29);
+  std::vector<std::uint32_t> words(std::size_t(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const double light = 1.0 - 0.2 * (double(x) / kWidth + double(y) / kHeight);
+      const std::uint32_t word = drawn->argbPixels()[std::size_t(y) * kWidth + x];
+      const std::uint32_t noise = grain();
+      std::uint32_t out = 0xFF000000u;
+      for (int shift : {16, 8, 0}) {
+        const int channel = int(std::lround(double((word >> shift) & 0xFF) * light)) +
+                            int((noise >> shift) % 9) - 4;
+        out |= std::uint32_t(std::clamp(channel, 0, 255)) << shift;
+      }
+      words[std::size_t(y) * kWidth + x] = out;
+    }
+  }
+  return gfx::Image::fromPixels(kWidth, kHeight, 1, std::move(words));
 }
 
 // The picture browser's part: presents the editor in the app's drag-back navigation and, when it is
@@ -149,6 +189,11 @@ TEST_F(ImageEditorTest, EnhanceCropTurnAndDone) {
   // Inside the dark box, far from its edges, the box is its own neighbourhood: lifted to white.
   EXPECT_NE(enhanced->pixelColor(450, 500), original->pixelColor(450, 500));
   EXPECT_GT(enhanced->pixelColor(450, 500).b, 0.9);
+  // Fine detail keeps its contrast: far from the box, a ruled line (red 140 of the paper's 250,
+  // 3 rows in 48) comes out at about 140 / (250 × 45/48 + 140 × 3/48) = 0.58 of white, while the
+  // paper between two lines, a little brighter than its neighbourhood, is white.
+  EXPECT_LT(enhanced->pixelColor(1000, 493).r, 0.75);
+  EXPECT_GT(enhanced->pixelColor(1000, 516).r, 0.95);
 
   ASSERT_FALSE(driver.tap("裁剪"));
   driver.advance(1s);
