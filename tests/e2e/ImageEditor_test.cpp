@@ -222,6 +222,7 @@ TEST_F(ImageEditorTest, EnhanceCropTurnAndDone) {
   // The quarter-turn button: 50 × 50 at the left of the bar over the menu (617 to 667).
   driver.tapAt({35, 642});
   driver.advance(1s);
+  ASSERT_FALSE(driver.screenshot(shot("rotate.png")));
   ASSERT_FALSE(driver.tap("应用"));
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return record_->processImage() != cropped; }, 30s));
   driver.advance(1s);

@@ -158,6 +158,18 @@ TEST(TextLayoutTest, ChineseGlyphsAreRealGlyphsNotBoxes) {
   EXPECT_LT(ink.height(), 6);
 }
 
+TEST(TextLayoutTest, ADegreeRingMissingFromTheChineseFaceIsStillARing) {
+  // "˚" (U+02DA, the rotate tool's degree sign) is not in the Chinese face: it comes from the
+  // fallback face as a small ring high on the line, where a missing-glyph box would fill the
+  // line from the baseline (about 27 below the top at 28 points) up to near the top.
+  Context context({40, 40}, 2);
+  TextLayout::draw(context, text("˚", 28), Point{4, 0});
+  Rect ink = inkBounds(*context.takeImage());
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_LT(ink.height(), 10) << ink.height();
+  EXPECT_LT(ink.maxY(), 16) << ink.maxY();
+}
+
 TEST(TextLayoutTest, CachesLayoutsByTextAttributesAndWidth) {
   auto a = TextLayout::make(text(kChinese60), width(200));
   EXPECT_EQ(a, TextLayout::make(text(kChinese60), width(200)));
