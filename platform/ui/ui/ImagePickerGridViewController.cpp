@@ -5,7 +5,6 @@
 
 #include "gfx/Context.h"
 #include "gfx/Image.h"
-#include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/ImagePickerController.h"
 #include "ui/Label.h"
