@@ -151,7 +151,6 @@ class SimPhotoBrowser : public SimBaseVC, public ui::ScrollViewDelegate {
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewDidLayoutSubviews() override;
-  bool prefersStatusBarHidden() const override { return !controlsShown_; }
 
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
   void scrollViewDidEndScrollingAnimation(ui::ScrollView& scrollView) override;
