@@ -186,9 +186,11 @@ void SimZoomImagelView::layoutSubviews() {
   centreImageView();
 }
 
-void SimZoomImagelView::scrollViewDidZoom(ui::ScrollView&) {
+void SimZoomImagelView::scrollViewDidZoom(ui::ScrollView& scrollView) {
   // A picture zoomed out below the page's size stays in the middle at every step.
   centreImageView();
+  // At the fitting zoom nothing can move: a drag then belongs to whatever pages the pages.
+  scrollView.setScrollEnabled(scrollView.zoomScale() > scrollView.minimumZoomScale());
 }
 
 void SimZoomImagelView::showLoadingIndicator(bool show) {

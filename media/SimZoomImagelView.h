@@ -69,7 +69,7 @@ class SimZoomImagelView : public ui::View, public ui::ScrollViewDelegate {
   std::string className() const override { return "SimZoomImagelView"; }
 
   std::shared_ptr<ui::View> viewForZooming(ui::ScrollView&) override { return imageViewAsView(); }
-  void scrollViewDidZoom(ui::ScrollView&) override;
+  void scrollViewDidZoom(ui::ScrollView& scrollView) override;
 
  private:
   void setUp();
