@@ -1,6 +1,7 @@
 #include "gfx/PixelBuffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <new>
@@ -14,10 +15,12 @@ constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 
 std::size_t roundedUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit * unit; }
 
-// Whole huge pages the kernel may back as such, aligned to one, unmapped with the owner; null
-// when no mapping is to be had.
+// A mapping that starts on a huge page's boundary, for the kernel to back with huge pages,
+// unmapped with the owner; null when no mapping is to be had. It ends on a huge page's
+// boundary too where that wastes little; otherwise ordinary pages serve its tail.
 std::shared_ptr<void> mapHugePages(std::size_t bytes) {
-  const std::size_t length = roundedUp(bytes, kHugePageBytes);
+  std::size_t length = roundedUp(bytes, kHugePageBytes);
+  if (length - bytes > bytes / 8) length = roundedUp(bytes, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
   // One huge page more than needed leaves room to start on a huge page's boundary.
   void* raw = mmap(nullptr, length + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
