@@ -3,13 +3,14 @@
 // class-load hooks, launch, advance 0, render, encode. The app's singletons live for the
 // process, so the cold steps run once a process (run the program repeatedly for medians);
 // rendering and encoding then repeat warm, the encoder beside one libpng pass of the same
-// pixels at the same compression level.
+// pixels at the same compression level. Each step also counts the pages it touched first.
 // The second start, as a parent starts it every day: 李静 signed in (her child 王小雨 linked),
 // the guide seen, the in-process demo server answering, up to the children tab's first
 // frame with its study rows. A process runs one start, so that one runs alone:
 // --benchmark_filter=SignedIn.
 #include <benchmark/benchmark.h>
 #include <png.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstring>
@@ -51,20 +52,38 @@ double startupBenchLap(Clock::time_point& mark) {
   return ms;
 }
 
+// Pages first touched since `mark`, which moves on to now: on a virtual machine each costs
+// a trap into the host, and unlike milliseconds their count does not vary with the load.
+long startupBenchNewPages(long& mark) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  long pages = usage.ru_minflt - mark;
+  mark = usage.ru_minflt;
+  return pages;
+}
+
 struct FirstScreenshot {
   std::unique_ptr<sim::Session> session;
   std::shared_ptr<gfx::Image> frame;
   std::string png;
-  // Milliseconds per step, in the order they run.
+  // Milliseconds and new pages per step, in the order they run.
   std::vector<std::pair<const char*, double>> steps;
+  std::vector<std::pair<std::string, double>> pages;
 };
 
 const FirstScreenshot& firstScreenshot() {
   static const FirstScreenshot first = [] {
     FirstScreenshot f;
     if (!startupBenchClaimStart()) throw std::logic_error("another start ran in this process");
+    long pageMark = 0;
+    startupBenchNewPages(pageMark);
     auto mark = Clock::now();
-    auto step = [&](const char* name) { f.steps.emplace_back(name, startupBenchLap(mark)); };
+    auto step = [&](const char* name) {
+      f.steps.emplace_back(name, startupBenchLap(mark));
+      std::string counter(name);
+      f.pages.emplace_back(counter.substr(0, counter.find('_')) + "_pages",
+                           static_cast<double>(startupBenchNewPages(pageMark)));
+    };
     std::string error;
     auto options = sim::Options::parse({"--fresh", "--device", "iphone6"}, error);
     f.session = sim::Session::start(*options, error);
@@ -92,6 +111,7 @@ void BM_FirstScreenshot(benchmark::State& state) {
     state.counters[name] = ms;
     total += ms;
   }
+  for (const auto& [name, pages] : first.pages) state.counters[name] = pages;
   for (auto _ : state) state.SetIterationTime(total / 1000);
 }
 BENCHMARK(BM_FirstScreenshot)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -66,7 +66,7 @@ DemoResource storageRefusal(int status, const std::string& error) {
 }  // namespace
 
 DemoProfile::DemoProfile(DemoAccounts& accounts, std::function<std::string()> baseURL)
-    : accounts_(accounts), baseURL_(std::move(baseURL)), menuIcon_(drawMenuIcon()) {}
+    : accounts_(accounts), baseURL_(std::move(baseURL)) {}
 
 void DemoProfile::setMenu(Menu menu) {
   std::lock_guard lock(mutex_);
@@ -164,4 +164,8 @@ DemoResource DemoProfile::avatar(const std::string& path) const {
   return DemoResource::bytes(kPngType, drawAvatar(id.back() - '0'));
 }
 
-DemoResource DemoProfile::menuIcon() const { return DemoResource::bytes(kPngType, menuIcon_); }
+DemoResource DemoProfile::menuIcon() const {
+  // Drawn at the first ask, not while every server starts: most runs never show the menu.
+  static const std::string icon = drawMenuIcon();
+  return DemoResource::bytes(kPngType, icon);
+}

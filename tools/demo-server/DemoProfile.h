@@ -58,7 +58,6 @@ class DemoProfile {
 
   DemoAccounts& accounts_;
   const std::function<std::string()> baseURL_;
-  const std::string menuIcon_;
   mutable std::mutex mutex_;
   Menu menu_ = Menu::Rows;
   std::map<std::string, double> uploadTokens_;  // token -> expiry (seconds since 1970)

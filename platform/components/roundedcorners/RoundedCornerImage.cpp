@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 #include "gfx/Context.h"
 #include "gfx/Image.h"
 #include "ui/Screen.h"
@@ -22,7 +24,7 @@ std::shared_ptr<gfx::Image> roundedCornerImage(const std::shared_ptr<const gfx::
   gfx::Context context(size, ui::Screen::main().scale());
   view->draw(context, view->bounds());
   const bool bordered = borderColor && borderWidth > 0;
-  auto image = context.takeImage();
+  auto image = std::move(context).takeImage();
   image->setDescriptor({{"kind", "roundedCorners"},
                         {"size", {size.width, size.height}},
                         {"cornerRadius", cornerRadius},

@@ -112,12 +112,13 @@ Context::Context(Size size, double scale, bool opaque)
       operations_(std::make_shared<std::vector<DrawOperation>>()) {
   pixelWidth_ = pixelsFor(size.width, scale_);
   pixelHeight_ = pixelsFor(size.height, scale_);
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_);
+  // Words filled here once, rather than zeroed by the surface and then painted over.
+  pixels_ = PixelBuffer::allocate(static_cast<std::size_t>(pixelWidth_) * pixelHeight_);
+  std::fill_n(pixels_.data(), pixels_.size(), opaque_ ? 0xff000000u : 0u);
+  // Rows of 32-bit pixels need no padding.
+  surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
+                                                 CAIRO_FORMAT_ARGB32, pixelWidth_, pixelHeight_, pixelWidth_ * 4);
   cr_ = cairo_create(surface_);
-  if (opaque_) {
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    cairo_paint(cr_);
-  }
   states_.emplace_back();
   cairo_matrix_t m = toCairo(AffineTransform::scale(scale_, scale_));
   cairo_set_matrix(cr_, &m);
@@ -450,14 +451,8 @@ void Context::drawText(const AttributedString& text, const Rect& rect) { TextLay
 std::shared_ptr<Image> Context::takeImage() const& {
   if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return nullptr;
   cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  int stride = cairo_image_surface_get_stride(surface_);
-  const std::size_t rowBytes = static_cast<std::size_t>(pixelWidth_) * 4;
-  auto pixels = PixelBuffer::allocate(static_cast<std::size_t>(pixelWidth_) * pixelHeight_);
-  for (int y = 0; y < pixelHeight_; ++y) {
-    std::memcpy(reinterpret_cast<unsigned char*>(pixels.data()) + y * rowBytes,
-                data + static_cast<std::size_t>(y) * stride, rowBytes);
-  }
+  auto pixels = PixelBuffer::allocate(pixels_.size());
+  std::copy(pixels_.begin(), pixels_.end(), pixels.data());
   auto image = Image::fromPixels(pixelWidth_, pixelHeight_, scale_, std::move(pixels));
   image->setDrawing(std::make_shared<const std::vector<DrawOperation>>(*operations_));
   return image;
@@ -465,18 +460,13 @@ std::shared_ptr<Image> Context::takeImage() const& {
 
 std::shared_ptr<Image> Context::takeImage() && {
   if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return nullptr;
-  // Rows of 32-bit pixels need no padding, but only unpadded rows can be handed over.
-  if (cairo_image_surface_get_stride(surface_) != pixelWidth_ * 4) return std::as_const(*this).takeImage();
   cairo_surface_flush(surface_);
-  auto* words = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface_));
-  std::shared_ptr<void> owner(surface_, cairo_surface_destroy);
-  auto image = Image::fromPixels(pixelWidth_, pixelHeight_, scale_,
-                                 PixelBuffer::adopt(words, static_cast<std::size_t>(pixelWidth_) * pixelHeight_,
-                                                    std::move(owner)));
-  image->setDrawing(std::move(operations_));
   cairo_destroy(cr_);
   cr_ = nullptr;
+  cairo_surface_destroy(surface_);
   surface_ = nullptr;
+  auto image = Image::fromPixels(pixelWidth_, pixelHeight_, scale_, std::move(pixels_));
+  image->setDrawing(std::move(operations_));
   pixelWidth_ = pixelHeight_ = 0;
   return image;
 }

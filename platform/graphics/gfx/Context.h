@@ -7,6 +7,7 @@
 #include "gfx/Geometry.h"
 #include "gfx/Gradient.h"
 #include "gfx/Path.h"
+#include "gfx/PixelBuffer.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -115,6 +116,8 @@ class Context {
   bool opaque_ = false;
   int pixelWidth_ = 0;
   int pixelHeight_ = 0;
+  // The surface draws into these words, so a finished context hands them over as they are.
+  PixelBuffer pixels_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   std::vector<State> states_;

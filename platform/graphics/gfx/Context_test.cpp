@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <numbers>
 #include <utility>
@@ -72,6 +74,34 @@ TEST(ContextTest, TakingTheImageOfADoneContext) {
   EXPECT_EQ(snapshot->drawing().size(), 1u);
   EXPECT_EQ(image->drawing().size(), 2u);
   EXPECT_EQ(image->scale(), 1);
+}
+
+// A full screen is big enough for the words' own mapping: every corner starts as the context's
+// kind says, whatever the mapping held, and the image handed over is the one a snapshot saw.
+TEST(ContextTest, AFullScreenStartsBlackOrClearAndHandsOverItsPixels) {
+  struct Case {
+    bool opaque;
+    std::uint32_t start;
+  } cases[] = {{true, 0xff000000u}, {false, 0x00000000u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opaque ? "opaque" : "transparent");
+    Context context({375, 667}, 2, c.opaque);
+    context.setFillColor(Color::rgb(39, 184, 244));
+    context.fillRect({0, 0, 10, 10});
+    auto snapshot = context.takeImage();
+    auto image = std::move(context).takeImage();
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->pixelWidth(), 750);
+    ASSERT_EQ(image->pixelHeight(), 1334);
+    const std::uint32_t* words = image->argbPixels();
+    EXPECT_EQ(words[0], 0xff27b8f4u);
+    EXPECT_EQ(words[19 * 750 + 19], 0xff27b8f4u);
+    EXPECT_EQ(words[20], c.start);
+    EXPECT_EQ(words[749], c.start);
+    EXPECT_EQ(words[1333 * 750], c.start);
+    EXPECT_EQ(words[1333 * 750 + 749], c.start);
+    EXPECT_TRUE(std::equal(words, words + 750 * 1334, snapshot->argbPixels()));
+  }
 }
 
 TEST(ContextTest, FilledRoundedRectPixels) {

@@ -10,6 +10,9 @@ namespace gfx {
 // by whatever made them: a fresh allocation, a vector, or a drawing surface handed over.
 // A fresh allocation is left uninitialised because every maker writes each word at once;
 // zero-filling a full screen first costs as much again in first touches of new pages.
+// Those first touches are most of what a fresh full screen costs (a trap per page, dearer
+// still in a virtual machine), so allocations of a huge page or more are mapped where the
+// kernel may back them with huge pages: a few traps for a whole screen.
 class PixelBuffer {
  public:
   PixelBuffer() = default;

@@ -135,9 +135,8 @@ std::shared_ptr<gfx::Image> Renderer::renderScreen() {
   auto& app = Application::shared();
   app.layoutWindows();
   const Screen& screen = Screen::main();
+  // An opaque context starts black: what no window covers.
   gfx::Context ctx(screen.bounds().size, screen.scale(), true);
-  ctx.setFillColor(gfx::Color::black());
-  ctx.fillRect(screen.bounds());
   for (const auto& w : app.windows()) drawLayer(ctx, *w->layer());
   return std::move(ctx).takeImage();
 }
