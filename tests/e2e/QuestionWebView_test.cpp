@@ -11,12 +11,14 @@
 #include "QuillorBuildPaths.h"
 #include "features/web/SimWebView.h"
 #include "fnd/RunLoop.h"
+#include "gfx/Image.h"
 #include "media/SimPhotoBrowser.h"
 #include "tools/demo-server/DemoQuestions.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
+#include "ui/Layer.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 #include "webimage/ImageCache.h"
@@ -136,8 +138,17 @@ TEST_F(QuestionWebViewTest, AQuestionWithItsPicturesThenTheRetryTip) {
   EXPECT_EQ(screen.statuses, (std::vector<long>{1, 1}));
   driver.advance(1s);
   EXPECT_TRUE(driver.expect("题目图片加载失败"));
-  ASSERT_TRUE(shows("看线段图想一想："));
   EXPECT_EQ(screen.question->maskView(), nullptr);
+  // The figure is in the page now; a snapshot of the page at the view's fitted size follows.
+  const auto shown = screen.question->layer()->contents();
+  EXPECT_EQ(screen.question->stringByEvaluatingJavaScript("String(document.images[1].naturalWidth)"), "300");
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [&] {
+        auto contents = screen.question->layer()->contents();
+        return contents && contents != shown && contents->size() == screen.question->bounds().size;
+      },
+      30s));
+  ASSERT_TRUE(shows("看线段图想一想："));
   ASSERT_FALSE(driver.screenshot(shot("retried.png")));
 }
 
