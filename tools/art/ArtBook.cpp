@@ -11,6 +11,7 @@
 #include "MediaArt.h"
 #include "MineArt.h"
 #include "PhotoBrowserArt.h"
+#include "QuestionArt.h"
 #include "StudyArt.h"
 #include "VideoArt.h"
 
@@ -529,5 +530,6 @@ std::vector<ArtBook::Picture> ArtBook::pictures() {
   appendChildActivityPictures(book);
   appendMediaPictures(book);
   appendPhotoBrowserPictures(book);
+  appendQuestionPictures(book);
   return book;
 }

@@ -20,6 +20,7 @@
 #include "tools/demo-server/ProfilePaths.h"
 #include "tools/demo-server/FeedPaths.h"
 #include "tools/demo-server/VideoPaths.h"
+#include "tools/demo-server/QuestionPaths.h"
 #include "tools/demo-server/RequestVerifier.h"
 #include "tools/demo-server/StudyPaths.h"
 
@@ -322,6 +323,7 @@ DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move
   addChildrenPaths(*this);
   addLearningCenterPaths(*this);
   addVideoPaths(*this);
+  addQuestionPaths(*this);
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}

@@ -136,6 +136,8 @@ TEST_F(ScriptRunnerTest, WaitLetsNetworkRepliesArrive) {
   EXPECT_TRUE(session->demoServer());
   EXPECT_EQ(fnd::Settings::shared().serverURL, session->demoServer()->baseURL());
   EXPECT_EQ(fnd::Settings::shared().bookMallURL, session->demoServer()->baseURL());
+  EXPECT_EQ(fnd::Settings::shared().questionScriptAddress(),
+            session->demoServer()->baseURL() + "/resource/bundle_20160505.js");
 }
 
 TEST_F(ScriptRunnerTest, OpensDeepLinksAndDeliversPushes) {

@@ -117,6 +117,8 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
     session->serverURL_ = session->demoServer_->baseURL();
     // The book-mall pages come from the same local server, as the API does.
     settings.bookMallURL = session->serverURL_;
+    // So is the question pages' script.
+    settings.questionScriptURL = session->serverURL_ + fnd::kDefaultQuestionScriptPath;
   }
   settings.serverURL = session->serverURL_;
   fnd::Settings::override(settings);

@@ -47,6 +47,9 @@ TEST_F(ImageCacheTest, KeysAndPaths) {
     EXPECT_EQ(path.extension().string(), c.extension) << c.key;
   }
   EXPECT_NE(cache_.defaultCachePathForKey("http://h/a.png"), cache_.defaultCachePathForKey("http://h/b.png"));
+  // Other components find a URL's file by this name: the key's MD5 in lower-case hex.
+  EXPECT_EQ(cache_.defaultCachePathForKey("http://h/p/a.png").filename(), "ace3ab968f19ba0ef8b1d1802166a2ee.png");
+  EXPECT_EQ(cache_.defaultCachePathForKey("http://h/p/noext").filename(), "f0dcb5b45ead0858e3e2de27e131e992");
 }
 
 TEST_F(ImageCacheTest, ScaleComesFromTheFileName) {

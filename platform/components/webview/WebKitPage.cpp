@@ -182,6 +182,11 @@ WebKitPage::WebKitPage(WebView& view) : view_(view) {
                      return static_cast<WebKitPage*>(p)->loadFailedWithTLSErrors(uri ? uri : "");
                    }),
                    this);
+  // A new size reaches the engine a moment after resize(): take the page as it then lays out.
+  g_signal_connect(web_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer p) {
+                     static_cast<WebKitPage*>(p)->scheduleRefresh();
+                   }),
+                   this);
   // window.open and target="_blank" make no new view.
   g_signal_connect(web_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
                      return nullptr;

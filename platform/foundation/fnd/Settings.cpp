@@ -35,6 +35,7 @@ constexpr Field kFields[] = {
     {"book_mall_url", "QUILLOR_BOOK_MALL_URL", &Settings::bookMallURL},
     {"upload_url", "QUILLOR_UPLOAD_URL", &Settings::uploadURL},
     {"bridge_hosts", "QUILLOR_BRIDGE_HOSTS", &Settings::bridgeHosts},
+    {"question_script_url", "QUILLOR_QUESTION_SCRIPT_URL", &Settings::questionScriptURL},
 };
 
 constexpr const char* kAllowLocalVideoFilesKey = "allow_local_video_files";
@@ -141,6 +142,8 @@ OptionalError Settings::validate() const {
       {"book_mall_url", bookMallURL, isEmptyOrWebAddress(bookMallURL),
        "an http:// or https:// address"},
       {"upload_url", uploadURL, isEmptyOrWebAddress(uploadURL), "an http:// or https:// address"},
+      {"question_script_url", questionScriptURL, isEmptyOrWebAddress(questionScriptURL),
+       "an http:// or https:// address"},
   };
   for (const auto& rule : rules) {
     if (rule.ok) continue;
@@ -151,6 +154,11 @@ OptionalError Settings::validate() const {
                  Json{{"key", rule.name}}};
   }
   return std::nullopt;
+}
+
+std::string Settings::questionScriptAddress() const {
+  if (!questionScriptURL.empty()) return questionScriptURL;
+  return "https://" + contentCDNHost + kDefaultQuestionScriptPath;
 }
 
 Settings Settings::load(const std::string& jsonFile) {

@@ -32,6 +32,9 @@ struct Settings {
   // Hosts, comma-separated, whose pages may call the app through the web bridge; empty:
   // the hosts of the server and book-mall addresses.
   std::string bridgeHosts;
+  // The script every question page loads (it provides the page's functions, stopPlay()
+  // among them); empty: kDefaultQuestionScriptPath over https on the content CDN host.
+  std::string questionScriptURL;
   // Lets the video player open "file:" inputs; off, it opens http and https only, since
   // pages hand it addresses. Tests and their fixtures turn it on.
   bool allowLocalVideoFiles = false;
@@ -53,6 +56,9 @@ struct Settings {
   // is allowed (requests are then not sent).
   OptionalError validate() const;
 
+  // questionScriptURL, or its default when it is empty.
+  std::string questionScriptAddress() const;
+
   bool operator==(const Settings&) const = default;
 };
 
@@ -63,5 +69,6 @@ class SettingsError : public std::runtime_error {
 
 inline constexpr const char* kSettingsErrorDomain = "fnd.settings";
 inline constexpr const char* kDefaultUploadPath = "/storage/upload";
+inline constexpr const char* kDefaultQuestionScriptPath = "/resource/bundle_20160505.js";
 
 }  // namespace fnd

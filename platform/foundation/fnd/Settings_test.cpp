@@ -38,7 +38,7 @@ class SettingsTest : public ::testing::Test {
                              "QUILLOR_REACHABILITY_PROBE_HOST", "QUILLOR_APP_STORE_HOST",
                              "QUILLOR_CONTENT_CDN_HOST", "QUILLOR_DEEP_LINK_HOST",
                              "QUILLOR_BOOK_MALL_URL", "QUILLOR_UPLOAD_URL",
-                             "QUILLOR_ALLOW_LOCAL_VIDEO_FILES"}) {
+                             "QUILLOR_ALLOW_LOCAL_VIDEO_FILES", "QUILLOR_QUESTION_SCRIPT_URL"}) {
       unsetenv(name);
     }
   }
@@ -78,6 +78,22 @@ TEST_F(SettingsTest, TheProjectConfigurationIsValid) {
   // server address.
   EXPECT_EQ(s.bookMallURL, "https://mall.quillor.example");
   EXPECT_EQ(s.uploadURL, "");
+  // The question pages' script comes over TLS from the content CDN.
+  EXPECT_EQ(s.questionScriptAddress(), "https://cdn.quillor.example/resource/bundle_20160505.js");
+}
+
+TEST_F(SettingsTest, TheQuestionScriptIsOnTheContentCdnUnlessAnAddressIsGiven) {
+  setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
+  EXPECT_EQ(Settings::loadFromEnvironment().questionScriptAddress(),
+            "https://cdn.example/resource/bundle_20160505.js");
+
+  setenv("QUILLOR_QUESTION_SCRIPT_URL", "http://127.0.0.1:8360/resource/bundle_20160505.js", 1);
+  Settings s = Settings::loadFromEnvironment();
+  EXPECT_EQ(s.questionScriptURL, "http://127.0.0.1:8360/resource/bundle_20160505.js");
+  EXPECT_EQ(s.questionScriptAddress(), "http://127.0.0.1:8360/resource/bundle_20160505.js");
+
+  setenv("QUILLOR_QUESTION_SCRIPT_URL", "javascript:stopPlay()", 1);
+  EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
 }
 
 TEST_F(SettingsTest, EnvironmentNamesTheFileAndOverridesFields) {
@@ -146,6 +162,7 @@ TEST_F(SettingsTest, RejectsMalformedValuesWithoutEchoingThem) {
       {"book_mall_url", "mall.example"},                  // no scheme
       {"book_mall_url", "ftp://mall.example"},
       {"upload_url", "javascript:alert(1)"},
+      {"question_script_url", "cdn.example/bundle.js"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.value);
