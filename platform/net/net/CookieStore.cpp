@@ -1,10 +1,10 @@
 #include "net/CookieStore.h"
 
-#include <curl/curl.h>
-
 #include <array>
 #include <mutex>
 #include <sstream>
+
+#include "net/CurlLibrary.h"
 
 namespace net {
 namespace {
@@ -19,11 +19,11 @@ void unlockShare(CURL*, curl_lock_data data, void*) { shareLocks()[data].unlock(
 
 // A throw-away handle on the share, through which the cookie engine is read and written.
 struct ShareHandle {
-  explicit ShareHandle(void* share) : easy(curl_easy_init()) {
-    curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(share));
-    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+  explicit ShareHandle(void* share) : easy(curl().easyInit()) {
+    curl().easySetopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(share));
+    curl().easySetopt(easy, CURLOPT_COOKIEFILE, "");
   }
-  ~ShareHandle() { curl_easy_cleanup(easy); }
+  ~ShareHandle() { curl().easyCleanup(easy); }
   CURL* easy;
 };
 
@@ -53,11 +53,10 @@ bool parseCookieLine(const std::string& line, Cookie& cookie) {
 }  // namespace
 
 CookieStore::CookieStore() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  CURLSH* share = curl_share_init();
-  curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lockShare);
-  curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlockShare);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  CURLSH* share = curl().shareInit();
+  curl().shareSetopt(share, CURLSHOPT_LOCKFUNC, lockShare);
+  curl().shareSetopt(share, CURLSHOPT_UNLOCKFUNC, unlockShare);
+  curl().shareSetopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
   share_ = share;
 }
 
@@ -70,12 +69,12 @@ std::vector<Cookie> CookieStore::cookies() const {
   ShareHandle handle(share_);
   curl_slist* list = nullptr;
   std::vector<Cookie> result;
-  if (curl_easy_getinfo(handle.easy, CURLINFO_COOKIELIST, &list) != CURLE_OK) return result;
+  if (curl().easyGetinfo(handle.easy, CURLINFO_COOKIELIST, &list) != CURLE_OK) return result;
   for (curl_slist* item = list; item; item = item->next) {
     Cookie cookie;
     if (parseCookieLine(item->data, cookie)) result.push_back(std::move(cookie));
   }
-  curl_slist_free_all(list);
+  curl().slistFreeAll(list);
   return result;
 }
 
@@ -93,12 +92,12 @@ void CookieStore::setCookie(const Cookie& cookie) {
                      std::to_string(cookie.expires) + "\t" + clean(cookie.name) + "\t" +
                      clean(cookie.value);
   ShareHandle handle(share_);
-  curl_easy_setopt(handle.easy, CURLOPT_COOKIELIST, line.c_str());
+  curl().easySetopt(handle.easy, CURLOPT_COOKIELIST, line.c_str());
 }
 
 void CookieStore::deleteAllCookies() {
   ShareHandle handle(share_);
-  curl_easy_setopt(handle.easy, CURLOPT_COOKIELIST, "ALL");
+  curl().easySetopt(handle.easy, CURLOPT_COOKIELIST, "ALL");
 }
 
 }  // namespace net

@@ -1,6 +1,5 @@
 #include "net/CurlTransport.h"
 
-#include <curl/curl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "net/CookieStore.h"
+#include "net/CurlLibrary.h"
 #include "net/NetError.h"
 
 namespace net {
@@ -99,7 +99,7 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) 
   task.received += static_cast<std::int64_t>(n);
   if (task.handlers.progress) {
     curl_off_t expected = -1;
-    curl_easy_getinfo(task.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+    curl().easyGetinfo(task.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
     task.handlers.progress(task.received, expected);
   }
   return n;
@@ -118,8 +118,7 @@ int onTransfer(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
 class Worker {
  public:
   Worker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
+    multi_ = curl().multiInit();
     std::thread([this] { run(); }).detach();
   }
 
@@ -131,7 +130,7 @@ class Worker {
     wake();
   }
 
-  void wake() { curl_multi_wakeup(multi_); }
+  void wake() { curl().multiWakeup(multi_); }
 
  private:
   void run() {
@@ -156,9 +155,9 @@ class Worker {
       for (auto [task, code] : stopped) finish(*task, makeNetError(code, task->request.url));
 
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl().multiPerform(multi_, &running);
       int queued = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+      while (CURLMsg* msg = curl().multiInfoRead(multi_, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         auto it = active_.find(msg->easy_handle);
         if (it == active_.end()) continue;
@@ -170,10 +169,10 @@ class Worker {
           finish(task, makeNetError(kErrorDataLengthExceedsMaximum, task.request.url));
         } else {
           finish(task, makeNetError(codeFor(result), task.request.url,
-                                    task.errorText[0] ? task.errorText : curl_easy_strerror(result)));
+                                    task.errorText[0] ? task.errorText : curl().easyStrerror(result)));
         }
       }
-      curl_multi_poll(multi_, nullptr, 0, pollTimeoutMs(), nullptr);
+      curl().multiPoll(multi_, nullptr, 0, pollTimeoutMs(), nullptr);
     }
   }
 
@@ -211,55 +210,55 @@ class Worker {
       task->tempPath = pattern;
     }
 
-    CURL* easy = task->easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    CURL* easy = task->easy = curl().easyInit();
+    curl().easySetopt(easy, CURLOPT_URL, request.url.c_str());
+    curl().easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // The query carries the sign-in token: a redirect never takes it from https to http.
     std::string scheme = request.url.substr(0, request.url.find(':'));
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     bool secure = scheme == "https";
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl().easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easySetopt(easy, CURLOPT_MAXREDIRS, 16L);
+    curl().easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!task->caFile.empty()) {
-      curl_easy_setopt(easy, CURLOPT_CAINFO, task->caFile.c_str());
-      curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+      curl().easySetopt(easy, CURLOPT_CAINFO, task->caFile.c_str());
+      curl().easySetopt(easy, CURLOPT_CAPATH, nullptr);
     }
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(CookieStore::shared().curlShare()));
-    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, task->errorText);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, task.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, task.get());
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onTransfer);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, task.get());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, task.get());
+    curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easySetopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(CookieStore::shared().curlShare()));
+    curl().easySetopt(easy, CURLOPT_COOKIEFILE, "");
+    curl().easySetopt(easy, CURLOPT_ERRORBUFFER, task->errorText);
+    curl().easySetopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl().easySetopt(easy, CURLOPT_HEADERDATA, task.get());
+    curl().easySetopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl().easySetopt(easy, CURLOPT_WRITEDATA, task.get());
+    curl().easySetopt(easy, CURLOPT_NOPROGRESS, 0L);
+    curl().easySetopt(easy, CURLOPT_XFERINFOFUNCTION, onTransfer);
+    curl().easySetopt(easy, CURLOPT_XFERINFODATA, task.get());
+    curl().easySetopt(easy, CURLOPT_PRIVATE, task.get());
 
     for (const auto& [name, value] : request.headers) {
-      task->headerList = curl_slist_append(task->headerList, (name + ": " + value).c_str());
+      task->headerList = curl().slistAppend(task->headerList, (name + ": " + value).c_str());
     }
     // No "Expect: 100-continue" round trip before larger bodies.
-    task->headerList = curl_slist_append(task->headerList, "Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, task->headerList);
+    task->headerList = curl().slistAppend(task->headerList, "Expect:");
+    curl().easySetopt(easy, CURLOPT_HTTPHEADER, task->headerList);
 
     if (request.method == "GET") {
-      curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+      curl().easySetopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "HEAD") {
-      curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+      curl().easySetopt(easy, CURLOPT_NOBODY, 1L);
     } else {
-      if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-      curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+      if (request.method != "POST") curl().easySetopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+      curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl().easySetopt(easy, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
     }
 
-    curl_multi_add_handle(multi_, easy);
+    curl().multiAddHandle(multi_, easy);
     active_.emplace(easy, std::move(task));
   }
 
@@ -267,16 +266,16 @@ class Worker {
     auto it = active_.find(task.easy);
     std::shared_ptr<CurlTask> keep = it->second;
     active_.erase(it);
-    curl_multi_remove_handle(multi_, task.easy);
+    curl().multiRemoveHandle(multi_, task.easy);
     long status = 0;
-    curl_easy_getinfo(task.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl().easyGetinfo(task.easy, CURLINFO_RESPONSE_CODE, &status);
     task.response.statusCode = status;
     char* effective = nullptr;
-    curl_easy_getinfo(task.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    curl().easyGetinfo(task.easy, CURLINFO_EFFECTIVE_URL, &effective);
     task.response.url = effective ? effective : task.request.url;
-    curl_easy_cleanup(task.easy);
+    curl().easyCleanup(task.easy);
     task.easy = nullptr;
-    curl_slist_free_all(task.headerList);
+    curl().slistFreeAll(task.headerList);
     task.headerList = nullptr;
     if (task.file && std::fclose(task.file) != 0 && !error) {
       error = makeNetError(kErrorCannotWriteToFile, task.request.url);
