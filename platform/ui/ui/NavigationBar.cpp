@@ -177,9 +177,20 @@ void NavigationBar::reload() {
   if (titleView_) { titleView_->removeFromSuperview(); titleView_.reset(); }
   if (backButton_) { backButton_->removeFromSuperview(); backButton_.reset(); }
   if (titleLabel_) { titleLabel_->removeFromSuperview(); titleLabel_.reset(); }
+  if (promptLabel_) { promptLabel_->removeFromSuperview(); promptLabel_.reset(); }
   updateBackground();
+  if (auto s = superview(); s && frame().height() != barHeight()) s->setNeedsLayout();
   auto top = topItem();
   if (!top) return;
+  if (!top->prompt().empty()) {
+    promptLabel_ = std::make_shared<Label>();
+    promptLabel_->setFont(gfx::Font::systemFont(kPromptFontSize));
+    promptLabel_->setTextColor(gfx::Color::black());
+    promptLabel_->setTextAlignment(gfx::TextAlignment::Center);
+    promptLabel_->setText(top->prompt());
+    promptLabel_->sizeToFit();
+    addSubview(promptLabel_);
+  }
   auto watch = [&](const std::shared_ptr<BarButtonItem>& item) {
     item->setChangeHandler(fnd::weakCall(*this, &NavigationBar::reload));
   };
@@ -223,6 +234,11 @@ void NavigationBar::reload() {
   setNeedsLayout();
 }
 
+double NavigationBar::barHeight() const {
+  auto top = topItem();
+  return top && !top->prompt().empty() ? kHeight + kPromptHeight : kHeight;
+}
+
 std::shared_ptr<View> NavigationBar::viewForItem(const BarButtonItem* item) const {
   for (auto& [i, v] : left_) if (i.get() == item) return v;
   for (auto& [i, v] : right_) if (i.get() == item) return v;
@@ -237,9 +253,18 @@ void NavigationBar::layoutSubviews() {
     double h = shadow && !shadow->size().isEmpty() ? shadow->size().height : 1 / Screen::main().scale();
     shadow_->setFrame({0, b.height(), b.width(), h});
   }
+  // Under a prompt the items' row is the bar's lowest kHeight points; the prompt has the
+  // strip above.
+  const double rowTop = promptLabel_ ? std::max(0.0, b.height() - kHeight) : 0;
+  const double rowHeight = b.height() - rowTop;
+  if (promptLabel_) {
+    gfx::Size s = promptLabel_->sizeThatFits({0, 0});
+    s.width = std::min(s.width, std::max(0.0, b.width() - 2 * kMargin));
+    promptLabel_->setFrame({(b.width() - s.width) / 2, (rowTop - s.height) / 2, s.width, s.height});
+  }
   auto centreY = [&](const std::shared_ptr<View>& v, double x) {
     gfx::Size s = v->frame().size;
-    v->setFrame({x, (b.height() - s.height) / 2, s.width, s.height});
+    v->setFrame({x, rowTop + (rowHeight - s.height) / 2, s.width, s.height});
   };
   double leftEdge = kMargin;
   if (backButton_) {
@@ -263,7 +288,7 @@ void NavigationBar::layoutSubviews() {
   if (titleLabel_) s.width = std::min(titleLabel_->sizeThatFits({0, 0}).width, room);
   double x = (b.width() - s.width) / 2;
   x = std::clamp(x, leftEdge, std::max(leftEdge, rightEdge - s.width));
-  title->setFrame({x, (b.height() - s.height) / 2, s.width, s.height});
+  title->setFrame({x, rowTop + (rowHeight - s.height) / 2, s.width, s.height});
 }
 
 }  // namespace ui

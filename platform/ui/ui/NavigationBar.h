@@ -24,12 +24,16 @@ class NavigationItem;
 // view), its bar items, and a back button to the item below unless the top item has
 // left items or hides it. Fixed layout of ours, 44 points high: left items from x 8 and
 // right items from the right edge less 8, 8 apart, centred vertically; the title centred
-// on the bar, pushed inward when it would overlap the items. The background reaches
-// 20 points above the bar, under the status bar.
+// on the bar, pushed inward when it would overlap the items. A top item with a prompt
+// makes the bar kPromptHeight taller, the prompt centred in that strip above the
+// 44-point row, as a phone's bar grows; the bar asks its superview for a layout when its
+// height changes. The background reaches 20 points above the bar, under the status bar.
 class NavigationBar : public View {
  public:
   static constexpr double kHeight = 44;
   static constexpr double kMargin = 8;
+  static constexpr double kPromptHeight = 30;
+  static constexpr double kPromptFontSize = 13;
 
   explicit NavigationBar(const gfx::Rect& frame = {});
 
@@ -86,10 +90,13 @@ class NavigationBar : public View {
   // The views now showing, for tests and for whoever needs their frames.
   const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
   const std::shared_ptr<Button>& backButton() const { return backButton_; }
+  const std::shared_ptr<Label>& promptLabel() const { return promptLabel_; }
   // The view of a bar item shown now (its custom view or the button made for it).
   std::shared_ptr<View> viewForItem(const BarButtonItem* item) const;
 
-  gfx::Size sizeThatFits(gfx::Size size) const override { return {size.width, kHeight}; }
+  // kHeight, plus kPromptHeight while the top item has a prompt.
+  double barHeight() const;
+  gfx::Size sizeThatFits(gfx::Size size) const override { return {size.width, barHeight()}; }
   void layoutSubviews() override;
   void didMoveToWindow() override;
   std::string className() const override { return "NavigationBar"; }
@@ -112,6 +119,7 @@ class NavigationBar : public View {
   std::shared_ptr<View> background_;
   std::shared_ptr<View> shadow_;
   std::shared_ptr<Label> titleLabel_;
+  std::shared_ptr<Label> promptLabel_;
   std::shared_ptr<View> titleView_;
   std::shared_ptr<Button> backButton_;
   std::vector<std::pair<std::shared_ptr<BarButtonItem>, std::shared_ptr<View>>> left_;

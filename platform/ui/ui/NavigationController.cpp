@@ -11,6 +11,7 @@
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/TabBarController.h"
+#include "ui/Toolbar.h"
 #include "ui/Touch.h"
 #include "ui/View.h"
 #include "ui/ViewAnimation.h"
@@ -68,6 +69,14 @@ class EdgePanRecognizer : public GestureRecognizer {
   gfx::Point start_;
 };
 
+// Shows `bar` and slides it from `from` to `to`.
+void slideBar(View& bar, const gfx::Rect& from, const gfx::Rect& to, AnimationCompletion done) {
+  bar.setHidden(false);
+  ViewAnimation::performWithoutAnimation([&] { bar.setFrame(from); });
+  ViewAnimation::animate(fnd::Seconds(NavigationController::kBarHideDuration), fnd::Seconds(0),
+                         ViewAnimationOptionNone, [&] { bar.setFrame(to); }, std::move(done));
+}
+
 }  // namespace
 
 NavigationController::NavigationController(std::shared_ptr<ViewController> root) {
@@ -82,6 +91,9 @@ void NavigationController::loadView() {
   container_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
   v->addSubview(container_);
   v->addSubview(navigationBar());
+  toolbar()->setHidden(toolbarHidden_);
+  toolbar_->setFrame(toolbarFrame(toolbarHidden_));
+  v->addSubview(toolbar_);
   bar_->setBackAction(fnd::weakCall(*this, [](NavigationController& nav) { nav.popViewController(true); }));
   v->addGestureRecognizer(interactivePopGestureRecognizer());
   adoptRootController();
@@ -122,11 +134,27 @@ std::shared_ptr<ViewController> NavigationController::visibleViewController() co
   return top;
 }
 
+const std::shared_ptr<Toolbar>& NavigationController::toolbar() {
+  if (!toolbar_) {
+    toolbar_ = std::make_shared<Toolbar>(toolbarFrame(toolbarHidden_));
+    toolbar_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleTopMargin);
+    reloadToolbarItems();
+  }
+  return toolbar_;
+}
+
 gfx::Rect NavigationController::barFrame(bool hidden) const {
   double w = viewIfLoaded() ? viewIfLoaded()->bounds().width() : 0;
   double top = Application::shared().isStatusBarHidden() ? 0 : kStatusBarHeight;
-  if (hidden) return {0, -NavigationBar::kHeight, w, NavigationBar::kHeight};
-  return {0, top, w, NavigationBar::kHeight};
+  double h = bar_ ? bar_->barHeight() : NavigationBar::kHeight;
+  if (hidden) return {0, -h, w, h};
+  return {0, top, w, h};
+}
+
+gfx::Rect NavigationController::toolbarFrame(bool hidden) const {
+  gfx::Size size = viewIfLoaded() ? viewIfLoaded()->bounds().size : gfx::Size{};
+  double h = Toolbar::kDefaultHeight;
+  return {0, hidden ? size.height : size.height - h, size.width, h};
 }
 
 gfx::Rect NavigationController::contentFrame(const ViewController* controller) {
@@ -146,6 +174,7 @@ gfx::Rect NavigationController::contentFrame(const ViewController* controller) {
 void NavigationController::layoutBarAndContent() {
   if (!isViewLoaded()) return;
   if (!bar_->layer()->hasRunningAnimations()) bar_->setFrame(barFrame(barHidden_));
+  if (!toolbar_->layer()->hasRunningAnimations()) toolbar_->setFrame(toolbarFrame(toolbarHidden_));
   if (!transition_) {
     if (auto top = topViewController(); top && top->isViewLoaded()) {
       top->viewIfLoaded()->setFrame(contentFrame());
@@ -170,23 +199,43 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     layoutBarAndContent();
     return;
   }
-  bar->setHidden(false);
-  ViewAnimation::performWithoutAnimation([&] { bar->setFrame(barFrame(!hidden)); });
   std::weak_ptr<NavigationController> weakSelf = sharedAs<NavigationController>();
-  ViewAnimation::animate(
-      fnd::Seconds(kBarHideDuration), fnd::Seconds(0), ViewAnimationOptionNone,
-      [&] { bar->setFrame(barFrame(hidden)); },
-      [weakSelf, hidden](bool) {
-        auto nav = weakSelf.lock();
-        if (!nav) return;
-        // Only a finished hide hides the bar view: a screen may have hidden the bar view
-        // itself while it came in, and that is its own to undo.
-        if (hidden && nav->barHidden_) nav->bar_->setHidden(true);
-        nav->layoutBarAndContent();
-      });
+  slideBar(*bar, barFrame(!hidden), barFrame(hidden), [weakSelf, hidden](bool) {
+    auto nav = weakSelf.lock();
+    if (!nav) return;
+    // Only a finished hide hides the bar view: a screen may have hidden the bar view
+    // itself while it came in, and that is its own to undo.
+    if (hidden && nav->barHidden_) nav->bar_->setHidden(true);
+    nav->layoutBarAndContent();
+  });
   if (!transition_)
     if (auto top = topViewController(); top && top->isViewLoaded())
       ViewAnimation::animate(fnd::Seconds(kBarHideDuration), [&] { top->viewIfLoaded()->setFrame(contentFrame()); });
+}
+
+void NavigationController::setToolbarHidden(bool hidden, bool animated) {
+  if (hidden == toolbarHidden_) return;
+  toolbarHidden_ = hidden;
+  if (!isViewLoaded()) return;
+  if (auto top = topViewController(); top && top->isViewLoaded()) top->updateAutomaticScrollViewInsets();
+  auto bar = toolbar();
+  if (!animated) {
+    bar->setHidden(hidden);
+    bar->setFrame(toolbarFrame(hidden));
+    return;
+  }
+  std::weak_ptr<NavigationController> weakSelf = sharedAs<NavigationController>();
+  slideBar(*bar, toolbarFrame(!hidden), toolbarFrame(hidden), [weakSelf](bool) {
+    auto nav = weakSelf.lock();
+    // A show asked for during the slide out keeps the bar.
+    if (nav && nav->toolbarHidden_) nav->toolbar_->setHidden(true);
+  });
+}
+
+void NavigationController::reloadToolbarItems() {
+  if (!toolbar_) return;
+  auto top = topViewController();
+  toolbar_->setItems(top ? top->toolbarItems() : std::vector<std::shared_ptr<BarButtonItem>>{});
 }
 
 std::vector<std::shared_ptr<ViewController>> NavigationController::appearanceChildren() const {
@@ -199,6 +248,9 @@ void NavigationController::syncBarItems() {
   std::vector<std::shared_ptr<NavigationItem>> items;
   for (auto& c : stack_) items.push_back(c->navigationItem());
   navigationBar()->setItems(std::move(items));
+  reloadToolbarItems();
+  // The new top may want a taller or shorter bar; its content is placed below it.
+  if (isViewLoaded() && !bar_->layer()->hasRunningAnimations()) bar_->setFrame(barFrame(barHidden_));
 }
 
 void NavigationController::updateBottomBar() {

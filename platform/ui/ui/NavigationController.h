@@ -13,6 +13,7 @@ namespace ui {
 class GestureRecognizer;
 class NavigationBar;
 class NavigationController;
+class Toolbar;
 class View;
 
 // Held weakly.
@@ -36,6 +37,10 @@ class NavigationControllerDelegate {
 // lifting past half the width, or flicking right, completes it; otherwise it is cancelled,
 // and then the revealed controller hears willDisappear/didDisappear and the top one
 // willAppear/didAppear again.
+//
+// Its own toolbar (hidden until asked for) stands at the bottom of its view with the top
+// controller's toolbar items, over the content as a translucent bar does; while shown, the
+// automatic scroll-view insets keep the content's end clear of it.
 class NavigationController : public ViewController {
  public:
   static constexpr double kStatusBarHeight = 20;
@@ -65,6 +70,16 @@ class NavigationController : public ViewController {
   // Where the bar sits while shown, even while it is hidden: a screen pushed from one that
   // hides the bar lays itself out before the bar comes back.
   gfx::Rect shownNavigationBarFrame() const { return barFrame(false); }
+
+  const std::shared_ptr<Toolbar>& toolbar();
+  bool isToolbarHidden() const { return toolbarHidden_; }
+  // Animated, the toolbar slides out of or into the bottom edge over kBarHideDuration.
+  void setToolbarHidden(bool hidden, bool animated);
+  // Where the toolbar sits while shown.
+  gfx::Rect shownToolbarFrame() const { return toolbarFrame(false); }
+  // Puts the top controller's toolbar items on the toolbar; a controller calls it when
+  // its items change.
+  void reloadToolbarItems();
 
   std::shared_ptr<NavigationControllerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<NavigationControllerDelegate> d) { delegate_ = std::move(d); }
@@ -109,17 +124,20 @@ class NavigationController : public ViewController {
   // Where `controller`'s view goes (null: the top's).
   gfx::Rect contentFrame(const ViewController* controller = nullptr);
   gfx::Rect barFrame(bool hidden) const;
+  gfx::Rect toolbarFrame(bool hidden) const;
   void updateBottomBar();
   void syncBarItems();
 
   std::vector<std::shared_ptr<ViewController>> stack_;
   std::shared_ptr<NavigationBar> bar_;
+  std::shared_ptr<Toolbar> toolbar_;
   std::shared_ptr<View> container_;
   std::shared_ptr<GestureRecognizer> popRecognizer_;
   std::weak_ptr<NavigationControllerDelegate> delegate_;
   std::optional<Transition> transition_;
   std::uint64_t nextSerial_ = 1;
   bool barHidden_ = false;
+  bool toolbarHidden_ = true;
   // Finger samples of the interactive pop, for its release speed.
   double dragStartX_ = 0;
   double lastX_ = 0;

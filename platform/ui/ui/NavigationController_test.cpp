@@ -12,9 +12,11 @@
 #include "ui/GestureRecognizer.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
+#include "ui/Layer.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/TabBarController.h"
+#include "ui/Toolbar.h"
 #include "ui/TouchDriver.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -283,6 +285,117 @@ TEST_F(NavigationControllerTest, NewControllerPropertiesDefaults) {
   EXPECT_TRUE(a->automaticallyAdjustsScrollViewInsets());
   a->setAutomaticallyAdjustsScrollViewInsets(false);
   EXPECT_FALSE(a->automaticallyAdjustsScrollViewInsets());
+}
+
+}  // namespace
+}  // namespace ui
+
+namespace ui {
+namespace {
+
+using NavigationBarsLog = std::vector<std::string>;
+
+// A navigation stack of two screens in a phone's window (375 × 667); neither screen
+// reaches under the bars, so their frames show where the bars end.
+class NavigationBarsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto& s : {a, b}) s->setEdgesForExtendedLayout(RectEdgeNone);
+    a->setTitle("相册");
+    b->setTitle("照片");
+    window->setRootViewController(nav);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+  }
+  std::vector<std::string> toolbarTitles() {
+    std::vector<std::string> titles;
+    for (auto& item : nav->toolbar()->items()) titles.push_back(item->title());
+    return titles;
+  }
+  static std::shared_ptr<BarButtonItem> navigationBarsItem(const std::string& title) {
+    return std::make_shared<BarButtonItem>(title, BarButtonItemStyle::Plain, [](BarButtonItem&) {});
+  }
+
+  fnd::ManualClock& clock = fnd::useManualClock();
+  std::shared_ptr<ViewController> a = std::make_shared<ViewController>();
+  std::shared_ptr<ViewController> b = std::make_shared<ViewController>();
+  std::shared_ptr<NavigationController> nav = std::make_shared<NavigationController>(a);
+  std::shared_ptr<Window> window = std::make_shared<Window>();
+};
+
+TEST_F(NavigationBarsTest, APromptMakesTheBarTallerAndTheContentStartsBelowIt) {
+  b->navigationItem()->setPrompt("Pick photos");
+  nav->pushViewController(b, false);
+  window->layoutIfNeeded();
+  auto bar = nav->navigationBar();
+  EXPECT_EQ(bar->frame(), (gfx::Rect{0, 20, 375, 74}));
+  EXPECT_EQ(nav->shownNavigationBarFrame(), (gfx::Rect{0, 20, 375, 74}));
+  EXPECT_EQ(b->view()->frame(), (gfx::Rect{0, 94, 375, 573}));
+  ASSERT_NE(bar->promptLabel(), nullptr);
+  EXPECT_EQ(bar->promptLabel()->text(), "Pick photos");
+  // The prompt is centred in the strip of 30 above the row of 44, the title in that row.
+  gfx::Rect prompt = bar->promptLabel()->frame();
+  EXPECT_EQ(prompt.midX(), 187.5);
+  EXPECT_EQ(prompt.midY(), 15);
+  EXPECT_EQ(bar->titleLabel()->frame().midY(), 52);
+  EXPECT_EQ(bar->backButton()->frame().midY(), 52);
+
+  // Back to a screen without one, and a prompt given to the screen on top.
+  nav->popViewController(false);
+  window->layoutIfNeeded();
+  EXPECT_EQ(bar->frame(), (gfx::Rect{0, 20, 375, 44}));
+  EXPECT_EQ(bar->promptLabel(), nullptr);
+  EXPECT_EQ(a->view()->frame(), (gfx::Rect{0, 64, 375, 603}));
+  a->navigationItem()->setPrompt("Pick photos");
+  window->layoutIfNeeded();
+  EXPECT_EQ(bar->frame(), (gfx::Rect{0, 20, 375, 74}));
+  EXPECT_EQ(a->view()->frame(), (gfx::Rect{0, 94, 375, 573}));
+  EXPECT_EQ(bar->titleLabel()->frame().midY(), 52);
+}
+
+TEST_F(NavigationBarsTest, TheToolbarSlidesInAndOutOfTheBottomEdge) {
+  auto toolbar = nav->toolbar();
+  EXPECT_TRUE(nav->isToolbarHidden());
+  EXPECT_TRUE(toolbar->isHidden());
+  EXPECT_EQ(toolbar->superview(), nav->view());
+  EXPECT_EQ(toolbar->frame(), (gfx::Rect{0, 667, 375, 44}));
+
+  nav->setToolbarHidden(false, true);
+  EXPECT_FALSE(nav->isToolbarHidden());
+  EXPECT_FALSE(toolbar->isHidden());
+  EXPECT_EQ(toolbar->frame(), (gfx::Rect{0, 623, 375, 44}));
+  EXPECT_EQ(toolbar->layer()->presentationLayer()->frame(), (gfx::Rect{0, 667, 375, 44}));
+  clock.advance(0.2s);
+  EXPECT_EQ(toolbar->layer()->presentationLayer()->frame(), (gfx::Rect{0, 623, 375, 44}));
+
+  nav->setToolbarHidden(true, true);
+  clock.advance(0.1s);
+  EXPECT_FALSE(toolbar->isHidden()) << "still sliding out";
+  clock.advance(0.1s);
+  EXPECT_TRUE(toolbar->isHidden());
+  EXPECT_EQ(toolbar->frame(), (gfx::Rect{0, 667, 375, 44}));
+
+  // A show asked for while it slides out wins.
+  nav->setToolbarHidden(false, false);
+  nav->setToolbarHidden(true, true);
+  nav->setToolbarHidden(false, true);
+  clock.advance(1s);
+  EXPECT_FALSE(toolbar->isHidden());
+  EXPECT_EQ(toolbar->frame(), (gfx::Rect{0, 623, 375, 44}));
+}
+
+TEST_F(NavigationBarsTest, TheToolbarCarriesTheTopScreensItems) {
+  a->setToolbarItems({navigationBarsItem("预览")});
+  b->setToolbarItems({navigationBarsItem("完成"), navigationBarsItem("取消")});
+  EXPECT_EQ(toolbarTitles(), (std::vector<std::string>{"预览"}));
+  nav->pushViewController(b, true);
+  EXPECT_EQ(toolbarTitles(), (std::vector<std::string>{"完成", "取消"}));
+  clock.advance(1s);
+  nav->popViewController(false);
+  EXPECT_EQ(toolbarTitles(), (std::vector<std::string>{"预览"}));
+  b->setToolbarItems({});  // off the stack: no effect
+  a->setToolbarItems({navigationBarsItem("删除")});
+  EXPECT_EQ(toolbarTitles(), (std::vector<std::string>{"删除"}));
 }
 
 }  // namespace

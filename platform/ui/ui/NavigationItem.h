@@ -9,8 +9,8 @@ namespace ui {
 class View;
 class BarButtonItem;
 
-// What a navigation bar shows for one controller: title or title view, bar items on
-// both sides, and whether the back button shows.
+// What a navigation bar shows for one controller: title or title view, a prompt, bar
+// items on both sides, and whether the back button shows.
 class NavigationItem {
  public:
   explicit NavigationItem(std::string title = {}) : title_(std::move(title)) {}
@@ -19,6 +19,9 @@ class NavigationItem {
   void setTitle(std::string t) { title_ = std::move(t); changed(); }
   const std::shared_ptr<View>& titleView() const { return titleView_; }
   void setTitleView(std::shared_ptr<View> v) { titleView_ = std::move(v); changed(); }
+  // A line above the title; a bar showing an item with one is taller (empty: none).
+  const std::string& prompt() const { return prompt_; }
+  void setPrompt(std::string p) { prompt_ = std::move(p); changed(); }
 
   // The first of each side's list.
   std::shared_ptr<BarButtonItem> leftBarButtonItem() const;
@@ -44,6 +47,7 @@ class NavigationItem {
   void changed() { if (onChange_) onChange_(); }
 
   std::string title_;
+  std::string prompt_;
   std::shared_ptr<View> titleView_;
   std::vector<std::shared_ptr<BarButtonItem>> left_;
   std::vector<std::shared_ptr<BarButtonItem>> right_;

@@ -122,6 +122,11 @@ const std::shared_ptr<TabBarItem>& ViewController::tabBarItem() {
   return tabBarItem_;
 }
 
+void ViewController::setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items) {
+  toolbarItems_ = std::move(items);
+  if (auto nav = navigationController(); nav && nav->topViewController().get() == this) nav->reloadToolbarItems();
+}
+
 void ViewController::addChildViewController(const std::shared_ptr<ViewController>& child) {
   if (!child || child.get() == this || child->parent_.lock().get() == this) return;
   if (child->parentViewController()) child->removeFromParentViewController();
@@ -355,11 +360,17 @@ void ViewController::updateAutomaticScrollViewInsets() {
       gfx::Rect bar = nav->viewIfLoaded()->convertRect(nav->shownNavigationBarFrame(), nullptr);
       wanted.top = std::max(0.0, bar.maxY() - area.minY());
     }
+    // Likewise a shown toolbar of the navigation controller at the bottom.
+    if (nav && nav.get() != this && nav->isViewLoaded() && !nav->isToolbarHidden()) {
+      gfx::Rect bar = nav->viewIfLoaded()->convertRect(nav->shownToolbarFrame(), nullptr);
+      wanted.bottom = std::max(0.0, area.maxY() - bar.minY());
+    }
     auto tabs = tabBarController();
     if (tabs && tabs->isViewLoaded()) {
       const auto& bar = tabs->tabBar();
       if (isShownIn(*bar, *tabs->viewIfLoaded()))
-        wanted.bottom = std::max(0.0, area.maxY() - bar->convertRect(bar->bounds(), nullptr).minY());
+        wanted.bottom =
+            std::max(wanted.bottom, area.maxY() - bar->convertRect(bar->bounds(), nullptr).minY());
     }
   }
   if (wanted == automaticInsets_) return;

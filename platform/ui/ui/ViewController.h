@@ -9,6 +9,7 @@
 
 namespace ui {
 
+class BarButtonItem;
 class View;
 class NavigationController;
 class ScrollView;
@@ -79,6 +80,9 @@ class ViewController : public Responder {
   virtual void setTitle(const std::string& title);
   const std::shared_ptr<NavigationItem>& navigationItem();
   const std::shared_ptr<TabBarItem>& tabBarItem();
+  // What a navigation controller's toolbar shows while this controller is its top.
+  const std::vector<std::shared_ptr<BarButtonItem>>& toolbarItems() const { return toolbarItems_; }
+  void setToolbarItems(std::vector<std::shared_ptr<BarButtonItem>> items);
   bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
   void setHidesBottomBarWhenPushed(bool h) { hidesBottomBarWhenPushed_ = h; }
 
@@ -159,6 +163,7 @@ class ViewController : public Responder {
   std::string title_;
   std::shared_ptr<NavigationItem> navigationItem_;
   std::shared_ptr<TabBarItem> tabBarItem_;
+  std::vector<std::shared_ptr<BarButtonItem>> toolbarItems_;
   std::weak_ptr<ViewController> parent_;
   std::vector<std::shared_ptr<ViewController>> children_;
   std::shared_ptr<ViewController> presented_;

@@ -10,6 +10,7 @@
 #include "ui/AppearanceLog_testing.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
 #include "gfx/Image.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
@@ -345,6 +346,21 @@ TEST_F(AutomaticInsetsTest, InsetsFollowTheBarsAndTheFlag) {
   EXPECT_EQ(screen->list->contentInset(), (gfx::EdgeInsets{10, 0, 0, 0}));
   EXPECT_EQ(screen->list->scrollIndicatorInsets(), (gfx::EdgeInsets{10, 0, 0, 0}));
   EXPECT_EQ(screen->list->contentOffset().y, -10);
+}
+
+TEST_F(AutomaticInsetsTest, APromptAndAShownToolbarCoverTheListToo) {
+  auto screen = std::make_shared<InsetListController>(true, gfx::EdgeInsets{}, 0);
+  auto nav = std::make_shared<NavigationController>(screen);
+  auto window = showInsetRoot(nav);
+  window->layoutIfNeeded();
+  screen->navigationItem()->setPrompt("Pick photos");
+  window->layoutIfNeeded();
+  EXPECT_EQ(screen->list->contentInset(), (gfx::EdgeInsets{94, 0, 0, 0}));
+  nav->setToolbarHidden(false, true);
+  EXPECT_EQ(screen->list->contentInset(), (gfx::EdgeInsets{94, 0, 44, 0}));
+  EXPECT_EQ(screen->list->scrollIndicatorInsets(), (gfx::EdgeInsets{94, 0, 44, 0}));
+  nav->setToolbarHidden(true, true);
+  EXPECT_EQ(screen->list->contentInset(), (gfx::EdgeInsets{94, 0, 0, 0}));
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+#include "ui/PopoverController.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "fnd/Log.h"
+#include "fnd/MainThread.h"
+#include "gfx/Color.h"
+#include "gfx/Path.h"
+#include "ui/Layer.h"
+#include "ui/ShapeLayer.h"
+#include "ui/View.h"
+#include "ui/ViewAnimation.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+// Clear, over the whole window; a touch that reaches it is a touch outside the box.
+class PopoverBackdropView : public View {
+ public:
+  PopoverBackdropView(const gfx::Rect& frame, std::function<void()> touched)
+      : View(frame), touched_(std::move(touched)) {}
+  void touchesBegan(const TouchList&, const Event&) override {
+    if (touched_) touched_();
+  }
+  std::string className() const override { return "PopoverBackdropView"; }
+
+ private:
+  std::function<void()> touched_;
+};
+
+}  // namespace
+
+PopoverController::PopoverController(std::shared_ptr<ViewController> content) : content_(std::move(content)) {}
+
+PopoverController::~PopoverController() {
+  if (backdrop_) backdrop_->removeFromSuperview();
+  if (popoverView_) popoverView_->removeFromSuperview();
+}
+
+void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view, bool animated) {
+  FND_ASSERT_MAIN_THREAD();
+  if (visible_ || !content_) return;
+  auto window = view.window();
+  if (!window) {
+    fnd::log("Warning: attempt to present a popover from a view that is not in a window");
+    return;
+  }
+  // A fade-out still running ends now.
+  if (backdrop_) finishDismissal(showing_, false);
+
+  gfx::Rect anchor = view.convertRect(rect, nullptr);
+  gfx::Rect area = window->bounds();
+  double tipX = anchor.midX();
+  double tipY = anchor.maxY();
+  double boxTop = tipY + kArrowHeight;
+  double width = std::min(kContentSize.width, area.width() - 2 * kScreenMargin);
+  double height = std::clamp(area.maxY() - kScreenMargin - boxTop, 0.0, kContentSize.height);
+  double x = std::clamp(tipX - width / 2, kScreenMargin, std::max(kScreenMargin, area.maxX() - kScreenMargin - width));
+
+  std::weak_ptr<PopoverController> weakSelf = weak_from_this();
+  backdrop_ = std::make_shared<PopoverBackdropView>(area, [weakSelf] {
+    if (auto self = weakSelf.lock()) self->backdropTouched();
+  });
+  backdrop_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+  popoverView_ = std::make_shared<View>(gfx::Rect{x, tipY, width, kArrowHeight + height});
+
+  // The arrow's tip stays over the anchor; its base stays off the rounded corners.
+  double arrowX = std::clamp(tipX - x, kCornerRadius + kArrowHalfWidth, width - kCornerRadius - kArrowHalfWidth);
+  gfx::Path arrowPath;
+  arrowPath.moveTo({arrowX, 0});
+  arrowPath.lineTo({arrowX + kArrowHalfWidth, kArrowHeight});
+  arrowPath.lineTo({arrowX - kArrowHalfWidth, kArrowHeight});
+  arrowPath.close();
+  auto arrow = std::make_shared<ShapeLayer>();
+  arrow->setFrame(popoverView_->bounds());
+  arrow->setPath(arrowPath);
+  arrow->setFillColor(gfx::Color::whiteColor());
+  popoverView_->layer()->addSublayer(arrow);
+
+  auto box = std::make_shared<View>(gfx::Rect{0, kArrowHeight, width, height});
+  box->setBackgroundColor(gfx::Color::whiteColor());
+  box->layer()->setCornerRadius(kCornerRadius);
+  box->setClipsToBounds(true);
+  popoverView_->addSubview(box);
+  auto contentView = content_->view();
+  contentView->setFrame(box->bounds());
+  contentView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+  box->addSubview(contentView);
+
+  window->addSubview(backdrop_);
+  window->addSubview(popoverView_);
+  visible_ = true;
+  ++showing_;
+  keepAlive_ = shared_from_this();
+  content_->beginAppearanceTransition(true, animated);
+  if (!animated) {
+    content_->endAppearanceTransition();
+    return;
+  }
+  popoverView_->setAlpha(0);
+  auto shown = popoverView_;
+  std::uint64_t showing = showing_;
+  ViewAnimation::animate(fnd::Seconds(kFadeDuration), [&] { shown->setAlpha(1); }, [weakSelf, showing](bool) {
+    auto self = weakSelf.lock();
+    if (self && self->visible_ && self->showing_ == showing) self->content_->endAppearanceTransition();
+  });
+}
+
+void PopoverController::dismissPopover(bool animated) {
+  FND_ASSERT_MAIN_THREAD();
+  if (!visible_) return;
+  visible_ = false;
+  content_->beginAppearanceTransition(false, animated);
+  if (!animated) {
+    finishDismissal(showing_, false);
+    return;
+  }
+  std::weak_ptr<PopoverController> weakSelf = weak_from_this();
+  auto shown = popoverView_;
+  std::uint64_t showing = showing_;
+  ViewAnimation::animate(fnd::Seconds(kFadeDuration), [&] { shown->setAlpha(0); }, [weakSelf, showing](bool) {
+    if (auto self = weakSelf.lock()) self->finishDismissal(showing, false);
+  });
+}
+
+void PopoverController::backdropTouched() {
+  if (!visible_) return;
+  auto keep = shared_from_this();
+  if (auto d = delegate(); d && !d->popoverControllerShouldDismissPopover(*this)) return;
+  visible_ = false;
+  content_->beginAppearanceTransition(false, true);
+  std::weak_ptr<PopoverController> weakSelf = weak_from_this();
+  auto shown = popoverView_;
+  std::uint64_t showing = showing_;
+  ViewAnimation::animate(fnd::Seconds(kFadeDuration), [&] { shown->setAlpha(0); }, [weakSelf, showing](bool) {
+    if (auto self = weakSelf.lock()) self->finishDismissal(showing, true);
+  });
+}
+
+void PopoverController::finishDismissal(std::uint64_t showing, bool byUser) {
+  if (showing != showing_ || !backdrop_ || visible_) return;
+  auto keep = std::move(keepAlive_);
+  backdrop_->removeFromSuperview();
+  popoverView_->removeFromSuperview();
+  if (auto v = content_->viewIfLoaded()) v->removeFromSuperview();
+  backdrop_.reset();
+  popoverView_.reset();
+  content_->endAppearanceTransition();
+  if (byUser)
+    if (auto d = delegate()) d->popoverControllerDidDismissPopover(*this);
+}
+
+}  // namespace ui
