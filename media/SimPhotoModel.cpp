@@ -25,7 +25,7 @@ std::string lowerCasedScheme(const fnd::Url& url) {
 
 }  // namespace
 
-std::shared_ptr<SimPhotoModel> SimPhotoModel::photoWithImage(std::shared_ptr<gfx::Image> image) {
+std::shared_ptr<SimPhotoModel> SimPhotoModel::photoWithImage(std::shared_ptr<const gfx::Image> image) {
   return std::make_shared<SimPhotoModel>(std::move(image));
 }
 
@@ -33,7 +33,7 @@ std::shared_ptr<SimPhotoModel> SimPhotoModel::photoWithURL(fnd::Url url) {
   return std::make_shared<SimPhotoModel>(std::move(url));
 }
 
-SimPhotoModel::SimPhotoModel(std::shared_ptr<gfx::Image> image) : image_(std::move(image)) {}
+SimPhotoModel::SimPhotoModel(std::shared_ptr<const gfx::Image> image) : image_(std::move(image)) {}
 
 SimPhotoModel::SimPhotoModel(fnd::Url url) : photoURL_(std::move(url)) {}
 

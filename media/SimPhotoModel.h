@@ -28,18 +28,18 @@ class SimPhotoModel : public std::enable_shared_from_this<SimPhotoModel> {
   static constexpr const char* kFinishNotification = "kSimPhotoModelImageLoadFinishNoti";
   static constexpr const char* kProgressKey = "progress";
 
-  static std::shared_ptr<SimPhotoModel> photoWithImage(std::shared_ptr<gfx::Image> image);
+  static std::shared_ptr<SimPhotoModel> photoWithImage(std::shared_ptr<const gfx::Image> image);
   static std::shared_ptr<SimPhotoModel> photoWithURL(fnd::Url url);
-  explicit SimPhotoModel(std::shared_ptr<gfx::Image> image);
+  explicit SimPhotoModel(std::shared_ptr<const gfx::Image> image);
   explicit SimPhotoModel(fnd::Url url);
 
   // None for a model made from an image.
   const std::optional<fnd::Url>& photoURL() const { return photoURL_; }
   // The picture once a load produced one; none before, after a failed load and after
   // unloading.
-  const std::shared_ptr<gfx::Image>& loadedImage() const { return loadedImage_; }
-  const std::shared_ptr<gfx::Image>& thumbImage() const { return thumbImage_; }
-  void setThumbImage(std::shared_ptr<gfx::Image> image) { thumbImage_ = std::move(image); }
+  const std::shared_ptr<const gfx::Image>& loadedImage() const { return loadedImage_; }
+  const std::shared_ptr<const gfx::Image>& thumbImage() const { return thumbImage_; }
+  void setThumbImage(std::shared_ptr<const gfx::Image> image) { thumbImage_ = std::move(image); }
   const std::optional<fnd::Url>& overlayURL() const { return overlayURL_; }
   void setOverlayURL(std::optional<fnd::Url> url) { overlayURL_ = std::move(url); }
 
@@ -61,10 +61,10 @@ class SimPhotoModel : public std::enable_shared_from_this<SimPhotoModel> {
   void loadInBackground(bool fromLibrary);
   void download(const std::string& url);
 
-  std::shared_ptr<gfx::Image> image_;
+  std::shared_ptr<const gfx::Image> image_;
   std::optional<fnd::Url> photoURL_;
-  std::shared_ptr<gfx::Image> loadedImage_;
-  std::shared_ptr<gfx::Image> thumbImage_;
+  std::shared_ptr<const gfx::Image> loadedImage_;
+  std::shared_ptr<const gfx::Image> thumbImage_;
   std::optional<fnd::Url> overlayURL_;
   bool loadingInProgress_ = false;
   std::shared_ptr<webimage::ImageOperation> operation_;
