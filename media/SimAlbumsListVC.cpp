@@ -18,12 +18,17 @@ void SimAlbumsListVC::loadView() {
 }
 
 void SimAlbumsListVC::viewDidLoad() {
+  if (auto picker = imagePicker()) navigationItem()->setPrompt(picker->prompt());
   navigationItem()->setRightBarButtonItem(itemWithText("取消", fnd::weakCall(*this, &SimAlbumsListVC::doCancel)));
   // The cells draw their own bottom line.
   tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
   tableView_->registerCell(SimAlbumCell::kReuseIdentifier, [](const std::string& reuseIdentifier) { return SimAlbumCell::make(reuseIdentifier); });
   tableView_->setDataSource(std::static_pointer_cast<SimAlbumsListVC>(shared_from_this()));
   tableView_->setDelegate(std::static_pointer_cast<SimAlbumsListVC>(shared_from_this()));
+}
+
+void SimAlbumsListVC::viewWillAppear(bool animated) {
+  if (auto navigation = navigationController()) navigation->setToolbarHidden(true, animated);
 }
 
 void SimAlbumsListVC::reloadAlbums() {

@@ -26,6 +26,7 @@ class SimAlbumsListVC : public ui::ViewController, public ui::TableViewDataSourc
 
   void loadView() override;
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   std::size_t numberOfRows(ui::TableView& tableView, std::size_t section) override;
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
   std::optional<double> heightForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;

@@ -17,6 +17,7 @@
 #include "media/SimAssetCell.h"
 #include "media/SimMulImagePickerDelegate.h"
 #include "media/SimMulImagePickerVC.h"
+#include "media/SimPhotoBrowser.h"
 #include "media/SimVideoBar.h"
 #include "photolibrary/Asset.h"
 #include "photolibrary/AssetGroup.h"
@@ -84,6 +85,7 @@ void SimAssetsCollectionVC::viewDidLoad() {
   navigationItem()->setLeftBarButtonItem(backBarBtnItem(self, "照片"));
   if (assetsGroup_) setTitle(assetsGroup_->name());
   if (picker) {
+    navigationItem()->setPrompt(picker->prompt());
     collectionView_->setAllowsMultipleSelection(picker->allowsMultipleSelection());
   }
   navigationItem()->setRightBarButtonItem(itemWithText("取消", fnd::weakCall(*this, &SimAssetsCollectionVC::doCancel)));
@@ -203,6 +205,9 @@ void SimAssetsCollectionVC::updateSelectionInfo() {
   previewButton_->setEnabled(count > 0);
   finishButton_->setEnabled(count > 0);
   finishButton_->setTitle(count > 0 ? "完成(" + std::to_string(count) + ")" : "完成");
+  if (count == 0) {
+    if (auto navigation = navigationController()) navigation->setToolbarHidden(true, true);
+  }
 }
 
 std::string SimAssetsCollectionVC::durationText(double seconds) {
@@ -243,7 +248,39 @@ std::optional<gfx::Size> SimAssetsCollectionVC::sizeForItem(ui::CollectionView& 
   return gfx::Size{side, side};
 }
 
-void SimAssetsCollectionVC::didSelectItem(ui::CollectionView& /*collectionView*/, ui::IndexPath /*indexPath*/) {}
+void SimAssetsCollectionVC::didSelectItem(ui::CollectionView& /*collectionView*/, ui::IndexPath indexPath) {
+  showPhotoBrowserWithContents(assets_, indexPath.row);
+}
+
+void SimAssetsCollectionVC::showPhotoBrowserWithContents(const std::vector<std::shared_ptr<photolibrary::Asset>>& assets,
+                                                         std::size_t index) {
+  auto picker = imagePicker();
+  if (!picker || assets.empty()) return;
+  std::vector<SimPhotoBrowser::Content> contents(assets.begin(), assets.end());
+  auto browser = std::make_shared<SimPhotoBrowser>(std::move(contents), index);
+  browser->setEnableSelect(true);
+  browser->setEnableSave(false);
+  // The browser's pages stand for these assets, whatever the grid shows later; a grid
+  // that has gone selects nothing.
+  auto weak = std::weak_ptr<SimAssetsCollectionVC>(std::static_pointer_cast<SimAssetsCollectionVC>(shared_from_this()));
+  browser->setIsSelectedForIndex([weak, assets](SimPhotoBrowser&, std::size_t i) {
+    auto grid = weak.lock();
+    return grid && i < assets.size() && grid->isAssetSelected(*assets[i]);
+  });
+  browser->setSelectedStatusChanged([weak, assets](SimPhotoBrowser&, std::size_t i, bool selected) {
+    auto grid = weak.lock();
+    return grid && i < assets.size() && grid->changeSelectStatusForAsset(assets[i], selected);
+  });
+  browser->setAllSelectCount([weak](SimPhotoBrowser&) -> long {
+    auto grid = weak.lock();
+    auto picker = grid ? grid->imagePicker() : nullptr;
+    return picker ? static_cast<long>(picker->selectedAssets().size()) : 0;
+  });
+  browser->setDidFinishBrowser([weak](SimPhotoBrowser&, bool) {
+    if (auto grid = weak.lock()) grid->doFinish();
+  });
+  picker->innerNavigationController()->pushViewController(browser, true);
+}
 
 void SimAssetsCollectionVC::selectCheckBtn(ui::Button& button) {
   gfx::Point center = button.convertPoint({button.bounds().width() / 2, button.bounds().height() / 2},
@@ -340,7 +377,12 @@ bool SimAssetsCollectionVC::isAssetSelected(const photolibrary::Asset& asset) co
   return std::any_of(selection.begin(), selection.end(), [&](const auto& held) { return gridSameAsset(*held, asset); });
 }
 
-void SimAssetsCollectionVC::previewSelected() {}
+void SimAssetsCollectionVC::previewSelected() {
+  auto picker = imagePicker();
+  if (!picker) return;
+  auto selection = picker->selectedAssets();
+  if (!selection.empty()) showPhotoBrowserWithContents(selection, 0);
+}
 
 void SimAssetsCollectionVC::doFinish() {
   auto picker = imagePicker();

@@ -61,6 +61,8 @@ class SimAssetsCollectionVC : public ui::ViewController,
   bool isAutoDeselectEnabled() const;
   bool isMaximumSelectionLimitReached() const;
   bool isMinimumSelectionLimitFulfilled() const;
+  // Pushes the browser in select mode over the assets, at the index.
+  void showPhotoBrowserWithContents(const std::vector<std::shared_ptr<photolibrary::Asset>>& assets, std::size_t index);
   void previewSelected();
   void doFinish();
   void doCancel();

@@ -13,6 +13,7 @@
 #include "media/SimAssetCell.h"
 #include "media/SimMulImagePickerDelegate.h"
 #include "media/SimMulImagePickerVC.h"
+#include "media/SimPhotoBrowser.h"
 #include "media/SimVideoBar.h"
 #include "media/SimVideoPlayIconView.h"
 #include "photolibrary/Asset.h"
@@ -240,6 +241,41 @@ TEST_F(SimAssetsCollectionVCTest, LibraryChangesReloadOnlyTheGridOfTheirAlbum) {
   tapCheck(0);
   EXPECT_TRUE(selection().empty());
   EXPECT_EQ(grid()->finishButton()->currentTitle(), "完成");
+}
+
+TEST_F(SimAssetsCollectionVCTest, SelectionsInTheBrowserCountInTheGrid) {
+  addPictures(4);
+  show();
+  // A tap on the picture, not its check mark, opens the browser there in select mode.
+  ui::TouchDriver::tapAt(ui::TouchDriver::screenPoint(*cell(1), {20, 70}));
+  clock.advance(1s);
+  auto browser = std::dynamic_pointer_cast<SimPhotoBrowser>(picker->innerNavigationController()->viewControllers().back());
+  ASSERT_TRUE(browser);
+  EXPECT_TRUE(browser->enableSelect());
+  EXPECT_FALSE(browser->enableSave());
+  EXPECT_EQ(browser->currentPageIndex(), 1u);
+  EXPECT_EQ(browser->imageContents().size(), 4u);
+  browser->selecteBtnClick();
+  browser->gotoNextPage();
+  clock.advance(1s);
+  browser->selecteBtnClick();
+  EXPECT_EQ(browser->finishButton()->currentTitle(), "完成(2)");
+  EXPECT_EQ(selection(), (std::vector<std::string>{"p001.png", "p002.png"}));
+
+  picker->innerNavigationController()->popViewController(false);
+  clock.advance(1s);
+  EXPECT_EQ(grid()->finishButton()->currentTitle(), "完成(2)");
+  EXPECT_EQ(checks(4), (std::vector<bool>{false, true, true, false}));
+
+  // "预览" opens the browser over the selection alone; its finish button finishes the pick.
+  ui::TouchDriver::tap(*grid()->previewButton());
+  clock.advance(1s);
+  browser = std::dynamic_pointer_cast<SimPhotoBrowser>(picker->innerNavigationController()->viewControllers().back());
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->imageContents().size(), 2u);
+  EXPECT_EQ(browser->currentPageIndex(), 0u);
+  browser->doFinishSelect();
+  EXPECT_EQ(delegate->finishes, (std::vector<std::vector<std::string>>{{"p001.png", "p002.png"}}));
 }
 
 }  // namespace

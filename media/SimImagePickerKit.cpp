@@ -1,6 +1,7 @@
 #include "media/SimImagePickerKit.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "core/util/Window+SimCategory.h"
 #include "fnd/Log.h"
@@ -9,10 +10,12 @@
 #include "kit/SimActionSheet.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimLoading.h"
+#include "media/SimImageEditModel.h"
 #include "media/SimMulImagePickerVC.h"
 #include "photolibrary/Asset.h"
 #include "ui/Application.h"
 #include "ui/NavigationBar.h"
+#include "ui/Screen.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -63,7 +66,51 @@ void SimImagePickerKit::showImagePickerInVC(const std::shared_ptr<ui::ViewContro
   picker->setSourceType(source);
   picker->setAllowsEditing(allowsEditing_);
   pickKeepAlive_ = shared_from_this();
+  if (ui::Screen::main().idiom() == ui::UserInterfaceIdiom::Pad && !camera) {
+    if (popover_) popover_->dismissPopover(false);
+    popover_ = std::make_shared<ui::PopoverController>(picker);
+    popover_->setDelegate(weak_from_this());
+    popover_->presentPopoverFromRect({0, 0, host->view()->bounds().width(), 100}, *host->view(), true);
+    return;
+  }
   host->presentViewController(picker, true);
+}
+
+std::shared_ptr<SimPhotoBrowser> SimImagePickerKit::showImageBrowserInVC(const std::shared_ptr<ui::ViewController>& host) {
+  if (imageContents_.empty() || !host) return nullptr;
+  auto browser = std::make_shared<SimPhotoBrowser>(imageContents_, initIndex_);
+  photoBrowserVC_ = browser;
+  browser->setDidFinishBrowser(browserFinish());
+  innerShowBrowser(browser, host);
+  return browser;
+}
+
+void SimImagePickerKit::showImagewEditInVC(const std::shared_ptr<ui::ViewController>& host) {
+  bool allRecords = std::all_of(imageContents_.begin(), imageContents_.end(), [](const auto& content) {
+    return std::holds_alternative<std::shared_ptr<SimImageEditModel>>(content);
+  });
+  if (!allRecords || !host) return;
+  auto browser = std::make_shared<SimPhotoBrowser>(imageContents_, initIndex_);
+  browser->setEnableEdit(true);
+  browser->setEnableDelete(true);
+  browser->setDidFinishBrowser(browserFinish());
+  innerShowBrowser(browser, host);
+}
+
+SimPhotoBrowser::FinishBlock SimImagePickerKit::browserFinish() {
+  // Holds the kit while the browser is up.
+  return [kit = shared_from_this()](SimPhotoBrowser& browser, bool changed) {
+    if (kit->finishImageBrowser_) kit->finishImageBrowser_(browser, changed);
+  };
+}
+
+void SimImagePickerKit::innerShowBrowser(const std::shared_ptr<SimPhotoBrowser>& browser,
+                                         const std::shared_ptr<ui::ViewController>& host) {
+  if (auto navigation = host->navigationController()) {
+    navigation->pushViewController(browser, true);
+  } else {
+    host->presentViewController(browser, true);
+  }
 }
 
 void SimImagePickerKit::simImagePickerDidFinishPickerWithAssets(
@@ -103,14 +150,23 @@ void SimImagePickerKit::didFinishPicking(ui::ImagePickerController& picker, cons
   if (finishPickerWithImages_) {
     finishPickerWithImages_(image ? Images{{image}} : Images{std::vector<std::shared_ptr<gfx::Image>>{}});
   }
-  picker.dismissViewController(true);
+  dismissSystemPicker(picker);
   endPick();
+}
+
+void SimImagePickerKit::dismissSystemPicker(ui::ImagePickerController& picker) {
+  if (popover_) {
+    popover_->dismissPopover(false);
+    popover_.reset();
+  } else {
+    picker.dismissViewController(true);
+  }
 }
 
 bool SimImagePickerKit::didCancel(ui::ImagePickerController& picker) {
   auto keep = shared_from_this();
   if (finishPickerWithImages_) finishPickerWithImages_(std::nullopt);
-  picker.dismissViewController(true);
+  dismissSystemPicker(picker);
   endPick();
   return true;
 }
@@ -121,4 +177,10 @@ void SimImagePickerKit::willShowViewController(ui::NavigationController& navigat
   if (picker && picker->sourceType() == ui::ImagePickerSourceType::PhotoLibrary) {
     ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent, false);
   }
+}
+
+void SimImagePickerKit::popoverControllerDidDismissPopover(ui::PopoverController& /*popover*/) {
+  // Reported to no one, and the popover stays held until the next library pick; only the
+  // kit's hold on itself ends, since no picker result can come any more.
+  endPick();
 }

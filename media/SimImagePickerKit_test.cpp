@@ -13,6 +13,8 @@
 #include "gfx/Image.h"
 #include "media/SimAssetCell.h"
 #include "media/SimAssetsCollectionVC.h"
+#include "media/SimImageEditModel.h"
+#include "media/SimPhotoBrowser.h"
 #include "media/SimMulImagePickerVC.h"
 #include "tests/support/PhotoFolder.h"
 #include "ui/AlertView.h"
@@ -21,6 +23,7 @@
 #include "ui/ImagePickerController.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
+#include "ui/PopoverController.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/ViewController.h"
@@ -201,6 +204,110 @@ TEST_F(SimImagePickerKitTest, CancellingTheMultiPickerHandsBackNil) {
   clock.advance(1s);
   EXPECT_EQ(results, std::vector<std::string>{"nil"});
   EXPECT_EQ(host->presentedViewController(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class SimImagePickerKitBrowserTest : public SimImagePickerKitTest {
+ protected:
+  std::shared_ptr<SimImageEditModel> record() {
+    auto model = std::make_shared<SimImageEditModel>();
+    model->setProcessImage(gfx::Image::filled(20, 20, 1, gfx::Color::red()));
+    return model;
+  }
+};
+
+TEST_F(SimImagePickerKitBrowserTest, BrowserIsPushedInANavigationStackElsePresentedAndReportsItsClose) {
+  auto kit = SimImagePickerKit::instance();
+  std::vector<bool> closes;
+  kit->setFinishImageBrowser([&](SimPhotoBrowser&, bool changed) { closes.push_back(changed); });
+  EXPECT_EQ(kit->showImageBrowserInVC(host), nullptr) << "nothing to show";
+  EXPECT_EQ(host->presentedViewController(), nullptr);
+
+  kit->setImageContents({gfx::Image::filled(20, 20, 1, gfx::Color::red())});
+  auto presented = kit->showImageBrowserInVC(host);
+  clock.advance(1s);
+  ASSERT_TRUE(presented);
+  EXPECT_EQ(host->presentedViewController(), presented);
+  EXPECT_EQ(kit->photoBrowserVC(), presented);
+  presented->doQuitVC();
+  clock.advance(1s);
+  EXPECT_EQ(closes, std::vector<bool>{false});
+  EXPECT_EQ(host->presentedViewController(), nullptr);
+
+  auto screen = std::make_shared<ui::ViewController>();
+  auto navigation = std::make_shared<ui::NavigationController>(screen);
+  window->setRootViewController(navigation);
+  clock.advance(1s);
+  auto pushed = kit->showImageBrowserInVC(screen);
+  clock.advance(1s);
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ(navigation->viewControllers().back(), pushed);
+}
+
+TEST_F(SimImagePickerKitBrowserTest, EditingOpensOnlyOverEditRecords) {
+  auto kit = SimImagePickerKit::instance();
+  kit->setImageContents({record(), gfx::Image::filled(20, 20, 1, gfx::Color::red())});
+  kit->showImagewEditInVC(host);
+  clock.advance(1s);
+  EXPECT_EQ(host->presentedViewController(), nullptr);
+
+  kit->setImageContents({record(), record()});
+  kit->setInitIndex(1);
+  kit->showImagewEditInVC(host);
+  clock.advance(1s);
+  auto browser = std::dynamic_pointer_cast<SimPhotoBrowser>(host->presentedViewController());
+  ASSERT_TRUE(browser);
+  EXPECT_TRUE(browser->enableEdit());
+  EXPECT_TRUE(browser->enableDelete());
+  EXPECT_EQ(browser->currentPageIndex(), 1u);
+  EXPECT_EQ(kit->photoBrowserVC(), nullptr) << "only the plain browser is remembered";
+}
+
+TEST(SimImagePickerKitPadTest, LibraryOpensInAPopoverUnderTheHostsTopEdge) {
+  fnd::ManualClock& clock = fnd::useManualClock();
+  qltest::TemporaryHome home;
+  qltest::PhotoFolder photos{ui::ImagePickerController::photoFolder()};
+  photos.addPicture("", "a.png");
+  ui::Screen::setMain(ui::ScreenClass::iPad);
+  auto host = std::make_shared<ui::ViewController>();
+  auto window = std::make_shared<ui::Window>();
+  window->setRootViewController(host);
+  window->makeKeyAndVisible();
+  clock.advance(1s);
+  std::vector<std::string> results;
+  auto kit = SimImagePickerKit::instance();
+  kit->setPickerType(1);
+  kit->setFinishPickerWithImages([&](const SimImagePickerKit::Images& images) {
+    results.push_back(images ? std::to_string(images->size()) : "nil");
+  });
+  kit->showImagePickerInVC(host);
+  clock.advance(1s);
+  auto first = kit->popover();
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->isPopoverVisible());
+  EXPECT_EQ(host->presentedViewController(), nullptr);
+  // Hung from (0, 0, 768, 100): the arrow's tip on (384, 100).
+  EXPECT_EQ(first->popoverView()->frame(), gfx::Rect(224, 100, 320, 493));
+
+  // A tap outside closes it and reports nothing; the kit keeps it until the next pick.
+  ui::TouchDriver::tapAt({700, 900});
+  clock.advance(1s);
+  EXPECT_FALSE(first->isPopoverVisible());
+  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(kit->popover(), first);
+
+  kit->showImagePickerInVC(host);
+  clock.advance(1s);
+  ASSERT_NE(kit->popover(), first);
+  auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(kit->popover()->contentViewController());
+  ASSERT_TRUE(picker);
+  picker->cancel();
+  clock.advance(1s);
+  EXPECT_EQ(results, std::vector<std::string>{"nil"});
+  EXPECT_EQ(kit->popover(), nullptr);
 }
 
 }  // namespace
