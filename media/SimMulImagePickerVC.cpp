@@ -6,12 +6,16 @@
 #include "fnd/Error.h"
 #include "fnd/Log.h"
 #include "fnd/WeakCall.h"
+#include "core/util/Image+SimCategory.h"
+#include "gfx/Color.h"
+#include "gfx/TextAttributes.h"
 #include "media/SimAlbumsListVC.h"
 #include "media/SimAssetsCollectionVC.h"
 #include "photolibrary/AssetGroup.h"
 #include "photolibrary/PhotoLibrary.h"
 #include "photolibrary/PhotoLibraryScan.h"
 #include "ui/ImagePickerController.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/View.h"
 
@@ -59,6 +63,15 @@ void SimMulImagePickerVC::setUp() {
 }
 
 void SimMulImagePickerVC::viewDidLoad() {
+  // The kit's bar items are white text; the app's own bars are white, so the picker's bar
+  // takes the photo browser's dark look, which the browser pushed on this stack keeps too.
+  const auto& bar = navigation_->navigationBar();
+  bar->setBarStyle(ui::BarStyle::Black);
+  bar->setTintColor(gfx::Color::whiteColor());
+  bar->setBackgroundImage(imageWithColor(gfx::Color::rgb(55, 55, 55)));
+  gfx::TextAttributes title;
+  title.color = gfx::Color::whiteColor();
+  bar->setTitleTextAttributes(title);
   navigation_->view()->setFrame(view()->bounds());
   navigation_->view()->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
   view()->addSubview(navigation_->view());
