@@ -15,11 +15,14 @@
 #include "media/PixClippingTool.h"
 #include "media/PixImageToolBase.h"
 #include "media/PixRotateTool.h"
+#include "photolibrary/ImagePickerPhotoLibrary.h"
+#include "ui/ImagePickerController.h"
 
 void QLRegisterClassLoadHooks() {
   // Each subsystem whose classes hook in when they load (the navigation-bar and hit-test
-  // hooks, the picture browser's save handler, the tab roots' deep links) registers here,
-  // once; a second call must change nothing.
+  // hooks, the picture browser's save handler, the tab roots' deep links, the photo
+  // library behind the system picker) registers here, once; a second call must change
+  // nothing.
   ql_customNavibarLoad();
   ql_hitTestExtensionsLoad();
   colorutility::ColorUtility::load();
@@ -30,6 +33,8 @@ void QLRegisterClassLoadHooks() {
   PixImageToolBase::load();
   PixClippingTool::load();
   PixRotateTool::load();
+  // The system picker's library sources read the device's photo library.
+  ui::ImagePickerController::setLibrary(std::make_shared<photolibrary::ImagePickerPhotoLibrary>());
   QLPortalRouter::setStartLoginMaker([](std::function<void()> didSucessBlock) {
     auto startLogin = std::make_shared<QLStartLoginViewController>();
     startLogin->setDidSucessBlock(std::move(didSucessBlock));

@@ -1,6 +1,5 @@
 #include "ui/ImagePickerCameraViewController.h"
 
-#include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/ImagePickerController.h"
 #include "ui/Layer.h"
@@ -18,11 +17,7 @@ void ImagePickerCameraViewController::viewDidLoad() {
   setTitle("拍照");
   std::weak_ptr<ImagePickerCameraViewController> weak =
       std::static_pointer_cast<ImagePickerCameraViewController>(shared_from_this());
-  navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-      "取消", BarButtonItemStyle::Plain, [weak](BarButtonItem&) {
-        auto self = weak.lock();
-        if (auto picker = self ? self->picker() : nullptr) picker->cancel();
-      }));
+  navigationItem()->setRightBarButtonItem(ImagePickerController::cancelItem(weak));
 
   shutter_ = Button::make(ButtonType::Custom, {0, 0, 66, 66});
   shutter_->setBackgroundColor(gfx::Color::whiteColor());

@@ -8,8 +8,11 @@
 #include "fnd/Paths.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
+#include "ui/BarButtonItem.h"
+#include "ui/ImagePickerAlbumsViewController.h"
 #include "ui/ImagePickerCameraViewController.h"
 #include "ui/ImagePickerGridViewController.h"
+#include "ui/ImagePickerLibrary.h"
 #include "ui/NavigationBar.h"
 
 namespace ui {
@@ -18,6 +21,11 @@ namespace {
 ImagePickerController::Camera& installedCamera() {
   static ImagePickerController::Camera camera;
   return camera;
+}
+
+std::shared_ptr<ImagePickerLibrary>& installedLibrary() {
+  static std::shared_ptr<ImagePickerLibrary> library;
+  return library;
 }
 
 // `rect` of the picture's pixels as a picture of scale 1.
@@ -38,8 +46,38 @@ void ImagePickerController::viewDidLoad() {
   if (viewControllers().empty()) showSourceScreen();
 }
 
+void ImagePickerController::viewWillAppear(bool animated) {
+  NavigationController::viewWillAppear(animated);
+  auto top = topViewController();
+  announcedTop_ = top;
+  if (auto d = delegate(); d && top) d->willShowViewController(*this, *top, animated);
+}
+
+void ImagePickerController::viewDidAppear(bool animated) {
+  NavigationController::viewDidAppear(animated);
+  auto top = topViewController();
+  auto d = delegate();
+  if (!d || !top) return;
+  // A screen pushed while the picker came up was not announced by the push.
+  if (announcedTop_.lock() != top) d->willShowViewController(*this, *top, animated);
+  d->didShowViewController(*this, *top, animated);
+}
+
+void ImagePickerController::setDelegate(std::weak_ptr<ImagePickerControllerDelegate> delegate) {
+  NavigationController::setDelegate(delegate);
+  delegate_ = std::move(delegate);
+}
+
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType type) {
-  return type == ImagePickerSourceType::PhotoLibrary || static_cast<bool>(installedCamera());
+  if (type == ImagePickerSourceType::Camera) return static_cast<bool>(installedCamera());
+  auto library = installedLibrary();
+  return !library || library->isAccessible();
+}
+
+std::shared_ptr<ImagePickerLibrary> ImagePickerController::library() { return installedLibrary(); }
+
+void ImagePickerController::setLibrary(std::shared_ptr<ImagePickerLibrary> library) {
+  installedLibrary() = std::move(library);
 }
 
 std::filesystem::path ImagePickerController::photoFolder() {
@@ -89,10 +127,20 @@ void ImagePickerController::showSourceScreen() {
   std::shared_ptr<ViewController> screen;
   if (sourceType_ == ImagePickerSourceType::Camera) {
     screen = std::make_shared<ImagePickerCameraViewController>();
+  } else if (installedLibrary()) {
+    screen = std::make_shared<ImagePickerAlbumsViewController>();
   } else {
     screen = std::make_shared<ImagePickerGridViewController>();
   }
   setViewControllers({screen}, false);
+}
+
+std::shared_ptr<BarButtonItem> ImagePickerController::cancelItem(std::weak_ptr<const ViewController> screen) {
+  return std::make_shared<BarButtonItem>("取消", BarButtonItemStyle::Plain, [screen](BarButtonItem&) {
+    auto shown = screen.lock();
+    auto picker = shown ? std::dynamic_pointer_cast<ImagePickerController>(shown->navigationController()) : nullptr;
+    if (picker) picker->cancel();
+  });
 }
 
 void ImagePickerController::pick(std::shared_ptr<gfx::Image> image, const std::filesystem::path& file) {

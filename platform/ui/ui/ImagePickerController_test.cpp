@@ -5,15 +5,21 @@
 #include <fstream>
 
 #include "fnd-testing/TemporaryHome.h"
+#include "fnd/RunLoop.h"
 #include "gfx/Image.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
+#include "ui/ImagePickerAlbumsViewController.h"
 #include "ui/ImagePickerCameraViewController.h"
 #include "ui/ImagePickerGridViewController.h"
+#include "ui/ImagePickerLibrary.h"
 #include "ui/Label.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
@@ -55,7 +61,10 @@ class ImagePickerControllerTest : public ::testing::Test {
     window->makeKeyAndVisible();
     picker->setDelegate(delegate);
   }
-  void TearDown() override { ImagePickerController::setCameraForTesting({}); }
+  void TearDown() override {
+    ImagePickerController::setCameraForTesting({});
+    ImagePickerController::setLibrary(nullptr);
+  }
 
   static void writePhoto(const std::string& name, const std::string& bytes) {
     std::ofstream(ImagePickerController::photoFolder() / name, std::ios::binary) << bytes;
@@ -210,6 +219,123 @@ TEST_F(ImagePickerControllerTest, TheCameraShutterPicksTheTestCamerasPicture) {
   EXPECT_EQ(delegate->results[0].originalImage->size(), (gfx::Size{80, 60}));
   EXPECT_EQ(delegate->results[0].cropRect, (gfx::Rect{10, 0, 60, 60}));
   EXPECT_TRUE(delegate->results[0].file.empty());
+}
+
+// A library whose albums a test sets; it answers on a later turn of the main queue.
+class ImagePickerTestLibrary : public ImagePickerLibrary {
+ public:
+  bool isAccessible() const override { return accessible; }
+  void readAlbums(std::function<void(std::vector<ImagePickerAlbum>)> done) override {
+    fnd::mainQueue().async([albums = albums, done = std::move(done)] { done(albums); });
+  }
+  bool accessible = true;
+  std::vector<ImagePickerAlbum> albums;
+};
+
+// Names the screens the picker's navigation delegate hears of.
+class ImagePickerShowingDelegate : public ImagePickerTestDelegate {
+ public:
+  void willShowViewController(NavigationController&, ViewController& shown, bool) override {
+    shows.push_back("will " + shown.title());
+  }
+  void didShowViewController(NavigationController&, ViewController& shown, bool) override {
+    shows.push_back("did " + shown.title());
+  }
+  std::vector<std::string> shows;
+};
+
+TEST_F(ImagePickerControllerTest, TheLibrarySourcesAreThereWhileTheLibraryAllowsAccess) {
+  auto library = std::make_shared<ImagePickerTestLibrary>();
+  struct Case {
+    const char* what;
+    std::shared_ptr<ImagePickerLibrary> installed;
+    bool accessible;
+    bool available;
+  } cases[] = {
+      {"no library: the photo folder", nullptr, true, true},
+      {"allowed", library, true, true},
+      {"refused", library, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImagePickerController::setLibrary(c.installed);
+    library->accessible = c.accessible;
+    EXPECT_EQ(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::PhotoLibrary), c.available);
+    EXPECT_EQ(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::SavedPhotosAlbum), c.available);
+    EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::Camera));
+  }
+}
+
+TEST_F(ImagePickerControllerTest, TheLibraryOpensOnItsFirstAlbumAboveTheAlbumList) {
+  auto library = std::make_shared<ImagePickerTestLibrary>();
+  const auto folder = ImagePickerController::photoFolder();
+  library->albums = {{"相机胶卷", {folder / "a.png", folder / "b.jpg"}}, {"旅行", {folder / "b.jpg"}}};
+  ImagePickerController::setLibrary(library);
+  auto showing = std::make_shared<ImagePickerShowingDelegate>();
+  picker->setDelegate(showing);
+  present();
+  ASSERT_EQ(picker->viewControllers().size(), 2u);
+  auto albums = std::dynamic_pointer_cast<ImagePickerAlbumsViewController>(picker->viewControllers()[0]);
+  ASSERT_TRUE(albums);
+  ASSERT_TRUE(grid());
+  EXPECT_EQ(grid()->title(), "相机胶卷");
+  EXPECT_EQ(grid()->thumbnails().size(), 2u);
+  // The list shows as the picker comes up; the grid is pushed without a slide once the
+  // albums arrive.
+  EXPECT_EQ(showing->shows, (std::vector<std::string>{"will 照片", "will 相机胶卷", "did 相机胶卷"}));
+
+  picker->popViewController(false);
+  window->layoutIfNeeded();
+  std::vector<std::string> rows;
+  for (std::size_t row = 0; row < 2; ++row) {
+    auto cell = albums->tableView()->cellForRow(IndexPath::forRow(row, 0));
+    ASSERT_TRUE(cell);
+    rows.push_back(cell->textLabel()->text());
+    EXPECT_EQ(cell->frame(), (gfx::Rect{0, 55.0 * row, 375, 55}));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"相机胶卷 (2)", "旅行 (1)"}));
+  TouchDriver::tap(*albums->tableView()->cellForRow(IndexPath::forRow(1, 0)));
+  clock.advance(fnd::Seconds(1));
+  ASSERT_TRUE(grid());
+  EXPECT_EQ(grid()->title(), "旅行");
+  ASSERT_EQ(grid()->thumbnails().size(), 1u);
+  TouchDriver::tap(*grid()->thumbnails()[0]);
+  ASSERT_EQ(showing->results.size(), 1u);
+  EXPECT_EQ(showing->results[0].file, folder / "b.jpg");
+}
+
+TEST_F(ImagePickerControllerTest, TheSavedPhotosSourceListsTheFirstAlbumAloneAndNoAlbumsOpenNoGrid) {
+  auto library = std::make_shared<ImagePickerTestLibrary>();
+  const auto folder = ImagePickerController::photoFolder();
+  library->albums = {{"相机胶卷", {folder / "a.png"}}, {"旅行", {folder / "b.jpg"}}};
+  ImagePickerController::setLibrary(library);
+  picker->setSourceType(ImagePickerSourceType::SavedPhotosAlbum);
+  present();
+  auto albums = std::dynamic_pointer_cast<ImagePickerAlbumsViewController>(picker->viewControllers().front());
+  ASSERT_TRUE(albums);
+  ASSERT_EQ(albums->albums().size(), 1u);
+  EXPECT_EQ(albums->albums()[0].name, "相机胶卷");
+  EXPECT_EQ(grid()->title(), "相机胶卷");
+
+  library->albums.clear();
+  root->dismissViewController(false);
+  picker = std::make_shared<ImagePickerController>();
+  picker->setDelegate(delegate);
+  present();
+  ASSERT_EQ(picker->viewControllers().size(), 1u);
+  EXPECT_EQ(picker->topViewController()->title(), "照片");
+  EXPECT_EQ(picker->topViewController()->navigationItem()->rightBarButtonItem()->title(), "取消");
+}
+
+TEST_F(ImagePickerControllerTest, ItsBarIsOpaqueAndTakesTheTintItIsGiven) {
+  picker->navigationBar()->setTintColor(gfx::Color::whiteColor());
+  present();
+  EXPECT_FALSE(picker->navigationBar()->isTranslucent());
+  auto cancel = grid()->navigationItem()->rightBarButtonItem();
+  auto button = std::dynamic_pointer_cast<Button>(picker->navigationBar()->viewForItem(cancel.get()));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->tintColor(), gfx::Color::whiteColor());
+  EXPECT_EQ(button->titleLabel()->textColor(), gfx::Color::whiteColor());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "gfx/Context.h"
 #include "gfx/Image.h"
-#include "ui/BarButtonItem.h"
 #include "ui/Button.h"
 #include "ui/ImagePickerController.h"
 #include "ui/Label.h"
@@ -32,6 +31,10 @@ std::shared_ptr<gfx::Image> thumbnailOf(const std::filesystem::path& file) {
 
 }  // namespace
 
+ImagePickerGridViewController::ImagePickerGridViewController(std::string title,
+                                                           std::vector<std::filesystem::path> pictures)
+    : title_(std::move(title)), pictures_(std::move(pictures)) {}
+
 std::shared_ptr<ImagePickerController> ImagePickerGridViewController::picker() const {
   return std::dynamic_pointer_cast<ImagePickerController>(navigationController());
 }
@@ -39,21 +42,18 @@ std::shared_ptr<ImagePickerController> ImagePickerGridViewController::picker() c
 void ImagePickerGridViewController::viewDidLoad() {
   auto root = view();
   root->setBackgroundColor(gfx::Color::whiteColor());
-  setTitle("照片");
+  setTitle(title_);
   std::weak_ptr<ImagePickerGridViewController> weak =
       std::static_pointer_cast<ImagePickerGridViewController>(shared_from_this());
-  navigationItem()->setRightBarButtonItem(std::make_shared<BarButtonItem>(
-      "取消", BarButtonItemStyle::Plain, [weak](BarButtonItem&) {
-        auto self = weak.lock();
-        if (auto picker = self ? self->picker() : nullptr) picker->cancel();
-      }));
+  navigationItem()->setRightBarButtonItem(ImagePickerController::cancelItem(weak));
 
   scrollView_ = std::make_shared<ScrollView>(root->bounds());
   scrollView_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
   scrollView_->setAlwaysBounceVertical(true);
   root->addSubview(scrollView_);
 
-  for (const auto& file : ImagePickerController::photoFiles()) {
+  if (!pictures_) pictures_ = ImagePickerController::photoFiles();
+  for (const auto& file : *pictures_) {
     auto thumbnail = thumbnailOf(file);
     if (!thumbnail) continue;
     auto button = Button::make(ButtonType::Custom);

@@ -104,6 +104,10 @@ gfx::Color View::tintColor() const {
 
 void View::setTintColor(std::optional<gfx::Color> c) {
   tintColor_ = c;
+  notifyTintColorDidChange();
+}
+
+void View::notifyTintColorDidChange() {
   std::vector<View*> pending{this};
   while (!pending.empty()) {
     View* v = pending.back();
@@ -167,6 +171,7 @@ void View::insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index)
   }
   auto oldWindow = view->window();
   auto newWindow = window();
+  const gfx::Color oldTint = view->tintColor();
   if (oldSuper) {
     if (oldWindow) Application::shared().endEditingIn(view.get());
     oldSuper->willRemoveSubview(view.get());
@@ -184,6 +189,8 @@ void View::insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index)
   moveSubviewLayer(view.get());
   if (oldWindow != newWindow) view->notifyDidMoveToWindow();
   view->didMoveToSuperview();
+  // An inherited tint follows the view to its new superview, as a set one would.
+  if (view->tintColor() != oldTint) view->notifyTintColorDidChange();
   didAddSubview(view.get());
   view->setNeedsLayout();
   setNeedsLayout();
@@ -204,6 +211,7 @@ void View::removeFromSuperview() {
   if (!sup) return;
   std::shared_ptr<View> keep = sharedAs<View>();
   auto oldWindow = window();
+  const gfx::Color oldTint = tintColor();
   if (oldWindow) Application::shared().endEditingIn(this);
   sup->willRemoveSubview(this);
   willMoveToSuperview(nullptr);
@@ -213,6 +221,7 @@ void View::removeFromSuperview() {
   layer_->removeFromSuperlayer();
   if (oldWindow) notifyDidMoveToWindow();
   didMoveToSuperview();
+  if (tintColor() != oldTint) notifyTintColorDidChange();
   sup->setNeedsLayout();
 }
 

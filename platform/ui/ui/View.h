@@ -78,6 +78,7 @@ class View : public Responder {
   // Inherited from the superview when not set; the system blue at the root.
   gfx::Color tintColor() const;
   void setTintColor(std::optional<gfx::Color> c);
+  // When the tint it shows changes: set here or above, or by a move to another superview.
   virtual void tintColorDidChange() {}
 
   int tag() const { return tag_; }
@@ -195,6 +196,8 @@ class View : public Responder {
   friend class Window;
   friend class Layer;
   void insertSubviewAt(const std::shared_ptr<View>& view, std::size_t index);
+  // Tells this view and its subviews that inherit the tint.
+  void notifyTintColorDidChange();
   void moveSubviewLayer(const View* view);
   void boundsSizeChanged(gfx::Size oldSize);
   void autoresize(gfx::Size oldSuperSize, gfx::Size newSuperSize);
