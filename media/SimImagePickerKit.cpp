@@ -62,7 +62,6 @@ void SimImagePickerKit::showImagePickerInVC(const std::shared_ptr<ui::ViewContro
   picker->navigationBar()->setTranslucent(false);
   picker->navigationBar()->setTintColor(gfx::Color::whiteColor());
   picker->setDelegate(weak_from_this());
-  picker->ui::NavigationController::setDelegate(weak_from_this());
   picker->setSourceType(source);
   picker->setAllowsEditing(allowsEditing_);
   pickKeepAlive_ = shared_from_this();

@@ -29,7 +29,6 @@ class ViewController;
 class SimImagePickerKit : public std::enable_shared_from_this<SimImagePickerKit>,
                           public SimMulImagePickerDelegate,
                           public ui::ImagePickerControllerDelegate,
-                          public ui::NavigationControllerDelegate,
                           public ui::PopoverControllerDelegate {
  public:
   using Images = std::optional<std::vector<std::shared_ptr<gfx::Image>>>;

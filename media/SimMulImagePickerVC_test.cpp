@@ -16,6 +16,7 @@
 #include "media/SimAssetsCollectionVC.h"
 #include "media/SimMulImagePickerDelegate.h"
 #include "photolibrary/AssetGroup.h"
+#include "photolibrary/ImagePickerPhotoLibrary.h"
 #include "photolibrary/PhotoLibrary.h"
 #include "photolibrary/PhotoLibraryScan.h"
 #include "tests/support/PhotoFolder.h"
@@ -184,6 +185,14 @@ TEST_F(SimMulImagePickerVCTest, AlbumRowShowsTheNewestThumbnailOrThePlaceholderA
   auto empty = std::static_pointer_cast<SimAlbumCell>(table->cellForRow({0, 2}));
   EXPECT_EQ(empty->textLabel()->text() + " " + empty->detailTextLabel()->text(), "Empty (0)");
   EXPECT_EQ(empty->thumbnailView()->image()->size(), gfx::Size(55, 55));
+}
+
+TEST(SimMulImagePickerAccessTest, AccessibleWhileTheLibraryIsNotRefused) {
+  ui::ImagePickerController::setLibrary(std::make_shared<photolibrary::ImagePickerPhotoLibrary>());
+  EXPECT_TRUE(SimMulImagePickerVC::isAccessible());
+  photolibrary::PhotoLibrary::setAccessRefused(true);
+  EXPECT_FALSE(SimMulImagePickerVC::isAccessible());
+  photolibrary::PhotoLibrary::setAccessRefused(false);
 }
 
 TEST(SimAlbumCellPlaceholderTest, DrawsTwoStackedOutlines) {
