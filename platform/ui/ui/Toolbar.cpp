@@ -93,7 +93,9 @@ void Toolbar::layoutSubviews() {
       x += items_[i]->width();
     } else {
       gfx::Size own = views_[i]->frame().size;
-      double height = dynamic_cast<Button*>(views_[i].get()) ? size.height : own.height;
+      // A button the bar made for a title takes the bar's height; a custom view, button or
+      // not, keeps the size its owner gave it.
+      double height = !items_[i]->customView() && dynamic_cast<Button*>(views_[i].get()) ? size.height : own.height;
       views_[i]->setFrame({x, (size.height - height) / 2, own.width, height});
       x += own.width;
     }

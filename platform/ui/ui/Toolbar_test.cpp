@@ -64,6 +64,12 @@ TEST_F(ToolbarTest, SpacesSpreadTheItems) {
   TouchDriver::tap(*bar->viewForItem(*done));
   TouchDriver::tap(*bar->viewForItem(*cancel));
   EXPECT_EQ(actions, (std::vector<std::string>{"done", "cancel"}));
+
+  // A custom button keeps its height too.
+  auto customButton = std::make_shared<BarButtonItem>(Button::make(ButtonType::Custom, {0, 0, 60, 30}));
+  bar->setItems({flexible(), customButton});
+  bar->layoutIfNeeded();
+  EXPECT_EQ(bar->viewForItem(*customButton)->frame(), (gfx::Rect{260, 7, 60, 30}));
 }
 
 TEST_F(ToolbarTest, AStyleColoursTheBarUntilABackgroundColourIsSet) {
