@@ -93,6 +93,11 @@ std::shared_ptr<SimPhotoModel> SimPhotoBrowser::photoAtIndex(std::size_t index) 
   return model;
 }
 
+void SimPhotoBrowser::setZoomScrollViewBgColor(std::optional<gfx::Color> color) {
+  zoomScrollViewBgColor_ = std::move(color);
+  for (const auto& page : visiblePages_) page->setZoomScrollViewBgColor(zoomScrollViewBgColor_);
+}
+
 void SimPhotoBrowser::reloadData() {
   photoModels_.assign(imageContents_.size(), nullptr);
   if (currentPageIndex_ >= imageContents_.size()) currentPageIndex_ = imageContents_.empty() ? 0 : imageContents_.size() - 1;

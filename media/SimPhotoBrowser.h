@@ -87,9 +87,10 @@ class SimPhotoBrowser : public SimBaseVC, public ui::ScrollViewDelegate {
   void setEnableEdit(bool enable) { enableEdit_ = enable; }
   bool enableSelect() const { return enableSelect_; }
   void setEnableSelect(bool enable) { enableSelect_ = enable; }
-  // For the pages made from now on; none gives black.
+  // The pages' background; none gives black. Pages already shown take it too, since a caller
+  // that opens the browser and then colours it would otherwise keep its first page black.
   const std::optional<gfx::Color>& zoomScrollViewBgColor() const { return zoomScrollViewBgColor_; }
-  void setZoomScrollViewBgColor(std::optional<gfx::Color> color) { zoomScrollViewBgColor_ = std::move(color); }
+  void setZoomScrollViewBgColor(std::optional<gfx::Color> color);
 
   // Runs whenever a page is taken as the shown one: at each change of page and at every
   // layout pass of the view.

@@ -214,6 +214,19 @@ TEST_F(SimPhotoBrowserTest, ASingleTapWithoutSelectModeClosesUnchanged) {
   EXPECT_FALSE(opener_->presentedViewController());
 }
 
+TEST_F(SimPhotoBrowserTest, ABackgroundSetAfterShowingColoursThePagesAlreadyMadeAndTheNextOnes) {
+  auto browser = makeBrowser({photoBrowserPicture(750, 500), photoBrowserPicture(750, 500)});
+  present(browser);
+  ASSERT_EQ(visibleIndexes(*browser), std::vector<std::size_t>{0});
+  EXPECT_EQ(browser->visiblePages()[0]->zoomScrollView()->backgroundColor(), gfx::Color::black());
+
+  browser->setZoomScrollViewBgColor(gfx::Color::whiteColor());
+  EXPECT_EQ(browser->visiblePages()[0]->zoomScrollView()->backgroundColor(), gfx::Color::whiteColor());
+
+  browser->setZoomScrollViewBgColor(std::nullopt);
+  EXPECT_EQ(browser->visiblePages()[0]->zoomScrollView()->backgroundColor(), gfx::Color::black());
+}
+
 TEST_F(SimPhotoBrowserTest, PagingToTheFifthOfTenKeepsOnlyItsNeighboursLoaded) {
   std::vector<std::shared_ptr<SimPhotoModel>> models;
   std::vector<SimPhotoBrowser::Content> contents;

@@ -20,13 +20,13 @@
 #include "gfx/Image.h"
 #include "kit/SimEmptyView.h"
 #include "kit/SimLoading.h"
+#include "media/SimImagePickerKit.h"
 #include "media/SimPhotoBrowser.h"
 #include "net/NetError.h"
 #include "ui/ActivityIndicatorView.h"
 #include "ui/GradientLayer.h"
 #include "ui/ImageView.h"
 #include "ui/Layer.h"
-#include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ScrollView.h"
 #include "ui/ViewAnimation.h"
@@ -450,14 +450,10 @@ void SimWebView::showPicture(const std::shared_ptr<gfx::Image>& image) {
   if (size.width * size.height <= kSmallestBrowsedPictureArea) return;
   auto controller = viewController(*this);
   if (!controller) return;
-  std::vector<SimPhotoBrowser::Content> contents = {std::shared_ptr<const gfx::Image>(image)};
-  auto browser = std::make_shared<SimPhotoBrowser>(std::move(contents), 0);
-  // Set before the browser is shown: its pages take the colour when they are made.
-  browser->setZoomScrollViewBgColor(gfx::Color::whiteColor());
-  if (auto navigation = controller->navigationController()) {
-    navigation->pushViewController(browser, true);
-  } else {
-    controller->presentViewController(browser, true);
+  auto kit = SimImagePickerKit::instance();
+  kit->setImageContents({std::shared_ptr<const gfx::Image>(image)});
+  if (auto browser = kit->showImageBrowserInVC(controller)) {
+    browser->setZoomScrollViewBgColor(gfx::Color::whiteColor());
   }
 }
 
