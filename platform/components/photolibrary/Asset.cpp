@@ -49,6 +49,12 @@ std::shared_ptr<gfx::Image> Asset::decoded(gfx::Size fitPixels) const {
 }
 
 std::shared_ptr<gfx::Image> Asset::thumbnail() const {
+  std::lock_guard lock(readMutex_);
+  if (!thumbnail_) thumbnail_ = readThumbnail();
+  return *thumbnail_;
+}
+
+std::shared_ptr<gfx::Image> Asset::readThumbnail() const {
   // A movie's frame is read large enough for the square's short side to be covered.
   auto picture = decoded({4.0 * kThumbnailSide, 4.0 * kThumbnailSide});
   if (!picture) return nullptr;
@@ -73,7 +79,9 @@ std::shared_ptr<gfx::Image> Asset::fullScreenImage() const {
 
 double Asset::duration() const {
   if (entry_.type != AssetType::Video) return 0;
-  return videoplayer::localMovie(entry_.file, {0, 0}, kMovieTimeoutSeconds).duration;
+  std::lock_guard lock(readMutex_);
+  if (!duration_) duration_ = videoplayer::localMovie(entry_.file, {0, 0}, kMovieTimeoutSeconds).duration;
+  return *duration_;
 }
 
 }  // namespace photolibrary

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "gfx/Geometry.h"
@@ -15,8 +17,10 @@ namespace photolibrary {
 class PhotoLibrary;
 
 // One picture or movie of the photo library, a real file of the photo folder. An asset
-// keeps its library alive, so it stays usable after the caller drops the library. Its
-// images are read from the file each time they are asked for; any thread may ask.
+// keeps its library alive, so it stays usable after the caller drops the library. The
+// thumbnail and a movie's length are read from the file once, as a grid asks for them at
+// every cell it fills on the main thread; the full-screen image is read at each call, as it
+// is too large to keep. Any thread may ask.
 class Asset {
  public:
   Asset(std::shared_ptr<PhotoLibrary> library, AssetEntry entry);
@@ -39,9 +43,13 @@ class Asset {
 
  private:
   std::shared_ptr<gfx::Image> decoded(gfx::Size fitPixels) const;
+  std::shared_ptr<gfx::Image> readThumbnail() const;
 
   std::shared_ptr<PhotoLibrary> library_;
   AssetEntry entry_;
+  mutable std::mutex readMutex_;  // guards the two below
+  mutable std::optional<std::shared_ptr<gfx::Image>> thumbnail_;
+  mutable std::optional<double> duration_;
 };
 
 }  // namespace photolibrary

@@ -175,6 +175,17 @@ TEST_F(PhotoLibraryTest, PicturesAreScaledDownAndABrokenFileHasNone) {
   EXPECT_LT(red.g, 0.1);
 }
 
+TEST_F(PhotoLibraryTest, AnAssetReadsItsThumbnailOnce) {
+  auto asset = PhotoLibrary::make(folder.path())->assetForURL(assetURL("a.jpg"));
+  ASSERT_TRUE(asset);
+  auto first = asset->thumbnail();
+  ASSERT_TRUE(first);
+  // Gone from the disk, the file is not read again.
+  std::filesystem::remove(asset->file());
+  EXPECT_EQ(asset->thumbnail(), first);
+  EXPECT_FALSE(asset->fullScreenImage());
+}
+
 TEST_F(PhotoLibraryTest, ARescanNamesOnlyTheChangedAlbums) {
   auto library = PhotoLibrary::make(folder.path());
   LibraryChanges changes;
