@@ -20,8 +20,10 @@ struct Binding {
 };
 
 std::map<const ui::ImageView*, Binding>& bindings() {
-  static std::map<const ui::ImageView*, Binding> table;  // main thread only
-  return table;
+  // Never destroyed, like the downloader whose callbacks reach it: a run loop turned while
+  // the process exits (a session torn down by a static's destructor) still delivers loads.
+  static auto* table = new std::map<const ui::ImageView*, Binding>();  // main thread only
+  return *table;
 }
 
 Binding* bindingOf(const ui::ImageView& view) {
