@@ -38,6 +38,7 @@
 #include "ui/TouchDriver.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
+#include "webimage/ImageCache.h"
 #include "webimage/ImageDownloader.h"
 
 namespace {
@@ -95,6 +96,9 @@ class SimPhotoBrowserTest : public ::testing::Test {
   void TearDown() override {
     transport_->failPending();
     webimage::ImageDownloader::shared().setTransport(nullptr);
+    // The cache's disk work and the failed loads' hand-backs end before the process may exit.
+    webimage::ImageCache::shared().waitForDiskWrites();
+    fnd::RunLoop::main().runUntilIdle();
   }
 
   std::shared_ptr<SimPhotoBrowser> makeBrowser(std::vector<SimPhotoBrowser::Content> contents, std::size_t index = 0) {
