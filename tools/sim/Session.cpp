@@ -58,6 +58,7 @@ bool copyPhotos(const std::filesystem::path& folder, std::string& error) {
 
 std::unique_ptr<Session> Session::start(const Options& options, std::string& error) {
   std::unique_ptr<Session> session(new Session());
+  session->fontWarmUp_ = std::make_unique<gfx::FontWarmUp>();
 
   ui::Screen::setMain(options.device);
   auto& device = ui::Device::current();

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fnd/Json.h"
+#include "gfx/FontWarmUp.h"
 #include "tools/sim/AppDriver.h"
 #include "tools/sim/Options.h"
 
@@ -44,6 +45,8 @@ class Session {
  private:
   Session() = default;
 
+  // First, so the faces open while the rest of the start and the launch run.
+  std::unique_ptr<gfx::FontWarmUp> fontWarmUp_;
   AppDriver driver_;
   std::unique_ptr<DemoServer> demoServer_;
   std::string serverURL_;

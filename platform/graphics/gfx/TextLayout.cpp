@@ -23,6 +23,15 @@ constexpr double kLatinAscent = 0.952, kLatinDescent = 0.241;
 constexpr double kCJKAscent = 1.06, kCJKDescent = 0.34;
 constexpr std::size_t kCacheLimit = 4096;
 
+// The shipped file, unless told otherwise. Once, as other threads may read the environment
+// later on.
+void useShippedFontConfiguration() {
+#ifdef QUILLOR_FONTS_CONF
+  static const bool set = setenv("FONTCONFIG_FILE", QUILLOR_FONTS_CONF, 0) == 0;
+  (void)set;
+#endif
+}
+
 // One font map and context for the process: Pango's are not thread-safe, so every use of
 // them (measuring on a background queue, drawing on the main thread) holds this lock.
 struct PangoEnvironment {
@@ -31,9 +40,7 @@ struct PangoEnvironment {
   PangoContext* context = nullptr;
 
   PangoEnvironment() {
-#ifdef QUILLOR_FONTS_CONF
-    setenv("FONTCONFIG_FILE", QUILLOR_FONTS_CONF, 0);  // the shipped file, unless told otherwise
-#endif
+    useShippedFontConfiguration();
     fontMap = pango_cairo_font_map_new();
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72);
     context = pango_font_map_create_context(fontMap);
@@ -289,6 +296,8 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text,
   cache.entries.emplace(std::move(key), layout);
   return layout;
 }
+
+void TextLayout::prepare() { useShippedFontConfiguration(); }
 
 void TextLayout::clearCache() {
   auto& cache = layoutCache();

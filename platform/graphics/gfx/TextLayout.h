@@ -58,6 +58,11 @@ class TextLayout {
   static std::shared_ptr<const TextLayout> make(const AttributedString& text,
                                                 const TextContainer& container);
   static void clearCache();
+  // Points the text system at the shipped font configuration, unless the environment names
+  // another; cheap, the text system itself starts at the first text. It may change the
+  // environment, which no other thread may read meanwhile: call it before starting text on
+  // another thread.
+  static void prepare();
 
   // The used size: widest line × the lines' total height (fractional, not rounded).
   static Size measure(const AttributedString& text, const TextContainer& container);
