@@ -15,16 +15,15 @@ std::shared_ptr<gfx::Image> roundedCornerImage(const std::shared_ptr<const gfx::
                                                double cornerRadius, std::optional<gfx::Color> borderColor,
                                                double borderWidth) {
   if (size.isEmpty()) return nullptr;
-  // The view's own drawing, so both forms draw corners and borders alike.
-  auto view = std::make_shared<RoundedCornerView>(gfx::Rect{0, 0, size.width, size.height});
-  view->setCornerRadius(cornerRadius);
-  view->setBorderColor(borderColor);
-  view->setBorderWidth(borderWidth);
-  view->setImage(fill);
-  gfx::Context context(size, ui::Screen::main().scale());
-  view->draw(context, view->bounds());
+  // The view's own drawing, so both forms draw corners and borders alike; made when first
+  // shown, as buttons make backgrounds for states that may never show.
+  auto image = gfx::Context::drawnOnDemand(
+      size, ui::Screen::main().scale(), [fill, size, cornerRadius, borderColor, borderWidth](gfx::Context& context) {
+        RoundedCornerView::drawRounded(context, {0, 0, size.width, size.height}, cornerRadius, gfx::Color::clear(),
+                                       fill, ui::ContentMode::ScaleToFill, borderColor, borderWidth);
+      });
+  if (!image) return nullptr;
   const bool bordered = borderColor && borderWidth > 0;
-  auto image = std::move(context).takeImage();
   image->setDescriptor({{"kind", "roundedCorners"},
                         {"size", {size.width, size.height}},
                         {"cornerRadius", cornerRadius},

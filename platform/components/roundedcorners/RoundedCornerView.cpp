@@ -42,20 +42,26 @@ void RoundedCornerView::setContentMode(ui::ContentMode mode) {
 }
 
 void RoundedCornerView::draw(gfx::Context& context, const gfx::Rect& /*rect*/) {
-  const gfx::Rect b = bounds();
+  drawRounded(context, bounds(), cornerRadius_, fillColor_, image_, contentMode(), borderColor_, borderWidth_);
+}
+
+void RoundedCornerView::drawRounded(gfx::Context& context, const gfx::Rect& bounds, double cornerRadius,
+                                    gfx::Color fillColor, const std::shared_ptr<const gfx::Image>& image,
+                                    ui::ContentMode contentMode, std::optional<gfx::Color> borderColor,
+                                    double borderWidth) {
   context.save();
-  context.clip(gfx::Path::roundedRect(b, cornerRadius_));
-  if (!fillColor_.isClear()) {
-    context.setFillColor(fillColor_);
-    context.fillRect(b);
+  context.clip(gfx::Path::roundedRect(bounds, cornerRadius));
+  if (!fillColor.isClear()) {
+    context.setFillColor(fillColor);
+    context.fillRect(bounds);
   }
-  if (image_) context.drawImage(image_, ui::contentsRect(b, image_->size(), ui::contentsGravity(contentMode())));
+  if (image) context.drawImage(image, ui::contentsRect(bounds, image->size(), ui::contentsGravity(contentMode)));
   context.restore();
-  if (borderColor_ && borderWidth_ > 0) {
-    const double half = borderWidth_ / 2;
-    context.setStrokeColor(*borderColor_);
-    context.setLineWidth(borderWidth_);
-    context.strokePath(gfx::Path::roundedRect(b.insetBy(half, half), std::max(0.0, cornerRadius_ - half)));
+  if (borderColor && borderWidth > 0) {
+    const double half = borderWidth / 2;
+    context.setStrokeColor(*borderColor);
+    context.setLineWidth(borderWidth);
+    context.strokePath(gfx::Path::roundedRect(bounds.insetBy(half, half), std::max(0.0, cornerRadius - half)));
   }
 }
 

@@ -33,6 +33,12 @@ class RoundedCornerView : public ui::View {
   const std::shared_ptr<const gfx::Image>& image() const { return image_; }
   void setImage(std::shared_ptr<const gfx::Image> image);
 
+  // What draw() paints, for the same picture outside a view (on any thread): the fill colour,
+  // then the image placed by the content mode, both clipped to the corners, then the border.
+  static void drawRounded(gfx::Context& context, const gfx::Rect& bounds, double cornerRadius, gfx::Color fillColor,
+                          const std::shared_ptr<const gfx::Image>& image, ui::ContentMode contentMode,
+                          std::optional<gfx::Color> borderColor, double borderWidth);
+
   void setContentMode(ui::ContentMode mode) override;
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
   bool overridesDraw() const override { return true; }

@@ -448,6 +448,20 @@ void Context::drawImage(const std::shared_ptr<const Image>& image, const Rect& r
 void Context::drawText(const AttributedString& text, Point point) { TextLayout::draw(*this, text, point); }
 void Context::drawText(const AttributedString& text, const Rect& rect) { TextLayout::draw(*this, text, rect); }
 
+std::shared_ptr<Image> Context::drawnOnDemand(Size size, double scale, std::function<void(Context&)> draw) {
+  const double s = scale > 0 ? scale : 1;
+  return Image::made(pixelsFor(size.width, s), pixelsFor(size.height, s), s, [size, s, draw = std::move(draw)] {
+    Context context(size, s);
+    draw(context);
+    cairo_surface_flush(context.surface_);
+    cairo_destroy(context.cr_);
+    context.cr_ = nullptr;
+    cairo_surface_destroy(context.surface_);
+    context.surface_ = nullptr;
+    return std::move(context.pixels_);
+  });
+}
+
 std::shared_ptr<Image> Context::takeImage() const& {
   if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return nullptr;
   cairo_surface_flush(surface_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,12 @@ class Context {
   // The same without a copy, for a context that is done: the image takes over the pixels
   // and the operations, and the context is left with nothing to draw into.
   std::shared_ptr<Image> takeImage() &&;
+
+  // An image of `size` at `scale` that `draw` paints into a clear context the first time its
+  // pixels are asked for, on that thread, or never if nobody asks: for pictures made ahead
+  // that may not show. `draw` must only use what it holds (no views or other main-thread
+  // state), and leaves the image's drawing() empty.
+  static std::shared_ptr<Image> drawnOnDemand(Size size, double scale, std::function<void(Context&)> draw);
 
   // For drawing services of this library (text) and the renderer.
   cairo_t* cairo() const { return cr_; }

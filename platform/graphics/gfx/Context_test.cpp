@@ -104,6 +104,37 @@ TEST(ContextTest, AFullScreenStartsBlackOrClearAndHandsOverItsPixels) {
   }
 }
 
+TEST(ContextTest, AnImageDrawnOnDemandDrawsOnceWhenItsPixelsAreFirstAskedFor) {
+  int draws = 0;
+  auto image = Context::drawnOnDemand({10.3, 5}, 2, [&draws](Context& context) {
+    ++draws;
+    context.setFillColor(Color::rgb(255, 0, 0));
+    context.fillRect({0, 0, 5, 5});
+  });
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 21);
+  EXPECT_EQ(image->pixelHeight(), 10);
+  EXPECT_EQ(image->size(), (Size{10.5, 5}));
+  EXPECT_EQ(draws, 0);  // sizes are known without drawing
+  EXPECT_EQ(image->pixelColor(9, 9), Color::rgb(255, 0, 0));
+  EXPECT_EQ(image->pixelColor(10, 0), Color::clear());
+  EXPECT_EQ(image->pixelColor(20, 9), Color::clear());
+  EXPECT_TRUE(image->drawing().empty());
+  EXPECT_EQ(draws, 1);
+}
+
+TEST(ContextTest, AnImageMadeOnDemandOfNoSizeOrWithTheWrongPixelsIsNoneOrClear) {
+  EXPECT_EQ(Context::drawnOnDemand({0, 5}, 2, [](Context&) {}), nullptr);
+  EXPECT_EQ(Context::drawnOnDemand({-1, 5}, 0, [](Context&) {}), nullptr);
+  // A producer that fails (a damaged file) hands back the wrong count: the image stays clear.
+  auto failed = Image::made(3, 2, 1, [] { return PixelBuffer(); });
+  ASSERT_TRUE(failed);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(failed->pixelColor(x, y), Color::clear()) << x << "," << y;
+  }
+  EXPECT_EQ(Image::made(0, 2, 1, [] { return PixelBuffer(); }), nullptr);
+}
+
 TEST(ContextTest, FilledRoundedRectPixels) {
   Context context({40, 20}, 2);
   context.setFillColor(Color::rgb(39, 184, 244));

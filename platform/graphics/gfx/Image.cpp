@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <string>
@@ -13,17 +14,18 @@
 
 namespace gfx {
 
-// Pixels, or a PNG file's bytes that become pixels when first asked for: a picture read
-// by name is often never drawn (the launch picture of a signed-out start), and decoding a
-// full screen costs tens of milliseconds, most of it first touches of the new pages.
-// Images are shared across threads, so the decode runs once under a once-flag.
+// Pixels, or a way to make them when first asked for: a picture read by name is often never
+// drawn (the launch picture of a signed-out start), nor is a background made ahead for a
+// state or a view that never shows, and making a full screen costs tens of milliseconds,
+// most of it first touches of the new pages. Images are shared across threads, so the
+// pixels are made once, under a once-flag.
 struct Image::Bitmap {
   Bitmap() = default;
   Bitmap(int w, int h, PixelBuffer pixels) : width(w), height(h), argb_(std::move(pixels)) {}
-  Bitmap(int w, int h, std::string png) : width(w), height(h), lazy_(true), png_(std::move(png)) {}
+  Bitmap(int w, int h, std::function<PixelBuffer()> make) : width(w), height(h), lazy_(true), make_(std::move(make)) {}
 
   const PixelBuffer& argb() const {
-    if (lazy_) std::call_once(decoded_, [this] { decode(); });
+    if (lazy_) std::call_once(made_, [this] { make(); });
     return argb_;
   }
 
@@ -31,21 +33,19 @@ struct Image::Bitmap {
   const int height = 0;
 
  private:
-  void decode() const {
-    auto decoded = codecs::decodePNG(png_);
-    if (decoded && decoded->width == width && decoded->height == height) {
-      argb_ = std::move(decoded->argb);
-    } else {
-      // Damaged after a sound header: the picture shows nothing rather than failing late.
+  void make() const {
+    argb_ = make_();
+    if (argb_.size() != static_cast<std::size_t>(width) * height) {
+      // A file damaged after a sound header: the picture shows nothing rather than failing late.
       argb_ = PixelBuffer::allocate(static_cast<std::size_t>(width) * height);
       std::fill(argb_.data(), argb_.data() + argb_.size(), 0u);
     }
-    std::string().swap(png_);
+    make_ = nullptr;  // what it held (a file's bytes, a drawing's inputs) is not needed again
   }
 
   const bool lazy_ = false;
-  mutable std::once_flag decoded_;
-  mutable std::string png_;
+  mutable std::once_flag made_;
+  mutable std::function<PixelBuffer()> make_;
   mutable PixelBuffer argb_;
 };
 
@@ -92,12 +92,21 @@ std::shared_ptr<Image> Image::decodeFile(const std::string& path, double scale) 
   if (scale <= 0) scale = scaleFromFileName(path);
   std::shared_ptr<Image> image;
   if (auto size = codecs::pngSize(bytes); size && size->first > 0 && size->second > 0) {
-    image = std::make_shared<Image>(std::make_shared<Bitmap>(size->first, size->second, std::move(bytes)), scale);
+    image = made(size->first, size->second, scale, [png = std::move(bytes), size = *size] {
+      auto decoded = codecs::decodePNG(png);
+      return decoded && decoded->width == size.first && decoded->height == size.second ? std::move(decoded->argb)
+                                                                                       : PixelBuffer();
+    });
   } else {
     image = decode(bytes, scale);
   }
   if (image) image->setDescriptor({{"kind", "file"}, {"path", path}});
   return image;
+}
+
+std::shared_ptr<Image> Image::made(int pixelWidth, int pixelHeight, double scale, std::function<PixelBuffer()> make) {
+  if (pixelWidth <= 0 || pixelHeight <= 0 || !make) return nullptr;
+  return std::make_shared<Image>(std::make_shared<Bitmap>(pixelWidth, pixelHeight, std::move(make)), scale);
 }
 
 std::shared_ptr<Image> Image::fromPixels(int pixelWidth, int pixelHeight, double scale,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ class Image {
                                            std::vector<std::uint32_t> argbPremultiplied);
   // The same over words already in a buffer, which the image then shares without copying.
   static std::shared_ptr<Image> fromPixels(int pixelWidth, int pixelHeight, double scale, PixelBuffer pixels);
+  // An image of pixelWidth × pixelHeight whose pixels `make` returns the first time anyone
+  // asks for them, on that thread; nullptr for an empty size. Pixels of the wrong count
+  // (a failure) leave the image clear.
+  static std::shared_ptr<Image> made(int pixelWidth, int pixelHeight, double scale,
+                                     std::function<PixelBuffer()> make);
   // An image of pixelWidth × pixelHeight filled with one colour.
   static std::shared_ptr<Image> filled(int pixelWidth, int pixelHeight, double scale, Color color);
   // An image object without pixels, of size zero: what bars take to draw no background or line.
