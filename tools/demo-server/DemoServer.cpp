@@ -113,8 +113,8 @@ struct DemoServer::Impl {
   // Waits until the data is loaded, unless called by the loading itself; throws when the
   // data is broken.
   void awaitLoaded() const;
-  // Waits until the data is loaded or the server stops; true when it is loaded.
-  bool awaitServing();
+  // Waits until the loading has ended; true when it loaded the data.
+  bool awaitLoadingEnd();
   // Ends the loading, with the reason when it failed.
   void finishLoading(std::optional<std::string> problem);
 
@@ -163,9 +163,9 @@ void DemoServer::Impl::awaitLoaded() const {
   if (loading == Loading::Failed) throw std::runtime_error("the demo server has no data: " + loadProblem);
 }
 
-bool DemoServer::Impl::awaitServing() {
+bool DemoServer::Impl::awaitLoadingEnd() {
   std::unique_lock lock(stopMutex);
-  stopSignal.wait(lock, [this] { return loading != Loading::Running || stopping; });
+  stopSignal.wait(lock, [this] { return loading != Loading::Running; });
   return loading == Loading::Done;
 }
 
@@ -285,7 +285,7 @@ void DemoServer::Impl::serveResource(const httplib::Request& in, httplib::Respon
 }
 
 void DemoServer::Impl::serve(const httplib::Request& in, httplib::Response& out) {
-  if (!awaitServing()) {
+  if (!awaitLoadingEnd()) {
     logLine(in.method + " " + in.path + " refused: the demo data is not loaded");
     DemoReply reply = DemoReply::error(DemoReply::kInternalError, "服务器内部错误");
     out.status = 503;
@@ -360,18 +360,18 @@ DemoServer::DemoServer(Options options, LoadLater) : impl_(std::make_unique<Impl
 
 std::unique_ptr<DemoServer> DemoServer::startLoading(Options options, std::string& error, int port) {
   std::unique_ptr<DemoServer> server(new DemoServer(std::move(options), LoadLater{}));
-  if (server->start(port) < 0) {
+  if (server->bindPort(port) < 0) {
     error = port == 0 ? "no free port on " + std::string(kHost)
                       : "cannot bind " + std::string(kHost) + ":" + std::to_string(port);
     return nullptr;
   }
-  Impl& impl = *server->impl_;
-  std::lock_guard lock(impl.stopMutex);
-  impl.loaderThread = std::thread([self = server.get()] {
+  // The caller pays for one new thread only: the loop's comes from this one.
+  server->impl_->loaderThread = std::thread([self = server.get()] {
     {
       std::lock_guard lock(self->impl_->stopMutex);
       self->impl_->loader = std::this_thread::get_id();
     }
+    self->startLoop();
     std::optional<std::string> problem;
     try {
       self->load();
@@ -385,10 +385,9 @@ std::unique_ptr<DemoServer> DemoServer::startLoading(Options options, std::strin
 }
 
 std::optional<std::string> DemoServer::waitUntilLoaded() {
-  std::unique_lock lock(impl_->stopMutex);
-  impl_->stopSignal.wait(lock, [this] { return impl_->loading != Impl::Loading::Running; });
-  if (impl_->loading == Impl::Loading::Failed) return impl_->loadProblem;
-  return std::nullopt;
+  if (impl_->awaitLoadingEnd()) return std::nullopt;
+  std::lock_guard lock(impl_->stopMutex);
+  return impl_->loadProblem;
 }
 
 void DemoServer::load() {
@@ -420,6 +419,12 @@ DemoServer::DemoServer() : DemoServer(Options{}) {}
 DemoServer::~DemoServer() { stop(); }
 
 int DemoServer::start(int port) {
+  int bound = bindPort(port);
+  if (bound >= 0) startLoop();
+  return bound;
+}
+
+int DemoServer::bindPort(int port) {
   if (impl_->http) return -1;
   {
     std::lock_guard lock(impl_->stopMutex);
@@ -450,19 +455,22 @@ int DemoServer::start(int port) {
   impl_->http = std::move(http);
   impl_->port = bound;
   impl_->loopEnded = false;
+  return bound;
+}
+
+void DemoServer::startLoop() {
   impl_->loop = std::thread([impl = impl_.get()] {
     impl->http->listen_after_bind();
     std::lock_guard lock(impl->stopMutex);
     impl->loopEnded = true;
     impl->stopSignal.notify_all();
   });
-  return bound;
 }
 
 void DemoServer::stop() {
-  stopServing();
-  // The loading reads files only; it ends soon, and must not outlive the server.
+  // The loading reads files only and ends soon; it starts the loop, which stops after it.
   if (impl_->loaderThread.joinable()) impl_->loaderThread.join();
+  stopServing();
 }
 
 void DemoServer::stopServing() {

@@ -135,6 +135,9 @@ class DemoServer {
   DemoServer(Options options, LoadLater);
   // Reads the data and adds the paths; throws when the data is broken.
   void load();
+  // start() in two: bindPort() returns the port or -1, startLoop() serves on a new thread.
+  int bindPort(int port);
+  void startLoop();
   void stopServing();
 
   struct Impl;
