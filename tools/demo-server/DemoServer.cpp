@@ -468,7 +468,7 @@ void DemoServer::startLoop() {
 }
 
 void DemoServer::stop() {
-  // The loading reads files only and ends soon; it starts the loop, which stops after it.
+  // The loading reads files only and ends soon; it starts the loop that stopServing ends.
   if (impl_->loaderThread.joinable()) impl_->loaderThread.join();
   stopServing();
 }

@@ -146,8 +146,8 @@ void Session::launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const fn
   application.setDelegate(std::move(delegate));
   application.launch(launchOptions);
   fnd::RunLoop::main().runUntilIdle();
-  std::string ignored;  // a broken server answers errors; waitForDemoServer reports why
-  waitForDemoServer(ignored);
+  // A server whose data is broken answers errors; waitForDemoServer tells why.
+  if (demoServer_) demoServer_->waitUntilLoaded();
 }
 
 bool Session::waitForDemoServer(std::string& error) {

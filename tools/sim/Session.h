@@ -25,9 +25,8 @@ namespace sim {
 class Session {
  public:
   // nullptr with the reason in `error` when the settings cannot be read or the demo
-  // server cannot start.
-  // The demo server binds its port at once and reads its data on a thread of its own while
-  // the app launches; see waitForDemoServer.
+  // server cannot bind a port. The demo server reads its data on a thread of its own
+  // meanwhile, while the app launches; waitForDemoServer tells whether it could.
   static std::unique_ptr<Session> start(const Options& options, std::string& error);
   // The same with the demo server's data read from `demoData`.
   static std::unique_ptr<Session> start(const Options& options, const std::filesystem::path& demoData,
