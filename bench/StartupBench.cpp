@@ -1,6 +1,7 @@
 // Start-up to the first screenshot, step by step, as `quillor-sim --fresh --device iphone6`
 // takes it with a script of `advance 0s`, `screenshot`: start the session, register the
-// class-load hooks, launch, advance 0, render, encode. The app's singletons live for the
+// class-load hooks, launch (ending with the wait for the demo server, which reads its data
+// on its own thread meanwhile), advance 0, render, encode. The app's singletons live for the
 // process, so the cold steps run once a process (run the program repeatedly for medians);
 // rendering and encoding then repeat warm, the encoder beside one libpng pass of the same
 // pixels at the same compression level. Each step also counts the pages it touched first.

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "fnd/Log.h"
@@ -95,7 +96,7 @@ std::string rawQueryOf(const httplib::Request& request) {
 
 struct DemoServer::Impl {
   explicit Impl(Options options)
-      : data(options.dataFolder),
+      : dataFolder(std::move(options.dataFolder)),
         verifier(options.settings.querySalt, options.settings.bodySalt),
         faults(std::move(options.faults)) {}
 
@@ -109,8 +110,16 @@ struct DemoServer::Impl {
   std::optional<DemoFault> faultOf(const std::string& path) const;
   // Waits for `delay` unless the server stops first.
   void wait(fnd::Seconds delay);
+  // Waits until the data is loaded, unless called by the loading itself; throws when the
+  // data is broken.
+  void awaitLoaded() const;
+  // Waits until the loading has ended; true when it loaded the data.
+  bool awaitLoadingEnd();
+  // Ends the loading, with the reason when it failed.
+  void finishLoading(std::optional<std::string> problem);
 
-  const DemoData data;
+  const std::filesystem::path dataFolder;
+  std::unique_ptr<const DemoData> data;
   const RequestVerifier verifier;
   std::unique_ptr<DemoAccounts> accounts;
   DemoDevices devices;
@@ -134,10 +143,41 @@ struct DemoServer::Impl {
   int port = -1;
   bool loopEnded = false;  // under stopMutex
 
-  std::mutex stopMutex;
-  std::condition_variable stopSignal;
+  // Also guards the loading's state below; stopSignal tells of its end as well.
+  mutable std::mutex stopMutex;
+  mutable std::condition_variable stopSignal;
   bool stopping = false;
+
+  enum class Loading { Running, Done, Failed };
+  Loading loading = Loading::Running;
+  std::string loadProblem;
+  // The thread that loads, which must not wait for itself; none once it is done.
+  std::thread::id loader;
+  std::thread loaderThread;
 };
+
+void DemoServer::Impl::awaitLoaded() const {
+  std::unique_lock lock(stopMutex);
+  if (std::this_thread::get_id() == loader) return;
+  stopSignal.wait(lock, [this] { return loading != Loading::Running; });
+  if (loading == Loading::Failed) throw std::runtime_error("the demo server has no data: " + loadProblem);
+}
+
+bool DemoServer::Impl::awaitLoadingEnd() {
+  std::unique_lock lock(stopMutex);
+  stopSignal.wait(lock, [this] { return loading != Loading::Running; });
+  return loading == Loading::Done;
+}
+
+void DemoServer::Impl::finishLoading(std::optional<std::string> problem) {
+  {
+    std::lock_guard lock(stopMutex);
+    loading = problem ? Loading::Failed : Loading::Done;
+    loadProblem = problem.value_or("");
+    loader = std::thread::id();
+  }
+  stopSignal.notify_all();
+}
 
 std::optional<DemoFault> DemoServer::Impl::faultOf(const std::string& path) const {
   std::lock_guard lock(mutex);
@@ -245,6 +285,13 @@ void DemoServer::Impl::serveResource(const httplib::Request& in, httplib::Respon
 }
 
 void DemoServer::Impl::serve(const httplib::Request& in, httplib::Response& out) {
+  if (!awaitLoadingEnd()) {
+    logLine(in.method + " " + in.path + " refused: the demo data is not loaded");
+    DemoReply reply = DemoReply::error(DemoReply::kInternalError, "服务器内部错误");
+    out.status = 503;
+    out.set_content(reply.body, kContentType);
+    return;
+  }
   if (auto resource = resourceHandlerOf(in.path)) {
     serveResource(in, out, resource);
     return;
@@ -303,15 +350,56 @@ DemoReply DemoServer::Impl::answer(const httplib::Request& in,
   }
 }
 
-DemoServer::DemoServer(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {
+DemoServer::DemoServer(Options options) : DemoServer(std::move(options), LoadLater{}) {
+  impl_->loader = std::this_thread::get_id();
+  load();
+  impl_->finishLoading(std::nullopt);
+}
+
+DemoServer::DemoServer(Options options, LoadLater) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+std::unique_ptr<DemoServer> DemoServer::startLoading(Options options, std::string& error, int port) {
+  std::unique_ptr<DemoServer> server(new DemoServer(std::move(options), LoadLater{}));
+  if (server->bindPort(port) < 0) {
+    error = port == 0 ? "no free port on " + std::string(kHost)
+                      : "cannot bind " + std::string(kHost) + ":" + std::to_string(port);
+    return nullptr;
+  }
+  // The caller pays for one new thread only: the loop's comes from this one.
+  server->impl_->loaderThread = std::thread([self = server.get()] {
+    {
+      std::lock_guard lock(self->impl_->stopMutex);
+      self->impl_->loader = std::this_thread::get_id();
+    }
+    self->startLoop();
+    std::optional<std::string> problem;
+    try {
+      self->load();
+    } catch (const std::exception& e) {
+      problem = e.what();
+      logLine("cannot load the demo data: " + *problem);
+    }
+    self->impl_->finishLoading(std::move(problem));
+  });
+  return server;
+}
+
+std::optional<std::string> DemoServer::waitUntilLoaded() {
+  if (impl_->awaitLoadingEnd()) return std::nullopt;
+  std::lock_guard lock(impl_->stopMutex);
+  return impl_->loadProblem;
+}
+
+void DemoServer::load() {
+  impl_->data = std::make_unique<const DemoData>(impl_->dataFolder);
   impl_->accounts = std::make_unique<DemoAccounts>(
-      impl_->data.contains("account") ? impl_->data.at("account") : fnd::Json(),
+      impl_->data->contains("account") ? impl_->data->at("account") : fnd::Json(),
       [this](const std::string& mobile, const std::string& text) { sendSms(mobile, text); });
   impl_->accounts->setResourceBase([this] { return baseURL(); });
   impl_->profile = std::make_unique<DemoProfile>(*impl_->accounts, [this] { return baseURL(); });
   impl_->feedback = std::make_unique<DemoFeedback>(*impl_->accounts);
   impl_->feed = std::make_unique<DemoFeed>(
-      impl_->data.contains("feed") ? impl_->data.at("feed") : fnd::Json(), *impl_->accounts,
+      impl_->data->contains("feed") ? impl_->data->at("feed") : fnd::Json(), *impl_->accounts,
       [this] { return baseURL(); });
   addAppPaths(*this);
   addAccountPaths(*this);
@@ -331,6 +419,12 @@ DemoServer::DemoServer() : DemoServer(Options{}) {}
 DemoServer::~DemoServer() { stop(); }
 
 int DemoServer::start(int port) {
+  int bound = bindPort(port);
+  if (bound >= 0) startLoop();
+  return bound;
+}
+
+int DemoServer::bindPort(int port) {
   if (impl_->http) return -1;
   {
     std::lock_guard lock(impl_->stopMutex);
@@ -361,16 +455,25 @@ int DemoServer::start(int port) {
   impl_->http = std::move(http);
   impl_->port = bound;
   impl_->loopEnded = false;
+  return bound;
+}
+
+void DemoServer::startLoop() {
   impl_->loop = std::thread([impl = impl_.get()] {
     impl->http->listen_after_bind();
     std::lock_guard lock(impl->stopMutex);
     impl->loopEnded = true;
     impl->stopSignal.notify_all();
   });
-  return bound;
 }
 
 void DemoServer::stop() {
+  // The loading reads files only and ends soon; it starts the loop that stopServing ends.
+  if (impl_->loaderThread.joinable()) impl_->loaderThread.join();
+  stopServing();
+}
+
+void DemoServer::stopServing() {
   if (!impl_->http) return;
   {
     std::lock_guard lock(impl_->stopMutex);
@@ -400,43 +503,69 @@ std::string DemoServer::baseURL() const {
 }
 
 void DemoServer::handle(const std::string& path, Handler handler) {
+  impl_->awaitLoaded();
   std::lock_guard lock(impl_->mutex);
   impl_->handlers[path] = std::move(handler);
 }
 
 void DemoServer::setFault(const std::string& path, DemoFault fault) {
+  impl_->awaitLoaded();
   std::lock_guard lock(impl_->mutex);
   impl_->faults.insert_or_assign(path, std::move(fault));
 }
 
 void DemoServer::setDefaultFault(const std::string& path, DemoFault fault) {
+  impl_->awaitLoaded();
   std::lock_guard lock(impl_->mutex);
   impl_->faults.emplace(path, std::move(fault));
 }
 
 void DemoServer::clearFault(const std::string& path) {
+  impl_->awaitLoaded();
   std::lock_guard lock(impl_->mutex);
   impl_->faults.erase(path);
 }
 
 void DemoServer::handleResource(const std::string& route, ResourceHandler handler) {
+  impl_->awaitLoaded();
   std::lock_guard lock(impl_->mutex);
   impl_->resourceHandlers[route] = std::move(handler);
 }
 
-const DemoData& DemoServer::data() const { return impl_->data; }
+const DemoData& DemoServer::data() const {
+  impl_->awaitLoaded();
+  return *impl_->data;
+}
 
-DemoProfile& DemoServer::profile() { return *impl_->profile; }
+DemoProfile& DemoServer::profile() {
+  impl_->awaitLoaded();
+  return *impl_->profile;
+}
 
-DemoFeed& DemoServer::feed() { return *impl_->feed; }
+DemoFeed& DemoServer::feed() {
+  impl_->awaitLoaded();
+  return *impl_->feed;
+}
 
-DemoAccounts& DemoServer::accounts() { return *impl_->accounts; }
+DemoAccounts& DemoServer::accounts() {
+  impl_->awaitLoaded();
+  return *impl_->accounts;
+}
 
-DemoDevices& DemoServer::devices() { return impl_->devices; }
+DemoDevices& DemoServer::devices() {
+  impl_->awaitLoaded();
+  return impl_->devices;
+}
 
-DemoFeedback& DemoServer::feedback() { return *impl_->feedback; }
+DemoFeedback& DemoServer::feedback() {
+  impl_->awaitLoaded();
+  return *impl_->feedback;
+}
 
-DemoRecordPictures& DemoServer::recordPictures() { return impl_->recordPictures; }
+DemoRecordPictures& DemoServer::recordPictures() {
+  impl_->awaitLoaded();
+  return impl_->recordPictures;
+}
 
 void DemoServer::pause(fnd::Seconds delay) { impl_->wait(delay); }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,15 +63,31 @@ class DemoServer {
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;
 
+  // Binds 127.0.0.1:port (0: a free port) at once, so the address is known, and reads the
+  // data and adds the paths on a thread of its own, for a caller with other work to do
+  // meanwhile. Requests that come first wait for the data. nullptr with the reason in
+  // `error` when the port cannot be bound.
+  static std::unique_ptr<DemoServer> startLoading(Options options, std::string& error, int port = 0);
+  // Blocks until the data is read and the paths are added (at once for a server constructed
+  // with them); the reason when the data is broken. Such a server answers every request
+  // with an internal error, and the calls from handle() to recordPictures() throw
+  // std::runtime_error.
+  std::optional<std::string> waitUntilLoaded();
+
   // Binds 127.0.0.1:port (0: a free port) and serves on a thread of its own. Returns the
   // port, or -1 when it cannot be bound or the server already runs. Connections are
   // accepted from the moment it returns.
   int start(int port = 0);
-  // Stops serving; waits for the requests in progress (slow ones are cut short).
+  // Stops serving; waits for the requests in progress (slow ones are cut short) and for
+  // the data still loading.
   void stop();
   int port() const;
   // "http://127.0.0.1:PORT", the server address for the app.
   std::string baseURL() const;
+
+  // From here to recordPictures(), the calls wait until the data is loaded (see
+  // waitUntilLoaded): no caller sees a half-built state, and the demo's own handlers and
+  // faults never replace a caller's.
 
   // Serves `path` (GET and POST) with `handler`, replacing an earlier handler of the path.
   void handle(const std::string& path, Handler handler);
@@ -114,6 +131,15 @@ class DemoServer {
   void setSmsListener(SmsListener listener);
 
  private:
+  struct LoadLater {};
+  DemoServer(Options options, LoadLater);
+  // Reads the data and adds the paths; throws when the data is broken.
+  void load();
+  // start() in two: bindPort() returns the port or -1, startLoop() serves on a new thread.
+  int bindPort(int port);
+  void startLoop();
+  void stopServing();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -570,3 +570,83 @@ TEST_F(DemoServerTest, OneFeedPictureFailsAndOneComesLateUnlessAFaultIsGivenForT
   ASSERT_TRUE(failingAsChosen);
   EXPECT_EQ(failingAsChosen->status, 503);
 }
+
+// Servers that bind at once and read their data on a thread of their own.
+class DemoServerLoadingTest : public DemoServerDataTest {
+ protected:
+  void startLoading() {
+    DemoServer::Options options;
+    options.dataFolder = folder;
+    options.settings.querySalt = kQuerySalt;
+    options.settings.bodySalt = kBodySalt;
+    std::string error;
+    server = DemoServer::startLoading(std::move(options), error);
+    ASSERT_TRUE(server) << error;
+    port = server->port();
+    ASSERT_GT(port, 0);
+  }
+  // Data that takes a while to read, so that what follows the start likely meets the
+  // server still loading.
+  void writeSlowData() {
+    std::ofstream out(folder / "padding.json");
+    out << "[";
+    for (int i = 0; i < 60000; ++i) out << (i ? "," : "") << R"({"name": "王小雨", "score": 98.5})";
+    out << "]";
+  }
+};
+
+TEST_F(DemoServerLoadingTest, ARequestMadeWhileLoadingWaitsAndIsAnswered) {
+  write("app-config.json", R"({"isDisplayLearningCenter": false})");
+  writeSlowData();
+  startLoading();
+  EXPECT_EQ(server->baseURL(), "http://127.0.0.1:" + std::to_string(port));
+
+  auto config = get(signedTarget("/parent/app/config", kCommonQuery));
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->status, 200);
+  EXPECT_EQ(envelope(config), fnd::Json({{"code", 99999},
+                                         {"msg", "success"},
+                                         {"data", {{"isDisplayLearningCenter", false}}}}));
+  EXPECT_EQ(server->waitUntilLoaded(), std::nullopt);
+  EXPECT_EQ(server->data().at("app-config"), fnd::Json({{"isDisplayLearningCenter", false}}));
+}
+
+TEST_F(DemoServerLoadingTest, AHandlerGivenWhileLoadingIsNotReplacedByTheDemos) {
+  write("app-config.json", R"({"isDisplayLearningCenter": false})");
+  writeSlowData();
+  startLoading();
+  server->handle("/parent/app/config", [](const DemoRequest&) { return DemoReply::ok({{"mine", 1}}); });
+
+  auto config = get(signedTarget("/parent/app/config", kCommonQuery));
+  ASSERT_TRUE(config);
+  EXPECT_EQ(envelope(config)["data"], fnd::Json({{"mine", 1}}));
+}
+
+TEST_F(DemoServerLoadingTest, BrokenDataAnswersEveryRequestAndTellsWhy) {
+  write("app-config.json", R"({"isDisplayLearningCenter": tru)");
+  startLoading();
+
+  for (const std::string target :
+       {signedTarget("/parent/app/config", kCommonQuery), std::string("/resources/video/lesson.mp4")}) {
+    auto result = get(target);
+    ASSERT_TRUE(result) << target;
+    EXPECT_EQ(result->status, 503) << target;
+    EXPECT_EQ(envelope(result), fnd::Json({{"code", 10000}, {"msg", "服务器内部错误"}}))
+        << target;
+  }
+  EXPECT_EQ(server->waitUntilLoaded(), "demo data " + (folder / "app-config.json").string() + ": not JSON");
+  EXPECT_THROW(server->accounts(), std::runtime_error);
+  EXPECT_THROW(server->setFault("/parent/app/config", DemoFault::drop()), std::runtime_error);
+  EXPECT_EQ(server->requestLog(), std::vector<DemoServer::LoggedRequest>{});
+}
+
+TEST_F(DemoServerLoadingTest, StopWhileLoadingReturnsAndClosesThePort) {
+  write("app-config.json", R"({"isDisplayLearningCenter": false})");
+  writeSlowData();
+  startLoading();
+  server->stop();
+
+  EXPECT_FALSE(get(signedTarget("/parent/app/config", kCommonQuery)));
+  EXPECT_EQ(server->waitUntilLoaded(), std::nullopt);
+  server.reset();
+}

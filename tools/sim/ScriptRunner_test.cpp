@@ -270,5 +270,48 @@ TEST(SessionTest, AFreshHomeIsRemovedAtTheEnd) {
   EXPECT_FALSE(std::filesystem::exists(home));
 }
 
+// The demo server reads its data while the app launches; what it found is told after. A
+// process runs one session, so each case runs as a test of its own.
+struct SessionDemoDataCase {
+  const char* name;
+  const char* file;  // written into the data folder; none: the folder is missing
+  const char* text;
+  // The reason around the folder's path; both empty when the data loads.
+  const char* beforeFolder;
+  const char* afterFolder;
+};
+
+class SessionDemoDataTest : public ::testing::TestWithParam<SessionDemoDataCase> {};
+
+TEST_P(SessionDemoDataTest, TheDemoServersDataIsReportedAfterTheLaunch) {
+  const auto& c = GetParam();
+  qltest::TemporaryFolder data;
+  std::filesystem::path folder = data.path();
+  if (c.file) {
+    std::ofstream(data / c.file) << c.text;
+  } else {
+    folder /= "missing";
+  }
+  Options options;
+  options.freshHome = true;
+  std::string error;
+  auto session = Session::start(options, folder, error);
+  ASSERT_TRUE(session) << error;
+  ASSERT_TRUE(session->demoServer());
+  EXPECT_EQ(fnd::Settings::shared().serverURL, session->demoServer()->baseURL());
+  session->launch(std::make_shared<SampleAppDelegate>());
+  const bool loads = std::string(c.beforeFolder).empty();
+  EXPECT_EQ(session->waitForDemoServer(error), loads);
+  EXPECT_EQ(error, loads ? "" : "cannot start the demo server: " + (c.beforeFolder + folder.string()) + c.afterFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, SessionDemoDataTest,
+    ::testing::Values(
+        SessionDemoDataCase{"Good", "app-config.json", R"({"isDisplayLearningCenter": true})", "", ""},
+        SessionDemoDataCase{"BrokenFile", "account.json", R"({"parents": [)", "demo data ", "/account.json: not JSON"},
+        SessionDemoDataCase{"NoFolder", nullptr, "", "demo data folder ", ": No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace sim

@@ -8,6 +8,7 @@
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
+#include "tools/demo-server/DemoData.h"
 #include "tools/demo-server/DemoServer.h"
 #include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
@@ -57,6 +58,11 @@ bool copyPhotos(const std::filesystem::path& folder, std::string& error) {
 }  // namespace
 
 std::unique_ptr<Session> Session::start(const Options& options, std::string& error) {
+  return start(options, DemoData::defaultFolder(), error);
+}
+
+std::unique_ptr<Session> Session::start(const Options& options, const std::filesystem::path& demoData,
+                                        std::string& error) {
   std::unique_ptr<Session> session(new Session());
   session->fontWarmUp_ = std::make_unique<gfx::FontWarmUp>();
 
@@ -103,16 +109,13 @@ std::unique_ptr<Session> Session::start(const Options& options, std::string& err
   if (options.serverURL) {
     session->serverURL_ = *options.serverURL;
   } else {
-    try {
-      DemoServer::Options serverOptions;
-      serverOptions.settings = settings;
-      session->demoServer_ = std::make_unique<DemoServer>(std::move(serverOptions));
-    } catch (const std::exception& e) {
-      error = std::string("cannot start the demo server: ") + e.what();
-      return nullptr;
-    }
-    if (session->demoServer_->start() < 0) {
-      error = "cannot start the demo server: no free port on 127.0.0.1";
+    DemoServer::Options serverOptions;
+    serverOptions.dataFolder = demoData;
+    serverOptions.settings = settings;
+    std::string problem;
+    session->demoServer_ = DemoServer::startLoading(std::move(serverOptions), problem);
+    if (!session->demoServer_) {
+      error = "cannot start the demo server: " + problem;
       return nullptr;
     }
     session->serverURL_ = session->demoServer_->baseURL();
@@ -144,6 +147,17 @@ void Session::launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const fn
   application.setDelegate(std::move(delegate));
   application.launch(launchOptions);
   fnd::RunLoop::main().runUntilIdle();
+  // A server whose data is broken answers errors; waitForDemoServer tells why.
+  if (demoServer_) demoServer_->waitUntilLoaded();
+}
+
+bool Session::waitForDemoServer(std::string& error) {
+  if (!demoServer_) return true;
+  if (auto problem = demoServer_->waitUntilLoaded()) {
+    error = "cannot start the demo server: " + *problem;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sim

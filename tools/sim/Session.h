@@ -26,15 +26,24 @@ namespace sim {
 class Session {
  public:
   // nullptr with the reason in `error` when the settings cannot be read or the demo
-  // server cannot start.
+  // server cannot bind a port. The demo server reads its data on a thread of its own
+  // meanwhile, while the app launches; waitForDemoServer tells whether it could.
   static std::unique_ptr<Session> start(const Options& options, std::string& error);
+  // The same with the demo server's data read from `demoData`.
+  static std::unique_ptr<Session> start(const Options& options, const std::filesystem::path& demoData,
+                                        std::string& error);
   // Stops the demo server and removes a fresh home folder.
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Hands the app its delegate, launches it with the options and runs what the launch posted.
+  // Hands the app its delegate, launches it with the options and runs what the launch posted,
+  // then waits for the demo server: the clock moves only after it has read the time its data
+  // is dated by.
   void launch(std::shared_ptr<ui::ApplicationDelegate> delegate, const fnd::Json& launchOptions = fnd::Json::object());
+  // Waits until the in-process demo server has loaded its data (at once when there is none);
+  // false with the reason in `error` when that data is broken.
+  bool waitForDemoServer(std::string& error);
 
   AppDriver& driver() { return driver_; }
   // Null when the app talks to a server given on the command line.

@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
 
   QLRegisterClassLoadHooks();
   session->launch(QLMakeAppDelegate(), options->launchOptions());
+  if (!session->waitForDemoServer(error)) {
+    std::fprintf(stderr, "quillor-sim: %s\n", error.c_str());
+    return 1;
+  }
 
   sim::ScriptRunner runner(session->driver(), std::cout, std::cerr);
   std::string scriptName = options->script ? options->script->string() : std::string();
