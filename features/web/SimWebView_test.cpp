@@ -531,6 +531,10 @@ TEST_F(SimWebViewTest, ATappedPictureOpensTheBrowserOnlyWhenItIsLarge) {
     ASSERT_TRUE(reported(1));
     const std::string image = "document.images[" + std::to_string(c.image) + "].getBoundingClientRect()";
     gfx::Point centre{std::stod(evaluate(image + ".left")) + 5, std::stod(evaluate(image + ".top")) + 5};
+    // The view grows to fit the page after the load; a tap below the engine's old height is
+    // dropped, so wait until the engine has taken the new size.
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+        [&] { return std::stod(evaluate("String(window.innerHeight)")) > centre.y; }, 30s));
     ui::TouchDriver::tapAt(centre);
     fnd::RunLoop::main().runUntil([&] { return host.browser() != nullptr; }, c.opens ? 30s : 1s);
     ASSERT_EQ(host.browser() != nullptr, c.opens);
