@@ -3,15 +3,19 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <webp/decode.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace gfx::codecs {
@@ -26,6 +30,16 @@ constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 // The byte order in which each pixel is one native 0xAARRGGBB word.
 constexpr png_uint_32 kWordOrderFormat = kLittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 
+constexpr int kDeflateWindowBits = 15;
+constexpr std::size_t kDeflateWindow = std::size_t{1} << kDeflateWindowBits;
+// A band is worth a thread of its own from about a millisecond of compressing up: below
+// that, starting the thread costs more than it saves.
+constexpr std::size_t kMinPngBandBytes = 256 * 1024;
+// Beyond this many, bands gain little and each adds a seam and a thread.
+constexpr std::size_t kMaxPngBands = 8;
+// Straight row bytes a band converts before handing them to the compressor.
+constexpr std::size_t kRowsBufferBytes = 64 * 1024;
+
 std::uint32_t unpremultiplied(std::uint32_t px) {
   unsigned a = px >> 24;
   if (a == 0xff) return px;
@@ -38,12 +52,120 @@ std::uint32_t unpremultiplied(std::uint32_t px) {
   return out;
 }
 
-void appendToString(png_structp png, png_bytep data, png_size_t length) {
-  try {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-  } catch (const std::bad_alloc&) {
-    png_error(png, "out of memory");  // no exception may cross libpng's frames
+// Bytes of one PNG row: its filter type, then RGBA.
+std::size_t pngRowBytes(int width) { return 1 + 4 * static_cast<std::size_t>(width); }
+
+// Rows [first, last) as PNG stores them: each unfiltered (type 0), straight RGBA.
+// Screens are mostly flat runs of one colour, which the compressor's own matching already
+// finds: unfiltered rows come out about as small, and choosing a filter for every row took
+// more than half the time of an encode.
+void writePngRows(const std::uint32_t* argb, int width, int first, int last, unsigned char* out) {
+  for (int y = first; y < last; ++y) {
+    const std::uint32_t* in = argb + static_cast<std::size_t>(y) * width;
+    *out++ = 0;
+    for (int x = 0; x < width; ++x, out += 4) {
+      std::uint32_t px = unpremultiplied(in[x]);
+      out[0] = static_cast<unsigned char>(px >> 16);
+      out[1] = static_cast<unsigned char>(px >> 8);
+      out[2] = static_cast<unsigned char>(px);
+      out[3] = static_cast<unsigned char>(px >> 24);
+    }
   }
+}
+
+// A band of rows compressed alone: raw deflate data that continues the stream of the rows
+// before it, and the Adler-32 of its own row bytes.
+struct DeflatedBand {
+  std::string bytes;
+  uLong adler = 1;
+  std::size_t rowBytes = 0;
+  bool ok = false;
+};
+
+struct DeflateStream {
+  z_stream z{};
+  bool open = false;
+  ~DeflateStream() {
+    if (open) deflateEnd(&z);
+  }
+};
+
+// Deflates rows [first, last) of `height` the way one pass over the whole picture would go
+// on from the row before: primed with the 32 KiB before it, so matches reaching back across
+// the seam are still found and the size stays that of one pass; ended on a byte boundary
+// (sync flush) so the next band's data follows directly, or finished when it is the last.
+// Runs on a helper thread: nothing may escape it, failure is `ok == false`.
+DeflatedBand deflateBand(const std::uint32_t* argb, int width, int height, int first, int last) noexcept {
+  DeflatedBand band;
+  try {
+    const std::size_t rowBytes = pngRowBytes(width);
+    DeflateStream stream;
+    z_stream& z = stream.z;
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -kDeflateWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+      return band;
+    }
+    stream.open = true;
+    if (first > 0) {
+      int rows = static_cast<int>(std::min<std::size_t>(first, (kDeflateWindow + rowBytes - 1) / rowBytes));
+      std::vector<unsigned char> before(rows * rowBytes);
+      writePngRows(argb, width, first - rows, first, before.data());
+      std::size_t keep = std::min(before.size(), kDeflateWindow);
+      if (deflateSetDictionary(&z, before.data() + before.size() - keep, static_cast<uInt>(keep)) != Z_OK) return band;
+    }
+    band.rowBytes = static_cast<std::size_t>(last - first) * rowBytes;
+    // Rows go in a few at a time, so the band's straight bytes never exist whole.
+    const int rowsAtOnce = static_cast<int>(std::max<std::size_t>(1, kRowsBufferBytes / rowBytes));
+    std::vector<unsigned char> rows(static_cast<std::size_t>(std::min(rowsAtOnce, last - first)) * rowBytes);
+    band.bytes.resize(band.rowBytes / 16 + 1024);
+    std::size_t written = 0;
+    for (int y = first; y < last; y += rowsAtOnce) {
+      int end = std::min(last, y + rowsAtOnce);
+      std::size_t size = static_cast<std::size_t>(end - y) * rowBytes;
+      writePngRows(argb, width, y, end, rows.data());
+      band.adler = adler32_z(band.adler, rows.data(), size);
+      int flush = end < last ? Z_NO_FLUSH : last == height ? Z_FINISH : Z_SYNC_FLUSH;
+      z.next_in = rows.data();
+      z.avail_in = static_cast<uInt>(size);
+      do {
+        if (written == band.bytes.size()) band.bytes.resize(band.bytes.size() * 2);
+        std::size_t room = std::min<std::size_t>(band.bytes.size() - written, UINT_MAX);
+        z.next_out = reinterpret_cast<Bytef*>(band.bytes.data() + written);
+        z.avail_out = static_cast<uInt>(room);
+        int status = deflate(&z, flush);
+        if (status == Z_STREAM_ERROR) return band;
+        written += room - z.avail_out;
+      } while (z.avail_out == 0);
+    }
+    band.bytes.resize(written);
+    band.ok = true;
+  } catch (const std::bad_alloc&) {
+    band.ok = false;
+  }
+  return band;
+}
+
+void appendBigEndian(std::string& out, std::uint32_t v) {
+  const char bytes[] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                        static_cast<char>(v)};
+  out.append(bytes, 4);
+}
+
+// Appends a chunk whose data is `pieces` in order; false when they are more than a chunk
+// may hold.
+bool appendChunk(std::string& out, std::string_view type, std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (auto piece : pieces) size += piece.size();
+  if (size > 0x7fffffffu) return false;
+  appendBigEndian(out, static_cast<std::uint32_t>(size));
+  out.append(type);
+  uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(type.data()), type.size());
+  for (auto piece : pieces) {
+    if (piece.empty()) continue;  // a null buffer would restart the CRC
+    out.append(piece);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece.data()), piece.size());
+  }
+  appendBigEndian(out, static_cast<std::uint32_t>(crc));
+  return true;
 }
 
 // The orientation tag (0x0112) of an Exif block, or Up.
@@ -194,43 +316,69 @@ std::optional<Decoded> decodeWebP(std::string_view bytes) {
   return d;
 }
 
+int pngBandCount(std::size_t pictureBytes, unsigned cores) {
+  std::size_t bands = std::min<std::size_t>({pictureBytes / kMinPngBandBytes, cores, kMaxPngBands});
+  return static_cast<int>(std::max<std::size_t>(bands, 1));
+}
+
 std::string encodePNG(const std::uint32_t* argb, int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return {};
-  png_infop info = png_create_info_struct(png);
-  // Everything the jump can skip lives outside this frame's automatic objects with destructors.
-  std::string out;
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  std::size_t pictureBytes = static_cast<std::size_t>(height) * pngRowBytes(width);
+  return encodePNGInBands(argb, width, height, pngBandCount(pictureBytes, std::thread::hardware_concurrency()));
+}
+
+std::string encodePNGInBands(const std::uint32_t* argb, int width, int height, int bands) {
+  if (width <= 0 || height <= 0) return {};
+  bands = std::clamp(bands, 1, height);
+  std::vector<DeflatedBand> deflated(static_cast<std::size_t>(bands));
+  auto firstRow = [&](int band) { return static_cast<int>(static_cast<std::int64_t>(height) * band / bands); };
+  auto deflateOne = [&](int band) {
+    deflated[band] = deflateBand(argb, width, height, firstRow(band), firstRow(band + 1));
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (int band = 1; band < bands; ++band) {
+      try {
+        helpers.emplace_back(deflateOne, band);
+      } catch (const std::exception&) {
+        deflateOne(band);  // no thread to be had: the band is still due
+      }
+    }
+    deflateOne(0);
+  }  // joins every helper
+  try {
+    std::size_t total = 8 + 25 + 13 + 12;
+    for (const auto& band : deflated) {
+      if (!band.ok) return {};
+      total += band.bytes.size() + 12;
+    }
+    std::string out;
+    out.reserve(total + 6);
+    out.append("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    appendBigEndian(header, static_cast<std::uint32_t>(width));
+    appendBigEndian(header, static_cast<std::uint32_t>(height));
+    header.append("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, deflate, no filtering choice, not interlaced
+    appendChunk(out, "IHDR", {header});
+    appendChunk(out, "sRGB", {std::string_view("\x00", 1)});  // perceptual intent
+    // One zlib stream over all bands: its header, the bands' raw deflate data in order, and
+    // the Adler-32 of the whole, which the bands' own sums give without another pass.
+    uLong adler = deflated[0].adler;
+    for (std::size_t i = 1; i < deflated.size(); ++i) {
+      adler = adler32_combine(adler, deflated[i].adler, static_cast<z_off_t>(deflated[i].rowBytes));
+    }
+    std::string trailer;
+    appendBigEndian(trailer, static_cast<std::uint32_t>(adler));
+    for (std::size_t i = 0; i < deflated.size(); ++i) {
+      std::string_view lead = i == 0 ? std::string_view("\x78\x9c", 2) : std::string_view();
+      std::string_view tail = i + 1 == deflated.size() ? std::string_view(trailer) : std::string_view();
+      if (!appendChunk(out, "IDAT", {lead, deflated[i].bytes, tail})) return {};
+    }
+    appendChunk(out, "IEND", {});
+    return out;
+  } catch (const std::bad_alloc&) {
     return {};
   }
-  // Output grows as the compressor hands it over, so the picture is compressed once.
-  png_set_write_fn(png, &out, appendToString, nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-  // Screens are mostly flat runs of one colour, which the compressor's own matching
-  // already finds: unfiltered rows come out about as small, and choosing a filter for
-  // every row took more than half the time of an encode.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_write_info(png, info);
-  // Rows are handed over as native words; libpng reorders their bytes to RGBA.
-  if constexpr (kLittleEndian) {
-    png_set_bgr(png);
-  } else {
-    png_set_swap_alpha(png);
-  }
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* in = argb + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) row[x] = unpremultiplied(in[x]);
-    png_write_row(png, reinterpret_cast<png_const_bytep>(row.data()));
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return out;
 }
 
 std::string encodeJPEG(const std::uint32_t* argb, int width, int height, double quality) {
