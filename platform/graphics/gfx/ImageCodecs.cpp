@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <thread>
 #include <vector>
@@ -38,7 +39,7 @@ constexpr std::size_t kMinPngBandBytes = 256 * 1024;
 // Beyond this many, bands gain little and each adds a seam and a thread.
 constexpr std::size_t kMaxPngBands = 8;
 // Straight row bytes a band converts before handing them to the compressor.
-constexpr std::size_t kRowsBufferBytes = 64 * 1024;
+constexpr std::size_t kRowsBufferBytes = 16 * 1024;
 
 std::uint32_t unpremultiplied(std::uint32_t px) {
   unsigned a = px >> 24;
@@ -73,12 +74,48 @@ void writePngRows(const std::uint32_t* argb, int width, int first, int last, uns
   }
 }
 
-// A band of rows compressed alone: raw deflate data that continues the stream of the rows
-// before it, and the Adler-32 of its own row bytes.
-struct DeflatedBand {
-  std::string bytes;
+// Where a band's compressor takes its memory: a slice of one block the calling thread
+// allocated for all bands, so the helper threads allocate nothing. A thread that allocates
+// gets an allocator arena of its own, mapped afresh in every process, and on a virtual
+// machine each mapping and first touch cost about as much as the thread saved.
+struct BandArena {
+  unsigned char* begin = nullptr;
+  unsigned char* next = nullptr;
+  unsigned char* end = nullptr;
+};
+
+voidpf bandArenaAlloc(voidpf opaque, uInt items, uInt size) {
+  auto* arena = static_cast<BandArena*>(opaque);
+  std::size_t bytes = static_cast<std::size_t>(items) * size;
+  std::size_t rounded = (bytes + 63) & ~std::size_t{63};
+  if (rounded > static_cast<std::size_t>(arena->end - arena->next)) return std::malloc(bytes);
+  void* p = arena->next;
+  arena->next += rounded;
+  return p;
+}
+
+void bandArenaFree(voidpf opaque, voidpf address) {
+  auto* arena = static_cast<BandArena*>(opaque);
+  auto* p = static_cast<unsigned char*>(address);
+  if (p < arena->begin || p >= arena->end) std::free(address);
+}
+
+// What zlib 1.2 takes for a deflate stream of a 32 KiB window at memory level 8: its state,
+// window, chains, hash heads and pending buffer. More is taken from malloc.
+constexpr std::size_t kDeflateArenaBytes = 8 * 1024 + 4 * 64 * 1024 + 5 * 64;
+
+// Rows [first, last) compressed alone into `out`: raw deflate data that continues the
+// stream of the rows before it, and the Adler-32 of its own row bytes.
+struct DeflateBand {
+  int first = 0;
+  int last = 0;
+  BandArena arena;
+  unsigned char* rows = nullptr;
+  std::size_t rowsCapacity = 0;
+  unsigned char* out = nullptr;
+  std::size_t outCapacity = 0;
+  std::size_t written = 0;
   uLong adler = 1;
-  std::size_t rowBytes = 0;
   bool ok = false;
 };
 
@@ -90,58 +127,54 @@ struct DeflateStream {
   }
 };
 
-// Deflates rows [first, last) of `height` the way one pass over the whole picture would go
-// on from the row before: primed with the 32 KiB before it, so matches reaching back across
-// the seam are still found and the size stays that of one pass; ended on a byte boundary
-// (sync flush) so the next band's data follows directly, or finished when it is the last.
-// Runs on a helper thread: nothing may escape it, failure is `ok == false`.
-DeflatedBand deflateBand(const std::uint32_t* argb, int width, int height, int first, int last) noexcept {
-  DeflatedBand band;
-  try {
-    const std::size_t rowBytes = pngRowBytes(width);
-    DeflateStream stream;
-    z_stream& z = stream.z;
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -kDeflateWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-      return band;
-    }
-    stream.open = true;
-    if (first > 0) {
-      int rows = static_cast<int>(std::min<std::size_t>(first, (kDeflateWindow + rowBytes - 1) / rowBytes));
-      std::vector<unsigned char> before(rows * rowBytes);
-      writePngRows(argb, width, first - rows, first, before.data());
-      std::size_t keep = std::min(before.size(), kDeflateWindow);
-      if (deflateSetDictionary(&z, before.data() + before.size() - keep, static_cast<uInt>(keep)) != Z_OK) return band;
-    }
-    band.rowBytes = static_cast<std::size_t>(last - first) * rowBytes;
-    // Rows go in a few at a time, so the band's straight bytes never exist whole.
-    const int rowsAtOnce = static_cast<int>(std::max<std::size_t>(1, kRowsBufferBytes / rowBytes));
-    std::vector<unsigned char> rows(static_cast<std::size_t>(std::min(rowsAtOnce, last - first)) * rowBytes);
-    band.bytes.resize(band.rowBytes / 16 + 1024);
-    std::size_t written = 0;
-    for (int y = first; y < last; y += rowsAtOnce) {
-      int end = std::min(last, y + rowsAtOnce);
-      std::size_t size = static_cast<std::size_t>(end - y) * rowBytes;
-      writePngRows(argb, width, y, end, rows.data());
-      band.adler = adler32_z(band.adler, rows.data(), size);
-      int flush = end < last ? Z_NO_FLUSH : last == height ? Z_FINISH : Z_SYNC_FLUSH;
-      z.next_in = rows.data();
-      z.avail_in = static_cast<uInt>(size);
-      do {
-        if (written == band.bytes.size()) band.bytes.resize(band.bytes.size() * 2);
-        std::size_t room = std::min<std::size_t>(band.bytes.size() - written, UINT_MAX);
-        z.next_out = reinterpret_cast<Bytef*>(band.bytes.data() + written);
-        z.avail_out = static_cast<uInt>(room);
-        int status = deflate(&z, flush);
-        if (status == Z_STREAM_ERROR) return band;
-        written += room - z.avail_out;
-      } while (z.avail_out == 0);
-    }
-    band.bytes.resize(written);
-    band.ok = true;
-  } catch (const std::bad_alloc&) {
-    band.ok = false;
+// Rows before `first` that hold the 32 KiB a band's compressor looks back into.
+int dictionaryRows(int first, std::size_t rowBytes) {
+  return static_cast<int>(std::min<std::size_t>(first, (kDeflateWindow + rowBytes - 1) / rowBytes));
+}
+
+// Rows a band converts at once: the band's straight bytes never exist whole.
+int rowsAtOnce(std::size_t rowBytes) { return static_cast<int>(std::max<std::size_t>(1, kRowsBufferBytes / rowBytes)); }
+
+// Compresses a band the way one pass over the whole picture would go on from the row
+// before: primed with the 32 KiB before it, so matches reaching back across the seam are
+// still found and the size stays that of one pass; ended on a byte boundary (sync flush)
+// so the next band's data follows directly, or finished when it is the last.
+void deflateBand(const std::uint32_t* argb, int width, int height, DeflateBand& band) {
+  const std::size_t rowBytes = pngRowBytes(width);
+  DeflateStream stream;
+  z_stream& z = stream.z;
+  z.zalloc = bandArenaAlloc;
+  z.zfree = bandArenaFree;
+  z.opaque = &band.arena;
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -kDeflateWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return;
   }
-  return band;
+  stream.open = true;
+  if (band.first > 0) {
+    int rows = dictionaryRows(band.first, rowBytes);
+    std::size_t size = static_cast<std::size_t>(rows) * rowBytes;
+    writePngRows(argb, width, band.first - rows, band.first, band.rows);
+    std::size_t keep = std::min(size, kDeflateWindow);
+    if (deflateSetDictionary(&z, band.rows + size - keep, static_cast<uInt>(keep)) != Z_OK) return;
+  }
+  z.next_out = band.out;
+  z.avail_out = static_cast<uInt>(std::min<std::size_t>(band.outCapacity, UINT_MAX));
+  const int step = rowsAtOnce(rowBytes);
+  for (int y = band.first; y < band.last; y += step) {
+    int end = std::min(band.last, y + step);
+    std::size_t size = static_cast<std::size_t>(end - y) * rowBytes;
+    writePngRows(argb, width, y, end, band.rows);
+    band.adler = adler32_z(band.adler, band.rows, size);
+    z.next_in = band.rows;
+    z.avail_in = static_cast<uInt>(size);
+    int flush = end < band.last ? Z_NO_FLUSH : band.last == height ? Z_FINISH : Z_SYNC_FLUSH;
+    int status = deflate(&z, flush);
+    // The room is the compressor's own bound for the band, so running out is a fault.
+    if (status == Z_STREAM_ERROR || z.avail_in != 0 || z.avail_out == 0) return;
+    if (flush == Z_FINISH && status != Z_STREAM_END) return;
+  }
+  band.written = static_cast<std::size_t>(z.next_out - band.out);
+  band.ok = true;
 }
 
 void appendBigEndian(std::string& out, std::uint32_t v) {
@@ -327,15 +360,37 @@ std::string encodePNG(const std::uint32_t* argb, int width, int height) {
   return encodePNGInBands(argb, width, height, pngBandCount(pictureBytes, std::thread::hardware_concurrency()));
 }
 
-std::string encodePNGInBands(const std::uint32_t* argb, int width, int height, int bands) {
-  if (width <= 0 || height <= 0) return {};
-  bands = std::clamp(bands, 1, height);
-  std::vector<DeflatedBand> deflated(static_cast<std::size_t>(bands));
-  auto firstRow = [&](int band) { return static_cast<int>(static_cast<std::int64_t>(height) * band / bands); };
-  auto deflateOne = [&](int band) {
-    deflated[band] = deflateBand(argb, width, height, firstRow(band), firstRow(band + 1));
-  };
+namespace {
+
+// The file of a picture in `bands` bands (1 to `height`); throws only bad_alloc.
+std::string writePNG(const std::uint32_t* argb, int width, int height, int bands) {
+  const std::size_t rowBytes = pngRowBytes(width);
+  auto roundUp = [](std::size_t n) { return (n + 63) & ~std::size_t{63}; };
+  std::vector<DeflateBand> work(static_cast<std::size_t>(bands));
+  std::size_t blockBytes = 0;
+  for (int i = 0; i < bands; ++i) {
+    DeflateBand& band = work[i];
+    band.first = static_cast<int>(static_cast<std::int64_t>(height) * i / bands);
+    band.last = static_cast<int>(static_cast<std::int64_t>(height) * (i + 1) / bands);
+    int rows = std::max(dictionaryRows(band.first, rowBytes), std::min(rowsAtOnce(rowBytes), band.last - band.first));
+    band.rowsCapacity = roundUp(static_cast<std::size_t>(rows) * rowBytes);
+    // compressBound is deflate's own bound plus a zlib wrapper of 6 bytes, which covers
+    // the few bytes a sync flush adds.
+    band.outCapacity = roundUp(compressBound(static_cast<uLong>((band.last - band.first) * rowBytes)) + 64);
+    blockBytes += kDeflateArenaBytes + band.rowsCapacity + band.outCapacity;
+  }
+  // Uninitialised: every byte that is read was written first, and untouched pages cost nothing.
+  std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[blockBytes]);
+  if (!block) return {};
+  unsigned char* at = block.get();
+  for (auto& band : work) {
+    band.arena = {at, at, at + kDeflateArenaBytes};
+    band.rows = at + kDeflateArenaBytes;
+    band.out = band.rows + band.rowsCapacity;
+    at = band.out + band.outCapacity;
+  }
   {
+    auto deflateOne = [&](int band) { deflateBand(argb, width, height, work[band]); };
     std::vector<std::jthread> helpers;
     for (int band = 1; band < bands; ++band) {
       try {
@@ -346,36 +401,45 @@ std::string encodePNGInBands(const std::uint32_t* argb, int width, int height, i
     }
     deflateOne(0);
   }  // joins every helper
+  std::size_t total = 8 + 25 + 13 + 12 + 6;
+  for (const auto& band : work) {
+    if (!band.ok) return {};
+    total += band.written + 12;
+  }
+  std::string out;
+  out.reserve(total);
+  out.append("\x89PNG\r\n\x1a\n", 8);
+  std::string header;
+  appendBigEndian(header, static_cast<std::uint32_t>(width));
+  appendBigEndian(header, static_cast<std::uint32_t>(height));
+  header.append("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, deflate, filter method 0, not interlaced
+  appendChunk(out, "IHDR", {header});
+  appendChunk(out, "sRGB", {std::string_view("\x00", 1)});  // perceptual intent
+  // One zlib stream over all bands: its header, the bands' raw deflate data in order, and
+  // the Adler-32 of the whole, which the bands' own sums give without another pass.
+  uLong adler = work[0].adler;
+  for (std::size_t i = 1; i < work.size(); ++i) {
+    auto bandBytes = static_cast<std::size_t>(work[i].last - work[i].first) * rowBytes;
+    adler = adler32_combine(adler, work[i].adler, static_cast<z_off_t>(bandBytes));
+  }
+  std::string trailer;
+  appendBigEndian(trailer, static_cast<std::uint32_t>(adler));
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    std::string_view lead = i == 0 ? std::string_view("\x78\x9c", 2) : std::string_view();
+    std::string_view tail = i + 1 == work.size() ? std::string_view(trailer) : std::string_view();
+    std::string_view data(reinterpret_cast<const char*>(work[i].out), work[i].written);
+    if (!appendChunk(out, "IDAT", {lead, data, tail})) return {};
+  }
+  appendChunk(out, "IEND", {});
+  return out;
+}
+
+}  // namespace
+
+std::string encodePNGInBands(const std::uint32_t* argb, int width, int height, int bands) {
+  if (width <= 0 || height <= 0) return {};
   try {
-    std::size_t total = 8 + 25 + 13 + 12;
-    for (const auto& band : deflated) {
-      if (!band.ok) return {};
-      total += band.bytes.size() + 12;
-    }
-    std::string out;
-    out.reserve(total + 6);
-    out.append("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    appendBigEndian(header, static_cast<std::uint32_t>(width));
-    appendBigEndian(header, static_cast<std::uint32_t>(height));
-    header.append("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, deflate, no filtering choice, not interlaced
-    appendChunk(out, "IHDR", {header});
-    appendChunk(out, "sRGB", {std::string_view("\x00", 1)});  // perceptual intent
-    // One zlib stream over all bands: its header, the bands' raw deflate data in order, and
-    // the Adler-32 of the whole, which the bands' own sums give without another pass.
-    uLong adler = deflated[0].adler;
-    for (std::size_t i = 1; i < deflated.size(); ++i) {
-      adler = adler32_combine(adler, deflated[i].adler, static_cast<z_off_t>(deflated[i].rowBytes));
-    }
-    std::string trailer;
-    appendBigEndian(trailer, static_cast<std::uint32_t>(adler));
-    for (std::size_t i = 0; i < deflated.size(); ++i) {
-      std::string_view lead = i == 0 ? std::string_view("\x78\x9c", 2) : std::string_view();
-      std::string_view tail = i + 1 == deflated.size() ? std::string_view(trailer) : std::string_view();
-      if (!appendChunk(out, "IDAT", {lead, deflated[i].bytes, tail})) return {};
-    }
-    appendChunk(out, "IEND", {});
-    return out;
+    return writePNG(argb, width, height, std::clamp(bands, 1, height));
   } catch (const std::bad_alloc&) {
     return {};
   }
