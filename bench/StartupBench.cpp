@@ -142,8 +142,8 @@ void BM_EncodeScreenPNGInBands(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeScreenPNGInBands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 
-// The floor for the encoder: libpng compressing straight RGBA already in memory, once,
-// into a buffer already big enough.
+// The reference for the encoder: libpng compressing straight RGBA already in memory, once,
+// on one thread, into a buffer already big enough.
 void BM_OneLibpngPassOfScreen(benchmark::State& state) {
   const auto& frame = *firstScreenshot().frame;
   const int w = frame.pixelWidth(), h = frame.pixelHeight();
