@@ -25,6 +25,7 @@
 #include "app/QuillorApp.h"
 #include "features/child/QLChildActivityViewController.h"
 #include "gfx/Image.h"
+#include "gfx/ImageCodecs.h"
 #include "kit/QLNavigationController.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tools/sim/Options.h"
@@ -130,8 +131,20 @@ void BM_EncodeScreenPNG(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeScreenPNG)->Unit(benchmark::kMillisecond);
 
-// The floor for the encoder: libpng compressing straight RGBA already in memory, once,
-// into a buffer already big enough.
+// The encoder with the screen's rows cut into 1, 2, 4 and 8 bands, one thread each.
+void BM_EncodeScreenPNGInBands(benchmark::State& state) {
+  const auto& frame = *firstScreenshot().frame;
+  std::string png;
+  for (auto _ : state) {
+    png = gfx::codecs::encodePNGInBands(frame.argbPixels(), frame.pixelWidth(), frame.pixelHeight(),
+                                        static_cast<int>(state.range(0)));
+  }
+  state.counters["bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_EncodeScreenPNGInBands)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The reference for the encoder: libpng compressing straight RGBA already in memory, once,
+// on one thread, into a buffer already big enough.
 void BM_OneLibpngPassOfScreen(benchmark::State& state) {
   const auto& frame = *firstScreenshot().frame;
   const int w = frame.pixelWidth(), h = frame.pixelHeight();

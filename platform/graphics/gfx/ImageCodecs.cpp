@@ -3,15 +3,20 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <webp/decode.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace gfx::codecs {
@@ -26,6 +31,16 @@ constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 // The byte order in which each pixel is one native 0xAARRGGBB word.
 constexpr png_uint_32 kWordOrderFormat = kLittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
 
+constexpr int kDeflateWindowBits = 15;
+constexpr std::size_t kDeflateWindow = std::size_t{1} << kDeflateWindowBits;
+// A band is worth a thread of its own from about a millisecond of compressing up: below
+// that, starting the thread costs more than it saves.
+constexpr std::size_t kMinPngBandBytes = 256 * 1024;
+// Beyond this many, bands gain little and each adds a seam and a thread.
+constexpr std::size_t kMaxPngBands = 8;
+// Straight row bytes a band converts before handing them to the compressor.
+constexpr std::size_t kRowsBufferBytes = 16 * 1024;
+
 std::uint32_t unpremultiplied(std::uint32_t px) {
   unsigned a = px >> 24;
   if (a == 0xff) return px;
@@ -38,12 +53,152 @@ std::uint32_t unpremultiplied(std::uint32_t px) {
   return out;
 }
 
-void appendToString(png_structp png, png_bytep data, png_size_t length) {
-  try {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-  } catch (const std::bad_alloc&) {
-    png_error(png, "out of memory");  // no exception may cross libpng's frames
+// Bytes of one PNG row: its filter type, then RGBA.
+std::size_t pngRowBytes(int width) { return 1 + 4 * static_cast<std::size_t>(width); }
+
+// Rows [first, last) as PNG stores them: each unfiltered (type 0), straight RGBA.
+// Screens are mostly flat runs of one colour, which the compressor's own matching already
+// finds: unfiltered rows come out about as small, and choosing a filter for every row took
+// more than half the time of an encode.
+void writePngRows(const std::uint32_t* argb, int width, int first, int last, unsigned char* out) {
+  for (int y = first; y < last; ++y) {
+    const std::uint32_t* in = argb + static_cast<std::size_t>(y) * width;
+    *out++ = 0;
+    for (int x = 0; x < width; ++x, out += 4) {
+      std::uint32_t px = unpremultiplied(in[x]);
+      out[0] = static_cast<unsigned char>(px >> 16);
+      out[1] = static_cast<unsigned char>(px >> 8);
+      out[2] = static_cast<unsigned char>(px);
+      out[3] = static_cast<unsigned char>(px >> 24);
+    }
   }
+}
+
+// Where a band's compressor takes its memory: a slice of one block the calling thread
+// allocated for all bands, so the helper threads allocate nothing. A thread that allocates
+// gets an allocator arena of its own, mapped afresh in every process, and on a virtual
+// machine each mapping and first touch cost about as much as the thread saved.
+struct BandArena {
+  unsigned char* begin = nullptr;
+  unsigned char* next = nullptr;
+  unsigned char* end = nullptr;
+};
+
+voidpf bandArenaAlloc(voidpf opaque, uInt items, uInt size) {
+  auto* arena = static_cast<BandArena*>(opaque);
+  std::size_t bytes = static_cast<std::size_t>(items) * size;
+  std::size_t rounded = (bytes + 63) & ~std::size_t{63};
+  if (rounded > static_cast<std::size_t>(arena->end - arena->next)) return std::malloc(bytes);
+  void* p = arena->next;
+  arena->next += rounded;
+  return p;
+}
+
+void bandArenaFree(voidpf opaque, voidpf address) {
+  auto* arena = static_cast<BandArena*>(opaque);
+  auto* p = static_cast<unsigned char*>(address);
+  if (p < arena->begin || p >= arena->end) std::free(address);
+}
+
+// What zlib 1.2 takes for a deflate stream of a 32 KiB window at memory level 8: its state,
+// window, chains, hash heads and pending buffer. More is taken from malloc.
+constexpr std::size_t kDeflateArenaBytes = 8 * 1024 + 4 * 64 * 1024 + 5 * 64;
+
+// Rows [first, last) compressed alone into `out`: raw deflate data that continues the
+// stream of the rows before it, and the Adler-32 of its own row bytes.
+struct DeflateBand {
+  int first = 0;
+  int last = 0;
+  BandArena arena;
+  unsigned char* rows = nullptr;
+  std::size_t rowsCapacity = 0;
+  unsigned char* out = nullptr;
+  std::size_t outCapacity = 0;
+  std::size_t written = 0;
+  uLong adler = 1;
+  bool ok = false;
+};
+
+struct DeflateStream {
+  z_stream z{};
+  bool open = false;
+  ~DeflateStream() {
+    if (open) deflateEnd(&z);
+  }
+};
+
+// Rows before `first` that hold the 32 KiB a band's compressor looks back into.
+int dictionaryRows(int first, std::size_t rowBytes) {
+  return static_cast<int>(std::min<std::size_t>(first, (kDeflateWindow + rowBytes - 1) / rowBytes));
+}
+
+// Rows a band converts at once: the band's straight bytes never exist whole.
+int rowsAtOnce(std::size_t rowBytes) { return static_cast<int>(std::max<std::size_t>(1, kRowsBufferBytes / rowBytes)); }
+
+// Compresses a band the way one pass over the whole picture would go on from the row
+// before: primed with the 32 KiB before it, so matches reaching back across the seam are
+// still found and the size stays that of one pass; ended on a byte boundary (sync flush)
+// so the next band's data follows directly, or finished when it is the last.
+void deflateBand(const std::uint32_t* argb, int width, int height, DeflateBand& band) {
+  const std::size_t rowBytes = pngRowBytes(width);
+  DeflateStream stream;
+  z_stream& z = stream.z;
+  z.zalloc = bandArenaAlloc;
+  z.zfree = bandArenaFree;
+  z.opaque = &band.arena;
+  if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -kDeflateWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return;
+  }
+  stream.open = true;
+  if (band.first > 0) {
+    int rows = dictionaryRows(band.first, rowBytes);
+    std::size_t size = static_cast<std::size_t>(rows) * rowBytes;
+    writePngRows(argb, width, band.first - rows, band.first, band.rows);
+    std::size_t keep = std::min(size, kDeflateWindow);
+    if (deflateSetDictionary(&z, band.rows + size - keep, static_cast<uInt>(keep)) != Z_OK) return;
+  }
+  z.next_out = band.out;
+  z.avail_out = static_cast<uInt>(std::min<std::size_t>(band.outCapacity, UINT_MAX));
+  const int step = rowsAtOnce(rowBytes);
+  for (int y = band.first; y < band.last; y += step) {
+    int end = std::min(band.last, y + step);
+    std::size_t size = static_cast<std::size_t>(end - y) * rowBytes;
+    writePngRows(argb, width, y, end, band.rows);
+    band.adler = adler32_z(band.adler, band.rows, size);
+    z.next_in = band.rows;
+    z.avail_in = static_cast<uInt>(size);
+    int flush = end < band.last ? Z_NO_FLUSH : band.last == height ? Z_FINISH : Z_SYNC_FLUSH;
+    int status = deflate(&z, flush);
+    // The room is the compressor's own bound for the band, so running out is a fault.
+    if (status == Z_STREAM_ERROR || z.avail_in != 0 || z.avail_out == 0) return;
+    if (flush == Z_FINISH && status != Z_STREAM_END) return;
+  }
+  band.written = static_cast<std::size_t>(z.next_out - band.out);
+  band.ok = true;
+}
+
+void appendBigEndian(std::string& out, std::uint32_t v) {
+  const char bytes[] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                        static_cast<char>(v)};
+  out.append(bytes, 4);
+}
+
+// Appends a chunk whose data is `pieces` in order; false when they are more than a chunk
+// may hold.
+bool appendChunk(std::string& out, std::string_view type, std::initializer_list<std::string_view> pieces) {
+  std::size_t size = 0;
+  for (auto piece : pieces) size += piece.size();
+  if (size > 0x7fffffffu) return false;
+  appendBigEndian(out, static_cast<std::uint32_t>(size));
+  out.append(type);
+  uLong crc = crc32_z(0, reinterpret_cast<const Bytef*>(type.data()), type.size());
+  for (auto piece : pieces) {
+    if (piece.empty()) continue;  // a null buffer would restart the CRC
+    out.append(piece);
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(piece.data()), piece.size());
+  }
+  appendBigEndian(out, static_cast<std::uint32_t>(crc));
+  return true;
 }
 
 // The orientation tag (0x0112) of an Exif block, or Up.
@@ -194,43 +349,100 @@ std::optional<Decoded> decodeWebP(std::string_view bytes) {
   return d;
 }
 
+int pngBandCount(std::size_t pictureBytes, unsigned cores) {
+  std::size_t bands = std::min<std::size_t>({pictureBytes / kMinPngBandBytes, cores, kMaxPngBands});
+  return static_cast<int>(std::max<std::size_t>(bands, 1));
+}
+
 std::string encodePNG(const std::uint32_t* argb, int width, int height) {
   if (width <= 0 || height <= 0) return {};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return {};
-  png_infop info = png_create_info_struct(png);
-  // Everything the jump can skip lives outside this frame's automatic objects with destructors.
+  std::size_t pictureBytes = static_cast<std::size_t>(height) * pngRowBytes(width);
+  return encodePNGInBands(argb, width, height, pngBandCount(pictureBytes, std::thread::hardware_concurrency()));
+}
+
+namespace {
+
+// The file of a picture in `bands` bands (1 to `height`); throws only bad_alloc.
+std::string writePNG(const std::uint32_t* argb, int width, int height, int bands) {
+  const std::size_t rowBytes = pngRowBytes(width);
+  auto roundUp = [](std::size_t n) { return (n + 63) & ~std::size_t{63}; };
+  std::vector<DeflateBand> work(static_cast<std::size_t>(bands));
+  std::size_t blockBytes = 0;
+  for (int i = 0; i < bands; ++i) {
+    DeflateBand& band = work[i];
+    band.first = static_cast<int>(static_cast<std::int64_t>(height) * i / bands);
+    band.last = static_cast<int>(static_cast<std::int64_t>(height) * (i + 1) / bands);
+    int rows = std::max(dictionaryRows(band.first, rowBytes), std::min(rowsAtOnce(rowBytes), band.last - band.first));
+    band.rowsCapacity = roundUp(static_cast<std::size_t>(rows) * rowBytes);
+    // compressBound is deflate's own bound plus a zlib wrapper of 6 bytes, which covers
+    // the few bytes a sync flush adds.
+    band.outCapacity = roundUp(compressBound(static_cast<uLong>((band.last - band.first) * rowBytes)) + 64);
+    blockBytes += kDeflateArenaBytes + band.rowsCapacity + band.outCapacity;
+  }
+  // Uninitialised: every byte that is read was written first, and untouched pages cost nothing.
+  std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[blockBytes]);
+  if (!block) return {};
+  unsigned char* at = block.get();
+  for (auto& band : work) {
+    band.arena = {at, at, at + kDeflateArenaBytes};
+    band.rows = at + kDeflateArenaBytes;
+    band.out = band.rows + band.rowsCapacity;
+    at = band.out + band.outCapacity;
+  }
+  {
+    auto deflateOne = [&](int band) { deflateBand(argb, width, height, work[band]); };
+    std::vector<std::jthread> helpers;
+    for (int band = 1; band < bands; ++band) {
+      try {
+        helpers.emplace_back(deflateOne, band);
+      } catch (const std::exception&) {
+        deflateOne(band);  // no thread to be had: the band is still due
+      }
+    }
+    deflateOne(0);
+  }  // joins every helper
+  std::size_t total = 8 + 25 + 13 + 12 + 6;
+  for (const auto& band : work) {
+    if (!band.ok) return {};
+    total += band.written + 12;
+  }
   std::string out;
-  std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  out.reserve(total);
+  out.append("\x89PNG\r\n\x1a\n", 8);
+  std::string header;
+  appendBigEndian(header, static_cast<std::uint32_t>(width));
+  appendBigEndian(header, static_cast<std::uint32_t>(height));
+  header.append("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, deflate, filter method 0, not interlaced
+  appendChunk(out, "IHDR", {header});
+  appendChunk(out, "sRGB", {std::string_view("\x00", 1)});  // perceptual intent
+  // One zlib stream over all bands: its header, the bands' raw deflate data in order, and
+  // the Adler-32 of the whole, which the bands' own sums give without another pass.
+  uLong adler = work[0].adler;
+  for (std::size_t i = 1; i < work.size(); ++i) {
+    auto bandBytes = static_cast<std::size_t>(work[i].last - work[i].first) * rowBytes;
+    adler = adler32_combine(adler, work[i].adler, static_cast<z_off_t>(bandBytes));
+  }
+  std::string trailer;
+  appendBigEndian(trailer, static_cast<std::uint32_t>(adler));
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    std::string_view lead = i == 0 ? std::string_view("\x78\x9c", 2) : std::string_view();
+    std::string_view tail = i + 1 == work.size() ? std::string_view(trailer) : std::string_view();
+    std::string_view data(reinterpret_cast<const char*>(work[i].out), work[i].written);
+    if (!appendChunk(out, "IDAT", {lead, data, tail})) return {};
+  }
+  appendChunk(out, "IEND", {});
+  return out;
+}
+
+}  // namespace
+
+std::string encodePNGInBands(const std::uint32_t* argb, int width, int height, int bands) {
+  if (width <= 0 || height <= 0) return {};
+  try {
+    return writePNG(argb, width, height, std::clamp(bands, 1, height));
+  } catch (const std::bad_alloc&) {
     return {};
   }
-  // Output grows as the compressor hands it over, so the picture is compressed once.
-  png_set_write_fn(png, &out, appendToString, nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-  // Screens are mostly flat runs of one colour, which the compressor's own matching
-  // already finds: unfiltered rows come out about as small, and choosing a filter for
-  // every row took more than half the time of an encode.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_write_info(png, info);
-  // Rows are handed over as native words; libpng reorders their bytes to RGBA.
-  if constexpr (kLittleEndian) {
-    png_set_bgr(png);
-  } else {
-    png_set_swap_alpha(png);
-  }
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* in = argb + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) row[x] = unpremultiplied(in[x]);
-    png_write_row(png, reinterpret_cast<png_const_bytep>(row.data()));
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  return out;
 }
 
 std::string encodeJPEG(const std::uint32_t* argb, int width, int height, double quality) {

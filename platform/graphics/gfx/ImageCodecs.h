@@ -1,5 +1,6 @@
 #pragma once
 // Internal to ql_graphics: the codecs behind gfx::Image.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +25,16 @@ std::optional<std::pair<int, int>> pngSize(std::string_view bytes);
 std::optional<Decoded> decodeJPEG(std::string_view bytes);
 std::optional<Decoded> decodeWebP(std::string_view bytes);
 
+// Premultiplied words → PNG bytes (straight RGBA, sRGB); "" when the size is empty or
+// memory ran out. Big pictures are compressed in bands of rows on several threads, all
+// joined before it returns; small ones on the calling thread alone.
 std::string encodePNG(const std::uint32_t* argb, int width, int height);
+// The same in `bands` bands of rows (at least one, at most one a row), the calling thread
+// compressing the first: one zlib stream whatever the count, so the decoded pixels are the same.
+std::string encodePNGInBands(const std::uint32_t* argb, int width, int height, int bands);
+// How many bands encodePNG cuts a picture of `pictureBytes` PNG row bytes into with
+// `cores` cores (0 when unknown).
+int pngBandCount(std::size_t pictureBytes, unsigned cores);
 std::string encodeJPEG(const std::uint32_t* argb, int width, int height, double quality);
 
 // Straight 0xAARRGGBB words → premultiplied, in place.
