@@ -115,6 +115,7 @@ TEST(ImageTest, RejectsWhatItCannotRead) {
     EXPECT_EQ(Image::decode(bytes), nullptr) << bytes.size();
   }
   EXPECT_EQ(Image::decodeFile("/nonexistent/file.png"), nullptr);
+  EXPECT_EQ(Image::decodeFile("/tmp"), nullptr);  // a folder
 }
 
 TEST(ImageTest, JpegQualityTradesSizeForFidelity) {
