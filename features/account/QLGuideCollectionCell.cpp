@@ -1,6 +1,7 @@
 #include "features/account/QLGuideCollectionCell.h"
 
 #include "core/util/SimImageCache.h"
+#include "gfx/Image.h"
 #include "features/account/QLAppGuideTheme.h"
 #include "kit/Button+QLCustom.h"
 #include "kit/Label+QLHelper.h"
@@ -75,7 +76,10 @@ const std::shared_ptr<ui::Button>& QLGuideCollectionCell::startButton() {
 
 void QLGuideCollectionCell::setGuideItem(const QLGuideItem& item) {
   guideItem_ = item;
-  guideImageView()->setImage(SimImageCache::imageNamed(item.guideImageName, true));
+  auto picture = SimImageCache::imageNamed(item.guideImageName, true);
+  // The first thing a new parent sees: decoded while the rest of the start runs.
+  if (picture) picture->prepareForDisplay();
+  guideImageView()->setImage(picture);
   titleLabel()->setText(item.title);
   subTitleLabel()->setText(item.subTitle);
   startButton()->setHidden(!item.showStartButton);

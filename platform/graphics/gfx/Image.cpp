@@ -1,12 +1,15 @@
 #include "gfx/Image.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "gfx/DrawOperation.h"
@@ -24,9 +27,31 @@ struct Image::Bitmap {
   Bitmap(int w, int h, PixelBuffer pixels) : width(w), height(h), argb_(std::move(pixels)) {}
   Bitmap(int w, int h, std::function<PixelBuffer()> make) : width(w), height(h), lazy_(true), make_(std::move(make)) {}
 
+  // The maker thread reads this object: it goes first.
+  ~Bitmap() {
+    if (maker_.joinable()) maker_.join();
+  }
+
   const PixelBuffer& argb() const {
     if (lazy_) std::call_once(made_, [this] { make(); });
     return argb_;
+  }
+
+  // Makes the pixels on a thread of this bitmap's own, at most once; whoever asks for them
+  // meanwhile waits for it (the once-flag). A failure there leaves them to the first asker.
+  void prepare() const {
+    if (!lazy_ || made()) return;
+    std::lock_guard lock(makerMutex_);
+    if (maker_.joinable()) return;
+    try {
+      maker_ = std::thread([this] {
+        try {
+          argb();
+        } catch (const std::exception&) {
+        }
+      });
+    } catch (const std::system_error&) {
+    }
   }
 
   const int width = 0;
@@ -41,12 +66,18 @@ struct Image::Bitmap {
       std::fill(argb_.data(), argb_.data() + argb_.size(), 0u);
     }
     make_ = nullptr;  // what it held (a file's bytes, a drawing's inputs) is not needed again
+    ready_.store(true, std::memory_order_release);
   }
+
+  bool made() const { return ready_.load(std::memory_order_acquire); }
 
   const bool lazy_ = false;
   mutable std::once_flag made_;
   mutable std::function<PixelBuffer()> make_;
   mutable PixelBuffer argb_;
+  mutable std::atomic<bool> ready_{false};
+  mutable std::mutex makerMutex_;
+  mutable std::thread maker_;
 };
 
 namespace {
@@ -158,6 +189,8 @@ Color Image::pixelColor(int x, int y) const {
 }
 
 const std::uint32_t* Image::argbPixels() const { return bitmap_->argb().data(); }
+
+void Image::prepareForDisplay() const { bitmap_->prepare(); }
 
 bool Image::hasAlpha() const {
   for (std::uint32_t px : bitmap_->argb()) {

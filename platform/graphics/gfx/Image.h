@@ -61,6 +61,11 @@ class Image {
   // The stored bitmap: pixelWidth() words per row.
   const std::uint32_t* argbPixels() const;
   bool hasAlpha() const;
+  // For a picture whose pixels are made when first asked for (a PNG file, a drawing made
+  // on demand): starts making them now on a thread of its own, so the first frame that
+  // shows it need not wait for all of it. Asking for the pixels meanwhile waits for that
+  // thread. Nothing for pixels already there.
+  void prepareForDisplay() const;
 
   std::shared_ptr<Image> resizable(EdgeInsets capInsets,
                                    ImageResizingMode mode = ImageResizingMode::Tile) const;

@@ -5,6 +5,10 @@
 #include <webp/encode.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include "QuillorBuildPaths.h"
@@ -116,6 +120,27 @@ TEST(ImageTest, RejectsWhatItCannotRead) {
   }
   EXPECT_EQ(Image::decodeFile("/nonexistent/file.png"), nullptr);
   EXPECT_EQ(Image::decodeFile("/tmp"), nullptr);  // a folder
+}
+
+TEST(ImageTest, APicturePreparedForDisplayIsMadeOnceOnAThreadOfItsOwn) {
+  std::atomic<int> makes{0};
+  std::promise<std::thread::id> madeOn;
+  auto image = Image::made(2, 1, 1, [&] {
+    if (makes++ == 0) madeOn.set_value(std::this_thread::get_id());
+    return PixelBuffer::fromVector({0xff0000ffu, 0x80800000u});
+  });
+  image->prepareForDisplay();
+  image->prepareForDisplay();  // once is enough
+  auto future = madeOn.get_future();
+  ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_NE(future.get(), std::this_thread::get_id());
+  EXPECT_EQ(image->pixelColor(0, 0), Color::rgb(0, 0, 255));
+  EXPECT_EQ(image->pixelColor(1, 0), (Color{1, 0, 0, 128 / 255.0}));
+  image->prepareForDisplay();  // made already: nothing to do
+  EXPECT_EQ(makes, 1);
+  // Pixels of their own need no making; an image may go while its pixels are being made.
+  Image::filled(3, 3, 1, Color::rgb(0, 255, 0))->prepareForDisplay();
+  Image::made(64, 64, 1, [] { return PixelBuffer(); })->prepareForDisplay();
 }
 
 TEST(ImageTest, JpegQualityTradesSizeForFidelity) {
