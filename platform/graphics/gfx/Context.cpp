@@ -453,12 +453,7 @@ std::shared_ptr<Image> Context::drawnOnDemand(Size size, double scale, std::func
   return Image::made(pixelsFor(size.width, s), pixelsFor(size.height, s), s, [size, s, draw = std::move(draw)] {
     Context context(size, s);
     draw(context);
-    cairo_surface_flush(context.surface_);
-    cairo_destroy(context.cr_);
-    context.cr_ = nullptr;
-    cairo_surface_destroy(context.surface_);
-    context.surface_ = nullptr;
-    return std::move(context.pixels_);
+    return std::move(context).takePixels();
   });
 }
 
@@ -474,15 +469,20 @@ std::shared_ptr<Image> Context::takeImage() const& {
 
 std::shared_ptr<Image> Context::takeImage() && {
   if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return nullptr;
+  const int width = pixelWidth_, height = pixelHeight_;
+  auto image = Image::fromPixels(width, height, scale_, std::move(*this).takePixels());
+  image->setDrawing(std::move(operations_));
+  return image;
+}
+
+PixelBuffer Context::takePixels() && {
   cairo_surface_flush(surface_);
   cairo_destroy(cr_);
   cr_ = nullptr;
   cairo_surface_destroy(surface_);
   surface_ = nullptr;
-  auto image = Image::fromPixels(pixelWidth_, pixelHeight_, scale_, std::move(pixels_));
-  image->setDrawing(std::move(operations_));
   pixelWidth_ = pixelHeight_ = 0;
-  return image;
+  return std::move(pixels_);
 }
 
 }  // namespace gfx

@@ -112,6 +112,8 @@ class Context {
   DrawOperation currentOperation(DrawOperation::Kind kind) const;
 
  private:
+  // The pixels of a context that is done, which is left with nothing to draw into.
+  PixelBuffer takePixels() &&;
   struct State;
   State& state();
   const State& state() const;
