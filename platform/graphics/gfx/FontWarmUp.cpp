@@ -12,10 +12,10 @@ FontWarmUp::FontWarmUp() {
   thread_ = std::thread([] {
     // Latin and CJK in the regular weight, which every screen uses; the bold face opens when
     // a screen asks for it (opening it here cost a start screen without bold text more than
-    // it saved). Laid out outside the layout cache, so nothing asked later is answered here.
+    // it saved). Every sign of the sample is in the regular face, as the warm-up requires.
     TextAttributes attributes;
     attributes.font = Font::systemFont(17);
-    TextLayout(AttributedString("Aa1,陪伴孩子", attributes), TextContainer{});
+    TextLayout::warmUp(AttributedString("Aa1,陪伴孩子", attributes));
   });
 }
 

@@ -1,6 +1,8 @@
 #include "gfx/TextLayout.h"
 
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "fnd/SaturatingCast.h"
@@ -32,15 +35,40 @@ void useShippedFontConfiguration() {
 #endif
 }
 
-// One font map and context for the process: Pango's are not thread-safe, so every use of
-// them (measuring on a background queue, drawing on the main thread) holds this lock.
+// Makes the configuration file the environment names the process's own, before Pango starts
+// fontconfig's default set-up: that one also reads every template of the system's
+// conf.avail (none of them applies) and made the first text wait ~5 ms more. Left to the
+// default set-up when the file does not load.
+void loadFontConfiguration() {
+  FcConfig* config = FcConfigCreate();
+  if (!config) return;
+  const auto* file = reinterpret_cast<const FcChar8*>(std::getenv("FONTCONFIG_FILE"));
+  if (FcConfigParseAndLoad(config, file, FcTrue) && FcConfigBuildFonts(config)) FcConfigSetCurrent(config);
+  FcConfigDestroy(config);  // the current configuration holds its own reference
+}
+
+void ensureFontConfiguration() {
+  static std::once_flag loaded;
+  std::call_once(loaded, [] {
+    useShippedFontConfiguration();
+    loadFontConfiguration();
+  });
+}
+
+// Pango is not thread-safe, so every use of the text system (measuring on a background
+// queue, drawing on the main thread) holds this lock; the environment is made under it too.
+std::recursive_mutex& textMutex() {
+  static auto* mutex = new std::recursive_mutex();  // lives for the process
+  return *mutex;
+}
+
+// One font map and context for the process.
 struct PangoEnvironment {
-  std::recursive_mutex mutex;
   PangoFontMap* fontMap = nullptr;
   PangoContext* context = nullptr;
 
   PangoEnvironment() {
-    useShippedFontConfiguration();
+    ensureFontConfiguration();
     fontMap = pango_cairo_font_map_new();
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap), 72);
     context = pango_font_map_create_context(fontMap);
@@ -59,6 +87,30 @@ struct PangoEnvironment {
 PangoEnvironment& pango() {
   static PangoEnvironment* environment = new PangoEnvironment();  // lives for the process
   return *environment;
+}
+
+// Opens the system font's regular face in cairo's font cache, where Pango's fonts of that
+// face find it: cairo keeps one opened face per file and index for every font made of it,
+// as long as one of them lives, so the face made here is kept for the process.
+void openSystemFace() {
+  ensureFontConfiguration();
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(std::string(Font::kSystemFamily).c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return;
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+  FcPatternDestroy(match);
+  cairo_matrix_t size, identity;
+  cairo_matrix_init_scale(&size, 17, 17);
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_scaled_font_destroy(cairo_scaled_font_create(face, &size, &identity, options));
+  cairo_font_options_destroy(options);
 }
 
 bool isCJK(char32_t c) {
@@ -100,7 +152,7 @@ struct TextLayout::Impl {
   std::vector<PangoLine> lines;
 
   ~Impl() {
-    std::lock_guard lock(pango().mutex);
+    std::lock_guard lock(textMutex());
     for (auto& l : lines) pango_layout_line_unref(l.line);
     for (auto* layout : layouts) g_object_unref(layout);
   }
@@ -140,7 +192,7 @@ TextLayout::~TextLayout() = default;
 TextLayout::TextLayout(const AttributedString& text, const TextContainer& container)
     : text_(text), container_(container), impl_(std::make_unique<Impl>()) {
   if (text.empty()) return;
-  std::lock_guard lock(pango().mutex);
+  std::lock_guard lock(textMutex());
   ParagraphStyle paragraph = text.runs().front().attributes.paragraphStyleOrDefault();
   LineBreakMode mode = container.lineBreakMode.value_or(paragraph.lineBreakMode);
   bool wrapping = mode == LineBreakMode::WordWrap || mode == LineBreakMode::CharWrap;
@@ -299,6 +351,20 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text,
 
 void TextLayout::prepare() { useShippedFontConfiguration(); }
 
+void TextLayout::warmUp(const AttributedString& sample) {
+  std::lock_guard lock(textMutex());
+  // The lock is held until the face is open: FreeType opens one face of a library at a
+  // time, and cairo leaves that to its callers, so no other text may open one meanwhile.
+  static bool faceOpened = false;  // under the lock
+  std::thread face;
+  if (!faceOpened) {
+    faceOpened = true;
+    face = std::thread(openSystemFace);
+  }
+  TextLayout(sample, TextContainer{});
+  if (face.joinable()) face.join();
+}
+
 void TextLayout::clearCache() {
   auto& cache = layoutCache();
   std::lock_guard lock(cache.mutex);
@@ -349,7 +415,7 @@ void TextLayout::draw(Context& context, Point origin) const {
   op.rect = Rect(origin, size_);
   context.record(op);
   if (lines_.empty()) return;
-  std::lock_guard lock(pango().mutex);
+  std::lock_guard lock(textMutex());
   cairo_t* cr = context.cairo();
   bool fade = op.alpha < 1;
   if (fade) cairo_push_group(cr);
@@ -380,7 +446,7 @@ std::optional<std::size_t> TextLayout::characterIndexAt(Point point) const {
     double bottom = i + 1 < lines_.size() ? lines_[i + 1].frame.y() : line.frame.maxY();
     if (point.y < line.frame.y() || point.y >= bottom) continue;
     if (point.x < line.frame.x() || point.x >= line.frame.maxX()) return std::nullopt;
-    std::lock_guard lock(pango().mutex);
+    std::lock_guard lock(textMutex());
     const auto& l = impl_->lines[i];
     int index = 0, trailing = 0;
     pango_layout_line_x_to_index(l.line, fnd::saturatingCast<int>((point.x - line.frame.x()) * PANGO_SCALE), &index,

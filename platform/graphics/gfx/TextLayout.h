@@ -63,6 +63,10 @@ class TextLayout {
   // environment, which no other thread may read meanwhile: call it before starting text on
   // another thread.
   static void prepare();
+  // Opens the text system for the text that follows: lays out `sample` (outside the cache)
+  // while the system font's regular face opens on a second thread. The sample must need no
+  // face but that one. Other text waits meanwhile. Call prepare() first.
+  static void warmUp(const AttributedString& sample);
 
   // The used size: widest line × the lines' total height (fractional, not rounded).
   static Size measure(const AttributedString& text, const TextContainer& container);

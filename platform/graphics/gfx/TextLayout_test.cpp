@@ -1,9 +1,12 @@
 #include "gfx/TextLayout.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <atomic>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -168,6 +171,23 @@ TEST(TextLayoutTest, ADegreeRingMissingFromTheChineseFaceIsStillARing) {
   ASSERT_FALSE(ink.isEmpty());
   EXPECT_LT(ink.height(), 10) << ink.height();
   EXPECT_LT(ink.maxY(), 16) << ink.maxY();
+}
+
+// The text system loads the shipped configuration itself rather than through fontconfig's
+// default set-up: its rules must hold all the same, so only the faces it accepts are known.
+TEST(TextLayoutTest, OnlyTheFacesTheShippedConfigurationAcceptsAreKnown) {
+  TextLayout::lineSize(text("孩子"));
+  std::set<std::string> files;
+  FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
+  ASSERT_NE(fonts, nullptr);
+  for (int i = 0; i < fonts->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+      files.insert(std::filesystem::path(reinterpret_cast<const char*>(file)).filename());
+    }
+  }
+  EXPECT_EQ(files, (std::set<std::string>{"DejaVuSans-Bold.ttf", "DejaVuSans.ttf", "NotoSansCJK-Bold.ttc",
+                                          "NotoSansCJK-Regular.ttc"}));
 }
 
 TEST(TextLayoutTest, CachesLayoutsByTextAttributesAndWidth) {
