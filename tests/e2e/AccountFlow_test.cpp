@@ -114,6 +114,8 @@ TEST_F(AccountFlowTest, SigningInClosesTheFlowOverFreshTabsAndLaterRequestsCarry
     const char* mobile;
     bool linked;
   };
+  // The launch asks for the configuration once; that request is counted before the first sign-in.
+  ASSERT_TRUE(serverSaw("/parent/app/config", 1));
   for (const Case& c : {Case{"unlinked 张伟", "13712345678", false}, Case{"linked 李静", "13812345678", true}}) {
     SCOPED_TRACE(c.name);
     if (c.linked) {

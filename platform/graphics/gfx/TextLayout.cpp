@@ -92,6 +92,8 @@ PangoEnvironment& pango() {
 // Opens the system font's regular face in cairo's font cache, where Pango's fonts of that
 // face find it: cairo keeps one opened face per file and index for every font made of it,
 // as long as one of them lives, so the face made here is kept for the process.
+cairo_font_face_t* systemFace = nullptr;
+
 void openSystemFace() {
   ensureFontConfiguration();
   FcPattern* pattern = FcPatternCreate();
@@ -103,13 +105,13 @@ void openSystemFace() {
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
   if (!match) return;
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+  systemFace = cairo_ft_font_face_create_for_pattern(match);
   FcPatternDestroy(match);
   cairo_matrix_t size, identity;
   cairo_matrix_init_scale(&size, 17, 17);
   cairo_matrix_init_identity(&identity);
   cairo_font_options_t* options = cairo_font_options_create();
-  cairo_scaled_font_destroy(cairo_scaled_font_create(face, &size, &identity, options));
+  cairo_scaled_font_destroy(cairo_scaled_font_create(systemFace, &size, &identity, options));
   cairo_font_options_destroy(options);
 }
 
