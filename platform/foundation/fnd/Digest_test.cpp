@@ -33,6 +33,19 @@ TEST(DigestTest, Md5MatchesRfc1321VectorsInBothCases) {
   }
 }
 
+// The padding takes one block or two depending on where the text ends: lengths on each side
+// of 56 and 64 bytes, and a text of many blocks.
+TEST(DigestTest, Md5PadsTextsEndingAroundABlocksEnd) {
+  const std::pair<std::size_t, const char*> cases[] = {
+      {55, "c932e1b1a97de537d13e0dddd96da42b"},  {56, "266ea7b18061f04ebe140d63ce648567"},
+      {63, "7b7cb022759a9f373ef24bf92c05204f"},  {64, "40bfc24c764552cb38083a62855664aa"},
+      {65, "4f8d62f3cf50e436dfe277c67b321fbc"},  {119, "4e20e3261348598d351ffb929cec1624"},
+      {120, "c976bc0861b17fcb68af3c74b7e12f7a"},
+  };
+  for (const auto& [length, digest] : cases) EXPECT_EQ(md5Hex(std::string(length, 'q'), false), digest) << length;
+  EXPECT_EQ(md5Hex(std::string(1000000, 'a'), false), "7707d6ae4e027c70eea2a935c2296f21");
+}
+
 TEST(DigestTest, Md5HashesUtf8BytesAndEmbeddedZeros) {
   EXPECT_EQ(md5Hex("中文", false), "a7bac2239fcdcb3a067903d8077c4a07");
   EXPECT_NE(md5Hex(std::string_view("a\0b", 3)), md5Hex("a"));
