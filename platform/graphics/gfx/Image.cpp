@@ -120,12 +120,12 @@ std::shared_ptr<Image> Image::decodeFile(const std::string& path, double scale) 
   // One read of the known size: growing a string character by character reallocates and
   // first-touches every size on the way, milliseconds for a full-screen picture.
   std::error_code error;
-  const auto size = std::filesystem::file_size(path, error);  // a folder or no file: an error
+  const auto fileSize = std::filesystem::file_size(path, error);  // a folder or no file: an error
   if (error) return nullptr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  std::string bytes(static_cast<std::size_t>(fileSize), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(fileSize));
   bytes.resize(static_cast<std::size_t>(in.gcount()));  // a file cut short meanwhile is read as it now is
   if (scale <= 0) scale = scaleFromFileName(path);
   std::shared_ptr<Image> image;
