@@ -3,12 +3,14 @@
 #include "core/model/QLUser.h"
 #include "core/model/QLVersion.h"
 #include "core/net/QLCommonRequest.h"
+#include "core/services/QLUploadService.h"
 #include "core/services/QLUserService.h"
 #include "core/util/Device+Hardware.h"
 #include "core/util/Dictionary+QLSafe.h"
 #include "fnd/SystemNotifications.h"
 #include "net/CookieStore.h"
 #include "net/URLCache.h"
+#include "webimage/ImageCache.h"
 #include "webview/WebView.h"
 
 namespace {
@@ -28,6 +30,8 @@ void QLEnviroment::registerNotifications() {
       kUserDidLogoutNotification, nullptr, [this](const fnd::Notification&) {
         clearCache();
         clearCookie();
+        // The storage token was handed to the parent who left.
+        QLUploadService::removeStoredTokens();
       });
 }
 
@@ -83,6 +87,8 @@ void QLEnviroment::clearCache() {
   fnd::NotificationCenter::defaultCenter().post(fnd::kMemoryWarningNotification);
   QLCommonRequest::clearCache();
   net::URLCache::shared().removeAllCachedResponses();
+  // Class photos and avatars on disk belong to the parent who signs out.
+  webimage::ImageCache::shared().clearDisk();
 }
 
 void QLEnviroment::clearCookie() {

@@ -8,8 +8,8 @@
 #include "fnd/NotificationCenter.h"
 
 // What every request says about the app, the device and the user, gathered in one place so
-// the server sees the same facts from every screen; and the sign-out clean-up of caches
-// and cookies, so no trace of one user serves the next.
+// the server sees the same facts from every screen; and the sign-out clean-up of caches,
+// cookies and the upload token, so no trace of one user serves the next.
 class QLEnviroment {
  public:
   static QLEnviroment& enviroment();
@@ -28,8 +28,8 @@ class QLEnviroment {
   // without DefaultAppInfo).
   fnd::Json commonParameter() const;
 
-  // Empties the in-memory caches (through the memory warning), the reply cache and the URL
-  // cache.
+  // Empties the in-memory caches (through the memory warning), the reply cache, the URL
+  // cache and the pictures' disk cache.
   void clearCache();
   // Deletes every cookie, and the web pages' cookies, cache and storage.
   void clearCookie();

@@ -15,6 +15,8 @@
 #include "fnd/Paths.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/SystemNotifications.h"
+#include "gfx/Color.h"
+#include "gfx/Image.h"
 #include "net/CookieStore.h"
 #include "fnd/RunLoop.h"
 #include "net/HttpResponse.h"
@@ -25,6 +27,7 @@
 #include "ui/Screen.h"
 #include "webview/WebView.h"
 #include "webview/WebViewDelegate.h"
+#include "webimage/ImageCache.h"
 
 namespace {
 
@@ -151,6 +154,14 @@ TEST_F(QLEnviromentTest, SignOutEmptiesCachesAndCookies) {
   auto replyCacheDir = std::filesystem::path(QLCommonRequest::dirForCacheReqeust());
   std::ofstream(replyCacheDir / "reply") << "{}";
   ASSERT_FALSE(std::filesystem::is_empty(replyCacheDir));
+  // A class photo and an avatar the parent's screens downloaded.
+  auto& pictures = webimage::ImageCache::shared();
+  for (const char* url : {"http://127.0.0.1/class/1.jpg", "http://127.0.0.1/avatar/2.png"}) {
+    pictures.storeImage(gfx::Image::filled(2, 2, 1, gfx::Color::rgb(9, 9, 9)), "bytes",
+                        webimage::ImageCache::cacheKeyForURL(url));
+  }
+  pictures.waitForDiskWrites();
+  ASSERT_TRUE(pictures.diskImageExists(webimage::ImageCache::cacheKeyForURL("http://127.0.0.1/class/1.jpg")));
   int memoryWarnings = 0;
   auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
       fnd::kMemoryWarningNotification, nullptr, [&](const fnd::Notification&) { ++memoryWarnings; });
@@ -161,6 +172,9 @@ TEST_F(QLEnviromentTest, SignOutEmptiesCachesAndCookies) {
   EXPECT_TRUE(net::CookieStore::shared().cookies().empty());
   EXPECT_EQ(net::URLCache::shared().count(), 0u);
   EXPECT_FALSE(std::filesystem::exists(replyCacheDir / "reply"));
+  EXPECT_FALSE(std::filesystem::exists(pictures.defaultCachePathForKey("http://127.0.0.1/class/1.jpg")));
+  EXPECT_FALSE(std::filesystem::exists(pictures.defaultCachePathForKey("http://127.0.0.1/avatar/2.png")));
+  EXPECT_EQ(pictures.memoryCount(), 0u);
   (void)environment;
 }
 

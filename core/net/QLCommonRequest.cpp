@@ -2,16 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <limits>
-
 #include "core/model/QLEnviroment.h"
 #include "core/net/QLNetworkReachability.h"
 #include "core/services/QLCheckUpdate.h"
 #include "core/services/QLRiskControlManager.h"
-#include "fnd/SaturatingCast.h"
+#include "fnd/JsonInteger.h"
 #include "net/NetError.h"
 
 namespace {
@@ -75,24 +70,20 @@ QLCommonRequest::Task QLCommonRequest::requestPathSecretQueryParam(
 long long QLCommonRequest::codeOfReply(const fnd::Json& reply) {
   if (!reply.is_object()) return 0;
   auto it = reply.find("code");
-  if (it == reply.end()) return 0;
-  if (it->is_number_unsigned()) {
-    return static_cast<long long>(
-        std::min<std::uint64_t>(it->get<std::uint64_t>(), std::numeric_limits<long long>::max()));
-  }
-  if (it->is_number_integer()) return it->get<long long>();
-  if (it->is_number_float()) return fnd::saturatingCast<long long>(it->get<double>());
-  if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
-  // Text counts by its leading integer, as the phone reads a text's integer value.
-  if (it->is_string()) return std::strtoll(it->get_ref<const std::string&>().c_str(), nullptr, 10);
-  return 0;
+  return it == reply.end() ? 0 : fnd::jsonInteger(*it);
 }
 
 fnd::Json QLCommonRequest::baseInfoDict(const fnd::Json& queryParam) {
   fnd::Json query = queryParam.is_object() ? queryParam : fnd::Json::object();
   const fnd::Json common = QLEnviroment::enviroment().commonParameter();
   for (auto it = common.begin(); it != common.end(); ++it) query[it.key()] = *it;
+  sentToken_ = signInToken(common);
   return query;
+}
+
+std::string QLCommonRequest::signInToken(const fnd::Json& commonParameter) {
+  auto it = commonParameter.find("token");
+  return it != commonParameter.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 bool QLCommonRequest::isValidateJsonForJsonDict(const fnd::Json& reply) {
@@ -116,7 +107,11 @@ bool QLCommonRequest::dealWithErrorCodeJson(const fnd::Json& reply) {
       QLCheckUpdate::checkUpdateForce(true);
       break;
     case kQLSignInExpiredCode:
-      QLRiskControlManager::shareManager().handleRiskError(kQLSignInExpiredCode);
+      // A late answer to a request of a sign-in that has since ended says nothing about the
+      // one now in use.
+      if (sentToken_ == signInToken(QLEnviroment::enviroment().commonParameter())) {
+        QLRiskControlManager::shareManager().handleRiskError(kQLSignInExpiredCode);
+      }
       break;
     default:
       break;
@@ -132,6 +127,8 @@ fnd::Error QLCommonRequest::errorForValidateJson(const fnd::Json& reply) {
 }
 
 std::string QLCommonRequest::msgOfError(const fnd::Error& error) {
+  // The request on its way answers for both; a word now would come before its outcome.
+  if (error.domain == kSimRequestErrorDomain && error.code == kSimRequestDuplicateCode) return "";
   if (error.domain == kQLBusinessErrorDomain) {
     // An empty or non-text "msg" falls back like a missing one, so no failure goes unexplained.
     if (error.userInfo.is_object()) {

@@ -32,15 +32,16 @@ class QLCommonRequest : public SimRequest {
                                           Failure failure);
 
   // The text to show for an error: the server's "msg", else the error's description, else a
-  // fallback; for transport errors, whether the network is missing.
+  // fallback; for transport errors, whether the network is missing; empty for a POST dropped
+  // because the same one is in flight, whose own answer is shown.
   static std::string msgOfError(const fnd::Error& error);
-  // Shows msgOfError() as the error tip.
+  // Shows msgOfError() as the error tip, when there is one.
   static void showCommonErrorInfo(const fnd::Error& error);
 
   // The integer value of a reply's "code" (a number or numeric text); 0 when there is none.
   static long long codeOfReply(const fnd::Json& reply);
 
-  // The caller's entries with the common parameters over them.
+  // The caller's entries with the common parameters over them; notes the sign-in token sent.
   fnd::Json baseInfoDict(const fnd::Json& queryParam) override;
   // An object with a "code" entry.
   bool isValidateJsonForJsonDict(const fnd::Json& reply) override;
@@ -48,10 +49,18 @@ class QLCommonRequest : public SimRequest {
   bool isSuccessJsonForJsonDict(const fnd::Json& reply) override;
   // "data", null when missing.
   fnd::Json handleSuccessJson(const fnd::Json& reply) override;
-  // Acts on the app-wide codes; every failed reply still reaches the caller.
+  // Acts on the app-wide codes; every failed reply still reaches the caller. An expired
+  // sign-in (20003) forces a new sign-in only when the request carried the token in use now:
+  // a reply to a request sent before a sign-out or re-login must not end the next session.
   bool dealWithErrorCodeJson(const fnd::Json& reply) override;
   // The server's code with the reply as user info; 10001 for a malformed reply.
   fnd::Error errorForValidateJson(const fnd::Json& reply) override;
+
+ private:
+  // The "token" entry of the common parameters; empty while nobody is signed in.
+  static std::string signInToken(const fnd::Json& commonParameter);
+
+  std::string sentToken_;
 };
 
 inline constexpr const char* kQLBusinessErrorDomain = "com.orvane.business.domain";

@@ -166,9 +166,17 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
   }
   const std::string key = keyForURLString(keyText);
 
-  if (isPost) {
-    // A second tap on a submit button must not send the same write twice.
-    if (!inFlightKeys().insert(key).second) return nullptr;
+  if (isPost && !inFlightKeys().insert(key).second) {
+    // A second tap on a submit button must not send the same write twice. Its caller still
+    // hears, on a later turn like any answer, so a button it marked busy is freed; the first
+    // request's answer goes to the first caller alone.
+    if (failure) {
+      fnd::mainQueue().async([manager, failure, path] {
+        failure(manager, fnd::Error{kSimRequestErrorDomain, kSimRequestDuplicateCode,
+                                    "the same request is still on its way: " + path, fnd::Json::object()});
+      });
+    }
+    return nullptr;
   }
 
   const LoadingDic loading = loadingDic.value_or(LoadingDic{});

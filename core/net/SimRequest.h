@@ -52,7 +52,7 @@ class SimRequest : public net::HttpClient {
   // The worker: a POST of `postParam` when it has entries, else a GET; `getParam` goes
   // through baseInfoDict() into the query. nullptr when nothing was sent: with no server
   // address the failure block then hears a kErrorBadURL error; when the same POST is in flight
-  // no callback runs.
+  // it hears kSimRequestDuplicateCode. Either comes on a later turn of the main queue.
   static Task requestPath(const std::string& path, const std::optional<LoadingDic>& loadingDic,
                           const fnd::Json& postParam, const fnd::Json& getParam, bool cache,
                           Success success, Failure failure);
@@ -120,3 +120,5 @@ class SimRequest : public net::HttpClient {
 };
 
 inline constexpr const char* kSimRequestErrorDomain = "SimRequestError";
+// A POST dropped because the same one is in flight; nothing was sent.
+inline constexpr long kSimRequestDuplicateCode = -2;

@@ -238,6 +238,14 @@ TEST_F(SimRequestTest, DuplicatePostInFlightIsDroppedUntilItsReplyOrFailure) {
   EXPECT_FALSE(EchoRequest::request("/comment", std::nullopt, body, nullptr, false,
                                     dropped.success(), dropped.failure()));
   EXPECT_EQ(sent(), 1u);
+  // Its caller hears on a later turn, as of any answer, so what it marked busy is freed.
+  EXPECT_FALSE(dropped.done());
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(dropped.successes, 0);
+  EXPECT_EQ(dropped.failures, 1);
+  EXPECT_EQ(dropped.error.domain, kSimRequestErrorDomain);
+  EXPECT_EQ(dropped.error.code, kSimRequestDuplicateCode);
+  EXPECT_FALSE(first.done());
   // Another body or another query is another request.
   Outcome other;
   EXPECT_TRUE(EchoRequest::request("/comment", std::nullopt, Json{{"text", "ho"}}, nullptr, false,
@@ -260,7 +268,8 @@ TEST_F(SimRequestTest, DuplicatePostInFlightIsDroppedUntilItsReplyOrFailure) {
                                    nullptr));
   EXPECT_EQ(sent(), 5u);
   fnd::RunLoop::main().runUntilIdle();
-  EXPECT_FALSE(dropped.done());
+  EXPECT_EQ(first.successes, 1);
+  EXPECT_EQ(dropped.failures, 1);  // the first one's answer was not handed on
 }
 
 TEST_F(SimRequestTest, TwoEqualGetsMayBeInFlightTogether) {

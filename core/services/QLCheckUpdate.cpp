@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <vector>
 
 #include "core/net/QLCommonRequest.h"
 #include "core/portal/QLPortal.h"
 #include "core/util/String+QLURL.h"
 #include "fnd/Clock.h"
+#include "fnd/JsonInteger.h"
 #include "fnd/UserDefaults.h"
 #include "kit/SimAlertView.h"
 
@@ -31,13 +31,6 @@ bool& versionRequestInFlight() {
   return inFlight;
 }
 
-long long integerOf(const fnd::Json& value) {
-  if (value.is_number_integer() || value.is_number_unsigned()) return value.get<long long>();
-  if (value.is_number_float()) return static_cast<long long>(value.get<double>());
-  if (value.is_string()) return std::atoll(value.get_ref<const std::string&>().c_str());
-  return 0;
-}
-
 std::string textOf(const fnd::Json& payload, const char* key) {
   auto it = payload.find(key);
   return it != payload.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -50,7 +43,7 @@ void openUpdateURL(const std::string& text) {
 
 void showUpdate(const fnd::Json& payload) {
   if (!payload.is_object()) return;
-  const long long type = payload.contains("type") ? integerOf(payload.at("type")) : 0;
+  const long long type = payload.contains("type") ? fnd::jsonInteger(payload.at("type")) : 0;
   const std::string downloadUrl = textOf(payload, "downloadUrl");
   if (type <= 0 || downloadUrl.empty()) return;
   if (heldUpdateAlert()) return;

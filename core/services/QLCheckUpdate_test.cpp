@@ -135,6 +135,15 @@ TEST_F(QLCheckUpdateTest, TheAlertOffersOrDemandsTheUpdateAndOnlyUpdatingOpensTh
       {"no type", R"({"downloadUrl": "https://d.example/a"})", {}, 0, false},
       {"no address", R"({"type": 2, "downloadUrl": ""})", {}, 0, false},
       {"no payload", "null", {}, 0, false},
+      // Types out of the integer range count at its nearest bound.
+      {"type 1e19 offers", R"({"type": 1e19, "downloadUrl": "https://d.example/a"})", {"以后再说", "立即更新"}, 0, false},
+      {"type 2^64 - 1 offers", R"({"type": 18446744073709551615, "downloadUrl": "https://d.example/a"})",
+       {"以后再说", "立即更新"}, 0, false},
+      {"type -1e19 is no update", R"({"type": -1e19, "downloadUrl": "https://d.example/a"})", {}, 0, false},
+      {"type 2.7 requires", R"({"type": 2.7, "downloadUrl": "https://d.example/a"})", {"立即更新"}, 0, true},
+      {"type as text requires", R"({"type": "2", "downloadUrl": "https://d.example/a"})", {"立即更新"}, 0, true},
+      {"type 2^32 + 2 offers", R"({"type": 4294967298, "downloadUrl": "https://d.example/a"})",
+       {"以后再说", "立即更新"}, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

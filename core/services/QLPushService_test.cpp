@@ -183,6 +183,24 @@ TEST_F(QLPushServiceTest, EveryPayloadReachesThePushClientANullOneToo) {
   EXPECT_EQ(calls[1], (push::PushClient::Call{"handleNotification", {{"msgType", 14}}}));
 }
 
+// A message whose extra entry a sender nested 100,000 levels deep: the app goes on, and the
+// message is still a message.
+TEST_F(QLPushServiceTest, AMessageNestedFarTooDeepStillAsksAndTheClientKeepsNull) {
+  auto& service = QLPushService::sharedInstance();
+  service.firstScreenDidSettle();
+  setState(ui::ApplicationState::Active);
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  service.handleNotification(
+      Json::parse(R"({"msgType":14,"content":"王老师发布了新的班级动态","extra":)" + deep + "}"), false);
+  clock_.advance(1s);
+  const auto calls = push::PushClient::shared().calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], (push::PushClient::Call{"handleNotification", nullptr}));
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(pushServiceLabelTexts(*alert), (std::vector<std::string>{"王老师发布了新的班级动态", "取消", "看看"}));
+}
+
 TEST_F(QLPushServiceTest, ATokenWhileSignedOutStoresTheIdsAndTheNextSignInSendsThem) {
   auto& service = QLPushService::sharedInstance();
   service.startPush(Json::object());

@@ -6,6 +6,7 @@
 
 #include "core/net/QLCommonRequest.h"
 #include "core/net/SimRequestTestFixture.h"
+#include "core/model/QLUser.h"
 #include "core/services/QLUserService.h"
 #include "fnd/Clock.h"
 #include "fnd/NotificationCenter.h"
@@ -67,6 +68,51 @@ TEST_F(QLRiskControlManagerTest, AnySignInEndsTheHandlingSoTheNextExpiryIsAnnoun
   manager.handleRiskError(kQLSignInExpiredCode);
   EXPECT_EQ(signOuts_, 2);
   EXPECT_TRUE(manager.isHandling());
+}
+
+// A request sent with one token and answered 20003 once that sign-in has ended (a forced
+// re-login done, a sign-out, a sign-in from nobody) leaves the session now in use alone; the
+// caller still hears the refusal.
+TEST_F(QLRiskControlManagerTest, AnExpiryOfASignInThatHasEndedLeavesTheCurrentOneAlone) {
+  struct Case {
+    const char* name;
+    const char* sentWith;  // empty: nobody signed in
+    const char* answeredUnder;
+    int signOuts;
+  };
+  const Case cases[] = {
+      {"signed in again with a new token", "c0ffee", "beef", 0},
+      {"signed out meanwhile", "c0ffee", "", 0},
+      {"sent while signed out", "", "beef", 0},
+      {"the same sign-in", "c0ffee", "c0ffee", 1},  // last: its alert stays up
+  };
+  auto& users = QLUserService::sharedUserService();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    users.userWantLogout();
+    std::unique_ptr<qltest::SignedInUser> sender;
+    if (*c.sentWith) sender = std::make_unique<qltest::SignedInUser>(c.sentWith);
+    fnd::OptionalError heard;
+    auto task = QLCommonRequest::requestPathQueryParam(
+        "/parent/user/add-device", std::nullopt, nullptr, nullptr,
+        [&](const std::shared_ptr<SimRequest>&, const fnd::Error& error) { heard = error; });
+    ASSERT_TRUE(task);
+    auto& exchange = last();
+    sender.reset();
+    std::unique_ptr<qltest::SignedInUser> now;
+    if (*c.answeredUnder) now = std::make_unique<qltest::SignedInUser>(c.answeredUnder);
+    const int signOutsBefore = signOuts_;
+    exchange.respond(200, "application/json", R"({"code": 20003, "msg": "登录信息已失效"})");
+    ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(heard->code, 20003);
+    EXPECT_EQ(signOuts_ - signOutsBefore, c.signOuts);
+    EXPECT_EQ(static_cast<bool>(QLRiskControlManager::shareManager().reloginAlert()), c.signOuts == 1);
+    if (*c.answeredUnder && c.signOuts == 0) {
+      ASSERT_TRUE(users.user());
+      EXPECT_EQ(users.user()->token(), c.answeredUnder);
+    }
+  }
 }
 
 }  // namespace

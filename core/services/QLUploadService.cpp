@@ -25,6 +25,13 @@ namespace {
 constexpr const char* kTokenPath = "/parent/user/get-qiniu-token";
 // The token is the storage's key to the account: nobody but the user reads it.
 constexpr mode_t kTokenFileMode = 0600;
+// The storage's answer to a token it does not take.
+constexpr long kStorageRefusedStatus = 401;
+
+void removeStoredToken(long type) {
+  std::error_code ec;
+  std::filesystem::remove(QLUploadService::getUploadAddress(type), ec);
+}
 
 std::shared_ptr<QLUploadModel> storedModel(long type) {
   auto file = fnd::readJsonObjectFile(QLUploadService::getUploadAddress(type));
@@ -105,7 +112,7 @@ SimRequest::Task QLUploadService::requestToken(long, TokenCompletion completion)
 }
 
 void QLUploadService::uploadDatas(const std::vector<std::shared_ptr<const gfx::Image>>& images,
-                                  long, const QLUploadModel& model, Complete complete) {
+                                  long type, const QLUploadModel& model, Complete complete) {
   FND_ASSERT_MAIN_THREAD();
   cancelUpload();
   uploader_ = upload::UploadClient::create(uploadEndpoint(), transport_);
@@ -128,11 +135,23 @@ void QLUploadService::uploadDatas(const std::vector<std::shared_ptr<const gfx::I
   uploader_->setSuccessHandler([callerIndexes, domain, complete](std::size_t file, const std::string& key) {
     if (complete) complete(callerIndexes.at(file), domain + "/" + key);
   });
-  uploader_->setFailureHandler([this, callerIndexes, complete](std::size_t file) {
+  uploader_->setFailureHandler([this, type, callerIndexes, complete](std::size_t file, long status) {
     cancelUpload();
+    // A refused token would be refused again until it expires: the next upload asks anew.
+    if (status == kStorageRefusedStatus) removeStoredToken(type);
     if (complete) complete(callerIndexes.at(file), std::nullopt);
   });
   uploader_->start(model.token());
+}
+
+void QLUploadService::removeStoredTokens() {
+  FND_ASSERT_MAIN_THREAD();
+  const std::filesystem::path folder = std::filesystem::path(getUploadAddress(0)).parent_path();
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code removeError;
+    std::filesystem::remove(it->path(), removeError);
+  }
 }
 
 void QLUploadService::cancelUpload() {

@@ -23,8 +23,9 @@ class UploadClient;
 }  // namespace upload
 
 // Uploads pictures to the cloud storage and tells the caller each one's public address. The
-// storage token of each upload type is kept in a file readable by the user alone (it outlives
-// sign-outs) and fetched from the server only when that one is missing, empty or expired. At
+// storage token of each upload type is kept in a file readable by the user alone and fetched
+// from the server only when that one is missing, empty or expired. The token was handed to
+// the signed-in parent: a sign-out removes it, and so does the storage refusing it. At
 // most one upload runs: a new one, or any failed file, stops the rest of the running one, and
 // files stopped that way report nothing. Main thread only.
 class QLUploadService {
@@ -56,6 +57,8 @@ class QLUploadService {
   // Uploads with `model`'s token, stopping the running upload first.
   void uploadDatas(const std::vector<std::shared_ptr<const gfx::Image>>& images, long type,
                    const QLUploadModel& model, Complete complete);
+  // Deletes the stored token of every upload type (at sign-out).
+  static void removeStoredTokens();
   // Stops every file of the running upload and drops its client.
   void cancelUpload();
   std::shared_ptr<upload::UploadClient> uploader() const { return uploader_; }

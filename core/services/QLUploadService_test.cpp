@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -210,7 +211,8 @@ TEST_F(QLUploadServiceTest, UploadsGoToTheSettingElseUnderTheServerAddress) {
   EXPECT_EQ(QLUploadService::uploadEndpoint(), "http://api.test/storage/upload");
 }
 
-TEST_F(QLUploadServiceTest, TheTokenFileIsTheUsersAloneAndOutlivesSignOut) {
+// The token was handed to the parent who signed in: the next parent asks for her own.
+TEST_F(QLUploadServiceTest, TheTokenFileIsTheUsersAloneAndGoesWithTheSignOut) {
   upload({picture()});
   answerToken(kUploadServiceTokenReply);
   const std::string path = QLUploadService::getUploadAddress(kQLUploadTypeAvatar);
@@ -218,10 +220,49 @@ TEST_F(QLUploadServiceTest, TheTokenFileIsTheUsersAloneAndOutlivesSignOut) {
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+  storeToken("of another type", kUploadServiceNow + 60);
+  ASSERT_FALSE(fnd::writeFileAtomically(QLUploadService::getUploadAddress(7), R"({"token":"seven"})"));
   QLUserService::sharedUserService().userWantLogout();
-  EXPECT_EQ(storedToken()["token"], "fresh");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(QLUploadService::getUploadAddress(7)));
   // Nobody signed in: the key's user part is empty.
   EXPECT_TRUE(std::regex_match(QLUploadService::objectKey(), std::regex("_20260101080025_[0-9]{1,4}")));
+
+  auto next = std::make_shared<QLUser>();
+  next->setUserID("100285");
+  next->setToken("beef");
+  QLUserService::sharedUserService().userWantLogin(next);
+  const std::size_t before = sent();
+  upload({picture()});
+  ASSERT_EQ(sent(), before + 1);
+  EXPECT_NE(last().url().find("/parent/user/get-qiniu-token?"), std::string::npos);
+  EXPECT_NE(last().url().find("token=beef"), std::string::npos);
+}
+
+// The storage refusing the token (401) drops it; other failures keep it for the next try.
+TEST_F(QLUploadServiceTest, ARefusedTokenIsDroppedAndTheNextUploadAsksForANewOne) {
+  struct Case {
+    long status;
+    bool kept;
+  };
+  const Case cases[] = {{500, true}, {401, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    events.clear();
+    storeToken("kept", kUploadServiceNow + 60);
+    upload({picture()});
+    auto sent = uploads();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(formValue(*sent.back(), "token"), "kept");
+    sent.back()->respond(c.status, "application/json", R"({"error":"expired token"})");
+    ASSERT_TRUE(waitFor([&] { return !events.empty(); }));
+    EXPECT_EQ(events, std::vector<std::string>{"0 nil"});
+    EXPECT_EQ(std::filesystem::exists(QLUploadService::getUploadAddress(kQLUploadTypeAvatar)), c.kept);
+  }
+  const std::size_t before = this->sent();
+  upload({picture()});
+  ASSERT_EQ(this->sent(), before + 1);
+  EXPECT_EQ(last().url().rfind("http://api.test/parent/user/get-qiniu-token?", 0), 0u);
 }
 
 }  // namespace

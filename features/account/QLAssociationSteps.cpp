@@ -58,5 +58,7 @@ void associationDidSucceed(ui::ViewController& screen) {
 }
 
 void showAssociationError(const fnd::Error& error) {
-  QLAlertView::showAlertViewWithTitle("", QLCommonRequest::msgOfError(error), "确定", "", nullptr, nullptr);
+  const std::string text = QLCommonRequest::msgOfError(error);
+  if (text.empty()) return;
+  QLAlertView::showAlertViewWithTitle("", text, "确定", "", nullptr, nullptr);
 }

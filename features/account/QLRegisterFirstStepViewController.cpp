@@ -64,7 +64,8 @@ void QLRegisterFirstStepViewController::textFieldTextDidChanged(QLTextField& fie
   const std::string mobile = phoneTextField_->text();
   if (&field == phoneTextField_.get() && isMobilePhoneNumber(mobile)) {
     QLUserService::sharedUserService().checkParentMobile(mobile, [](const fnd::OptionalError& error) {
-      if (error) SimLoading::showTips(QLCommonRequest::msgOfError(*error));
+      if (!error) return;
+      if (const std::string text = QLCommonRequest::msgOfError(*error); !text.empty()) SimLoading::showTips(text);
     });
   }
   nextButton_->setEnabled(isMobilePhoneNumber(mobile) && fnd::utf16Length(pwdTextField_->text()) > 5);

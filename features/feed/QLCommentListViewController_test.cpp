@@ -318,6 +318,30 @@ TEST_F(QLCommentListViewControllerTest, AFailedSendKeepsTextTargetAndPlaceholder
   EXPECT_EQ(commentsBody(2)["reply_id"], "85");
 }
 
+// A second comment screen of the status sends the same text while the first one's is on its
+// way: the request layer drops it, and that screen's send works again, without a word.
+TEST_F(QLCommentListViewControllerTest, ASendDroppedAsTheSameOneOnItsWayFreesTheOtherScreensBar) {
+  showComments(fiveComments());
+  send("谢谢老师");
+  ASSERT_EQ(sent(), 2u);
+  auto other = std::make_shared<QLCommentListViewController>();
+  other->setFragmentID("9");
+  other->view();
+  ASSERT_EQ(sent(), 3u);  // its first page
+  other->chatBoxView()->inputTextView()->setText("谢谢老师");
+  other->chatBoxView()->didPressSendButton(nullptr);
+  EXPECT_EQ(sent(), 3u);
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(tip(), "");
+  EXPECT_EQ(refusal(), "");
+  EXPECT_EQ(other->chatBoxView()->inputTextView()->text(), "谢谢老师");
+
+  answerComments(1, comment("90", "李静", true));
+  other->chatBoxView()->didPressSendButton(nullptr);
+  ASSERT_EQ(sent(), 4u);
+  EXPECT_EQ(commentsPath(3), "/parent/fragment/create-comment");
+}
+
 TEST_F(QLCommentListViewControllerTest, RepliesThatChangeNoRowReloadTheTableWithoutAMismatch) {
   showComments(fnd::Json::array({comment("85", "刘芳"), comment("84", "李静", true)}));
   fnd::LogCapture log;

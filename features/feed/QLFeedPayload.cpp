@@ -2,15 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
+#include "fnd/JsonInteger.h"
 
 long long ql_payloadInteger(const fnd::Json& payload, const char* key) {
   if (!payload.is_object() || !payload.contains(key)) return 0;
-  const fnd::Json& v = payload[key];
-  if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-  if (v.is_number()) return v.get<long long>();
-  if (v.is_string()) return std::atoll(v.get<std::string>().c_str());
-  return 0;
+  return fnd::jsonInteger(payload[key]);
 }
 
 bool ql_payloadFlag(const fnd::Json& payload, const char* key) {

@@ -387,7 +387,9 @@ void QLFeedStatusViewController::takeHandedBackComments(const std::string& fragm
                                                         const QLFeedStatusModel::Comments& comments) {
   // A refresh may have replaced the status's model since the comment screen opened: the
   // status now listed under the id takes the comments, and its row is reloaded by the id
-  // once the layout is done.
+  // once the layout is done. After a sign-out there is no list: comments sent before it
+  // find no status.
+  if (!statusService_) return;
   const std::size_t index = statusService_->indexOfStatusWithStatusID(fragmentID);
   if (index == QLFeedStatusService::kNotFound) return;
   const auto& layout = statusService_->layoutItems()[index];

@@ -27,6 +27,7 @@
 #include "kit/QLEmptyView.h"
 #include "kit/QLNavigationController.h"
 #include "kit/View+HitTestExtensions.h"
+#include "pulltorefresh/InfiniteScrollingView.h"
 #include "ui/Button.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
@@ -190,6 +191,41 @@ TEST_F(QLFeedStatusViewControllerTest, TapsWhileAPraiseIsOnItsWayChangeNothingAn
   EXPECT_EQ(firstRowShows(), "no praise row, unpraised");
 }
 
+// A sign-out forgets the praises on their way. The same parent back again praising the same
+// status makes the very request still on its way, which the request layer drops: the row goes
+// back to what it showed and its button works again, without a word.
+TEST_F(QLFeedStatusViewControllerTest, APraiseDroppedAsTheSameOneOnItsWayFreesTheButton) {
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}});
+  ui::TouchDriver::tap(*visibleCell(0)->operationView()->praiseButton());
+  steps_.runAll();
+  ASSERT_EQ(sent(), 2u);
+  clock_.advance(fnd::Seconds(1));  // the bounce ends; a moving button takes no touches
+  QLUserService::sharedUserService().userWantLogout();
+  auto again = std::make_shared<QLUser>();
+  again->setToken("c0ffee");
+  again->setHasAssociate(true);
+  QLUserService::sharedUserService().userWantLogin(again);
+  ASSERT_EQ(sent(), 3u);
+  answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}});
+  std::vector<std::string> history{firstRowShows()};
+
+  ui::TouchDriver::tap(*visibleCell(0)->operationView()->praiseButton());
+  history.push_back(firstRowShows());
+  EXPECT_EQ(sent(), 3u);
+  steps_.runAll();
+  fnd::RunLoop::main().runUntilIdle();
+  steps_.runAll();
+  clock_.advance(fnd::Seconds(0.2));
+  history.push_back(firstRowShows());
+  EXPECT_EQ(ql_feedLastTip(), "");
+  EXPECT_EQ(history, (std::vector<std::string>{"5次赞, unpraised", "5次赞, praised", "5次赞, unpraised"}));
+
+  clock_.advance(fnd::Seconds(1));
+  answerFeedScreen(1, fnd::Json::object());  // the first praise's answer
+  ui::TouchDriver::tap(*visibleCell(0)->operationView()->praiseButton());
+  EXPECT_EQ(sent(), 4u);
+}
+
 TEST_F(QLFeedStatusViewControllerTest, APraiseReloadFollowsItsStatusAfterARefreshMovedIt) {
   answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1), feedScreenStatus("8", 1)})}});
   ui::TouchDriver::tap(*visibleCell(1)->operationView()->praiseButton());
@@ -259,6 +295,63 @@ TEST_F(QLFeedStatusViewControllerTest, CommentsOpenFromTheCellAndWhatTheyHandBac
   }
   // The comment area's event 13 has no name in the event table, so only the button's is counted.
   EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_comment_button"}));
+}
+
+// Counts beyond the integer range from a hostile or broken server: the bar still says there
+// is news, at the largest count, and a huge "hasMore" still means more.
+TEST_F(QLFeedStatusViewControllerTest, CountsOutOfRangeKeepTheBarAndTheNextPage) {
+  struct Case {
+    const char* data;
+    const char* bar;  // empty: no bar
+    bool more;
+  };
+  const Case cases[] = {
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":1e19,"hasMore":1e19})", "您有9223372036854775807条新消息", true},
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":18446744073709551615,"hasMore":-1e19})",
+       "您有9223372036854775807条新消息", true},
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":-1e19,"hasMore":0.5})", "", false},
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":"99999999999999999999","hasMore":"1"})",
+       "您有9223372036854775807条新消息", true},
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":2147483648.7,"hasMore":"nan"})", "您有2147483648条新消息", false},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].data);
+    if (i > 0) screen_->refreshFeedList();
+    const std::size_t before = steps_.pending();
+    transport_->exchanges().at(i)->respond(200, "application/json",
+                                           std::string(R"({"code":99999,"msg":"success","data":)") + cases[i].data + "}");
+    ASSERT_TRUE(waitFor([&] { return steps_.pending() > before; }));
+    steps_.runLast();
+    fnd::RunLoop::main().runUntilIdle();
+    steps_.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+    const bool barShown = screen_->messageView()->superview() == screen_->view();
+    EXPECT_EQ(barShown ? screen_->messageLabel()->text() : "", cases[i].bar);
+    EXPECT_EQ(pulltorefresh::InfiniteScrollingView::of(*screen_->feedListView())->isEnabled(), cases[i].more);
+  }
+}
+
+// A sign-out (or a forced re-login) leaves the comment screen on the feed's stack: a comment
+// the server takes after it reaches a feed that has no list any more.
+TEST_F(QLFeedStatusViewControllerTest, ACommentTakenAfterASignOutChangesNothingInTheEmptiedFeed) {
+  auto stack = std::make_shared<QLNavigationController>(screen_);
+  window_->setRootViewController(stack);
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}});
+  screen_->didClickCommentButton(visibleCell(0)->layout()->feedStatus());
+  clock_.advance(fnd::Seconds(1));
+  auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
+  ASSERT_TRUE(comments);
+  answerFeedScreen(1, {{"list", fnd::Json::array()}, {"hasMore", false}});
+  comments->chatBoxView()->inputTextView()->setText("谢谢老师");
+  comments->chatBoxView()->didPressSendButton(nullptr);
+  ASSERT_EQ(sent(), 3u);
+  EXPECT_EQ(fnd::Url::parse(transport_->exchanges()[2]->url())->path(), "/parent/fragment/create-comment");
+
+  QLUserService::sharedUserService().userWantLogout();
+  answerFeedScreen(2, {{"replyID", "90"}, {"fromUserName", "刘芳"}, {"content", "谢谢老师"}});
+  EXPECT_EQ(comments->commentListView()->numberOfRows(0), 1u);
+  EXPECT_EQ(screen_->feedListView()->numberOfRows(0), 0u);
+  EXPECT_EQ(stack->topViewController(), comments);
 }
 
 TEST_F(QLFeedStatusViewControllerTest, ScrollingMeasuresNoTextOnTheMainThread) {

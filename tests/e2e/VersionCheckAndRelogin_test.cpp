@@ -11,6 +11,7 @@
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
 #include "core/model/QLConfigService.h"
+#include "core/model/QLUser.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLStartLoginViewController.h"
@@ -107,8 +108,24 @@ class VersionCheckAndReloginTest : public ::testing::Test {
     ASSERT_EQ(run("advance 3s\ntap \"确认\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
     ASSERT_TRUE(presentedStartScreen());
     ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"" + mobile +
-                  "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"),
+                  "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
               "");
+    // Until her sign-in is in place, however long the server takes; then the start screen
+    // goes down.
+    auto& users = QLUserService::sharedUserService();
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+        [&] {
+          auto user = users.user();
+          return user && user->mobile() == mobile;
+        },
+        fnd::Seconds(10)));
+    ASSERT_EQ(run("advance 1s\n"), "");
+  }
+
+  // The signed-in parent's mobile number; empty when nobody is signed in.
+  static std::string signedInMobile() {
+    auto user = QLUserService::sharedUserService().user();
+    return user ? user->mobile() : "";
   }
 
   fs::path home_ = fs::temp_directory_path() / ("quillor-version-relogin-" + std::to_string(::getpid()));
@@ -157,7 +174,7 @@ TEST_F(VersionCheckAndReloginTest, AnExpiredSignInSignsOutOnceAndTheSameParentKe
   EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
   ASSERT_EQ(run("advance 1s\nexpect \"登录信息已失效，需重新登录\"\n"), "");
   ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
-  EXPECT_EQ(QLUserService::sharedUserService().user()->mobile(), "13812345678");
+  EXPECT_EQ(signedInMobile(), "13812345678");
   EXPECT_EQ(root->presentedViewController(), nullptr);
   // Her stacks stay as she left them (the configuration fetched after any sign-in selects
   // the children tab again).
@@ -176,7 +193,7 @@ TEST_F(VersionCheckAndReloginTest, AnotherParentAfterAnExpiredSignInGetsFreshTab
   // One alert for both replies.
   EXPECT_EQ(session_->driver().find("登录信息已失效，需重新登录").size(), 1u);
   ASSERT_NO_FATAL_FAILURE(signInAgainAs("13712345678"));
-  EXPECT_EQ(QLUserService::sharedUserService().user()->mobile(), "13712345678");
+  EXPECT_EQ(signedInMobile(), "13712345678");
   EXPECT_EQ(root->presentedViewController(), nullptr);
   EXPECT_EQ(root->selectedIndex(), 0u);
   EXPECT_EQ(root->classNewsNavigationController()->viewControllers().size(), 1u);

@@ -61,6 +61,12 @@ std::optional<double> toDouble(const fnd::Json& value) {
 }
 
 std::optional<std::int64_t> toInteger(const fnd::Json& value) {
+  // Out of range like a double beyond it, rather than wrapped round to a negative count.
+  if (value.is_number_unsigned()) {
+    const std::uint64_t n = value.get<std::uint64_t>();
+    if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(n);
+  }
   if (value.is_number_integer()) return value.get<std::int64_t>();
   auto d = toDouble(value);
   if (!d) return std::nullopt;

@@ -114,6 +114,12 @@ TEST(ModelTest, ConvertsLooseValues) {
       {R"({"name": true, "count": " -3 ", "isLiked": "yes", "rate": false})", "1", -3, true, 0.0},
       {R"({"name": 3.0, "count": "12abc", "isLiked": "maybe", "rate": "x"})", "3", std::nullopt,
        std::nullopt, std::nullopt},
+      // Counts beyond the integer range are no count, whether written as 1e19 or as digits.
+      {R"({"count": 1e19})", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {R"({"count": 10000000000000000000})", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {R"({"count": 9223372036854775807})", std::nullopt, 9223372036854775807, std::nullopt, std::nullopt},
+      {R"({"count": -1e19})", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {R"({"count": 2147483648})", std::nullopt, 2147483648, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);

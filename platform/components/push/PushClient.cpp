@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "fnd/Digest.h"
+#include "fnd/JsonDepth.h"
 #include "fnd/RunLoop.h"
 
 namespace push {
@@ -27,6 +28,13 @@ std::string pushClientId(const std::string& kind, const std::string& apiKey, con
   return std::to_string(std::stoull(digest.substr(0, 15), nullptr, 16));
 }
 
+// A payload nested deeper than replies may be is kept as null: copying it into a record
+// would recurse once per level and can exhaust the stack.
+const fnd::Json& boundedPayload(const fnd::Json& payload) {
+  static const fnd::Json dropped;
+  return fnd::jsonValueTooDeep(payload) ? dropped : payload;
+}
+
 }  // namespace
 
 PushClient& PushClient::shared() {
@@ -44,7 +52,7 @@ void PushClient::registerChannel(const fnd::Json& launchOptions, const std::stri
     std::lock_guard lock(mutex_);
     apiKey_ = apiKey;
   }
-  record("registerChannel", {{"launchOptions", launchOptions}, {"pushMode", pushMode}});
+  record("registerChannel", {{"launchOptions", boundedPayload(launchOptions)}, {"pushMode", pushMode}});
 }
 
 void PushClient::registerDeviceToken(const std::vector<unsigned char>& token) {
@@ -79,7 +87,9 @@ void PushClient::unbindChannel(BindCompletion completion) {
   fnd::mainQueue().async([completion = std::move(completion)] { completion(fnd::Json::object(), std::nullopt); });
 }
 
-void PushClient::handleNotification(const fnd::Json& payload) { record("handleNotification", payload); }
+void PushClient::handleNotification(const fnd::Json& payload) {
+  record("handleNotification", boundedPayload(payload));
+}
 
 std::vector<PushClient::Call> PushClient::calls() const {
   std::lock_guard lock(mutex_);

@@ -41,6 +41,7 @@ class PushClient {
   // Needs a registered channel and a device token; answers on a later turn of the main queue.
   void bindChannel(BindCompletion completion);
   void unbindChannel(BindCompletion completion = {});
+  // A payload (or launch options) nested deeper than fnd::kMaxJsonDepth is recorded as null.
   void handleNotification(const fnd::Json& payload);
 
   std::vector<Call> calls() const;

@@ -87,4 +87,28 @@ TEST(PushClientTest, EveryPayloadReachesTheClientEvenANullOne) {
                 {"handleNotification", nullptr}}));
 }
 
+// A crafted payload 100,000 levels deep, as a sender could put into a message.
+TEST(PushClientTest, APayloadDeeperThanRepliesMayBeIsRecordedAsNull) {
+  const int depths[] = {128, 129, 100000};
+  auto& client = push::PushClient::shared();
+  for (int depth : depths) {
+    // Built by parsing and moving: a copy of the deepest one would itself overflow.
+    const std::string text = std::string(depth, '[') + std::string(depth, ']');
+    fnd::Json options = fnd::Json::object();
+    options["push"] = fnd::Json::parse(text);
+    client.registerChannel(options, kPushClientTestKey, push::PushClient::kPushModeProduction);
+    client.handleNotification(fnd::Json::parse(text));
+  }
+  const auto calls = client.calls();
+  ASSERT_EQ(calls.size(), 6u);
+  // 128 arrays inside one object is 129 levels: the launch options of the first are too deep.
+  const bool kept[] = {false, true, false, false, false, false};
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    SCOPED_TRACE(i);
+    const fnd::Json& recorded = calls[i].method == "registerChannel" ? calls[i].arguments["launchOptions"]
+                                                                     : calls[i].arguments;
+    EXPECT_EQ(!recorded.is_null(), kept[i]);
+  }
+}
+
 }  // namespace

@@ -77,15 +77,16 @@ void UploadClient::start(const std::string& accessToken) {
     net::Transport::Handlers handlers;
     handlers.completion = [weak, index, key](net::HttpResponse response, fnd::OptionalError error) {
       const bool succeeded = !error && answersKey(response, key);
-      fnd::mainQueue().async([weak, index, succeeded] {
-        if (auto client = weak.lock()) client->finish(index, succeeded);
+      const long status = error ? 0 : response.statusCode;
+      fnd::mainQueue().async([weak, index, succeeded, status] {
+        if (auto client = weak.lock()) client->finish(index, succeeded, status);
       });
     };
     file.task = transport_->start(std::move(request), std::move(handlers));
   }
 }
 
-void UploadClient::finish(std::size_t index, bool succeeded) {
+void UploadClient::finish(std::size_t index, bool succeeded, long status) {
   if (index >= files_.size() || files_[index]->done) return;
   File& file = *files_[index];
   file.done = true;
@@ -95,7 +96,7 @@ void UploadClient::finish(std::size_t index, bool succeeded) {
   if (succeeded) {
     if (auto success = success_) success(index, std::string(file.key));
   } else if (auto failure = failure_) {
-    failure(index);
+    failure(index, status);
   }
 }
 

@@ -19,7 +19,8 @@ namespace upload {
 class UploadClient : public std::enable_shared_from_this<UploadClient> {
  public:
   using Success = std::function<void(std::size_t index, const std::string& key)>;
-  using Failure = std::function<void(std::size_t index)>;
+  // `status` is the storage's HTTP status, 0 when no answer came; a 401 refuses the token.
+  using Failure = std::function<void(std::size_t index, long status)>;
 
   // Files go to `endpoint`, the storage's upload address. `transport` null: the process's
   // network transport.
@@ -39,7 +40,7 @@ class UploadClient : public std::enable_shared_from_this<UploadClient> {
   struct File;
   UploadClient(std::string endpoint, std::shared_ptr<net::Transport> transport);
   // Main queue: the answer of file `index`.
-  void finish(std::size_t index, bool succeeded);
+  void finish(std::size_t index, bool succeeded, long status);
 
   std::shared_ptr<net::Transport> transport_;
   std::string endpoint_;

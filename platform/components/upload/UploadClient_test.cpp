@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kUploadTestEndpoint = "http://storage.test/up";
 
-// What a client reported, in order: "ok 1 k" or "failed 0".
+// What a client reported, in order: "ok 1 k" or "failed 0 (HTTP status)".
 class UploadClientTest : public ::testing::Test {
  protected:
   std::shared_ptr<upload::UploadClient> makeClient() {
@@ -21,7 +21,9 @@ class UploadClientTest : public ::testing::Test {
       events_.push_back("ok " + std::to_string(index) + " " + key);
     });
     client->setFailureHandler(
-        [this](std::size_t index) { events_.push_back("failed " + std::to_string(index)); });
+        [this](std::size_t index, long status) {
+          events_.push_back("failed " + std::to_string(index) + " (" + std::to_string(status) + ")");
+        });
     return client;
   }
   // Files "ka" and "kb", sent.
@@ -73,11 +75,11 @@ TEST_F(UploadClientTest, AnswersBecomeOneCallbackPerFileOnTheMainQueue) {
   };
   const Case cases[] = {
       {"stored", 200, R"({"key":"k0","hash":"x"})", false, "ok 0 k0"},
-      {"server error", 500, R"({"key":"k0"})", false, "failed 0"},
-      {"refused token", 401, R"({"error":"bad token"})", false, "failed 0"},
-      {"another key", 200, R"({"key":"k9"})", false, "failed 0"},
-      {"not JSON", 200, "<html>", false, "failed 0"},
-      {"no connection", 0, "", true, "failed 0"},
+      {"server error", 500, R"({"key":"k0"})", false, "failed 0 (500)"},
+      {"refused token", 401, R"({"error":"bad token"})", false, "failed 0 (401)"},
+      {"another key", 200, R"({"key":"k9"})", false, "failed 0 (200)"},
+      {"not JSON", 200, "<html>", false, "failed 0 (200)"},
+      {"no connection", 0, "", true, "failed 0 (0)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,7 +105,7 @@ TEST_F(UploadClientTest, IndexesFollowTheFilesWhateverOrderTheAnswersCome) {
   settle();
   exchange(0).respond(503, "application/json", "{}");
   settle();
-  EXPECT_EQ(events_, (std::vector<std::string>{"ok 1 kb", "failed 0"}));
+  EXPECT_EQ(events_, (std::vector<std::string>{"ok 1 kb", "failed 0 (503)"}));
 }
 
 TEST_F(UploadClientTest, CancelledFilesStopAndNeverCallBack) {

@@ -6,9 +6,9 @@
 #include "fnd/AtomicFile.h"
 #include "fnd/Bundle.h"
 #include "fnd/JsonDepth.h"
+#include "fnd/JsonInteger.h"
 #include "fnd/Log.h"
 #include "fnd/Paths.h"
-#include "fnd/SaturatingCast.h"
 
 namespace fnd {
 namespace {
@@ -92,12 +92,7 @@ std::optional<std::string> UserDefaults::string(const std::string& key) const {
 }
 
 long long UserDefaults::integer(const std::string& key) const {
-  Json value = object(key);
-  if (value.is_number_integer()) return value.get<long long>();
-  if (value.is_number_float()) return saturatingCast<long long>(value.get<double>());
-  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-  if (value.is_string()) return std::strtoll(value.get<std::string>().c_str(), nullptr, 10);
-  return 0;
+  return jsonInteger(object(key));
 }
 
 bool UserDefaults::boolean(const std::string& key) const {
