@@ -317,10 +317,14 @@ TEST_F(QLChildActivityManagerTest, ADroppedDuplicateLeavesTheRequestInFlightCurr
   auto& first = request(QLActivityListType::StudyRecord, false);
   auto& duplicate = request(QLActivityListType::StudyRecord, false);
   ASSERT_EQ(sent(), 1u);
+  // The duplicate hears that it was dropped, so its caller's indicator ends.
+  ASSERT_TRUE(waitFor([&] { return duplicate.done(); }));
+  EXPECT_EQ(duplicate.failures, 1);
+  EXPECT_EQ(duplicate.error.code, kSimRequestDuplicateCode);
   answer(last(), first, kTwoRecords);
   EXPECT_TRUE(first.current);
   EXPECT_EQ(recordIDs(), (std::vector<std::string>{"11", "12"}));
-  EXPECT_FALSE(duplicate.done());
+  EXPECT_EQ(duplicate.successes, 0);
 }
 
 }  // namespace

@@ -165,6 +165,36 @@ TEST_F(QLStatusDetailViewControllerTest, ARefusedPraiseRisesThenFallsBackAndTaps
   EXPECT_EQ(status->prizeNum(), 5);
 }
 
+// The same status's detail open twice (from the feed and from a message): a praise from the
+// second while the first one's is on its way is the same request, which the request layer
+// drops. The second screen's row goes back and its button works again, without a word.
+TEST_F(QLStatusDetailViewControllerTest, APraiseDroppedAsTheSameOneOnItsWayFreesTheButton) {
+  answerDetailData(0, detailStatus(5, false));
+  ui::TouchDriver::tap(*screen_->statusCell()->operationView()->praiseButton());
+  ASSERT_EQ(sent(), 2u);
+  auto second = std::make_shared<QLStatusDetailViewController>();
+  second->setFragmentID("9");
+  stack_->pushViewController(second, false);
+  ASSERT_EQ(sent(), 3u);
+  answerDetailData(2, detailStatus(5, false));
+  auto shows = [&] { return ql_statusCellPraiseShows(*second->statusCell()); };
+  std::vector<std::string> history{shows()};
+
+  ui::TouchDriver::tap(*second->statusCell()->operationView()->praiseButton());
+  history.push_back(shows());
+  EXPECT_EQ(sent(), 3u);
+  fnd::RunLoop::main().runUntilIdle();
+  steps_.runAll();
+  clock_.advance(fnd::Seconds(1));
+  history.push_back(shows());
+  EXPECT_EQ(ql_feedLastTip(), "");
+  EXPECT_EQ(history, (std::vector<std::string>{"5次赞, unpraised", "5次赞, praised", "5次赞, unpraised"}));
+
+  answerDetailData(1, fnd::Json::object());  // the first screen's praise
+  ui::TouchDriver::tap(*second->statusCell()->operationView()->praiseButton());
+  EXPECT_EQ(sent(), 4u);
+}
+
 TEST_F(QLStatusDetailViewControllerTest, ThePraiseRowOpensThePraisersOfThisStatus) {
   answerDetailData(0, detailStatus(5, false));
   screen_->didClickPraiseView(screen_->statusLayout()->feedStatus());
