@@ -74,8 +74,8 @@ std::string passwordHash(const std::string& password, const std::string& salt) {
   return hexOf(digest, sizeof digest);
 }
 
-// Both hex, compared in full whatever differs first.
-bool sameHash(const std::string& a, const std::string& b) {
+// Compared in full whatever differs first.
+bool sameText(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   unsigned char difference = 0;
   for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
@@ -88,9 +88,8 @@ DemoAccounts::DemoAccounts(const fnd::Json& seed, SmsSender sms)
     : sms_(std::move(sms)), random_(std::random_device{}()) {
   if (!seed.is_object()) return;
   for (const auto& entry : seed.value("parents", fnd::Json::array())) {
-    Parent parent{entry.at("user"), "", "",
+    Parent parent{entry.at("user"), "", "", entry.at("password").get<std::string>(),
                   entry.value("children", fnd::Json::array()).get<std::vector<std::string>>()};
-    setPasswordLocked(parent, entry.at("password").get<std::string>());
     // A seeded token stays valid until that parent signs out, so helpers can sign in without
     // the server.
     std::string token = parent.user.value("token", "");
@@ -172,6 +171,7 @@ DemoReply DemoAccounts::registerParent(const fnd::Json& body) {
                  {"mobile", mobile}},
                 "",
                 "",
+                "",
                 {}};
   setPasswordLocked(parent, password);
   parents_.push_back(std::move(parent));
@@ -187,7 +187,7 @@ DemoReply DemoAccounts::login(const fnd::Json& body) {
   std::lock_guard lock(mutex_);
   Parent* parent = parentOfMobileLocked(mobile);
   if (!parent) return DemoReply::error(kMobileUnregistered, "该手机号未注册");
-  if (!sameHash(parent->passwordHash, passwordHash(demoText(body, "password"), parent->passwordSalt))) {
+  if (!passwordMatchesLocked(*parent, demoText(body, "password"))) {
     return DemoReply::error(kWrongPassword, "密码错误");
   }
   const std::string token = newTokenLocked();
@@ -266,7 +266,7 @@ DemoReply DemoAccounts::changePassword(const std::string& token, const std::stri
   Parent* parent = parentOfMobileLocked(signedIn->second);
   if (!parent) return DemoReply::error(kSignInInvalid, "登录信息已失效");
   if (!demoIsPasswordLength(newPassword)) return demoBadParameters(kBadPasswordText);
-  if (!sameHash(parent->passwordHash, passwordHash(password, parent->passwordSalt))) {
+  if (!passwordMatchesLocked(*parent, password)) {
     return DemoReply::error(kCurrentPasswordWrong, "原密码错误");
   }
   setPasswordLocked(*parent, newPassword);
@@ -359,6 +359,12 @@ void DemoAccounts::setPasswordLocked(Parent& parent, const std::string& password
   for (unsigned char& byte : salt) byte = static_cast<unsigned char>(random_());
   parent.passwordSalt = hexOf(salt, sizeof salt);
   parent.passwordHash = passwordHash(password, parent.passwordSalt);
+  parent.seededPassword.clear();
+}
+
+bool DemoAccounts::passwordMatchesLocked(const Parent& parent, const std::string& password) const {
+  if (parent.passwordHash.empty()) return !password.empty() && sameText(parent.seededPassword, password);
+  return sameText(parent.passwordHash, passwordHash(password, parent.passwordSalt));
 }
 
 void DemoAccounts::notifyChangeLocked() const {
@@ -370,10 +376,11 @@ void DemoAccounts::setChangeListener(std::function<void()> listener) {
   changeListener_ = std::move(listener);
 }
 
-fnd::Json DemoAccounts::state() const {
+fnd::Json DemoAccounts::state() {
   std::lock_guard lock(mutex_);
   fnd::Json parents = fnd::Json::array();
-  for (const Parent& parent : parents_) {
+  for (Parent& parent : parents_) {
+    if (parent.passwordHash.empty()) setPasswordLocked(parent, parent.seededPassword);
     parents.push_back({{"user", parent.user},
                        {"passwordSalt", parent.passwordSalt},
                        {"passwordHash", parent.passwordHash},
@@ -386,10 +393,13 @@ void DemoAccounts::restore(const fnd::Json& state) {
   std::vector<Parent> parents;
   for (const auto& entry : state.at("parents")) {
     Parent parent{entry.at("user"), entry.at("passwordSalt").get<std::string>(),
-                  entry.at("passwordHash").get<std::string>(),
+                  entry.at("passwordHash").get<std::string>(), "",
                   entry.at("children").get<std::vector<std::string>>()};
     if (!parent.user.is_object() || !parent.user.value("mobile", fnd::Json()).is_string()) {
       throw std::runtime_error("a parent without a mobile number");
+    }
+    if (parent.passwordHash.empty() || parent.passwordSalt.empty()) {
+      throw std::runtime_error("a parent without a password");
     }
     parents.push_back(std::move(parent));
   }

@@ -83,7 +83,7 @@ class DemoAccounts {
 
   // What requests changed and a later server goes on with: the parents with their links and
   // passwords, and the sign-ins. SMS codes are left out: they live minutes.
-  fnd::Json state() const;
+  fnd::Json state();
   // Takes over a state() in place of the seed's parents and sign-ins; throws
   // std::runtime_error or a JSON error when it is not one, leaving this unchanged.
   void restore(const fnd::Json& state);
@@ -94,7 +94,10 @@ class DemoAccounts {
   struct Parent {
     fnd::Json user;  // the eleven keys of the app's user, "token" empty
     std::string passwordSalt;  // hex
-    std::string passwordHash;  // hex, of the password with the salt
+    std::string passwordHash;  // hex, of the password with the salt; empty until hashed
+    // The demo data's password, hashed only when first saved or changed: hashing is slow on
+    // purpose, and the start of every server should not pay for it.
+    std::string seededPassword;
     std::vector<std::string> children;  // pupil ids
   };
   struct SentCode {
@@ -111,6 +114,7 @@ class DemoAccounts {
   std::string newTokenLocked();
   bool pupilWithMobileLocked(const std::string& mobile) const;
   void setPasswordLocked(Parent& parent, const std::string& password);
+  bool passwordMatchesLocked(const Parent& parent, const std::string& password) const;
   void notifyChangeLocked() const;
 
   const SmsSender sms_;

@@ -767,6 +767,12 @@ TEST_F(DemoServerStateTest, AStateThatCannotBeUsedIsSetAsideAndTheDemoDataServed
       {"parents not a list", R"({"version": 1, "accounts": {"parents": 5, "signIns": {}, "nextId": 1}, "feed": {}})",
        nullptr},
       {"another version", R"({"version": 7})", "(not of version 1)"},
+      // Would let anyone sign in as her with an empty password.
+      {"a parent without a password",
+       R"({"version": 1, "accounts": {"parents": [{"user": {"mobile": "13812345678"}, "passwordSalt": "",)"
+       R"( "passwordHash": "", "children": []}], "signIns": {}, "nextId": 1},)"
+       R"( "feed": {"statuses": {}, "unread": {}, "nextId": 1}})",
+       "(a parent without a password)"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(folder);
