@@ -800,3 +800,26 @@ TEST_F(DemoServerStateTest, AStateThatCannotBeUsedIsSetAsideAndTheDemoDataServed
     EXPECT_EQ(saved["accounts"]["parents"].size(), 3u) << c.name;
   }
 }
+
+TEST_F(DemoServerStateTest, TheAvatarCarriesOverUnderTheNextServersAddress) {
+  const std::string token = "demo-7f3a9c2e41b84d6f";
+  const std::string uploadToken =
+      fnd::Json::parse(server->profile().uploadToken(token).body)["data"]["token"];
+  const std::string png = "\x89PNG\r\n\x1a\n-avatar-bytes";
+  DemoResourceRequest upload{"POST", "/upload", {}, {{"token", uploadToken}, {"key", "avatar-1.png"}},
+                             {{"file", {"avatar-1.png", "image/png", png}}}};
+  ASSERT_EQ(server->profile().upload(upload).status, 200);
+  const std::string address = server->baseURL() + "/files/avatar-1.png";
+  ASSERT_EQ(fnd::Json::parse(server->profile().modifyInfo(token, {{"headphoto", address}}).body)["code"], 99999);
+  server->stop();
+  // Holding the old port, so the next server listens on another.
+  ASSERT_EQ(server->start(port), port);
+
+  DemoServer next(optionsOnFolder());
+  ASSERT_GT(next.start(), 0);
+  EXPECT_EQ((*next.accounts().userOfToken(token))["headPhoto"], next.baseURL() + "/files/avatar-1.png");
+  const DemoResource kept = next.profile().file("/files/avatar-1.png");
+  EXPECT_EQ(kept.status, 200);
+  EXPECT_EQ(kept.contentType, "image/png");
+  EXPECT_EQ(kept.body, png);
+}
