@@ -1,8 +1,11 @@
 #include "tools/demo-server/DemoAccounts.h"
 
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cstdio>
 #include <regex>
 
@@ -43,18 +46,54 @@ DemoReply demoBadParameters(const char* text = kBadParametersText) {
 
 fnd::Seconds demoNow() { return fnd::Clock::current().now(); }
 
+std::string hexOf(const unsigned char* bytes, std::size_t size) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (std::size_t i = 0; i < size; ++i) {
+    hex += digits[bytes[i] >> 4];
+    hex += digits[bytes[i] & 0xF];
+  }
+  return hex;
+}
+
+// Sign-ins are kept by the token's hash: a random token needs no salt or stretching.
+std::string tokenKey(const std::string& token) {
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+  return hexOf(digest, sizeof digest);
+}
+
+// PBKDF2-HMAC-SHA256: a person may register with a password used elsewhere.
+constexpr int kPasswordHashRounds = 2000;
+
+std::string passwordHash(const std::string& password, const std::string& salt) {
+  unsigned char digest[32];
+  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                    reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                    kPasswordHashRounds, EVP_sha256(), sizeof digest, digest);
+  return hexOf(digest, sizeof digest);
+}
+
+// Compared in full whatever differs first.
+bool sameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return difference == 0;
+}
+
 }  // namespace
 
 DemoAccounts::DemoAccounts(const fnd::Json& seed, SmsSender sms)
     : sms_(std::move(sms)), random_(std::random_device{}()) {
   if (!seed.is_object()) return;
   for (const auto& entry : seed.value("parents", fnd::Json::array())) {
-    Parent parent{entry.at("user"), entry.at("password").get<std::string>(),
+    Parent parent{entry.at("user"), "", "", entry.at("password").get<std::string>(),
                   entry.value("children", fnd::Json::array()).get<std::vector<std::string>>()};
     // A seeded token stays valid until that parent signs out, so helpers can sign in without
     // the server.
     std::string token = parent.user.value("token", "");
-    if (!token.empty()) tokens_[token] = parent.user.at("mobile").get<std::string>();
+    if (!token.empty()) tokens_[tokenKey(token)] = parent.user.at("mobile").get<std::string>();
     parent.user["token"] = "";
     parents_.push_back(std::move(parent));
   }
@@ -130,11 +169,15 @@ DemoReply DemoAccounts::registerParent(const fnd::Json& body) {
                  {"hasbindStudent", false},
                  {"token", ""},
                  {"mobile", mobile}},
-                password,
+                "",
+                "",
+                "",
                 {}};
+  setPasswordLocked(parent, password);
   parents_.push_back(std::move(parent));
   const std::string token = newTokenLocked();
-  tokens_[token] = mobile;
+  tokens_[tokenKey(token)] = mobile;
+  notifyChangeLocked();
   return DemoReply::ok(userWithTokenLocked(parents_.back(), token));
 }
 
@@ -144,17 +187,18 @@ DemoReply DemoAccounts::login(const fnd::Json& body) {
   std::lock_guard lock(mutex_);
   Parent* parent = parentOfMobileLocked(mobile);
   if (!parent) return DemoReply::error(kMobileUnregistered, "该手机号未注册");
-  if (parent->password != demoText(body, "password")) {
+  if (!passwordMatchesLocked(*parent, demoText(body, "password"))) {
     return DemoReply::error(kWrongPassword, "密码错误");
   }
   const std::string token = newTokenLocked();
-  tokens_[token] = mobile;
+  tokens_[tokenKey(token)] = mobile;
+  notifyChangeLocked();
   return DemoReply::ok(userWithTokenLocked(*parent, token));
 }
 
 DemoReply DemoAccounts::linkChild(const std::string& token, const fnd::Json& body) {
   std::lock_guard lock(mutex_);
-  auto signedIn = tokens_.find(token);
+  auto signedIn = tokens_.find(tokenKey(token));
   if (token.empty() || signedIn == tokens_.end()) {
     return DemoReply::error(kSignInInvalid, "登录信息已失效");
   }
@@ -179,12 +223,13 @@ DemoReply DemoAccounts::linkChild(const std::string& token, const fnd::Json& bod
   }
   parent->children.push_back(pupilId);
   parent->user["hasbindStudent"] = true;
+  notifyChangeLocked();
   return DemoReply::ok(userWithTokenLocked(*parent, token));
 }
 
 DemoReply DemoAccounts::logout(const std::string& token) {
   std::lock_guard lock(mutex_);
-  tokens_.erase(token);
+  if (tokens_.erase(tokenKey(token)) > 0) notifyChangeLocked();
   return DemoReply::ok(nullptr);
 }
 
@@ -199,33 +244,39 @@ DemoReply DemoAccounts::resetPassword(const fnd::Json& body) {
   const CodeKey key{mobile, "forgetpwd"};
   if (auto refusal = codeRefusalLocked(key, demoText(body, "passwordCode"))) return *refusal;
   codes_.erase(key);
-  parent->password = password;
+  setPasswordLocked(*parent, password);
+  notifyChangeLocked();
   return DemoReply::ok(nullptr);
 }
 
 void DemoAccounts::expireSignInsOf(const std::string& mobile) {
   std::lock_guard lock(mutex_);
-  std::erase_if(tokens_, [&mobile](const auto& signedIn) { return signedIn.second == mobile; });
+  if (std::erase_if(tokens_, [&mobile](const auto& signedIn) { return signedIn.second == mobile; }) > 0) {
+    notifyChangeLocked();
+  }
 }
 
 DemoReply DemoAccounts::changePassword(const std::string& token, const std::string& password,
                                        const std::string& newPassword) {
   std::lock_guard lock(mutex_);
-  auto signedIn = tokens_.find(token);
+  auto signedIn = tokens_.find(tokenKey(token));
   if (token.empty() || signedIn == tokens_.end()) {
     return DemoReply::error(kSignInInvalid, "登录信息已失效");
   }
   Parent* parent = parentOfMobileLocked(signedIn->second);
   if (!parent) return DemoReply::error(kSignInInvalid, "登录信息已失效");
   if (!demoIsPasswordLength(newPassword)) return demoBadParameters(kBadPasswordText);
-  if (parent->password != password) return DemoReply::error(kCurrentPasswordWrong, "原密码错误");
-  parent->password = newPassword;
+  if (!passwordMatchesLocked(*parent, password)) {
+    return DemoReply::error(kCurrentPasswordWrong, "原密码错误");
+  }
+  setPasswordLocked(*parent, newPassword);
+  notifyChangeLocked();
   return DemoReply::ok(userWithTokenLocked(*parent, token));
 }
 
 std::optional<fnd::Json> DemoAccounts::userOfToken(const std::string& token) const {
   std::lock_guard lock(mutex_);
-  auto signedIn = tokens_.find(token);
+  auto signedIn = tokens_.find(tokenKey(token));
   if (token.empty() || signedIn == tokens_.end()) return std::nullopt;
   for (const Parent& parent : parents_) {
     if (parent.user.value("mobile", "") == signedIn->second) return userWithTokenLocked(parent, token);
@@ -235,7 +286,7 @@ std::optional<fnd::Json> DemoAccounts::userOfToken(const std::string& token) con
 
 std::optional<fnd::Json> DemoAccounts::linkedPupilOfToken(const std::string& token) const {
   std::lock_guard lock(mutex_);
-  auto signedIn = tokens_.find(token);
+  auto signedIn = tokens_.find(tokenKey(token));
   if (token.empty() || signedIn == tokens_.end()) return std::nullopt;
   for (const Parent& parent : parents_) {
     if (parent.user.value("mobile", "") != signedIn->second) continue;
@@ -271,11 +322,12 @@ std::optional<DemoReply> DemoAccounts::codeRefusalLocked(const CodeKey& key,
 std::optional<fnd::Json> DemoAccounts::setHeadPhoto(const std::string& token,
                                                      const std::string& address) {
   std::lock_guard lock(mutex_);
-  auto signedIn = tokens_.find(token);
+  auto signedIn = tokens_.find(tokenKey(token));
   if (token.empty() || signedIn == tokens_.end()) return std::nullopt;
   Parent* parent = parentOfMobileLocked(signedIn->second);
   if (!parent) return std::nullopt;
   parent->user["headPhoto"] = address;
+  notifyChangeLocked();
   return userWithTokenLocked(*parent, token);
 }
 
@@ -300,4 +352,61 @@ std::string DemoAccounts::newTokenLocked() {
 bool DemoAccounts::pupilWithMobileLocked(const std::string& mobile) const {
   return std::any_of(pupils_.begin(), pupils_.end(),
                      [&](const fnd::Json& p) { return p.value("mobile", "") == mobile; });
+}
+
+void DemoAccounts::setPasswordLocked(Parent& parent, const std::string& password) {
+  unsigned char salt[16];
+  for (unsigned char& byte : salt) byte = static_cast<unsigned char>(random_());
+  parent.passwordSalt = hexOf(salt, sizeof salt);
+  parent.passwordHash = passwordHash(password, parent.passwordSalt);
+  parent.seededPassword.clear();
+}
+
+bool DemoAccounts::passwordMatchesLocked(const Parent& parent, const std::string& password) const {
+  if (parent.passwordHash.empty()) return !password.empty() && sameText(parent.seededPassword, password);
+  return sameText(parent.passwordHash, passwordHash(password, parent.passwordSalt));
+}
+
+void DemoAccounts::notifyChangeLocked() const {
+  if (changeListener_) changeListener_();
+}
+
+void DemoAccounts::setChangeListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  changeListener_ = std::move(listener);
+}
+
+fnd::Json DemoAccounts::state() {
+  std::lock_guard lock(mutex_);
+  fnd::Json parents = fnd::Json::array();
+  for (Parent& parent : parents_) {
+    if (parent.passwordHash.empty()) setPasswordLocked(parent, parent.seededPassword);
+    parents.push_back({{"user", parent.user},
+                       {"passwordSalt", parent.passwordSalt},
+                       {"passwordHash", parent.passwordHash},
+                       {"children", parent.children}});
+  }
+  return {{"parents", std::move(parents)}, {"signIns", tokens_}, {"nextId", nextId_}};
+}
+
+void DemoAccounts::restore(const fnd::Json& state) {
+  std::vector<Parent> parents;
+  for (const auto& entry : state.at("parents")) {
+    Parent parent{entry.at("user"), entry.at("passwordSalt").get<std::string>(),
+                  entry.at("passwordHash").get<std::string>(), "",
+                  entry.at("children").get<std::vector<std::string>>()};
+    if (!parent.user.is_object() || !parent.user.value("mobile", fnd::Json()).is_string()) {
+      throw std::runtime_error("a parent without a mobile number");
+    }
+    if (parent.passwordHash.empty() || parent.passwordSalt.empty()) {
+      throw std::runtime_error("a parent without a password");
+    }
+    parents.push_back(std::move(parent));
+  }
+  auto tokens = state.at("signIns").get<std::map<std::string, std::string>>();
+  const long long nextId = state.at("nextId").get<long long>();
+  std::lock_guard lock(mutex_);
+  parents_ = std::move(parents);
+  tokens_ = std::move(tokens);
+  nextId_ = nextId;
 }

@@ -17,7 +17,9 @@
 // links, passwords, sign-in tokens and SMS codes. Each operation takes the request's
 // parameters and answers the reply, so the account paths stay one line each. State is
 // locked: the server's threads call in at once. Time comes from the process clock, so a test
-// on a manual clock moves code expiry and the send limit itself.
+// on a manual clock moves code expiry and the send limit itself. Passwords are kept as salted
+// hashes and sign-ins by their tokens' hashes, so the saved state() holds neither in the
+// clear.
 class DemoAccounts {
  public:
   // Failure codes of the account paths (none of them a code the app acts on).
@@ -79,10 +81,23 @@ class DemoAccounts {
   // the server's own, known only once it listens.
   void setResourceBase(std::function<std::string()> base);
 
+  // What requests changed and a later server goes on with: the parents with their links and
+  // passwords, and the sign-ins. SMS codes are left out: they live minutes.
+  fnd::Json state();
+  // Takes over a state() in place of the seed's parents and sign-ins; throws
+  // std::runtime_error or a JSON error when it is not one, leaving this unchanged.
+  void restore(const fnd::Json& state);
+  // Called, under this object's lock, after each change state() would show.
+  void setChangeListener(std::function<void()> listener);
+
  private:
   struct Parent {
     fnd::Json user;  // the eleven keys of the app's user, "token" empty
-    std::string password;
+    std::string passwordSalt;  // hex
+    std::string passwordHash;  // hex, of the password with the salt; empty until hashed
+    // The demo data's password, hashed only when first saved or changed: hashing is slow on
+    // purpose, and the start of every server should not pay for it.
+    std::string seededPassword;
     std::vector<std::string> children;  // pupil ids
   };
   struct SentCode {
@@ -98,14 +113,18 @@ class DemoAccounts {
   fnd::Json userWithTokenLocked(const Parent& parent, const std::string& token) const;
   std::string newTokenLocked();
   bool pupilWithMobileLocked(const std::string& mobile) const;
+  void setPasswordLocked(Parent& parent, const std::string& password);
+  bool passwordMatchesLocked(const Parent& parent, const std::string& password) const;
+  void notifyChangeLocked() const;
 
   const SmsSender sms_;
   std::function<std::string()> resourceBase_;  // set before serving
   mutable std::mutex mutex_;
   std::vector<Parent> parents_;
   std::vector<fnd::Json> pupils_;
-  std::map<std::string, std::string> tokens_;  // token -> mobile of the parent
+  std::map<std::string, std::string> tokens_;  // hash of the token -> mobile of the parent
   std::map<CodeKey, SentCode> codes_;
   std::mt19937_64 random_;
   long long nextId_ = 200001;
+  std::function<void()> changeListener_;
 };

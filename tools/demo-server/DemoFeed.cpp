@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
+#include <stdexcept>
 
 #include "fnd/Date.h"
 #include "gfx/Context.h"
@@ -104,7 +105,7 @@ DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
       status.comments.push_back({textOf(c["replyID"]), textOf(c["userID"]),
                                  textOf(c["fromUserName"]), c.value("toUserName", std::string()),
                                  textOf(c["headPhoto"]), c.value("content", std::string()),
-                                 now - c.value("minutesAgo", 0LL) * 60});
+                                 now - c.value("minutesAgo", 0LL) * 60, true});
     }
     statuses_.push_back(std::move(status));
   }
@@ -119,6 +120,11 @@ DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
 
 std::string DemoFeed::addressOf(const std::string& path) const {
   return path.starts_with("/") ? baseURL_() + path : path;
+}
+
+std::string DemoFeed::pathOf(const std::string& address) const {
+  const std::string base = baseURL_();
+  return address.starts_with(base + "/") ? address.substr(base.size()) : address;
 }
 
 const DemoFeed::Status* DemoFeed::statusLocked(const std::string& fragmentID) const {
@@ -202,9 +208,11 @@ DemoReply DemoFeed::modifyLike(const std::string& token, const fnd::Json& body) 
   if (like && mine == status->likes.end()) {
     status->likes.insert(status->likes.begin(),
                          {std::to_string(nextID_++), userID, user->value("userName", ""),
-                          user->value("headPhoto", "")});
+                          pathOf(user->value("headPhoto", ""))});
+    if (changeListener_) changeListener_();
   } else if (!like && mine != status->likes.end()) {
     status->likes.erase(mine);
+    if (changeListener_) changeListener_();
   }
   return DemoReply::ok({{"isLike", like}, {"prizeNum", status->likes.size()}});
 }
@@ -256,7 +264,7 @@ DemoReply DemoFeed::createComment(const std::string& token, const fnd::Json& bod
   Status* status = statusLocked(fragmentID);
   if (!status) return unknownStatus();
   Comment comment{std::to_string(nextID_++), textOf((*user)["userID"]), user->value("userName", ""),
-                  "", user->value("headPhoto", ""), message,
+                  "", pathOf(user->value("headPhoto", "")), message,
                   static_cast<long long>(fnd::Date::now().secondsSince1970)};
   if (replyID != "0" && !replyID.empty()) {
     auto answered = std::find_if(status->comments.begin(), status->comments.end(),
@@ -267,6 +275,7 @@ DemoReply DemoFeed::createComment(const std::string& token, const fnd::Json& bod
     comment.toUserName = answered->fromUserName;
   }
   status->comments.insert(status->comments.begin(), comment);
+  if (changeListener_) changeListener_();
   return DemoReply::ok(commentJsonLocked(comment, fragmentID, comment.userID));
 }
 
@@ -281,6 +290,7 @@ DemoReply DemoFeed::deleteComment(const std::string& token, const fnd::Json& bod
     if (it == status.comments.end()) continue;
     if (it->userID != textOf((*user)["userID"])) return DemoReply::error(kNotYours, "只能删除自己的评论");
     status.comments.erase(it);
+    if (changeListener_) changeListener_();
     return DemoReply::ok(fnd::Json::object());
   }
   return DemoReply::error(kUnknownComment, "评论不存在");
@@ -310,7 +320,8 @@ DemoReply DemoFeed::noticeList(const std::string& token) {
     }
     list.push_back(std::move(entry));
   }
-  unread_[textOf((*user)["userID"])] = 0;
+  auto [unread, added] = unread_.insert_or_assign(textOf((*user)["userID"]), 0);
+  if (added && changeListener_) changeListener_();
   return DemoReply::ok({{"list", list}});
 }
 
@@ -348,4 +359,71 @@ int DemoFeed::likeCount(const std::string& fragmentID) const {
   std::lock_guard lock(mutex_);
   const Status* s = statusLocked(fragmentID);
   return s ? static_cast<int>(s->likes.size()) : 0;
+}
+
+void DemoFeed::setChangeListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  changeListener_ = std::move(listener);
+}
+
+fnd::Json DemoFeed::state() const {
+  std::lock_guard lock(mutex_);
+  fnd::Json statuses = fnd::Json::object();
+  for (const Status& status : statuses_) {
+    fnd::Json likes = fnd::Json::array();
+    for (const Like& l : status.likes) {
+      likes.push_back({{"praiseID", l.praiseID}, {"userID", l.userID}, {"userName", l.userName},
+                       {"headPhoto", l.headPhoto}});
+    }
+    fnd::Json comments = fnd::Json::array();
+    for (const Comment& c : status.comments) {
+      if (c.seeded) {
+        comments.push_back({{"seededReplyID", c.replyID}});
+        continue;
+      }
+      comments.push_back({{"replyID", c.replyID}, {"userID", c.userID},
+                          {"fromUserName", c.fromUserName}, {"toUserName", c.toUserName},
+                          {"headPhoto", c.headPhoto}, {"content", c.content}, {"addTime", c.addTime}});
+    }
+    statuses[textOf(status.fields["fragmentID"])] = {{"likes", std::move(likes)},
+                                                     {"comments", std::move(comments)}};
+  }
+  return {{"statuses", std::move(statuses)}, {"unread", unread_}, {"nextId", nextID_}};
+}
+
+void DemoFeed::restore(const fnd::Json& state) {
+  const fnd::Json& saved = state.at("statuses");
+  if (!saved.is_object()) throw std::runtime_error("the statuses are not an object");
+  auto unread = state.at("unread").get<std::map<std::string, long long>>();
+  const long long nextID = state.at("nextId").get<long long>();
+  std::lock_guard lock(mutex_);
+  std::vector<Status> statuses = statuses_;
+  for (Status& status : statuses) {
+    auto entry = saved.find(textOf(status.fields["fragmentID"]));
+    if (entry == saved.end()) continue;
+    std::vector<Like> likes;
+    for (const auto& l : entry->at("likes")) {
+      likes.push_back({l.at("praiseID").get<std::string>(), l.at("userID").get<std::string>(),
+                       l.at("userName").get<std::string>(), l.at("headPhoto").get<std::string>()});
+    }
+    std::vector<Comment> comments;
+    for (const auto& c : entry->at("comments")) {
+      if (c.contains("seededReplyID")) {
+        const std::string id = c["seededReplyID"].get<std::string>();
+        auto seeded = std::find_if(status.comments.begin(), status.comments.end(),
+                                   [&](const Comment& s) { return s.seeded && s.replyID == id; });
+        if (seeded != status.comments.end()) comments.push_back(*seeded);
+        continue;
+      }
+      comments.push_back({c.at("replyID").get<std::string>(), c.at("userID").get<std::string>(),
+                          c.at("fromUserName").get<std::string>(), c.at("toUserName").get<std::string>(),
+                          c.at("headPhoto").get<std::string>(), c.at("content").get<std::string>(),
+                          c.at("addTime").get<long long>(), false});
+    }
+    status.likes = std::move(likes);
+    status.comments = std::move(comments);
+  }
+  statuses_ = std::move(statuses);
+  unread_ = std::move(unread);
+  nextID_ = nextID;
 }

@@ -68,6 +68,17 @@ class DemoFeed {
   bool isLikedBy(const std::string& fragmentID, const std::string& userID) const;
   int likeCount(const std::string& fragmentID) const;
 
+  // What parents changed and a later server goes on with: each status's likes and comments
+  // (a seeded comment by its id only, so it keeps its age relative to now), the unread
+  // counts and the next id.
+  fnd::Json state() const;
+  // Takes over a state(): statuses it does not name keep their seed, seeded comments it names
+  // that the seed no longer has are dropped. Throws a JSON error or std::runtime_error when
+  // it is not a state(), leaving this unchanged.
+  void restore(const fnd::Json& state);
+  // Called, under this object's lock, after each change state() would show.
+  void setChangeListener(std::function<void()> listener);
+
  private:
   struct Like {
     std::string praiseID, userID, userName, headPhoto;
@@ -75,6 +86,7 @@ class DemoFeed {
   struct Comment {
     std::string replyID, userID, fromUserName, toUserName, headPhoto, content;
     long long addTime = 0;
+    bool seeded = false;  // from the demo data, which the state names by id only
   };
   struct Status {
     fnd::Json fields;  // the status's own keys, without likes and comments
@@ -90,6 +102,9 @@ class DemoFeed {
   fnd::Json commentJsonLocked(const Comment& comment, const std::string& fragmentID,
                               const std::string& userID) const;
   std::string addressOf(const std::string& path) const;
+  // The inverse: an address under the server's own base as a path, so what is kept does not
+  // depend on the port this server listens on.
+  std::string pathOf(const std::string& address) const;
   // A page of a status's likes or comments after the one whose `id` is `minID`.
   template <class Item>
   DemoReply pageOfStatus(const std::string& token, const std::string& fragmentID,
@@ -106,4 +121,5 @@ class DemoFeed {
   std::map<std::string, long long> unread_;  // by parent's user id, once changed
   std::map<std::string, std::string> pictures_;  // drawn bytes by path
   long long nextID_ = 900001;
+  std::function<void()> changeListener_;
 };

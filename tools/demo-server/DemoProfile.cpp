@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 
+#include "fnd/AtomicFile.h"
 #include "fnd/Date.h"
 #include "fnd/Digest.h"
 #include "gfx/Context.h"
@@ -73,6 +76,19 @@ void DemoProfile::setMenu(Menu menu) {
   menu_ = menu;
 }
 
+void DemoProfile::keepFilesIn(std::filesystem::path folder) { filesFolder_ = std::move(folder); }
+
+std::optional<DemoProfile::StoredFile> DemoProfile::storedFileLocked(const std::string& key) const {
+  auto it = files_.find(key);
+  if (it != files_.end()) return it->second;
+  if (!filesFolder_ || !isSafeKey(key)) return std::nullopt;
+  std::ifstream in(*filesFolder_ / key, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return StoredFile{contentTypeOf(bytes.str()), bytes.str()};
+}
+
 std::string DemoProfile::filesDomain() const { return baseURL_() + "/files"; }
 
 DemoReply DemoProfile::userInfo(const std::string& token) const {
@@ -103,14 +119,13 @@ DemoReply DemoProfile::modifyInfo(const std::string& token, const fnd::Json& bod
   if (!photo.is_string() || !photo.get<std::string>().starts_with(prefix)) {
     return DemoReply::error(DemoReply::kBadParameters, "头像地址无效");
   }
-  const std::string address = photo.get<std::string>();
+  const std::string key = photo.get<std::string>().substr(prefix.size());
   {
     std::lock_guard lock(mutex_);
-    if (!files_.count(address.substr(prefix.size()))) {
-      return DemoReply::error(DemoReply::kBadParameters, "头像地址无效");
-    }
+    if (!storedFileLocked(key)) return DemoReply::error(DemoReply::kBadParameters, "头像地址无效");
   }
-  auto user = accounts_.setHeadPhoto(token, address);
+  // Kept as a path: the next server listens on another port.
+  auto user = accounts_.setHeadPhoto(token, kFilesPath + key);
   return user ? DemoReply::ok(*user) : signInInvalid();
 }
 
@@ -141,6 +156,13 @@ DemoResource DemoProfile::upload(const DemoResourceRequest& request) {
   if (file == request.files.end()) return storageRefusal(400, "no file");
   const std::string& bytes = file->second.content;
   if (bytes.size() > kMaxFileBytes) return storageRefusal(413, "file too large");
+  if (filesFolder_) {
+    std::error_code ec;
+    std::filesystem::create_directories(*filesFolder_, ec);
+    if (auto error = fnd::writeFileAtomically(*filesFolder_ / key, bytes, 0600)) {
+      return storageRefusal(500, "cannot store the file");
+    }
+  }
   {
     std::lock_guard lock(mutex_);
     files_[key] = StoredFile{contentTypeOf(bytes), bytes};
@@ -151,9 +173,9 @@ DemoResource DemoProfile::upload(const DemoResourceRequest& request) {
 DemoResource DemoProfile::file(const std::string& path) const {
   if (!path.starts_with(kFilesPath)) return DemoResource::notFound();
   std::lock_guard lock(mutex_);
-  auto it = files_.find(path.substr(std::string(kFilesPath).size()));
-  if (it == files_.end()) return DemoResource::notFound();
-  return DemoResource::bytes(it->second.contentType, it->second.bytes);
+  auto stored = storedFileLocked(path.substr(std::string(kFilesPath).size()));
+  if (!stored) return DemoResource::notFound();
+  return DemoResource::bytes(stored->contentType, stored->bytes);
 }
 
 DemoResource DemoProfile::avatar(const std::string& path) const {

@@ -1,6 +1,8 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 
@@ -30,6 +32,9 @@ class DemoProfile {
   DemoProfile(DemoAccounts& accounts, std::function<std::string()> baseURL);
 
   void setMenu(Menu menu);
+  // Uploaded files are also written to `folder` and found there by a later server, so an
+  // avatar set on an earlier run still shows. Set before serving.
+  void keepFilesIn(std::filesystem::path folder);
 
   // "/parent/user/get-user-info": {"userInfo", "menu"} for the parent of `token`.
   DemoReply userInfo(const std::string& token) const;
@@ -42,7 +47,7 @@ class DemoProfile {
   // "hash"}; 401 for a token it did not hand out or that expired, 400 for a missing or unsafe
   // key or no file, 413 for a file over kMaxFileBytes.
   DemoResource upload(const DemoResourceRequest& request);
-  // A kept file by its path under kFilesPath, an avatar by its path under kAvatarsPath.
+  // A kept file (in memory or in the folder) by its path under kFilesPath, an avatar by its path under kAvatarsPath.
   DemoResource file(const std::string& path) const;
   DemoResource avatar(const std::string& path) const;
   DemoResource menuIcon() const;
@@ -62,4 +67,8 @@ class DemoProfile {
   Menu menu_ = Menu::Rows;
   std::map<std::string, double> uploadTokens_;  // token -> expiry (seconds since 1970)
   std::map<std::string, StoredFile> files_;     // by key
+  std::optional<std::filesystem::path> filesFolder_;
+
+  // The file under `key`, from memory or the folder; needs `mutex_` held.
+  std::optional<StoredFile> storedFileLocked(const std::string& key) const;
 };

@@ -15,6 +15,7 @@
 #include "tools/demo-server/AccountPaths.h"
 #include "tools/demo-server/AppPaths.h"
 #include "tools/demo-server/ChildrenPaths.h"
+#include "tools/demo-server/DemoServerState.h"
 #include "tools/demo-server/DevicePaths.h"
 #include "tools/demo-server/LearningCenterPaths.h"
 #include "tools/demo-server/PasswordAndFeedbackPaths.h"
@@ -97,6 +98,7 @@ std::string rawQueryOf(const httplib::Request& request) {
 struct DemoServer::Impl {
   explicit Impl(Options options)
       : dataFolder(std::move(options.dataFolder)),
+        stateFolder(std::move(options.stateFolder)),
         verifier(options.settings.querySalt, options.settings.bodySalt),
         faults(std::move(options.faults)) {}
 
@@ -119,6 +121,7 @@ struct DemoServer::Impl {
   void finishLoading(std::optional<std::string> problem);
 
   const std::filesystem::path dataFolder;
+  const std::optional<std::filesystem::path> stateFolder;
   std::unique_ptr<const DemoData> data;
   const RequestVerifier verifier;
   std::unique_ptr<DemoAccounts> accounts;
@@ -154,6 +157,9 @@ struct DemoServer::Impl {
   // The thread that loads, which must not wait for itself; none once it is done.
   std::thread::id loader;
   std::thread loaderThread;
+
+  // Last, so it is saved and gone before what its snapshots read.
+  std::unique_ptr<DemoServerState> state;
 };
 
 void DemoServer::Impl::awaitLoaded() const {
@@ -292,6 +298,13 @@ void DemoServer::Impl::serve(const httplib::Request& in, httplib::Response& out)
     out.set_content(reply.body, kContentType);
     return;
   }
+  // An answer goes out only once the change it tells of is saved.
+  struct AwaitSave {
+    DemoServerState* state;
+    ~AwaitSave() {
+      if (state) state->awaitSaveOfThisThread();
+    }
+  } awaitSave{state.get()};
   if (auto resource = resourceHandlerOf(in.path)) {
     serveResource(in, out, resource);
     return;
@@ -392,15 +405,8 @@ std::optional<std::string> DemoServer::waitUntilLoaded() {
 
 void DemoServer::load() {
   impl_->data = std::make_unique<const DemoData>(impl_->dataFolder);
-  impl_->accounts = std::make_unique<DemoAccounts>(
-      impl_->data->contains("account") ? impl_->data->at("account") : fnd::Json(),
-      [this](const std::string& mobile, const std::string& text) { sendSms(mobile, text); });
-  impl_->accounts->setResourceBase([this] { return baseURL(); });
-  impl_->profile = std::make_unique<DemoProfile>(*impl_->accounts, [this] { return baseURL(); });
-  impl_->feedback = std::make_unique<DemoFeedback>(*impl_->accounts);
-  impl_->feed = std::make_unique<DemoFeed>(
-      impl_->data->contains("feed") ? impl_->data->at("feed") : fnd::Json(), *impl_->accounts,
-      [this] { return baseURL(); });
+  makeStateHolders();
+  restoreState();
   addAppPaths(*this);
   addAccountPaths(*this);
   addDevicePaths(*this);
@@ -412,6 +418,40 @@ void DemoServer::load() {
   addLearningCenterPaths(*this);
   addVideoPaths(*this);
   addQuestionPaths(*this);
+}
+
+void DemoServer::makeStateHolders() {
+  impl_->accounts = std::make_unique<DemoAccounts>(
+      impl_->data->contains("account") ? impl_->data->at("account") : fnd::Json(),
+      [this](const std::string& mobile, const std::string& text) { sendSms(mobile, text); });
+  impl_->accounts->setResourceBase([this] { return baseURL(); });
+  impl_->profile = std::make_unique<DemoProfile>(*impl_->accounts, [this] { return baseURL(); });
+  impl_->feedback = std::make_unique<DemoFeedback>(*impl_->accounts);
+  impl_->feed = std::make_unique<DemoFeed>(
+      impl_->data->contains("feed") ? impl_->data->at("feed") : fnd::Json(), *impl_->accounts,
+      [this] { return baseURL(); });
+}
+
+void DemoServer::restoreState() {
+  if (!impl_->stateFolder) return;
+  impl_->state = std::make_unique<DemoServerState>(*impl_->stateFolder);
+  DemoServerState& state = *impl_->state;
+  const fnd::Json saved = state.read();
+  if (!saved.empty()) {
+    try {
+      impl_->accounts->restore(saved.at("accounts"));
+      impl_->feed->restore(saved.at("feed"));
+    } catch (const std::exception& e) {
+      state.setAside(e.what());
+      makeStateHolders();
+    }
+  }
+  impl_->profile->keepFilesIn(state.folder() / "files");
+  impl_->accounts->setChangeListener([&state] { state.changed(); });
+  impl_->feed->setChangeListener([&state] { state.changed(); });
+  state.startSaving([impl = impl_.get()] {
+    return fnd::Json{{"accounts", impl->accounts->state()}, {"feed", impl->feed->state()}};
+  });
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}
@@ -471,6 +511,7 @@ void DemoServer::stop() {
   // The loading reads files only and ends soon; it starts the loop that stopServing ends.
   if (impl_->loaderThread.joinable()) impl_->loaderThread.join();
   stopServing();
+  if (impl_->state) impl_->state->flush();
 }
 
 void DemoServer::stopServing() {

@@ -53,6 +53,10 @@ class DemoServer {
     // Only the two salts are read: the server signs alike with the app.
     fnd::Settings settings = fnd::Settings::shared();
     std::map<std::string, DemoFault> faults;  // by path
+    // Where what parents change (accounts, sign-ins, links, the avatar, comments and likes)
+    // is kept, read while the data loads and saved as it changes, so a server started later
+    // on the same folder carries on from there. None: kept in memory only.
+    std::optional<std::filesystem::path> stateFolder;
   };
 
   // Reads the demo data (throws std::runtime_error when it is broken) and adds the paths
@@ -78,8 +82,8 @@ class DemoServer {
   // port, or -1 when it cannot be bound or the server already runs. Connections are
   // accepted from the moment it returns.
   int start(int port = 0);
-  // Stops serving; waits for the requests in progress (slow ones are cut short) and for
-  // the data still loading.
+  // Stops serving; waits for the requests in progress (slow ones are cut short), for the
+  // data still loading and for the state still to be saved.
   void stop();
   int port() const;
   // "http://127.0.0.1:PORT", the server address for the app.
@@ -133,8 +137,12 @@ class DemoServer {
  private:
   struct LoadLater {};
   DemoServer(Options options, LoadLater);
-  // Reads the data and adds the paths; throws when the data is broken.
+  // Reads the data and the saved state and adds the paths; throws when the data is broken.
   void load();
+  // The objects that keep state, from the demo data alone.
+  void makeStateHolders();
+  // Takes over the saved state, if any, and starts saving it.
+  void restoreState();
   // start() in two: bindPort() returns the port or -1, startLoop() serves on a new thread.
   int bindPort(int port);
   void startLoop();

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <thread>
 
+#include "fnd/AtomicFile.h"
 #include "fnd/Digest.h"
 #include "fnd/Log.h"
 #include "QuillorBuildPaths.h"
@@ -649,4 +653,173 @@ TEST_F(DemoServerLoadingTest, StopWhileLoadingReturnsAndClosesThePort) {
   EXPECT_FALSE(get(signedTarget("/parent/app/config", kCommonQuery)));
   EXPECT_EQ(server->waitUntilLoaded(), std::nullopt);
   server.reset();
+}
+
+// --- State kept across runs ----------------------------------------------------------------
+
+class DemoServerStateTest : public DemoServerTest {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "demo-server-state" /
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    startServer(optionsOnFolder());
+  }
+
+  DemoServer::Options optionsOnFolder() const {
+    DemoServer::Options options;
+    options.settings.querySalt = kQuerySalt;
+    options.settings.bodySalt = kBodySalt;
+    options.stateFolder = folder;
+    return options;
+  }
+
+  std::string stateText() const {
+    std::ifstream in(folder / "state.json");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // The names of the folder's files.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path folder;
+};
+
+TEST_F(DemoServerStateTest, AnAnsweredChangeIsAlreadySavedForAServerStartedNext) {
+  // A slow disk: the answer must wait for the write rather than race it.
+  fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path&) -> fnd::OptionalError {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return std::nullopt;
+  });
+  auto changed = get(passwordChangeTarget("quillor123", "n3wpass1"));
+  // The first server still runs: what the second reads was saved before the answer went out.
+  DemoServer next(optionsOnFolder());
+  fnd::setAtomicWriteFaultForTesting(nullptr);
+  ASSERT_TRUE(changed);
+  ASSERT_EQ(envelope(changed)["code"], 99999);
+  EXPECT_EQ(next.accounts().login({{"mobile", "13812345678"}, {"password", "quillor123"}}).body,
+            DemoReply::error(DemoAccounts::kWrongPassword, "密码错误").body);
+  EXPECT_EQ(fnd::Json::parse(next.accounts().login({{"mobile", "13812345678"}, {"password", "n3wpass1"}}).body)["code"],
+            99999);
+  EXPECT_TRUE(next.accounts().userOfToken("demo-7f3a9c2e41b84d6f"));
+}
+
+TEST_F(DemoServerStateTest, SignInsLinksCommentsAndLikesCarryOverWithNoSecretInTheClear) {
+  DemoAccounts& accounts = server->accounts();
+  const fnd::Json signedIn = fnd::Json::parse(
+      accounts.login({{"mobile", "13812345678"}, {"password", "quillor123"}}).body)["data"];
+  const std::string token = signedIn["token"];
+  accounts.logout("demo-7f3a9c2e41b84d6f");
+  const fnd::Json comment = fnd::Json::parse(server->feed()
+                                                 .createComment(token, {{"fragment_id", "5060"},
+                                                                        {"reply_id", "0"},
+                                                                        {"message", "谢谢老师"}})
+                                                 .body);
+  ASSERT_EQ(comment["code"], 99999) << comment;
+  ASSERT_EQ(fnd::Json::parse(server->feed().modifyLike(token, {{"fragment_id", "5060"}, {"status", "1"}}).body)["code"],
+            99999);
+  const fnd::Json before = fnd::Json::parse(server->feed().commentList(token, "5060", "0").body)["data"];
+  server->stop();
+
+  const std::string saved = stateText();
+  for (const std::string secret : {token, std::string("demo-7f3a9c2e41b84d6f"), std::string("quillor123")}) {
+    EXPECT_EQ(saved.find(secret), std::string::npos) << secret;
+  }
+  EXPECT_EQ(std::filesystem::status(folder / "state.json").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  DemoServer next(optionsOnFolder());
+  next.start();
+  auto user = next.accounts().userOfToken(token);
+  ASSERT_TRUE(user);
+  EXPECT_EQ((*user)["userName"], "李静");
+  EXPECT_FALSE(next.accounts().userOfToken("demo-7f3a9c2e41b84d6f")) << "signed out on the first run";
+  EXPECT_EQ(next.accounts().linkedPupilOfToken(token)->value("studentID", ""), "300912");
+  EXPECT_TRUE(next.feed().isLikedBy("5060", "100284"));
+  const fnd::Json after = fnd::Json::parse(next.feed().commentList(token, "5060", "0").body)["data"];
+  ASSERT_EQ(after["list"].size(), before["list"].size());
+  EXPECT_EQ(after["list"][0]["content"], "谢谢老师");
+  EXPECT_EQ(after["list"][0]["replyID"], comment["data"]["replyID"]);
+  EXPECT_EQ(after["list"][0]["addTime"], comment["data"]["addTime"]);
+  // The seeded comments keep their age from the demo data.
+  for (std::size_t i = 1; i < after["list"].size(); ++i) {
+    EXPECT_EQ(after["list"][i]["replyID"], before["list"][i]["replyID"]);
+    EXPECT_EQ(after["list"][i]["content"], before["list"][i]["content"]);
+  }
+}
+
+TEST_F(DemoServerStateTest, AStateThatCannotBeUsedIsSetAsideAndTheDemoDataServed) {
+  server.reset();
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut short", R"({"version": 1, "accounts": {"parents": [)", "does not hold a JSON object"},
+      {"parents not a list", R"({"version": 1, "accounts": {"parents": 5, "signIns": {}, "nextId": 1}, "feed": {}})",
+       nullptr},
+      {"another version", R"({"version": 7})", "(not of version 1)"},
+      // Would let anyone sign in as her with an empty password.
+      {"a parent without a password",
+       R"({"version": 1, "accounts": {"parents": [{"user": {"mobile": "13812345678"}, "passwordSalt": "",)"
+       R"( "passwordHash": "", "children": []}], "signIns": {}, "nextId": 1},)"
+       R"( "feed": {"statuses": {}, "unread": {}, "nextId": 1}})",
+       "(a parent without a password)"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "state.json") << c.text;
+    fnd::LogCapture log;
+    {
+      DemoServer next(optionsOnFolder());
+      EXPECT_TRUE(next.accounts().userOfToken("demo-7f3a9c2e41b84d6f")) << c.name;
+      const auto names = files();
+      ASSERT_EQ(names.size(), 1u) << c.name;
+      EXPECT_TRUE(names[0].starts_with("state.json.corrupt-")) << names[0];
+      std::ifstream aside(folder / names[0]);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), c.text) << c.name;
+      ASSERT_EQ(log.lines().size(), 1u) << c.name;
+      EXPECT_TRUE(log.lines()[0].starts_with("DemoServer: ignoring")) << log.lines()[0];
+      EXPECT_NE(log.lines()[0].find("moved it aside as " + names[0]), std::string::npos) << log.lines()[0];
+      if (c.reason) EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+      next.accounts().logout("demo-7f3a9c2e41b84d6f");
+    }
+    // The next change is saved whole beside what was set aside.
+    EXPECT_EQ(files().size(), 2u) << c.name;
+    const fnd::Json saved = fnd::Json::parse(stateText());
+    EXPECT_EQ(saved["version"], 1) << c.name;
+    EXPECT_EQ(saved["accounts"]["parents"].size(), 3u) << c.name;
+  }
+}
+
+TEST_F(DemoServerStateTest, TheAvatarCarriesOverUnderTheNextServersAddress) {
+  const std::string token = "demo-7f3a9c2e41b84d6f";
+  const std::string uploadToken =
+      fnd::Json::parse(server->profile().uploadToken(token).body)["data"]["token"];
+  const std::string png = "\x89PNG\r\n\x1a\n-avatar-bytes";
+  DemoResourceRequest upload{"POST", "/upload", {}, {{"token", uploadToken}, {"key", "avatar-1.png"}},
+                             {{"file", {"avatar-1.png", "image/png", png}}}};
+  ASSERT_EQ(server->profile().upload(upload).status, 200);
+  const std::string address = server->baseURL() + "/files/avatar-1.png";
+  ASSERT_EQ(fnd::Json::parse(server->profile().modifyInfo(token, {{"headphoto", address}}).body)["code"], 99999);
+  server->stop();
+  // Holding the old port, so the next server listens on another.
+  ASSERT_EQ(server->start(port), port);
+
+  DemoServer next(optionsOnFolder());
+  ASSERT_GT(next.start(), 0);
+  EXPECT_EQ((*next.accounts().userOfToken(token))["headPhoto"], next.baseURL() + "/files/avatar-1.png");
+  const DemoResource kept = next.profile().file("/files/avatar-1.png");
+  EXPECT_EQ(kept.status, 200);
+  EXPECT_EQ(kept.contentType, "image/png");
+  EXPECT_EQ(kept.body, png);
 }

@@ -28,6 +28,12 @@ constexpr const char* kUsage =
     "                       drop              close the connection without an answer\n"
     "                       status:NNN        answer with that HTTP status\n"
     "\n"
+    "Example: sign-ins answer after 5 seconds and the class feed is refused with code 10000;\n"
+    "the simulator then talks to this server:\n"
+    "  quillor-demo-server --port 8360 --fault /parent/user/login=slow:5 \\\n"
+    "                      --fault /parent/fragment/get-list=code:10000\n"
+    "  quillor-sim --fresh --server http://127.0.0.1:8360\n"
+    "\n"
     "The signing salts come from the project's settings (QUILLOR_SETTINGS_FILE,\n"
     "QUILLOR_QUERY_SALT, QUILLOR_BODY_SALT). SMS codes are printed to standard error.\n";
 

@@ -112,6 +112,9 @@ std::unique_ptr<Session> Session::start(const Options& options, const std::files
     DemoServer::Options serverOptions;
     serverOptions.dataFolder = demoData;
     serverOptions.settings = settings;
+    // The server's state lives with the home it serves: a second run on the same home finds
+    // its parent still signed in, a fresh home starts from the demo data.
+    serverOptions.stateFolder = session->home_ / kDemoServerFolder;
     std::string problem;
     session->demoServer_ = DemoServer::startLoading(std::move(serverOptions), problem);
     if (!session->demoServer_) {

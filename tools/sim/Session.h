@@ -21,10 +21,14 @@ namespace sim {
 // One run of the app in the simulator. Starting it makes this process the emulated phone,
 // before anything of the app exists: the screen class, the home folder, a manual clock
 // (started at the real wall time; only advance and wait move it), and the settings'
-// server address, which is the in-process demo server's unless one is given. The app's
+// server address, which is the in-process demo server's unless one is given; that server
+// keeps what the parent changed in the home, for the next session on it. The app's
 // singletons live for the process, so a process runs one session.
 class Session {
  public:
+  // The in-process demo server keeps its state in this folder of the home.
+  static constexpr const char* kDemoServerFolder = "DemoServer";
+
   // nullptr with the reason in `error` when the settings cannot be read or the demo
   // server cannot bind a port. The demo server reads its data on a thread of its own
   // meanwhile, while the app launches; waitForDemoServer tells whether it could.

@@ -1,0 +1,103 @@
+// A parent signed in on one run of the simulator is still signed in on the next run on the
+// same home: the in-process demo server keeps its state in the home. A fresh home starts
+// from the demo data whatever another home holds.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "fnd/Json.h"
+#include "QuillorBuildPaths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+  int status = -1;
+  std::string output;
+};
+
+class SignedInAcrossRunsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(folder_); }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // quillor-sim with `arguments` and the lines of `script`, in a process of its own.
+  SimRun runSim(const std::string& name, const std::string& arguments, const std::string& script,
+                const std::string& environment = "") {
+    const fs::path scriptFile = folder_ / (name + ".sim");
+    const fs::path out = folder_ / (name + ".out");
+    std::ofstream(scriptFile) << script;
+    const std::string command = environment + " '" + std::string(QUILLOR_SIM_EXECUTABLE) + "' " + arguments +
+                                " --script '" + scriptFile.string() + "' >'" + out.string() + "' 2>&1";
+    SimRun run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = read(out);
+    return run;
+  }
+
+  static std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // From a new home's guide through the sign-in of the demo parent 李静 to the children tab.
+  static std::string signInScript() {
+    return "advance 100ms\ndrag 350 300 25 300\nadvance 1s\ndrag 350 300 25 300\nadvance 1s\n"
+           "tap \"立即体验\"\nadvance 20ms\ntap \"登录\"\nadvance 1s\n"
+           "tap \"输入手机号\"\ntype \"13812345678\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"
+           "wait 10s for \"王小雨的学习记录\"\nwait 10s for \"口算练习\"\n";
+  }
+
+  fs::path folder_ = fs::temp_directory_path() / ("quillor-signed-in-across-runs-" + std::to_string(::getpid()));
+  fs::path home_ = folder_ / "home";
+};
+
+TEST_F(SignedInAcrossRunsTest, ASecondRunOnTheSameHomeStartsSignedInOnTheChildrenTab) {
+  const SimRun first = runSim("first", "--home '" + home_.string() + "'", signInScript());
+  ASSERT_EQ(first.status, 0) << first.output;
+
+  // Kept after the run for a person to look at.
+  const fs::path shots = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "SignedInAcrossRuns";
+  fs::create_directories(shots);
+  const fs::path shot = shots / "second-run.png";
+  fs::remove(shot);
+  const SimRun second = runSim("second", "--home '" + home_.string() + "'",
+                               "wait 10s for \"口算练习\"\nexpect \"王小雨的学习记录\"\nexpect \"20以内进位加法\"\n"
+                               "wait 2s\nscreenshot " + shot.string() + "\n");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(second.output.find("登录信息已失效"), std::string::npos) << second.output;
+  EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST_F(SignedInAcrossRunsTest, AFreshHomeNeitherReadsNorWritesTheStateOfTheDefaultHome) {
+  const SimRun first = runSim("first", "--home '" + home_.string() + "'", signInScript());
+  ASSERT_EQ(first.status, 0) << first.output;
+  // 李静 gone from the kept state: a run that read it could not sign her in.
+  const fs::path stateFile = home_ / "DemoServer" / "state.json";
+  fnd::Json state = fnd::Json::parse(read(stateFile));
+  auto& parents = state["accounts"]["parents"];
+  for (auto it = parents.begin(); it != parents.end(); ++it) {
+    if ((*it)["user"]["mobile"] == "13812345678") {
+      parents.erase(it);
+      break;
+    }
+  }
+  ASSERT_EQ(parents.size(), 2u);
+  std::ofstream(stateFile, std::ios::trunc) << state.dump();
+  const std::string kept = read(stateFile);
+
+  const SimRun fresh = runSim("fresh", "--fresh", signInScript(), "QUILLOR_HOME='" + home_.string() + "'");
+  EXPECT_EQ(fresh.status, 0) << fresh.output;
+  EXPECT_EQ(read(stateFile), kept);
+}
+
+}  // namespace

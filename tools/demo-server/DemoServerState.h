@@ -1,0 +1,62 @@
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "fnd/Json.h"
+
+// What parents changed on a demo server (accounts, sign-ins, links, comments and likes),
+// kept in a folder so that the next server on the same folder carries on where this one
+// stopped. The file is replaced atomically on a thread of its own, so several changes close
+// together cost one write; a request that changed something is answered only once the write
+// that holds its change has landed, so no answered change is lost to a crash.
+class DemoServerState {
+ public:
+  static constexpr const char* kFileName = "state.json";
+  // Kept alongside the file: a file written by another layout is set aside, not misread.
+  static constexpr int kVersion = 1;
+
+  explicit DemoServerState(std::filesystem::path folder);
+  // Saves what is still pending, then ends the writer.
+  ~DemoServerState();
+  DemoServerState(const DemoServerState&) = delete;
+  DemoServerState& operator=(const DemoServerState&) = delete;
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+  // The saved state without its version; an empty object when nothing is saved, or when the
+  // file cannot be read or is of another version: then it is moved aside and that is logged.
+  fnd::Json read();
+  // Moves the file aside as "state.json.corrupt-<unix time>" and logs `reason`: for a file
+  // whose contents did not fit what the server keeps.
+  void setAside(const std::string& reason);
+
+  // Starts saving: from now on each changed() leads to a write of what `snapshot` gives.
+  void startSaving(std::function<fnd::Json()> snapshot);
+  // Notes a change; it is saved soon. The calling thread is marked as having made one.
+  void changed();
+  // Blocks until the changes the calling thread marked are saved (or their write failed,
+  // which is logged), then clears its mark. At once for a thread that changed nothing.
+  void awaitSaveOfThisThread();
+  // Blocks until every change noted so far is saved or failed.
+  void flush();
+
+ private:
+  void awaitSaved(std::uint64_t generation);
+  void runWriter();
+
+  const std::filesystem::path folder_;
+  const std::filesystem::path file_;
+  std::function<fnd::Json()> snapshot_;
+
+  std::mutex mutex_;  // guards the four below
+  std::condition_variable signal_;
+  std::uint64_t changes_ = 0;  // generation of the last change noted
+  std::uint64_t saved_ = 0;    // generation of the last change written or failed
+  bool ending_ = false;
+  std::thread writer_;
+};
