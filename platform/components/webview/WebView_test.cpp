@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -57,6 +58,14 @@ int webViewClosedPort() {
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
   ::close(fd);
   return ntohs(address.sin_port);
+}
+
+// A hostile page kept beside the tests.
+std::string webViewFixture(const std::string& name) {
+  const char* root = std::getenv("QUILLOR_SOURCE_DIR");
+  std::ifstream in(std::filesystem::path(root ? root : ".") / "platform/components/webview/testdata" / name,
+                   std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Each delegate call as one line, with the site's address written as "SITE".
@@ -400,6 +409,50 @@ TEST_F(WebViewTest, WithoutADisplayThePageIsDrawnTappedAndScrolledOnAPrivateServ
   ui::TouchDriver::tapAt({20, boxes[1].box.midY()});
   ASSERT_TRUE(settled(2));
   EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should link SITE/b main=SITE/long", "start", "finish"}));
+}
+
+TEST_F(WebViewTest, APageThatReplacesTheScriptGlobalsNeitherCrashesNorInventsTheFacts) {
+  site.page("/replaces", webViewFixture("replaces-json-stringify.html"));
+  site.page("/invents", webViewFixture("invented-boxes.html"));
+  start();
+  int loads = 0;
+  for (const char* path : {"/replaces", "/invents"}) {
+    SCOPED_TRACE(path);
+    view->loadRequest(WebRequest{site.url(path)});
+    ASSERT_TRUE(settled(++loads));
+    // The page's own text, where it stands, and the page's real size.
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !view->dumpTextBoxes().empty(); }, 10s));
+    auto boxes = view->dumpTextBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "真正的文字");
+    EXPECT_GE(boxes[0].box.minY(), 0);
+    EXPECT_LE(boxes[0].box.maxY(), 60);
+    EXPECT_EQ(view->scrollView()->contentSize(), gfx::Size(375, 400));
+    // Gone before the next page reports.
+    view->loadHTMLString("<p></p>", "");
+    ASSERT_TRUE(settled(++loads));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return view->dumpTextBoxes().empty(); }, 10s));
+  }
+}
+
+TEST_F(WebViewTest, AFramesRefusedNavigationIsNotThePagesFailure) {
+  site.page("/framed-refused", "<html><body><p>外页</p><iframe src='tel:10086'></iframe>"
+                               "<iframe src='data:text/html,x'></iframe></body></html>");
+  site.page("/alone", "<html><body><p>独页</p></body></html>");
+  start();
+  view->loadRequest(WebRequest{site.url("/framed-refused")});
+  ASSERT_TRUE(settled(1));
+  fnd::RunLoop::main().runUntil([&] { return delegate->calls.size() >= 5; }, 5s);
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should other SITE/framed-refused main=SITE/framed-refused", "start",
+                                                   "should other tel:10086 main=SITE/framed-refused",
+                                                   "should other data:text/html,x main=SITE/framed-refused", "finish"}));
+  // The page's own navigation to what the engine does not load is the page's failure.
+  view->loadRequest(WebRequest{site.url("/alone")});
+  ASSERT_TRUE(settled(2));
+  takeCalls();
+  view->stringByEvaluatingJavaScript("location.href = 'tel:10086'");
+  ASSERT_TRUE(settled(3));
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should other tel:10086 main=SITE/alone", "fail -1002 tel:10086"}));
 }
 
 TEST_F(WebViewTest, FilesReachOnlyAStringPageFromTheCacheFolder) {
