@@ -178,35 +178,34 @@ TEST_F(QLBaseWebViewVCTest, BridgeRequestsReachTheDispatchAsTheirQueryStands) {
   EXPECT_TRUE(page->calls.empty());
 }
 
-TEST_F(QLBaseWebViewVCTest, APageMakesAtMostTenCallsABatchAndTenASecond) {
+TEST_F(QLBaseWebViewVCTest, APageMakesAtMostTenCallsABatchAndTwentyASecond) {
   auto& clock = fnd::useManualClock();
   auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1/");
   std::vector<std::string> calls;
   for (int i = 0; i < 20000; ++i) calls.push_back(bridgeTestOpen("https://a.test/" + std::to_string(i)));
   const std::size_t before = ui::Application::shared().openedURLs().size();
   EXPECT_FALSE(page->handlerRequest(bridgeTestBatch(calls)));
-  EXPECT_EQ(page->calls.size(), 10u);
   auto opened = openedSince(before);
   ASSERT_EQ(opened.size(), 10u);
   EXPECT_EQ(opened.front(), "https://a.test/0");
   EXPECT_EQ(opened.back(), "https://a.test/9");
 
-  // The second those ten began: no more, singly or batched.
-  clock.advance(0.9s);
-  page->handlerRequest(bridgeTestOpen("https://a.test/late"));
-  page->handlerRequest(bridgeTestBatch({bridgeTestOpen("https://a.test/late2")}));
-  EXPECT_EQ(page->calls.size(), 10u);
-  // A second after them, ten again.
-  clock.advance(0.1s);
+  // Within the second those ten began, ten more; then none, singly or batched.
+  clock.advance(0.5s);
   page->handlerRequest(bridgeTestBatch({calls.begin(), calls.begin() + 12}));
   EXPECT_EQ(page->calls.size(), 20u);
-  clock.advance(0.5s);
-  page->handlerRequest(bridgeTestOpen("https://a.test/soon"));
+  clock.advance(0.4s);
+  page->handlerRequest(bridgeTestOpen("https://a.test/late"));
+  page->handlerRequest(bridgeTestBatch({bridgeTestOpen("https://a.test/late2")}));
   EXPECT_EQ(page->calls.size(), 20u);
-  clock.advance(0.5s);
-  page->handlerRequest(bridgeTestOpen("https://a.test/next"));
-  EXPECT_EQ(page->calls.back(), "openBrowser {url=https%3A%2F%2Fa.test%2Fnext}");
-  EXPECT_EQ(openedSince(before).size(), 21u);
+  // A second after the first ten, room for ten.
+  clock.advance(0.1s);
+  page->handlerRequest(bridgeTestBatch({calls.begin(), calls.begin() + 11}));
+  EXPECT_EQ(page->calls.size(), 30u);
+  EXPECT_EQ(page->calls.back(), "openBrowser {url=https%3A%2F%2Fa.test%2F9}");
+  page->handlerRequest(bridgeTestOpen("https://a.test/full"));
+  EXPECT_EQ(page->calls.size(), 30u);
+  EXPECT_EQ(openedSince(before).size(), 30u);
 }
 
 TEST_F(QLBaseWebViewVCTest, ScriptCallsQuoteTheFirstParameterSinglyAndDropLineBreaks) {

@@ -37,7 +37,7 @@ class QLCacheWebViewVC : public webpage::WebPageController, public QLNamedScreen
   static constexpr int kMaxBatchDepth = 8;
   // Pages call the app on a parent's taps; more calls than these are a page gone wrong.
   static constexpr int kMaxCallsPerBatch = 10;
-  static constexpr int kMaxCallsPerSecond = 10;
+  static constexpr int kMaxCallsPerSecond = 20;
 
   const std::string& titleStr() const { return titleStr_; }
   void setTitleStr(std::string title) { titleStr_ = std::move(title); }
