@@ -1,10 +1,6 @@
 #include "features/web/QLBaseWebViewVC.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -25,6 +21,7 @@
 #include "fnd/Settings.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimButton.h"
+#include "net/ClosedLoopbackPort.h"
 #include "net/LocalTestServer.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
@@ -99,18 +96,6 @@ class QLBaseWebViewVCTest : public ::testing::Test {
     fnd::Settings settings = fnd::Settings::shared();
     settings.bridgeHosts = "127.0.0.1";
     fnd::Settings::override(settings);
-  }
-  // A port that refuses until a server takes it: bound once to find it free, then closed.
-  static int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
   }
   std::vector<std::string> openedSince(std::size_t before) {
     const auto& all = ui::Application::shared().openedURLs();
@@ -351,7 +336,7 @@ TEST_F(QLBaseWebViewVCPageTest, RefreshDoesNotComeBackWhenALaterPageFails) {
   auto page = open(site_.url("/bridge"));
   int failures = 0;
   page->onFailure = [&] { ++failures; };
-  page->webView()->loadRequest(webview::WebRequest{"http://127.0.0.1:" + std::to_string(closedPort()) + "/gone"});
+  page->webView()->loadRequest(webview::WebRequest{"http://127.0.0.1:" + std::to_string(net::closedLoopbackPort()) + "/gone"});
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return failures == 1; }, 30s));
   EXPECT_EQ(page->navigationItem()->rightBarButtonItem(), nullptr);
 }
@@ -369,7 +354,7 @@ TEST_F(QLBaseWebViewVCPageTest, ScriptsWaitForTheFirstFinishedLoad) {
 }
 
 TEST_F(QLBaseWebViewVCPageTest, RefreshAppearsAfterAFailedFirstLoadAndGoesWithTheNextStart) {
-  const int port = closedPort();
+  const int port = net::closedLoopbackPort();
   auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1:" + std::to_string(port) + "/up");
   page->view()->setFrame(gfx::Rect(0, 0, 375, 600));
   auto refreshItem = [&] { return page->navigationItem()->rightBarButtonItem(); };

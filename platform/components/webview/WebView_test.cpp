@@ -1,11 +1,7 @@
 #include "webview/WebView.h"
 
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -22,6 +18,7 @@
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
+#include "net/ClosedLoopbackPort.h"
 #include "net/LocalTestIdentity.h"
 #include "net/LocalTestServer.h"
 #include "net/NetError.h"
@@ -45,19 +42,6 @@ const char* webViewTypeName(NavigationType type) {
     case NavigationType::Other: return "other";
   }
   return "?";
-}
-
-// A loopback port that nobody listens on: bound once to find it free, then closed.
-int webViewClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
 }
 
 // A hostile page kept beside the tests.
@@ -198,7 +182,7 @@ TEST_F(WebViewTest, RefusalsAndFailuresEndLoadsAsThePhoneSays) {
   site.page("/file", "x", 200, "application/octet-stream");
   site.page("/popup", "<a id='p' target='_blank' href='/b'>弹</a><script>window.opened = String(window.open('/b'))</script>");
   start();
-  const std::string closedPort = "http://127.0.0.1:" + std::to_string(webViewClosedPort()) + "/gone";
+  const std::string closedPort = "http://127.0.0.1:" + std::to_string(net::closedLoopbackPort()) + "/gone";
   struct Step {
     const char* name;
     std::function<void()> act;
