@@ -20,7 +20,8 @@ void QLBaseWebViewVC::openOutsideUrlWithParams(const QLBridgeParams& params) {
   if (escaped.empty()) return;
   auto text = fnd::percentDecode(escaped);
   auto url = text ? fnd::Url::parse(*text) : std::nullopt;
-  if (!url || (url->scheme() != "http" && url->scheme() != "https")) {
+  // An address without a host ("https:x") opens nothing a parent could want.
+  if (!url || (url->scheme() != "http" && url->scheme() != "https") || url->host().empty()) {
     fnd::log("web: a page asked to open an address that is not a web page; refused");
     return;
   }

@@ -8,8 +8,8 @@ class QLBaseWebViewVC : public QLCacheWebViewVC {
   using QLCacheWebViewVC::QLCacheWebViewVC;
 
   void onCallMethod(const std::string& method, const QLBridgeParams& params) override;
-  // Opens the unescaped "url" outside the app; only http and https addresses, so a page
-  // cannot start other apps or the app's own links.
+  // Opens the unescaped "url" outside the app; only http and https addresses with a host, so
+  // a page cannot start other apps or the app's own links.
   void openOutsideUrlWithParams(const QLBridgeParams& params);
   virtual void playVideoWithParams(const QLBridgeParams& params);
 };

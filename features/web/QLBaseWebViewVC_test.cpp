@@ -1,23 +1,27 @@
 #include "features/web/QLBaseWebViewVC.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fnd-testing/TemporaryHome.h"
+#include "fnd/Log.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimButton.h"
+#include "net/ClosedLoopbackPort.h"
 #include "net/LocalTestServer.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
@@ -77,7 +81,12 @@ class BridgeRecordingPage : public QLBaseWebViewVC {
     calls.push_back(line);
     QLBaseWebViewVC::onCallMethod(method, params);
   }
+  void webViewDidFailLoad(webview::WebView& view, const fnd::Error& error) override {
+    QLBaseWebViewVC::webViewDidFailLoad(view, error);
+    if (onFailure) onFailure();
+  }
   std::vector<std::string> calls;
+  std::function<void()> onFailure;
 };
 
 class QLBaseWebViewVCTest : public ::testing::Test {
@@ -130,10 +139,19 @@ TEST_F(QLBaseWebViewVCTest, BridgeRequestsReachTheDispatchAsTheirQueryStands) {
       {"script address", bridgeTestOpen("javascript:alert(1)"), {"openBrowser {url=javascript%3Aalert(1)}"}, {}},
       {"app link", bridgeTestOpen("quillor://link/x"), {"openBrowser {url=quillor%3A%2F%2Flink%2Fx}"}, {}},
       {"unknown method", "hybird://method/nothing?x=1", {"nothing {x=1}"}, {}},
+      {"phone call", bridgeTestOpen("tel:10086"), {"openBrowser {url=tel%3A10086}"}, {}},
+      {"text message", bridgeTestOpen("sms:10086"), {"openBrowser {url=sms%3A10086}"}, {}},
+      {"app install", bridgeTestOpen("itms-services://?action=download-manifest&url=https://a.test/m.plist"),
+       {"openBrowser {url=itms-services%3A%2F%2F%3Faction%3Ddownload-manifest%26url%3Dhttps%3A%2F%2Fa.test%2Fm.plist}"}, {}},
+      {"https without a host", "hybird://method/openBrowser?url=https%3Aowser%3Furl%3Dhtt2F",
+       {"openBrowser {url=https%3Aowser%3Furl%3Dhtt2F}"}, {}},
   };
+  // Each case in a second of its own: a page's calls a second are bounded.
+  auto& clock = fnd::useManualClock();
   auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1/");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    clock.advance(1s);
     page->calls.clear();
     const std::size_t before = ui::Application::shared().openedURLs().size();
     EXPECT_FALSE(page->handlerRequest(c.url));
@@ -143,6 +161,36 @@ TEST_F(QLBaseWebViewVCTest, BridgeRequestsReachTheDispatchAsTheirQueryStands) {
   page->calls.clear();
   EXPECT_TRUE(page->handlerRequest("https://a.test/page"));
   EXPECT_TRUE(page->calls.empty());
+}
+
+TEST_F(QLBaseWebViewVCTest, APageMakesAtMostTenCallsABatchAndTwentyASecond) {
+  auto& clock = fnd::useManualClock();
+  auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1/");
+  std::vector<std::string> calls;
+  for (int i = 0; i < 20000; ++i) calls.push_back(bridgeTestOpen("https://a.test/" + std::to_string(i)));
+  const std::size_t before = ui::Application::shared().openedURLs().size();
+  EXPECT_FALSE(page->handlerRequest(bridgeTestBatch(calls)));
+  auto opened = openedSince(before);
+  ASSERT_EQ(opened.size(), 10u);
+  EXPECT_EQ(opened.front(), "https://a.test/0");
+  EXPECT_EQ(opened.back(), "https://a.test/9");
+
+  // Within the second those ten began, ten more; then none, singly or batched.
+  clock.advance(0.5s);
+  page->handlerRequest(bridgeTestBatch({calls.begin(), calls.begin() + 12}));
+  EXPECT_EQ(page->calls.size(), 20u);
+  clock.advance(0.4s);
+  page->handlerRequest(bridgeTestOpen("https://a.test/late"));
+  page->handlerRequest(bridgeTestBatch({bridgeTestOpen("https://a.test/late2")}));
+  EXPECT_EQ(page->calls.size(), 20u);
+  // A second after the first ten, room for ten.
+  clock.advance(0.1s);
+  page->handlerRequest(bridgeTestBatch({calls.begin(), calls.begin() + 11}));
+  EXPECT_EQ(page->calls.size(), 30u);
+  EXPECT_EQ(page->calls.back(), "openBrowser {url=https%3A%2F%2Fa.test%2F9}");
+  page->handlerRequest(bridgeTestOpen("https://a.test/full"));
+  EXPECT_EQ(page->calls.size(), 30u);
+  EXPECT_EQ(openedSince(before).size(), 30u);
 }
 
 TEST_F(QLBaseWebViewVCTest, ScriptCallsQuoteTheFirstParameterSinglyAndDropLineBreaks) {
@@ -169,8 +217,32 @@ class QLBaseWebViewVCPageTest : public QLBaseWebViewVCTest {
           "</body></html>",
           "text/html; charset=utf-8");
     });
+    for (const char* name : {"frame-cross-origin", "frame-sandboxed", "frame-srcdoc", "frame-asks", "batch-20000",
+                             "open-without-host"}) {
+      site_.server().Get(std::string("/") + name, [page = fixture(name)](const httplib::Request&, httplib::Response& res) {
+        res.set_content(page, "text/html; charset=utf-8");
+      });
+    }
     site_.start();
+    fnd::Settings settings = fnd::Settings::shared();
+    settings.bridgeHosts = "http://127.0.0.1:" + std::to_string(site_.port());
+    fnd::Settings::override(settings);
   }
+  // A hostile page kept beside the tests.
+  static std::string fixture(const std::string& name) {
+    const char* root = std::getenv("QUILLOR_SOURCE_DIR");
+    std::ifstream in(std::filesystem::path(root ? root : ".") / "features/web/testdata" / (name + ".html"),
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Waits until the bridge has refused `n` requests in all.
+  bool refused(const fnd::LogCapture& log, std::size_t n) {
+    return fnd::RunLoop::main().runUntil([&] {
+      auto lines = log.lines();
+      return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), std::string(kRefusalLine))) >= n;
+    }, 10s);
+  }
+  static constexpr const char* kRefusalLine = "web: a bridge request from a page the app does not trust was refused";
   std::shared_ptr<BridgeRecordingPage> open(const std::string& url) {
     auto page = std::make_shared<BridgeRecordingPage>(url);
     page->view()->setFrame(gfx::Rect(0, 0, 375, 600));
@@ -216,6 +288,59 @@ TEST_F(QLBaseWebViewVCPageTest, OnlyAListedHostsPageReachesTheBridge) {
   EXPECT_EQ(openedSince(before).size(), 2u);
 }
 
+TEST_F(QLBaseWebViewVCPageTest, AFrameOfAnotherOriginInsideATrustedPageIsRefused) {
+  fnd::LogCapture log;
+  const std::size_t before = ui::Application::shared().openedURLs().size();
+  std::size_t refusals = 0;
+  for (const char* name : {"frame-cross-origin", "frame-sandboxed", "frame-srcdoc"}) {
+    SCOPED_TRACE(name);
+    auto page = open(site_.url(std::string("/") + name));
+    EXPECT_TRUE(refused(log, ++refusals));
+    EXPECT_TRUE(page->calls.empty());
+    EXPECT_EQ(page->navigationItem()->rightBarButtonItem(), nullptr);
+  }
+  EXPECT_TRUE(openedSince(before).empty());
+}
+
+TEST_F(QLBaseWebViewVCPageTest, AStringPageUnderATrustedAddressIsRefused) {
+  fnd::LogCapture log;
+  auto page = open(site_.url("/bridge"));
+  page->webView()->loadHTMLString("<a id='open' href='" + bridgeTestOpen("https://a.test/s") + "'>串</a>", site_.url("/"));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] {
+    return page->webView()->isShowingHTMLString() && !page->webView()->isLoading() &&
+           page->webView()->stringByEvaluatingJavaScript("document.getElementById('open').textContent") == "串";
+  }, 30s));
+  page->webView()->stringByEvaluatingJavaScript("document.getElementById('open').click()");
+  EXPECT_TRUE(refused(log, 1));
+  EXPECT_TRUE(page->calls.empty());
+}
+
+TEST_F(QLBaseWebViewVCPageTest, AHostlessAddressAndATwentyThousandCallBatchOpenLittle) {
+  fnd::LogCapture log;
+  const std::size_t before = ui::Application::shared().openedURLs().size();
+  auto hostless = open(site_.url("/open-without-host"));
+  request(*hostless, "document.getElementById('open').click()", 1);
+  EXPECT_EQ(hostless->calls, (std::vector<std::string>{"openBrowser {url=https%3Aowser%3Furl%3Dhtt2F}"}));
+  EXPECT_TRUE(openedSince(before).empty());
+
+  auto batch = open(site_.url("/batch-20000"));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] {
+    auto lines = log.lines();
+    return std::find(lines.begin(), lines.end(), "web: a batch's calls beyond its bound were dropped") != lines.end();
+  }, 30s));
+  EXPECT_EQ(batch->calls.size(), 10u);
+  EXPECT_EQ(openedSince(before).size(), 10u);
+}
+
+TEST_F(QLBaseWebViewVCPageTest, RefreshDoesNotComeBackWhenALaterPageFails) {
+  auto page = open(site_.url("/bridge"));
+  int failures = 0;
+  page->onFailure = [&] { ++failures; };
+  page->webView()->loadRequest(webview::WebRequest{"http://127.0.0.1:" + std::to_string(net::closedLoopbackPort()) + "/gone"});
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return failures == 1; }, 30s));
+  EXPECT_EQ(page->navigationItem()->rightBarButtonItem(), nullptr);
+}
+
 TEST_F(QLBaseWebViewVCPageTest, ScriptsWaitForTheFirstFinishedLoad) {
   auto page = std::make_shared<BridgeRecordingPage>(site_.url("/bridge"));
   page->runJs("window.early = 1");
@@ -229,16 +354,7 @@ TEST_F(QLBaseWebViewVCPageTest, ScriptsWaitForTheFirstFinishedLoad) {
 }
 
 TEST_F(QLBaseWebViewVCPageTest, RefreshAppearsAfterAFailedFirstLoadAndGoesWithTheNextStart) {
-  // A port that refuses until a server takes it: bound once to find it free, then closed.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  const int port = ntohs(address.sin_port);
+  const int port = net::closedLoopbackPort();
   auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1:" + std::to_string(port) + "/up");
   page->view()->setFrame(gfx::Rect(0, 0, 375, 600));
   auto refreshItem = [&] { return page->navigationItem()->rightBarButtonItem(); };

@@ -1,6 +1,8 @@
 #include "features/web/QLCacheWebViewVC.h"
 
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 #include "core/util/BarButtonItem+SimCategory.h"
 #include "core/util/QLBaseViewController.h"
@@ -19,9 +21,18 @@ namespace {
 
 constexpr const char* kRefreshText = "刷新";
 
-std::string hostOf(const std::string& url) {
+// "scheme://host:port" in lower case with the port always written; empty unless `url` is
+// http(s) with a host.
+std::string webOriginOf(const std::string& url) {
   auto parsed = fnd::Url::parse(url);
-  return parsed ? parsed->host() : std::string();
+  if (!parsed || parsed->host().empty()) return {};
+  std::string scheme = parsed->scheme();
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (scheme != "http" && scheme != "https") return {};
+  std::string host = parsed->host();
+  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+  int port = parsed->port().value_or(scheme == "https" ? 443 : 80);
+  return scheme + "://" + host + ":" + std::to_string(port);
 }
 
 std::vector<std::string> splitText(const std::string& text, char separator) {
@@ -104,27 +115,29 @@ void QLCacheWebViewVC::webViewDidFailLoad(webview::WebView& view, const fnd::Err
   }));
 }
 
-std::vector<std::string> QLCacheWebViewVC::bridgeHosts() {
+std::vector<std::string> QLCacheWebViewVC::bridgeOrigins() {
   const auto& settings = fnd::Settings::shared();
-  std::vector<std::string> hosts;
+  std::vector<std::string> origins;
   if (!settings.bridgeHosts.empty()) {
-    for (auto& host : splitText(settings.bridgeHosts, ',')) {
-      if (!host.empty()) hosts.push_back(host);
+    for (auto& entry : splitText(settings.bridgeHosts, ',')) {
+      // A bare host is the service's usual https.
+      auto origin = webOriginOf(entry.find("://") == std::string::npos ? "https://" + entry : entry);
+      if (!origin.empty()) origins.push_back(origin);
     }
-    return hosts;
+    return origins;
   }
   for (const auto& url : {settings.serverURL, settings.bookMallURL}) {
-    if (auto host = hostOf(url); !host.empty()) hosts.push_back(host);
+    if (auto origin = webOriginOf(url); !origin.empty()) origins.push_back(origin);
   }
-  return hosts;
+  return origins;
 }
 
 bool QLCacheWebViewVC::mayUseBridge(const webview::WebRequest& request) {
   if (webView()->isShowingHTMLString()) return false;
-  auto page = fnd::Url::parse(request.mainDocumentURL);
-  if (!page || (page->scheme() != "http" && page->scheme() != "https")) return false;
-  auto hosts = bridgeHosts();
-  return std::find(hosts.begin(), hosts.end(), page->host()) != hosts.end();
+  auto origin = webOriginOf(request.requestingOrigin);
+  if (origin.empty()) return false;
+  auto origins = bridgeOrigins();
+  return std::find(origins.begin(), origins.end(), origin) != origins.end();
 }
 
 bool QLCacheWebViewVC::shouldStartLoadWithRequest(const webview::WebRequest& request, webview::NavigationType) {
@@ -135,15 +148,34 @@ bool QLCacheWebViewVC::shouldStartLoadWithRequest(const webview::WebRequest& req
   return handlerRequest(request.url);
 }
 
-bool QLCacheWebViewVC::handlerRequest(const std::string& url) { return handleBridgeRequest(url, 0); }
+bool QLCacheWebViewVC::handlerRequest(const std::string& url) {
+  int batchCalls = 0;
+  return handleBridgeRequest(url, 0, batchCalls);
+}
 
-bool QLCacheWebViewVC::handleBridgeRequest(const std::string& url, int depth) {
+void QLCacheWebViewVC::dispatch(const std::string& method, const QLBridgeParams& params, int& batchCalls) {
+  if (++batchCalls > kMaxCallsPerBatch) {
+    if (batchCalls == kMaxCallsPerBatch + 1) fnd::log("web: a batch's calls beyond its bound were dropped");
+    return;
+  }
+  const fnd::Seconds now = fnd::Clock::current().now();
+  while (!recentCalls_.empty() && recentCalls_.front() <= now - fnd::Seconds(1)) recentCalls_.pop_front();
+  if (recentCalls_.size() >= static_cast<std::size_t>(kMaxCallsPerSecond)) {
+    if (!std::exchange(droppingCalls_, true)) fnd::log("web: a page's calls beyond its bound a second were dropped");
+    return;
+  }
+  droppingCalls_ = false;
+  recentCalls_.push_back(now);
+  if (!interceptCallMethod(method, params)) onCallMethod(method, params);
+}
+
+bool QLCacheWebViewVC::handleBridgeRequest(const std::string& url, int depth, int& batchCalls) {
   if (url.rfind(kBridgePrefix, 0) != 0) return true;
   std::string rest = url;
   removeAll(rest, kBridgePrefix);
   auto question = rest.find('?');
   if (question == std::string::npos) {
-    if (!interceptCallMethod(rest, std::nullopt)) onCallMethod(rest, std::nullopt);
+    dispatch(rest, std::nullopt, batchCalls);
     return false;
   }
   std::string name = rest.substr(0, question);
@@ -158,7 +190,7 @@ bool QLCacheWebViewVC::handleBridgeRequest(const std::string& url, int depth) {
     }
   }
   if (name != "cmdQueue") {
-    if (!interceptCallMethod(name, params)) onCallMethod(name, params);
+    dispatch(name, params, batchCalls);
     return false;
   }
   if (depth >= kMaxBatchDepth) {
@@ -169,13 +201,14 @@ bool QLCacheWebViewVC::handleBridgeRequest(const std::string& url, int depth) {
   if (!list) return false;
   for (const char* mark : {"[", "]", "'"}) removeAll(*list, mark);
   for (auto item : splitText(*list, ',')) {
+    if (batchCalls > kMaxCallsPerBatch) break;
     // Items of a batch are escaped once more than the batch itself.
     if (item.rfind(kBridgePrefix, 0) != 0) {
       auto decoded = fnd::percentDecode(item);
       if (!decoded) continue;
       item = *decoded;
     }
-    handleBridgeRequest(item, depth + 1);
+    handleBridgeRequest(item, depth + 1, batchCalls);
   }
   return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "core/util/QLNamedScreen.h"
+#include "fnd/Clock.h"
 #include "webpage/WebPageController.h"
 
 class SimButton;
@@ -19,9 +21,13 @@ using QLBridgeParams = std::optional<std::map<std::string, std::string>>;
 // app to act by requesting "hybird://method/NAME?k=v&..." and the app calls the page's
 // functions by script.
 //
-// The bridge answers only a page the app trusts: while the view's top-level page is http(s)
-// on a host of the bridge setting and did not come from a string. Any other bridge request
-// is refused and does nothing, so a page reached by a link cannot drive the app.
+// The bridge answers only a page the app trusts: the page that asks is http(s) of an origin
+// (scheme, host and port) of the bridge setting and did not come from a string, and no
+// frame of another origin is in it (the engine cannot say which frame asked). Any other
+// bridge request is refused and does nothing, so a page reached by a link, or a frame
+// inside a trusted page, cannot drive the app. A page makes at most kMaxCallsPerBatch
+// calls in one batch and kMaxCallsPerSecond in any second of the app's clock; the rest
+// are dropped.
 class QLCacheWebViewVC : public webpage::WebPageController, public QLNamedScreen {
  public:
   using webpage::WebPageController::WebPageController;
@@ -29,6 +35,9 @@ class QLCacheWebViewVC : public webpage::WebPageController, public QLNamedScreen
   static constexpr const char* kBridgePrefix = "hybird://method/";
   // How deep batches may nest: deeper ones would only exhaust the stack.
   static constexpr int kMaxBatchDepth = 8;
+  // Pages call the app on a parent's taps; more calls than these are a page gone wrong.
+  static constexpr int kMaxCallsPerBatch = 10;
+  static constexpr int kMaxCallsPerSecond = 20;
 
   const std::string& titleStr() const { return titleStr_; }
   void setTitleStr(std::string title) { titleStr_ = std::move(title); }
@@ -57,18 +66,23 @@ class QLCacheWebViewVC : public webpage::WebPageController, public QLNamedScreen
   void runJs(const std::string& script);
   static std::string formatHtml(const std::string& text);
 
-  // The hosts whose pages may use the bridge (the setting, else the server's and the book
-  // mall's hosts).
-  static std::vector<std::string> bridgeHosts();
+  // The origins ("scheme://host:port", port always written) whose pages may use the bridge:
+  // the setting's, else those of the server's and the book mall's addresses.
+  static std::vector<std::string> bridgeOrigins();
 
   std::string className() const override { return "QLCacheWebViewVC"; }
 
  private:
-  bool handleBridgeRequest(const std::string& url, int depth);
+  bool handleBridgeRequest(const std::string& url, int depth, int& batchCalls);
+  // Calls the method unless the page is over its bounds.
+  void dispatch(const std::string& method, const QLBridgeParams& params, int& batchCalls);
   bool mayUseBridge(const webview::WebRequest& request);
 
   std::string titleStr_;
   std::string jsContent_;
   bool isFinish_ = false;
   std::shared_ptr<SimButton> backButton_;
+  // When the calls of the last second were made, oldest first.
+  std::deque<fnd::Seconds> recentCalls_;
+  bool droppingCalls_ = false;
 };

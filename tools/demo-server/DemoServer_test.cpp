@@ -487,6 +487,22 @@ TEST_F(DemoServerDataTest, ServesWhateverTheDataFolderHolds) {
       fnd::Json({{"type", 2}, {"downloadUrl", "https://x.example/d"}, {"newFeature", "必须更新"}}));
 }
 
+TEST_F(DemoServerDataTest, ALearningPageOfTheDataFolderReplacesTheBuiltInOne) {
+  write("learning-pages.json", R"({"plan": "<p>自带的页面</p>", "member": 7})");
+  DemoServer::Options options;
+  options.dataFolder = folder;
+  startServer(std::move(options));
+
+  auto own = get("/learning/pages/plan.html");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->status, 200);
+  EXPECT_EQ(own->body, "<p>自带的页面</p>");
+  // Not a text: the built-in page stays.
+  auto builtIn = get("/learning/pages/member.html");
+  ASSERT_TRUE(builtIn);
+  EXPECT_NE(builtIn->body.find("家长会员服务"), std::string::npos);
+}
+
 TEST_F(DemoServerDataTest, AnswersAnInternalErrorWhenAPathsDataIsMissing) {
   write("app-config.json", R"({"isDisplayLearningCenter": true})");
   DemoServer::Options options;

@@ -145,6 +145,13 @@ void addLearningCenterPaths(DemoServer& server) {
     if (name == "bridge.js") return DemoResource::bytes("application/javascript; charset=utf-8", kBridgeScript);
     // A page whose server fails, for the app's failure paths.
     if (name == "broken.html") return DemoResource{500, kHtmlType, "<h1>服务器出错了</h1>"};
+    // A page of the data folder's "learning-pages" (name to HTML) replaces the built-in
+    // one, so a run can meet a page of its own choosing (a hostile one, say).
+    if (server.data().contains("learning-pages") && name.ends_with(".html")) {
+      const auto& pages = server.data().at("learning-pages");
+      auto own = pages.find(name.substr(0, name.size() - 5));
+      if (own != pages.end() && own->is_string()) return DemoResource::bytes(kHtmlType, own->get<std::string>());
+    }
     for (const auto& page : kPages) {
       if (name != std::string(page.name) + ".html") continue;
       std::string video = name == "lecture.html"

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
-#include <nlohmann/json.hpp>
 
+#include "fnd/Log.h"
 #include "fnd/Paths.h"
 #include "gfx/Image.h"
 #include "net/HttpRequest.h"
@@ -18,6 +18,7 @@
 #include "net/URLCache.h"
 #include "ui/Layer.h"
 #include "ui/Screen.h"
+#include "webview/PageFacts.h"
 #include "webview/WebEngine.h"
 #include "webview/WebView.h"
 
@@ -29,15 +30,20 @@ constexpr double kEvaluationLimitSeconds = 5;
 constexpr const char* kFrameLoadErrorDomain = "WebKitErrorDomain";
 constexpr long kFrameLoadInterrupted = 102;
 
+// The app's own scripts run in a script world of their own: the page shares its document
+// with them but not its globals, so a page that replaces JSON.stringify, getComputedStyle
+// or the tree walker changes nothing they see.
+constexpr const char* kAppWorld = "quillor-app";
+
 // Every visible text node with its client rectangle (CSS pixels are points here), and the
-// page's scrollable size.
+// page's scrollable size; as many texts and as long ones as PageFacts keeps.
 constexpr const char* kPageFactsScript = R"JS((function () {
   var texts = [];
   var root = document.body || document.documentElement;
   if (root) {
     var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
     var node;
-    while ((node = walker.nextNode())) {
+    while (texts.length < 2000 && (node = walker.nextNode())) {
       var text = node.nodeValue.replace(/\s+/g, ' ').trim();
       var parent = node.parentElement;
       if (!text || !parent) continue;
@@ -50,13 +56,52 @@ constexpr const char* kPageFactsScript = R"JS((function () {
       var r = range.getBoundingClientRect();
       if (r.width <= 0 || r.height <= 0) continue;
       if (r.bottom <= 0 || r.right <= 0 || r.top >= innerHeight || r.left >= innerWidth) continue;
-      texts.push([text, r.left, r.top, r.width, r.height]);
+      texts.push([text.slice(0, 4096), r.left, r.top, r.width, r.height]);
     }
   }
   var s = document.scrollingElement || document.documentElement;
   return JSON.stringify({texts: texts, width: s ? s.scrollWidth : 0, height: s ? s.scrollHeight : 0,
                          x: scrollX, y: scrollY});
 })())JS";
+
+// Who may have asked for a navigation: "alone ORIGIN" when the page has no frames (the main
+// frame asked), "same ORIGIN" when every frame in it is of the page's own origin, else
+// "foreign" (a frame of another origin, or a sandboxed one, whose document the page may
+// not read, could have asked).
+constexpr const char* kFrameScanScript = R"JS((function () {
+  var origin = self.origin;
+  if (origin === 'null') return 'foreign';
+  function ownOrigin(w) {
+    for (var i = 0; i < w.frames.length; ++i) {
+      try {
+        var frame = w.frames[i];
+        if (!frame.document || frame.origin !== origin || !ownOrigin(frame)) return false;
+      } catch (e) {
+        return false;
+      }
+    }
+    return true;
+  }
+  if (frames.length === 0) return 'alone ' + origin;
+  return ownOrigin(self) ? 'same ' + origin : 'foreign';
+})())JS";
+
+// What kFrameScanScript's answer says.
+struct FrameScan {
+  bool alone = false;
+  std::string origin;
+};
+
+FrameScan frameScanOf(const std::string& answer) {
+  FrameScan scan;
+  for (const char* form : {"alone ", "same "}) {
+    if (answer.rfind(form, 0) == 0) {
+      scan.alone = form[0] == 'a';
+      scan.origin = answer.substr(std::strlen(form));
+    }
+  }
+  return scan;
+}
 
 std::string schemeOf(const std::string& url) {
   auto colon = url.find(':');
@@ -115,6 +160,19 @@ fnd::Error netErrorOf(const GError* error, const std::string& url) {
   return net::makeNetError(net::kErrorUnknown, url, error->message ? error->message : "");
 }
 
+// Nothing thrown may cross a callback of the engine: it would end the process. Only memory
+// can run out in ours; the event is dropped.
+template <class F>
+void guarded(F work) {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    fnd::log(std::string("web: an engine callback failed: ") + e.what());
+  } catch (...) {
+    fnd::log("web: an engine callback failed");
+  }
+}
+
 // Hands a callback of the engine the page, while it lives.
 struct PageRef {
   std::weak_ptr<int> life;
@@ -165,26 +223,32 @@ WebKitPage::WebKitPage(WebView& view) : view_(view) {
 
   g_signal_connect(web_, "decide-policy",
                    G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer p) -> gboolean {
-                     return static_cast<WebKitPage*>(p)->decidePolicy(d, t);
+                     gboolean handled = FALSE;
+                     guarded([&] { handled = static_cast<WebKitPage*>(p)->decidePolicy(d, t); });
+                     // Undecided after a failure: refused, never left to the engine's default.
+                     if (!handled) webkit_policy_decision_ignore(d);
+                     return TRUE;
                    }),
                    this);
   g_signal_connect(web_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer p) {
-                     static_cast<WebKitPage*>(p)->loadChanged(e);
+                     guarded([&] { static_cast<WebKitPage*>(p)->loadChanged(e); });
                    }),
                    this);
   g_signal_connect(web_, "load-failed",
                    G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer p) -> gboolean {
-                     return static_cast<WebKitPage*>(p)->loadFailed(uri ? uri : "", error);
+                     guarded([&] { static_cast<WebKitPage*>(p)->loadFailed(uri ? uri : "", error); });
+                     return TRUE;
                    }),
                    this);
   g_signal_connect(web_, "load-failed-with-tls-errors",
                    G_CALLBACK(+[](WebKitWebView*, gchar* uri, GTlsCertificate*, GTlsCertificateFlags, gpointer p) -> gboolean {
-                     return static_cast<WebKitPage*>(p)->loadFailedWithTLSErrors(uri ? uri : "");
+                     guarded([&] { static_cast<WebKitPage*>(p)->loadFailedWithTLSErrors(uri ? uri : ""); });
+                     return TRUE;
                    }),
                    this);
   // A new size reaches the engine a moment after resize(): take the page as it then lays out.
   g_signal_connect(web_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer p) {
-                     static_cast<WebKitPage*>(p)->scheduleRefresh();
+                     guarded([&] { static_cast<WebKitPage*>(p)->scheduleRefresh(); });
                    }),
                    this);
   // window.open and target="_blank" make no new view.
@@ -384,7 +448,8 @@ bool WebKitPage::decidePolicy(void* rawDecision, int type) {
     }
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
       auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-      std::string url = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      std::string url = uri ? uri : "";
       if (hasApproval_ && (url == approvedURL_ || url == approvedURL_ + "/")) {
         hasApproval_ = false;
         webkit_policy_decision_use(decision);
@@ -416,13 +481,20 @@ void WebKitPage::decideLater(void* rawDecision, const std::string& url, Navigati
     request.url = url;
     request.mainDocumentURL = committedURL_.empty() ? url : committedURL_;
     request.cachePolicy = view_.request().cachePolicy;
+    const bool loadsInEngine = reachesEngine(url);
+    // The engine names neither the frame that asks nor the one that navigates; the page's
+    // frames say whether it can only have been the page itself.
+    FrameScan scan = loadsInEngine ? FrameScan{} : frameScanOf(runScript(kAppWorld, kFrameScanScript));
+    request.requestingOrigin = scan.origin;
     if (auto delegate = view_.delegate(); delegate && !delegate->webViewShouldStartLoad(view_, request, type)) {
       webkit_policy_decision_ignore(settle.get());
       return;
     }
-    if (!reachesEngine(url)) {
+    if (!loadsInEngine) {
       webkit_policy_decision_ignore(settle.get());
-      failTopLevel(net::makeNetError(net::kErrorUnsupportedURL, url));
+      // A frame's refused navigation is not the page's failure; with frames in the page,
+      // which one navigated is unknown, and a page that loaded is not failed on a guess.
+      if (scan.alone) failTopLevel(net::makeNetError(net::kErrorUnsupportedURL, url));
       return;
     }
     webkit_policy_decision_use(settle.get());
@@ -492,6 +564,12 @@ bool WebKitPage::loadFailedWithTLSErrors(const std::string& url) {
 }
 
 std::string WebKitPage::evaluate(const std::string& script) {
+  std::string text = runScript(nullptr, script);
+  scheduleRefresh();
+  return text;
+}
+
+std::string WebKitPage::runScript(const char* world, const std::string& script) {
   if (!web_) return {};
   struct Evaluation {
     bool done = false;
@@ -499,14 +577,16 @@ std::string WebKitPage::evaluate(const std::string& script) {
   };
   auto state = std::make_shared<Evaluation>();
   webkit_web_view_evaluate_javascript(
-      web_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+      web_, script.c_str(), static_cast<gssize>(script.size()), world, nullptr, nullptr,
       +[](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<std::shared_ptr<Evaluation>> box(static_cast<std::shared_ptr<Evaluation>*>(data));
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
         if (value) {
           if (!jsc_value_is_undefined(value)) {
             gchar* text = jsc_value_to_string(value);
-            if (text) (*box)->text = text;
+            guarded([&] {
+              if (text) (*box)->text = text;
+            });
             g_free(text);
           }
           g_object_unref(value);
@@ -521,14 +601,13 @@ std::string WebKitPage::evaluate(const std::string& script) {
   }, &timedOut);
   while (!state->done && !timedOut) g_main_context_iteration(nullptr, TRUE);
   if (!timedOut) g_source_remove(timer);
-  scheduleRefresh();
   return state->done ? state->text : std::string();
 }
 
 void WebKitPage::scrollTo(double x, double y) {
   if (!web_) return;
   std::string script = "window.scrollTo(" + std::to_string(x) + "," + std::to_string(y) + ")";
-  webkit_web_view_evaluate_javascript(web_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(web_, script.c_str(), -1, kAppWorld, nullptr, nullptr, nullptr, nullptr);
   scheduleRefresh();
 }
 
@@ -536,7 +615,7 @@ void WebKitPage::click(double x, double y) {
   if (!web_) return;
   std::string script = "(function(){var e=document.elementFromPoint(" + std::to_string(x) + "," + std::to_string(y) +
                        ");if(e)e.click();})()";
-  webkit_web_view_evaluate_javascript(web_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(web_, script.c_str(), -1, kAppWorld, nullptr, nullptr, nullptr, nullptr);
   scheduleRefresh();
 }
 
@@ -556,30 +635,28 @@ void WebKitPage::refresh() {
         std::unique_ptr<PageRef> ref(static_cast<PageRef*>(data));
         cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
         WebKitPage* page = ref->get();
-        if (page && surface) page->view_.layer()->setContents(imageOf(surface, page->pageScale_));
+        guarded([&] {
+          if (page && surface) page->view_.layer()->setContents(imageOf(surface, page->pageScale_));
+        });
         if (surface) cairo_surface_destroy(surface);
       },
       new PageRef{life_, this});
   webkit_web_view_evaluate_javascript(
-      web_, kPageFactsScript, -1, nullptr, nullptr, nullptr,
+      web_, kPageFactsScript, -1, kAppWorld, nullptr, nullptr,
       +[](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<PageRef> ref(static_cast<PageRef*>(data));
         JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-        WebKitPage* page = ref->get();
         if (!value) return;
-        gchar* text = jsc_value_to_string(value);
+        gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
         g_object_unref(value);
-        auto facts = nlohmann::json::parse(text ? text : "", nullptr, false);
+        guarded([&] {
+          WebKitPage* page = ref->get();
+          auto facts = page && text ? PageFacts::read(text) : std::nullopt;
+          if (!facts) return;
+          page->view_.textBoxes_ = std::move(facts->texts);
+          page->view_.pageDidReport(facts->width, facts->height);
+        });
         g_free(text);
-        if (!page || !facts.is_object()) return;
-        std::vector<ui::TextBox> boxes;
-        for (const auto& t : facts.value("texts", nlohmann::json::array())) {
-          if (!t.is_array() || t.size() != 5) continue;
-          boxes.push_back(ui::TextBox{t[0].get<std::string>(),
-                                      gfx::Rect(t[1].get<double>(), t[2].get<double>(), t[3].get<double>(), t[4].get<double>())});
-        }
-        page->view_.textBoxes_ = std::move(boxes);
-        page->view_.pageDidReport(facts.value("width", 0.0), facts.value("height", 0.0));
       },
       new PageRef{life_, this});
 }

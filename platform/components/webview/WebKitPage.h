@@ -57,6 +57,9 @@ class WebKitPage : public WebPage {
   void armTimeOut(fnd::Seconds timeout);
   void decideLater(void* decision, const std::string& url, NavigationType type);
   void failTopLevel(const fnd::Error& error);
+  // Runs `script` in `world` (null: the page's own) and answers its value as text; see
+  // WebView::stringByEvaluatingJavaScript.
+  std::string runScript(const char* world, const std::string& script);
   void refresh();
   template <class F>
   void post(F work);

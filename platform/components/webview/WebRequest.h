@@ -22,6 +22,11 @@ struct WebRequest {
   // The page the navigation belongs to: the URL itself for a load of the top level, else
   // the page the view shows.
   std::string mainDocumentURL;
+  // For a navigation the engine does not load itself (the bridge's schemes and other
+  // refused ones): the origin ("scheme://host[:port]", as the engine serialises it) of the
+  // page that asked, set only when the page holds no frame of another origin; with one, the
+  // engine cannot say which frame asked, and this stays empty. Empty for every other load.
+  std::string requestingOrigin;
   CachePolicy cachePolicy = CachePolicy::UseProtocolCachePolicy;
   // 0 or less means 60 s.
   fnd::Seconds timeout{60};

@@ -22,6 +22,9 @@ class WebPage;
 // Only http(s), about:blank and HTML strings reach the engine; other schemes fail as
 // unsupported URLs, file sub-resources load only into a page from a string whose base is
 // the app's cache folder, TLS errors fail the load, pop-ups and downloads are refused.
+// Pages are hostile: the view's own scripts (the page's texts and size, taps, scrolls) run
+// in a script world of their own, whose globals the page cannot replace, and what they
+// answer is read without trusting it (see PageFacts).
 // Pages load in real time: wait for them with RunLoop::runUntil. Main thread only; make it
 // with std::make_shared.
 class WebView : public ui::View {
@@ -44,10 +47,11 @@ class WebView : public ui::View {
   // The last request loaded (by the app or by the page).
   const WebRequest& request() const { return request_; }
 
-  // Runs `script` in the page and answers its value as JavaScript's text: "" for undefined
-  // and for an error. Waits at most 5 s in a nested iteration of the engine's own main
-  // context (never the app's run loop, so no app work runs meanwhile); a script still
-  // running then answers "".
+  // Runs `script` in the page's own script world (it may call the page's functions, so
+  // the page may also have replaced what it uses) and answers its value as JavaScript's
+  // text: "" for undefined and for an error. Waits at most 5 s in a nested iteration of
+  // the engine's own main context (never the app's run loop, so no app work runs
+  // meanwhile); a script still running then answers "".
   std::string stringByEvaluatingJavaScript(const std::string& script);
 
   // Over the page: its content size follows the page's; bounces and scrolling switch as

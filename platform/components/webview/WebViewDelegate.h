@@ -11,7 +11,10 @@ class WebView;
 // webViewShouldStartLoad exactly once before anything else happens to it; a refusal ends it
 // with no network request and no further call. An allowed top-level load then gives
 // did-start and either did-finish (an HTTP error page finishes too) or did-fail; a load
-// replaced by another fails with net::kErrorCancelled.
+// replaced by another fails with net::kErrorCancelled. A page's navigation to a scheme the
+// engine does not load, once allowed, fails as an unsupported URL when the page has no
+// frames; with frames the engine cannot say which frame navigated, and a frame's refused
+// navigation is not the page's failure, so nothing follows.
 class WebViewDelegate {
  public:
   virtual ~WebViewDelegate() = default;

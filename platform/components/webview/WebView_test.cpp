@@ -1,15 +1,12 @@
 #include "webview/WebView.h"
 
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -21,6 +18,7 @@
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
+#include "net/ClosedLoopbackPort.h"
 #include "net/LocalTestIdentity.h"
 #include "net/LocalTestServer.h"
 #include "net/NetError.h"
@@ -46,17 +44,12 @@ const char* webViewTypeName(NavigationType type) {
   return "?";
 }
 
-// A loopback port that nobody listens on: bound once to find it free, then closed.
-int webViewClosedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
+// A hostile page kept beside the tests.
+std::string webViewFixture(const std::string& name) {
+  const char* root = std::getenv("QUILLOR_SOURCE_DIR");
+  std::ifstream in(std::filesystem::path(root ? root : ".") / "platform/components/webview/testdata" / name,
+                   std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Each delegate call as one line, with the site's address written as "SITE".
@@ -189,7 +182,7 @@ TEST_F(WebViewTest, RefusalsAndFailuresEndLoadsAsThePhoneSays) {
   site.page("/file", "x", 200, "application/octet-stream");
   site.page("/popup", "<a id='p' target='_blank' href='/b'>弹</a><script>window.opened = String(window.open('/b'))</script>");
   start();
-  const std::string closedPort = "http://127.0.0.1:" + std::to_string(webViewClosedPort()) + "/gone";
+  const std::string closedPort = "http://127.0.0.1:" + std::to_string(net::closedLoopbackPort()) + "/gone";
   struct Step {
     const char* name;
     std::function<void()> act;
@@ -400,6 +393,50 @@ TEST_F(WebViewTest, WithoutADisplayThePageIsDrawnTappedAndScrolledOnAPrivateServ
   ui::TouchDriver::tapAt({20, boxes[1].box.midY()});
   ASSERT_TRUE(settled(2));
   EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should link SITE/b main=SITE/long", "start", "finish"}));
+}
+
+TEST_F(WebViewTest, APageThatReplacesTheScriptGlobalsNeitherCrashesNorInventsTheFacts) {
+  site.page("/replaces", webViewFixture("replaces-json-stringify.html"));
+  site.page("/invents", webViewFixture("invented-boxes.html"));
+  start();
+  int loads = 0;
+  for (const char* path : {"/replaces", "/invents"}) {
+    SCOPED_TRACE(path);
+    view->loadRequest(WebRequest{site.url(path)});
+    ASSERT_TRUE(settled(++loads));
+    // The page's own text, where it stands, and the page's real size.
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !view->dumpTextBoxes().empty(); }, 10s));
+    auto boxes = view->dumpTextBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "真正的文字");
+    EXPECT_GE(boxes[0].box.minY(), 0);
+    EXPECT_LE(boxes[0].box.maxY(), 60);
+    EXPECT_EQ(view->scrollView()->contentSize(), gfx::Size(375, 400));
+    // Gone before the next page reports.
+    view->loadHTMLString("<p></p>", "");
+    ASSERT_TRUE(settled(++loads));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return view->dumpTextBoxes().empty(); }, 10s));
+  }
+}
+
+TEST_F(WebViewTest, AFramesRefusedNavigationIsNotThePagesFailure) {
+  site.page("/framed-refused", "<html><body><p>外页</p><iframe src='tel:10086'></iframe>"
+                               "<iframe src='data:text/html,x'></iframe></body></html>");
+  site.page("/alone", "<html><body><p>独页</p></body></html>");
+  start();
+  view->loadRequest(WebRequest{site.url("/framed-refused")});
+  ASSERT_TRUE(settled(1));
+  fnd::RunLoop::main().runUntil([&] { return delegate->calls.size() >= 5; }, 5s);
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should other SITE/framed-refused main=SITE/framed-refused", "start",
+                                                   "should other tel:10086 main=SITE/framed-refused",
+                                                   "should other data:text/html,x main=SITE/framed-refused", "finish"}));
+  // The page's own navigation to what the engine does not load is the page's failure.
+  view->loadRequest(WebRequest{site.url("/alone")});
+  ASSERT_TRUE(settled(2));
+  takeCalls();
+  view->stringByEvaluatingJavaScript("location.href = 'tel:10086'");
+  ASSERT_TRUE(settled(3));
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should other tel:10086 main=SITE/alone", "fail -1002 tel:10086"}));
 }
 
 TEST_F(WebViewTest, FilesReachOnlyAStringPageFromTheCacheFolder) {
