@@ -254,7 +254,7 @@ void limitPicturesTo(std::uint64_t pixels) {
 
 // What `decode` came to in a child process whose address space may grow by 256 MB at most,
 // so that a decoder allocating a bomb's pixels runs out there: "refused" (it gave nothing),
-// "decoded", or the signal that ended the child.
+// "decoded", "threw" (which ends the app), or the signal that ended the child.
 std::string decodedWithLittleMemory(const std::function<bool()>& decode) {
   long pages = 0;
   std::ifstream("/proc/self/statm") >> pages;
@@ -263,12 +263,18 @@ std::string decodedWithLittleMemory(const std::function<bool()>& decode) {
   if (child == 0) {
     rlimit rl{limit, limit};
     setrlimit(RLIMIT_AS, &rl);
-    _exit(decode() ? 1 : 0);
+    int code = 2;
+    try {
+      code = decode() ? 1 : 0;
+    } catch (...) {
+    }
+    _exit(code);
   }
   int status = 0;
   waitpid(child, &status, 0);
   if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-  return WEXITSTATUS(status) == 0 ? "refused" : "decoded";
+  const char* outcomes[] = {"refused", "decoded", "threw"};
+  return WEXITSTATUS(status) <= 2 ? outcomes[WEXITSTATUS(status)] : "exit " + std::to_string(WEXITSTATUS(status));
 }
 
 // Headers that claim more pixels than the limit are refused before anything is allocated:
