@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -31,6 +34,7 @@
 #include "kit/SimOverlay.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoResource.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "fnd/RunLoop.h"
@@ -41,6 +45,7 @@
 #include "ui/Label.h"
 #include "ui/TableView.h"
 #include "ui/TouchDriver.h"
+#include "webimage/ImageDownloader.h"
 
 namespace {
 
@@ -145,6 +150,36 @@ TEST_F(FeedTabTest, TheNewestPostItsPraiseAndTheNextPage) {
   ASSERT_GE(pages.size(), 2u);
   EXPECT_EQ(pages.back().query["min_id"], "5051");
   EXPECT_EQ(feedScreen()->statusService()->layoutItems().size(), 20u);
+}
+
+// Another parent's picture may be hostile: the newest status's picture answered with a
+// 69-byte PNG whose header claims 1,000,000 × 1,000,000 pixels (4 TB) is refused unread, its
+// cell keeps the grey placeholder, and the feed goes on, also when the tab asks again.
+TEST_F(FeedTabTest, APictureClaimingAMillionByAMillionPixelsKeepsItsPlaceholder) {
+  std::ifstream in(std::string(QUILLOR_TEST_SOURCE_DIR) + "/tests/fixtures/hostile-pictures/png-1000000x1000000.png",
+                   std::ios::binary);
+  const std::string bomb{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(bomb.size(), 69u);
+  std::atomic<int> served{0};
+  session_->demoServer()->handleResource("/resources/feed/5060-750x500.jpg", [&](const DemoResourceRequest&) {
+    ++served;
+    return DemoResource::bytes("image/png", bomb);
+  });
+  auto& downloader = webimage::ImageDownloader::shared();
+  ASSERT_TRUE(openFeedTab());
+  ASSERT_TRUE(feedEventually([&] { return served >= 1 && downloader.runningDownloads() == 0; }));
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"口算接力赛\"\nscreenshot " + shot("feed-bomb-picture.png") + "\n"), "");
+  auto picture = newestStatusCell()->photoImageView()->image();
+  ASSERT_TRUE(picture);
+  EXPECT_LE(picture->pixelWidth(), 2);
+  EXPECT_EQ(picture->pixelColor(0, 0), gfx::Color::rgb(242, 242, 242));
+
+  // The picture was never cached: the next showing asks for it again, and goes on again.
+  ASSERT_EQ(runFeedScript("tap \"我的\"\nadvance 1s\n"), "");
+  ASSERT_TRUE(openFeedTab());
+  feedScreen()->feedListView()->reloadData();
+  ASSERT_TRUE(feedEventually([&] { return served >= 2 && downloader.runningDownloads() == 0; }));
+  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"口算接力赛\"\n"), "");
 }
 
 TEST_F(FeedTabTest, ARefusedPraiseReturnsTheRowAndSaysWhy) {

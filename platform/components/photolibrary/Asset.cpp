@@ -45,7 +45,7 @@ std::shared_ptr<gfx::Image> Asset::decoded(gfx::Size fitPixels) const {
                      .thumbnail;
     return frame;
   }
-  return gfx::Image::decodeFile(entry_.file.string(), 1);
+  return gfx::Image::decodeFile(entry_.file.string(), 1, fitPixels);
 }
 
 std::shared_ptr<gfx::Image> Asset::thumbnail() const {

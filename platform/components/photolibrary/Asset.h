@@ -42,6 +42,8 @@ class Asset {
   static constexpr int kThumbnailSide = 150;
 
  private:
+  // A movie's first frame fitting `fitPixels`; a picture whole, or a JPEG reduced while both
+  // its sides stay at least `fitPixels`.
   std::shared_ptr<gfx::Image> decoded(gfx::Size fitPixels) const;
   std::shared_ptr<gfx::Image> readThumbnail() const;
 

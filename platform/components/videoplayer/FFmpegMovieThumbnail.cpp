@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <new>
 #include <vector>
 
 extern "C" {
@@ -43,6 +44,7 @@ bool decodeFirstPicture(MediaInput& input, Picture& out) {
   AVPacket* packet = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
   bool found = false;
+  if (decoder) input.applyFrameLimit(decoder);
   if (decoder && avcodec_parameters_to_context(decoder, stream->codecpar) >= 0 &&
       avcodec_open2(decoder, codec, nullptr) >= 0) {
     bool ended = false;
@@ -63,10 +65,17 @@ bool decodeFirstPicture(MediaInput& input, Picture& out) {
       }
     }
   }
+  if (found && !input.frameFits(frame->width, frame->height)) found = false;
   if (found) {
     out.width = frame->width;
     out.height = frame->height;
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    try {
+      out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    } catch (const std::bad_alloc&) {
+      found = false;  // a picture memory cannot hold gives no thumbnail
+    }
+  }
+  if (found) {
     SwsContext* scaler = sws_getContext(out.width, out.height,
                                         static_cast<AVPixelFormat>(frame->format), out.width,
                                         out.height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
@@ -139,14 +148,15 @@ std::shared_ptr<gfx::Image> ffmpegMovieThumbnail(const std::string& url, gfx::Si
                                                  double timeoutSeconds) {
   if (size.width <= 0 || size.height <= 0) return nullptr;
   std::atomic<bool> never{false};
-  MediaInput input(never, fnd::Settings::shared().allowLocalVideoFiles);
+  const fnd::Settings& settings = fnd::Settings::shared();
+  MediaInput input(never, settings.allowLocalVideoFiles, settings.maxPicturePixels);
   if (input.open(url, timeoutSeconds) != 0) return nullptr;
   return firstFrame(input, size);
 }
 
 LocalMovie ffmpegLocalMovie(const std::filesystem::path& file, gfx::Size thumbnailSize, double timeoutSeconds) {
   std::atomic<bool> never{false};
-  MediaInput input(never, true);
+  MediaInput input(never, true, fnd::Settings::shared().maxPicturePixels);
   if (input.open("file:" + file.string(), timeoutSeconds) != 0) return {};
   LocalMovie movie;
   if (input.context()->duration > 0) movie.duration = static_cast<double>(input.context()->duration) / AV_TIME_BASE;

@@ -88,8 +88,9 @@ void FFmpegVideoPlayer::prepareToPlay() {
           FrameSlot::deliver(slot, std::move(image));
         },
     };
-    session_ = std::make_unique<PlaybackSession>(
-        content_, fnd::Settings::shared().allowLocalVideoFiles, autoplay_, std::move(events));
+    const fnd::Settings& settings = fnd::Settings::shared();
+    session_ = std::make_unique<PlaybackSession>(content_, settings.allowLocalVideoFiles,
+                                                 settings.maxPicturePixels, autoplay_, std::move(events));
   }
   old.reset();
 }

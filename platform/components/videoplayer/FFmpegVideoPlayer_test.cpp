@@ -323,6 +323,39 @@ TEST_F(FFmpegVideoPlayerTest, InputsThatCannotPlayFailWithTheirCodeAndThenPostNo
   }
 }
 
+// Frames are held to the pixel limit of pictures: a 320 × 240 clip (76,800 pixels) plays at
+// a limit of exactly that and fails as a stream without a decoder at one pixel less, before
+// any frame is decoded or shown.
+TEST_F(FFmpegVideoPlayerTest, FramesAboveThePixelLimitFailThePlaybackAsNoDecoder) {
+  std::string clip = makeClip();
+  fnd::Settings settings;
+  settings.allowLocalVideoFiles = true;
+  settings.maxPicturePixels = 76800;
+  fnd::Settings::override(settings);
+  {
+    PlayerPostLog each(player);
+    start(fileURL(clip));
+    ASSERT_TRUE(each.waitFor(kPreparedNotification));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return shownFrame() != nullptr; }, 20s));
+    EXPECT_EQ(shownFrame()->pixelWidth(), 320);
+    EXPECT_EQ(each.count(kErrorNotification), 0);
+    player.stop();
+  }
+  settings.maxPicturePixels = 76799;
+  fnd::Settings::override(settings);
+  FFmpegVideoPlayer refusing;
+  PlayerPostLog each(refusing);
+  refusing.view();
+  refusing.setContentString(fileURL(clip));
+  refusing.setShouldAutoplay(true);
+  refusing.prepareToPlay();
+  ASSERT_TRUE(each.waitFor(kErrorNotification));
+  EXPECT_EQ(each.namesWithout(kCurrentPositionNotification), std::vector<std::string>{kErrorNotification});
+  EXPECT_EQ(each.posts().back().code, kErrorNoDecoder);
+  EXPECT_EQ(refusing.playbackState(), kPlaybackStateEnded);
+  EXPECT_EQ(std::static_pointer_cast<ui::ImageView>(refusing.view())->image(), nullptr);
+}
+
 TEST_F(FFmpegVideoPlayerTest, HttpsPlaysOnlyFromAServerWhoseCertificateIsTrusted) {
   std::string clipBytes;
   {

@@ -4,9 +4,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
+#include <vector>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
@@ -21,6 +24,16 @@ using Steady = std::chrono::steady_clock;
 
 // Microseconds a network read may stall before it fails as a time-out.
 constexpr const char* kReadTimeoutMicroseconds = "10000000";
+
+// What a decoder is told to refuse for a limit of `pixels`: decoders count their buffers
+// with the padding around the picture (a 320 × 240 picture takes 448 × 280), so this only
+// keeps lying headers from costing gigabytes; the limit itself holds on the stream's size
+// and on each picture (frameFits).
+std::int64_t maxPixelsOption(std::uint64_t pixels) {
+  constexpr std::uint64_t kPaddingAllowance = std::uint64_t{1} << 20;
+  const std::uint64_t max = INT64_MAX;
+  return static_cast<std::int64_t>(pixels >= (max - kPaddingAllowance) / 2 ? max : pixels * 2 + kPaddingAllowance);
+}
 
 std::mutex& authorityMutex() {
   static std::mutex mutex;
@@ -73,8 +86,8 @@ std::optional<MediaInput::Kind> MediaInput::classify(const std::string& content,
   return std::nullopt;
 }
 
-MediaInput::MediaInput(const std::atomic<bool>& abort, bool allowLocalFiles)
-    : abort_(abort), allowLocalFiles_(allowLocalFiles) {}
+MediaInput::MediaInput(const std::atomic<bool>& abort, bool allowLocalFiles, std::uint64_t maxFramePixels)
+    : abort_(abort), allowLocalFiles_(allowLocalFiles), maxFramePixels_(maxFramePixels) {}
 
 MediaInput::~MediaInput() {
   if (context_) avformat_close_input(&context_);
@@ -133,9 +146,26 @@ int MediaInput::open(const std::string& content, double deadlineSeconds) {
   int result = avformat_open_input(&context_, content.c_str(), nullptr, &options);
   av_dict_free(&options);
   if (result < 0) return errorCodeFor(result);  // avformat_open_input freed the context
-  result = avformat_find_stream_info(context_, nullptr);
+  // The probe decodes a picture of each stream with decoders of its own: they refuse the
+  // sizes above the limit as the player's do.
+  std::vector<AVDictionary*> probeOptions(context_->nb_streams, nullptr);
+  for (auto& each : probeOptions) av_dict_set_int(&each, "max_pixels", maxPixelsOption(maxFramePixels_), 0);
+  result = avformat_find_stream_info(context_, probeOptions.data());
+  for (auto& each : probeOptions) av_dict_free(&each);
   if (result < 0) return errorCodeFor(result);
+  int video = av_find_best_stream(context_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (video >= 0) {
+    const AVCodecParameters* picture = context_->streams[video]->codecpar;
+    if (!frameFits(picture->width, picture->height)) return kErrorNoDecoder;
+  }
   return 0;
+}
+
+void MediaInput::applyFrameLimit(AVCodecContext* decoder) const { decoder->max_pixels = maxPixelsOption(maxFramePixels_); }
+
+bool MediaInput::frameFits(int width, int height) const {
+  return width >= 0 && height >= 0 &&
+         static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= maxFramePixels_;
 }
 
 int MediaInput::errorCodeFor(int averror) const {

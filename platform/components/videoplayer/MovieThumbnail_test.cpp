@@ -66,6 +66,20 @@ TEST_F(MovieThumbnailTest, WhatThePlayerMayNotOpenGivesNoPicture) {
   EXPECT_FALSE(movieThumbnail("file:" + plain, {100, 100}, 5));
 }
 
+// 320 × 240 is 76,800 pixels: a limit of exactly that gives the picture, one pixel less none.
+TEST_F(MovieThumbnailTest, AMovieWhosePicturesAreAboveThePixelLimitGivesNoPicture) {
+  fnd::Settings settings;
+  settings.allowLocalVideoFiles = true;
+  settings.maxPicturePixels = 76800;
+  fnd::Settings::override(settings);
+  auto image = movieThumbnail("file:" + plain, {100, 100}, 5);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 200);
+  settings.maxPicturePixels = 76799;
+  fnd::Settings::override(settings);
+  EXPECT_FALSE(movieThumbnail("file:" + plain, {100, 100}, 5));
+}
+
 TEST_F(MovieThumbnailTest, TheAsynchronousOneAnswersOnTheMainQueue) {
   std::shared_ptr<gfx::Image> image;
   bool onMain = false;

@@ -17,6 +17,7 @@ extern "C" {
 }
 
 #include "gfx/Image.h"
+#include "gfx/PixelBuffer.h"
 #include "videoplayer/MediaInput.h"
 #include "videoplayer/SubtitleRenderer.h"
 #include "videoplayer/VideoPlayer.h"
@@ -95,10 +96,11 @@ struct PlaybackSession::Media {
   }
 };
 
-PlaybackSession::PlaybackSession(std::string content, bool allowLocalFiles, bool startPlaying,
-                                 Events events)
+PlaybackSession::PlaybackSession(std::string content, bool allowLocalFiles, std::uint64_t maxFramePixels,
+                                 bool startPlaying, Events events)
     : content_(std::move(content)),
       allowLocalFiles_(allowLocalFiles),
+      maxFramePixels_(maxFramePixels),
       startPlaying_(startPlaying),
       events_(std::move(events)),
       media_(std::make_unique<Media>()) {
@@ -174,6 +176,7 @@ bool PlaybackSession::openStreams() {
     AVStream* stream = context->streams[index];
     if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) return false;
     out = avcodec_alloc_context3(codec);
+    if (out) media_->input->applyFrameLimit(out);
     if (!out || avcodec_parameters_to_context(out, stream->codecpar) < 0 ||
         avcodec_open2(out, codec, nullptr) < 0) {
       freeCodec(out);
@@ -230,7 +233,7 @@ bool PlaybackSession::openAudioDevice() {
 }
 
 void PlaybackSession::readLoop() {
-  media_->input = std::make_unique<MediaInput>(abort_, allowLocalFiles_);
+  media_->input = std::make_unique<MediaInput>(abort_, allowLocalFiles_, maxFramePixels_);
   MediaInput& input = *media_->input;
   int code = input.open(content_, kBlockingDeadlineSeconds);
   if (code != 0) return fail(code);
@@ -352,6 +355,11 @@ void PlaybackSession::videoLoop() {
       }
       int width = frame->width;
       int height = frame->height;
+      if (!media_->input->frameFits(width, height)) {
+        av_frame_unref(frame);
+        fail(kErrorNoDecoder);
+        break;
+      }
       scaler = sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(frame->format),
                                     width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
                                     nullptr, nullptr);
@@ -361,7 +369,12 @@ void PlaybackSession::videoLoop() {
         break;
       }
       // BGRA bytes are 0xAARRGGBB words on this little-endian target: the image's own layout.
-      std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+      auto pixels = gfx::PixelBuffer::allocate(static_cast<std::size_t>(width) * height);
+      if (pixels.size() != static_cast<std::size_t>(width) * height) {
+        av_frame_unref(frame);
+        fail(kErrorOther);
+        break;
+      }
       std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr,
                                  nullptr};
       int strides[4] = {width * 4, 0, 0, 0};

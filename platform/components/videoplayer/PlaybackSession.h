@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -38,7 +39,10 @@ class PlaybackSession {
     std::function<void(std::shared_ptr<gfx::Image>)> frame;
   };
 
-  PlaybackSession(std::string content, bool allowLocalFiles, bool startPlaying, Events events);
+  // Pictures of more than `maxFramePixels` fail the session as a stream without a decoder
+  // (kErrorNoDecoder) before they are decoded.
+  PlaybackSession(std::string content, bool allowLocalFiles, std::uint64_t maxFramePixels, bool startPlaying,
+                  Events events);
   ~PlaybackSession();
   PlaybackSession(const PlaybackSession&) = delete;
   PlaybackSession& operator=(const PlaybackSession&) = delete;
@@ -78,6 +82,7 @@ class PlaybackSession {
 
   std::string content_;
   bool allowLocalFiles_;
+  std::uint64_t maxFramePixels_;
   bool startPlaying_;
   Events events_;
   std::unique_ptr<Media> media_;

@@ -22,7 +22,8 @@ enum PlaybackState : int {
 enum ErrorCode : int {
   // The address or the content cannot be opened: missing file, HTTP 4xx, invalid data.
   kErrorCannotOpen = 302,
-  // No stream has a decoder, or a decoder or converter cannot be set up.
+  // No stream has a decoder, a decoder or converter cannot be set up, or the pictures are
+  // larger than the pixel limit allows.
   kErrorNoDecoder = 303,
   // The picture surface cannot be made.
   kErrorSurface = 304,

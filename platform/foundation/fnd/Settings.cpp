@@ -40,9 +40,11 @@ constexpr Field kFields[] = {
 
 constexpr const char* kAllowLocalVideoFilesKey = "allow_local_video_files";
 constexpr const char* kAllowLocalVideoFilesVariable = "QUILLOR_ALLOW_LOCAL_VIDEO_FILES";
+constexpr const char* kMaxPicturePixelsKey = "max_picture_pixels";
+constexpr const char* kMaxPicturePixelsVariable = "QUILLOR_MAX_PICTURE_PIXELS";
 
 bool isKnownKey(const std::string& key) {
-  return key == kAllowLocalVideoFilesKey ||
+  return key == kAllowLocalVideoFilesKey || key == kMaxPicturePixelsKey ||
          std::any_of(std::begin(kFields), std::end(kFields),
                      [&](const Field& field) { return key == field.fileKey; });
 }
@@ -53,6 +55,17 @@ bool parseSwitch(const std::string& name, const std::string& value) {
   if (value == "1" || value == "true") return true;
   if (value.empty() || value == "0" || value == "false") return false;
   throw SettingsError("settings: " + name + " must be 1, 0, true or false");
+}
+
+// A count of at least one in decimal digits: zero would refuse every picture.
+std::uint64_t parsePixelCount(const std::string& name, const std::string& value) {
+  const std::string error = "settings: " + name + " must be a whole number from 1";
+  if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos) {
+    throw SettingsError(error);
+  }
+  std::uint64_t count = std::stoull(value);
+  if (count == 0) throw SettingsError(error);
+  return count;
 }
 
 Settings parseFile(const std::string& path) {
@@ -84,6 +97,13 @@ Settings parseFile(const std::string& path) {
                           " must be true or false");
     }
     settings.allowLocalVideoFiles = it->get<bool>();
+  }
+  if (auto it = json.find(kMaxPicturePixelsKey); it != json.end() && !it->is_null()) {
+    if (!it->is_number_unsigned() || it->get<std::uint64_t>() == 0) {
+      throw SettingsError(std::string("settings: ") + kMaxPicturePixelsKey + " in " + path +
+                          " must be a whole number from 1");
+    }
+    settings.maxPicturePixels = it->get<std::uint64_t>();
   }
   return settings;
 }
@@ -175,6 +195,9 @@ Settings Settings::loadFromEnvironment() {
   }
   if (const char* value = std::getenv(kAllowLocalVideoFilesVariable)) {
     settings.allowLocalVideoFiles = parseSwitch(kAllowLocalVideoFilesVariable, value);
+  }
+  if (const char* value = std::getenv(kMaxPicturePixelsVariable)) {
+    settings.maxPicturePixels = parsePixelCount(kMaxPicturePixelsVariable, value);
   }
   throwIfInvalid(settings);
   return settings;

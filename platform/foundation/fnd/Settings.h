@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,11 @@ struct Settings {
   // Lets the video player open "file:" inputs; off, it opens http and https only, since
   // pages hand it addresses. Tests and their fixtures turn it on.
   bool allowLocalVideoFiles = false;
+  // Pictures and video frames of more pixels than this are refused unread, as files that
+  // cannot be decoded: they come from other people, and one header can ask for gigabytes.
+  // The phone's own decoders refuse pictures of about this size.
+  static constexpr std::uint64_t kDefaultMaxPicturePixels = 25'000'000;
+  std::uint64_t maxPicturePixels = kDefaultMaxPicturePixels;
 
   // Loaded once: the file named by QUILLOR_SETTINGS_FILE (else the project's config file),
   // then each QUILLOR_* variable that is set replaces its field. Throws SettingsError when

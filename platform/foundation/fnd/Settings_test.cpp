@@ -7,6 +7,7 @@
 #include <functional>
 #include <fstream>
 
+#include "QuillorBuildPaths.h"
 #include "fnd-testing/TemporaryFolder.h"
 
 namespace fnd {
@@ -38,7 +39,8 @@ class SettingsTest : public ::testing::Test {
                              "QUILLOR_REACHABILITY_PROBE_HOST", "QUILLOR_APP_STORE_HOST",
                              "QUILLOR_CONTENT_CDN_HOST", "QUILLOR_DEEP_LINK_HOST",
                              "QUILLOR_BOOK_MALL_URL", "QUILLOR_UPLOAD_URL",
-                             "QUILLOR_ALLOW_LOCAL_VIDEO_FILES", "QUILLOR_QUESTION_SCRIPT_URL"}) {
+                             "QUILLOR_ALLOW_LOCAL_VIDEO_FILES", "QUILLOR_QUESTION_SCRIPT_URL",
+                             "QUILLOR_MAX_PICTURE_PIXELS"}) {
       unsetenv(name);
     }
   }
@@ -244,6 +246,28 @@ TEST_F(SettingsTest, LocalVideoFilesAreOffUnlessTheFileOrTheEnvironmentTurnsThem
   }
   setenv("QUILLOR_ALLOW_LOCAL_VIDEO_FILES", "on", 1);
   EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
+}
+
+TEST_F(SettingsTest, ThePictureLimitIs25MegapixelsUnlessTheFileOrTheEnvironmentSetsACount) {
+  EXPECT_EQ(Settings::load(write(kValidFile.dump())).maxPicturePixels, 25000000u);
+  EXPECT_EQ(Settings::load(QUILLOR_DEFAULT_SETTINGS_FILE).maxPicturePixels, 25000000u);
+  Json file = kValidFile;
+  file["max_picture_pixels"] = 4096;
+  EXPECT_EQ(Settings::load(write(file.dump())).maxPicturePixels, 4096u);
+  for (Json refused : {Json(0), Json(-1), Json(2.5e7), Json("25000000"), Json(true)}) {
+    SCOPED_TRACE(refused.dump());
+    file["max_picture_pixels"] = refused;
+    EXPECT_THROW(Settings::load(write(file.dump())), SettingsError);
+  }
+
+  setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
+  setenv("QUILLOR_MAX_PICTURE_PIXELS", "120", 1);
+  EXPECT_EQ(Settings::loadFromEnvironment().maxPicturePixels, 120u);
+  for (const char* refused : {"", "0", "-5", "12e6", "25 000 000", "9999999999999999999"}) {
+    SCOPED_TRACE(refused);
+    setenv("QUILLOR_MAX_PICTURE_PIXELS", refused, 1);
+    EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
+  }
 }
 
 TEST_F(SettingsTest, ValidateNamesTheField) {

@@ -114,6 +114,8 @@ Context::Context(Size size, double scale, bool opaque)
   pixelHeight_ = pixelsFor(size.height, scale_);
   // Words filled here once, rather than zeroed by the surface and then painted over.
   pixels_ = PixelBuffer::allocate(static_cast<std::size_t>(pixelWidth_) * pixelHeight_);
+  // Without memory for its pixels the context is an empty one: it draws nothing and gives no image.
+  if (pixels_.size() != static_cast<std::size_t>(pixelWidth_) * pixelHeight_) pixelWidth_ = pixelHeight_ = 0;
   std::fill_n(pixels_.data(), pixels_.size(), opaque_ ? 0xff000000u : 0u);
   // Rows of 32-bit pixels need no padding.
   surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels_.data()),
@@ -379,7 +381,8 @@ void Context::drawImage(const std::shared_ptr<const Image>& image, const Rect& r
   op.alpha *= alpha;
   record(op);
   Rect dst = rect.standardized();
-  if (dst.isEmpty()) return;
+  // No pixels: a picture that failed late where not even its clear words could be mapped.
+  if (dst.isEmpty() || !image->argbPixels()) return;
   int pw = image->pixelWidth(), ph = image->pixelHeight();
   cairo_surface_t* source = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image->argbPixels())), CAIRO_FORMAT_ARGB32, pw,
@@ -461,6 +464,7 @@ std::shared_ptr<Image> Context::takeImage() const& {
   if (pixelWidth_ <= 0 || pixelHeight_ <= 0) return nullptr;
   cairo_surface_flush(surface_);
   auto pixels = PixelBuffer::allocate(pixels_.size());
+  if (pixels.size() != pixels_.size()) return nullptr;
   std::copy(pixels_.begin(), pixels_.end(), pixels.data());
   auto image = Image::fromPixels(pixelWidth_, pixelHeight_, scale_, std::move(pixels));
   image->setDrawing(std::make_shared<const std::vector<DrawOperation>>(*operations_));

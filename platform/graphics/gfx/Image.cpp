@@ -1,5 +1,7 @@
 #include "gfx/Image.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -7,15 +9,36 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <nlohmann/json.hpp>
 
+#include "fnd/Settings.h"
 #include "gfx/DrawOperation.h"
 #include "gfx/ImageCodecs.h"
 
 namespace gfx {
+
+namespace {
+
+// `count` clear words that nobody writes (images are immutable): pages of zeros the kernel
+// maps on reading, so a picture that failed late costs no memory. Empty when even the
+// address space is not to be had.
+PixelBuffer clearWords(std::size_t count) {
+  const std::size_t bytes = count * sizeof(std::uint32_t);
+  void* words = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (words == MAP_FAILED) return {};
+  try {
+    return PixelBuffer::adopt(static_cast<std::uint32_t*>(words), count,
+                              std::shared_ptr<void>(words, [bytes](void* p) { munmap(p, bytes); }));
+  } catch (const std::bad_alloc&) {
+    return {};  // the deleter has unmapped them
+  }
+}
+
+}  // namespace
 
 // Pixels, or a way to make them when first asked for: a picture read by name is often never
 // drawn (the launch picture of a signed-out start), nor is a background made ahead for a
@@ -61,9 +84,9 @@ struct Image::Bitmap {
   void make() const {
     argb_ = make_();
     if (argb_.size() != static_cast<std::size_t>(width) * height) {
-      // A file damaged after a sound header: the picture shows nothing rather than failing late.
-      argb_ = PixelBuffer::allocate(static_cast<std::size_t>(width) * height);
-      std::fill(argb_.data(), argb_.data() + argb_.size(), 0u);
+      // A file damaged after a sound header, or pixels memory could not hold: the picture
+      // shows nothing rather than failing late.
+      argb_ = clearWords(static_cast<std::size_t>(width) * height);
     }
     make_ = nullptr;  // what it held (a file's bytes, a drawing's inputs) is not needed again
     ready_.store(true, std::memory_order_release);
@@ -105,10 +128,11 @@ Image::Image(std::shared_ptr<const Bitmap> bitmap, double scale)
 
 Image::~Image() = default;
 
-std::shared_ptr<Image> Image::decode(std::string_view bytes, double scale) {
-  auto decoded = codecs::decodePNG(bytes);
-  if (!decoded) decoded = codecs::decodeJPEG(bytes);
-  if (!decoded) decoded = codecs::decodeWebP(bytes);
+std::shared_ptr<Image> Image::decode(std::string_view bytes, double scale, Size neededPixels) {
+  const codecs::DecodeOptions options{fnd::Settings::shared().maxPicturePixels, neededPixels};
+  auto decoded = codecs::decodePNG(bytes, options);
+  if (!decoded) decoded = codecs::decodeJPEG(bytes, options);
+  if (!decoded) decoded = codecs::decodeWebP(bytes, options);
   if (!decoded || decoded->width <= 0 || decoded->height <= 0) return nullptr;
   auto bitmap = std::make_shared<Bitmap>(decoded->width, decoded->height, std::move(decoded->argb));
   auto image = std::make_shared<Image>(std::move(bitmap), scale);
@@ -116,7 +140,7 @@ std::shared_ptr<Image> Image::decode(std::string_view bytes, double scale) {
   return image;
 }
 
-std::shared_ptr<Image> Image::decodeFile(const std::string& path, double scale) {
+std::shared_ptr<Image> Image::decodeFile(const std::string& path, double scale, Size neededPixels) {
   // One read of the known size: growing a string character by character reallocates and
   // first-touches every size on the way, milliseconds for a full-screen picture.
   std::error_code error;
@@ -129,14 +153,17 @@ std::shared_ptr<Image> Image::decodeFile(const std::string& path, double scale) 
   bytes.resize(static_cast<std::size_t>(in.gcount()));  // a file cut short meanwhile is read as it now is
   if (scale <= 0) scale = scaleFromFileName(path);
   std::shared_ptr<Image> image;
-  if (auto size = codecs::pngSize(bytes); size && size->first > 0 && size->second > 0) {
-    image = made(size->first, size->second, scale, [png = std::move(bytes), size = *size] {
-      auto decoded = codecs::decodePNG(png);
+  const codecs::DecodeOptions options{fnd::Settings::shared().maxPicturePixels, neededPixels};
+  auto size = codecs::pngSize(bytes);
+  if (size && size->first > 0 && size->second > 0 &&
+      static_cast<std::uint64_t>(size->first) * static_cast<std::uint64_t>(size->second) <= options.maxPixels) {
+    image = made(size->first, size->second, scale, [png = std::move(bytes), size = *size, options] {
+      auto decoded = codecs::decodePNG(png, options);
       return decoded && decoded->width == size.first && decoded->height == size.second ? std::move(decoded->argb)
                                                                                        : PixelBuffer();
     });
   } else {
-    image = decode(bytes, scale);
+    image = decode(bytes, scale, neededPixels);
   }
   if (image) image->setDescriptor({{"kind", "file"}, {"path", path}});
   return image;

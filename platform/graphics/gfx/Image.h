@@ -28,10 +28,14 @@ enum class ImageResizingMode { Tile = 0, Stretch = 1 };
 // between an image and the variants made from it (resizable, re-oriented).
 class Image {
  public:
-  // nullptr when the bytes are not a PNG, JPEG or WebP this can read.
-  static std::shared_ptr<Image> decode(std::string_view bytes, double scale = 1);
+  // nullptr when the bytes are not a PNG, JPEG or WebP this can read, when the picture has
+  // more pixels than the setting maxPicturePixels allows (refused before anything is
+  // allocated), or when memory cannot hold its pixels. `neededPixels`: the upright size in
+  // pixels it is drawn at, at most, for a JPEG to come reduced by its DCT (a half, a quarter
+  // or an eighth) while both sides stay at least that; zero, or another format: whole.
+  static std::shared_ptr<Image> decode(std::string_view bytes, double scale = 1, Size neededPixels = {});
   // A scale of 0 takes it from the file name ("name@2x.png" is 2, "@3x" 3, else 1).
-  static std::shared_ptr<Image> decodeFile(const std::string& path, double scale = 0);
+  static std::shared_ptr<Image> decodeFile(const std::string& path, double scale = 0, Size neededPixels = {});
   // Pixels as 32-bit words 0xAARRGGBB, premultiplied, row after row (no padding).
   static std::shared_ptr<Image> fromPixels(int pixelWidth, int pixelHeight, double scale,
                                            std::vector<std::uint32_t> argbPremultiplied);

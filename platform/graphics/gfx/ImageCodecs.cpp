@@ -258,17 +258,48 @@ void premultiply(std::uint32_t* words, std::size_t count) {
   }
 }
 
-std::optional<Decoded> decodePNG(std::string_view bytes) {
+namespace {
+
+bool withinLimit(std::uint64_t width, std::uint64_t height, const DecodeOptions& options) {
+  return width > 0 && height > 0 && width * height <= options.maxPixels;
+}
+
+// The reduction of a JPEG of width × height (as stored) to 1/8, 1/4, 1/2 or none: the most
+// that still leaves each side at least what the caller needs.
+unsigned jpegReduction(unsigned width, unsigned height, const DecodeOptions& options, ImageOrientation orientation) {
+  double neededWidth = options.neededPixels.width, neededHeight = options.neededPixels.height;
+  if (neededWidth <= 0 || neededHeight <= 0) return 1;
+  const bool sideways = orientation == ImageOrientation::Left || orientation == ImageOrientation::Right ||
+                        orientation == ImageOrientation::LeftMirrored || orientation == ImageOrientation::RightMirrored;
+  if (sideways) std::swap(neededWidth, neededHeight);
+  for (unsigned denominator : {8u, 4u, 2u}) {
+    // libjpeg rounds a reduced side up.
+    const unsigned reducedWidth = (width + denominator - 1) / denominator;
+    const unsigned reducedHeight = (height + denominator - 1) / denominator;
+    if (reducedWidth >= neededWidth && reducedHeight >= neededHeight) return denominator;
+  }
+  return 1;
+}
+
+}  // namespace
+
+std::optional<Decoded> decodePNG(std::string_view bytes, const DecodeOptions& options) {
   if (!startsWith(bytes, "\x89PNG\r\n\x1a\n")) return std::nullopt;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-  image.format = kWordOrderFormat;
   Decoded d;
+  if (withinLimit(image.width, image.height, options)) {
+    d.argb = PixelBuffer::allocate(static_cast<std::size_t>(image.width) * image.height);
+  }
+  if (d.argb.size() == 0) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = kWordOrderFormat;
   d.width = static_cast<int>(image.width);
   d.height = static_cast<int>(image.height);
-  d.argb = PixelBuffer::allocate(static_cast<std::size_t>(d.width) * d.height);
   if (!png_image_finish_read(&image, nullptr, d.argb.data(), 0, nullptr)) {
     png_image_free(&image);
     return std::nullopt;
@@ -288,7 +319,7 @@ std::optional<std::pair<int, int>> pngSize(std::string_view bytes) {
   return size;
 }
 
-std::optional<Decoded> decodeJPEG(std::string_view bytes) {
+std::optional<Decoded> decodeJPEG(std::string_view bytes, const DecodeOptions& options) {
   if (!startsWith(bytes, "\xff\xd8\xff")) return std::nullopt;
   jpeg_decompress_struct info;
   JpegError err;
@@ -296,7 +327,6 @@ std::optional<Decoded> decodeJPEG(std::string_view bytes) {
   err.mgr.error_exit = jpegFail;
   err.mgr.emit_message = jpegSilence;
   // Everything the jump can skip lives outside this frame's automatic objects with destructors.
-  std::vector<unsigned char> rgb;
   Decoded d;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
@@ -307,38 +337,46 @@ std::optional<Decoded> decodeJPEG(std::string_view bytes) {
                static_cast<unsigned long>(bytes.size()));
   jpeg_save_markers(&info, JPEG_APP0 + 1, 0xffff);
   jpeg_read_header(&info, TRUE);
+  if (!withinLimit(info.image_width, info.image_height, options)) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
+  }
   for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
     if (m->marker == JPEG_APP0 + 1) d.orientation = exifOrientation(m->data, m->data_length);
   }
-  info.out_color_space = JCS_RGB;
+  info.scale_num = 1;
+  info.scale_denom = jpegReduction(info.image_width, info.image_height, options, d.orientation);
+  // Straight into the picture's own words, alpha opaque: no bytes of another layout first.
+  info.out_color_space = kLittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+  jpeg_calc_output_dimensions(&info);
+  d.argb = PixelBuffer::allocate(static_cast<std::size_t>(info.output_width) * info.output_height);
+  if (d.argb.size() == 0) {
+    jpeg_destroy_decompress(&info);
+    return std::nullopt;
+  }
   jpeg_start_decompress(&info);
   d.width = static_cast<int>(info.output_width);
   d.height = static_cast<int>(info.output_height);
-  rgb.resize(static_cast<std::size_t>(d.width) * d.height * 3);
   while (info.output_scanline < info.output_height) {
-    unsigned char* row = rgb.data() + static_cast<std::size_t>(info.output_scanline) * d.width * 3;
+    auto* row = reinterpret_cast<unsigned char*>(d.argb.data() + static_cast<std::size_t>(info.output_scanline) * d.width);
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  d.argb = PixelBuffer::allocate(static_cast<std::size_t>(d.width) * d.height);
-  std::uint32_t* words = d.argb.data();
-  for (std::size_t i = 0; i < d.argb.size(); ++i) {
-    const unsigned char* p = rgb.data() + 3 * i;
-    words[i] = 0xff000000u | p[0] << 16 | p[1] << 8 | p[2];
-  }
   return d;
 }
 
-std::optional<Decoded> decodeWebP(std::string_view bytes) {
+std::optional<Decoded> decodeWebP(std::string_view bytes, const DecodeOptions& options) {
   if (bytes.size() < 12 || !startsWith(bytes, "RIFF") || bytes.substr(8, 4) != "WEBP") return std::nullopt;
   int w = 0, h = 0;
   auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (!WebPGetInfo(data, bytes.size(), &w, &h) || w <= 0 || h <= 0) return std::nullopt;
+  if (!withinLimit(static_cast<unsigned>(w), static_cast<unsigned>(h), options)) return std::nullopt;
   Decoded d;
   d.width = w;
   d.height = h;
   d.argb = PixelBuffer::allocate(static_cast<std::size_t>(w) * h);
+  if (d.argb.size() == 0) return std::nullopt;
   auto* out = reinterpret_cast<uint8_t*>(d.argb.data());
   std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
   bool decoded = kLittleEndian

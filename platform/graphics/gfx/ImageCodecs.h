@@ -19,11 +19,24 @@ struct Decoded {
   ImageOrientation orientation = ImageOrientation::Up;
 };
 
-std::optional<Decoded> decodePNG(std::string_view bytes);
+// What a decode may take, and what its caller needs of the picture.
+struct DecodeOptions {
+  // A picture of more pixels than this by its header is refused before anything is
+  // allocated for it.
+  std::uint64_t maxPixels = 0;
+  // The upright size in pixels the picture is drawn at, at most; zero: the whole picture.
+  // A JPEG is then decoded reduced by its DCT, to a half, a quarter or an eighth, while
+  // both sides stay at least this; other formats come whole.
+  Size neededPixels;
+};
+
+// Each is nullopt for bytes of another format, a damaged file, a picture above the limit,
+// or pixels that memory cannot hold.
+std::optional<Decoded> decodePNG(std::string_view bytes, const DecodeOptions& options);
 // The size a PNG's header gives, without decoding its pixels; nullopt when it is no PNG.
 std::optional<std::pair<int, int>> pngSize(std::string_view bytes);
-std::optional<Decoded> decodeJPEG(std::string_view bytes);
-std::optional<Decoded> decodeWebP(std::string_view bytes);
+std::optional<Decoded> decodeJPEG(std::string_view bytes, const DecodeOptions& options);
+std::optional<Decoded> decodeWebP(std::string_view bytes, const DecodeOptions& options);
 
 // Premultiplied words → PNG bytes (straight RGBA, sRGB); "" when the size is empty or
 // memory ran out. Big pictures are compressed in bands of rows on several threads, all

@@ -144,7 +144,7 @@ TEST(ImageCodecsTest, EveryBandCountGivesASoundFileOfTheSamePixels) {
     EXPECT_EQ(inflated.status, Z_STREAM_END);
     ASSERT_EQ(inflated.bytes.size(), static_cast<std::size_t>(c.height) * (1 + 4 * c.width));
 
-    auto decoded = decodePNG(png);
+    auto decoded = decodePNG(png, {.maxPixels = 25000000});
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, c.width);
     EXPECT_EQ(decoded->height, c.height);

@@ -1,6 +1,9 @@
 #include "gfx/Image.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <webp/encode.h>
 
@@ -11,7 +14,12 @@
 #include <thread>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include "QuillorBuildPaths.h"
+
+#include "fnd/Settings.h"
+#include "gfx/PixelBuffer.h"
 
 namespace gfx {
 namespace {
@@ -227,6 +235,154 @@ TEST(ImageTest, VariantsShareSizeAndKeepTheirOwnSettings) {
   EXPECT_EQ(image->withOrientation(ImageOrientation::Left)->size(), (Size{4, 16}));
   EXPECT_EQ(Image::filled(2, 2, 1, Color::red())->pixelColor(1, 1), Color::red());
   EXPECT_EQ(Image::fromPixels(2, 2, 1, {1, 2, 3}), nullptr);
+}
+
+std::string hostilePicturePath(const std::string& name) {
+  return std::string(QUILLOR_TEST_SOURCE_DIR) + "/tests/fixtures/hostile-pictures/" + name;
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void limitPicturesTo(std::uint64_t pixels) {
+  fnd::Settings settings;
+  settings.maxPicturePixels = pixels;
+  fnd::Settings::override(settings);
+}
+
+// What `decode` came to in a child process whose address space may grow by 256 MB at most,
+// so that a decoder allocating a bomb's pixels runs out there: "refused" (it gave nothing),
+// "decoded", "threw" (which ends the app), or the signal that ended the child.
+std::string decodedWithLittleMemory(const std::function<bool()>& decode) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{256} << 20);
+  pid_t child = fork();
+  if (child == 0) {
+    rlimit rl{limit, limit};
+    setrlimit(RLIMIT_AS, &rl);
+    int code = 2;
+    try {
+      code = decode() ? 1 : 0;
+    } catch (...) {
+    }
+    _exit(code);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+  const char* outcomes[] = {"refused", "decoded", "threw"};
+  return WEXITSTATUS(status) <= 2 ? outcomes[WEXITSTATUS(status)] : "exit " + std::to_string(WEXITSTATUS(status));
+}
+
+// Headers that claim more pixels than the limit are refused before anything is allocated:
+// the pictures come from other people, and each of these asked for a gigabyte or more.
+TEST(ImageTest, PicturesAboveThePixelLimitAreRefusedUnallocated) {
+  limitPicturesTo(25000000);
+  for (const char* name : {"png-1000000x1000000.png", "jpeg-23456x23456.jpg", "webp-16000x16000.webp"}) {
+    SCOPED_TRACE(name);
+    const std::string path = hostilePicturePath(name);
+    const std::string bytes = fileBytes(path);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(decodedWithLittleMemory([&] { return Image::decode(bytes) != nullptr; }), "refused");
+    // A file's picture is read when first drawn: it is refused at once all the same.
+    EXPECT_EQ(decodedWithLittleMemory([&] {
+                auto image = Image::decodeFile(path);
+                return image && image->argbPixels();
+              }),
+              "refused");
+  }
+}
+
+// At 120 pixels: 10 × 12 and 120 × 1 are read, 11 × 11 and 121 × 1 refused, in every format
+// and from a file as from bytes.
+TEST(ImageTest, APictureOfExactlyThePixelLimitIsReadAndOnePixelMoreIsRefused) {
+  limitPicturesTo(120);
+  struct Case {
+    int width;
+    int height;
+    bool read;
+  } cases[] = {{10, 12, true}, {120, 1, true}, {11, 11, false}, {121, 1, false}};
+  for (const auto& c : cases) {
+    auto picture = Image::filled(c.width, c.height, 1, Color::red());
+    const std::pair<const char*, std::string> files[] = {
+        {"png", picture->encodePNG()}, {"jpeg", picture->encodeJPEG(0.9)}, {"webp", webpOf(*picture)}};
+    for (const auto& [format, bytes] : files) {
+      SCOPED_TRACE(std::string(format) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
+      auto decoded = Image::decode(bytes);
+      EXPECT_EQ(decoded != nullptr, c.read);
+      if (decoded) EXPECT_EQ(decoded->size(), (Size{static_cast<double>(c.width), static_cast<double>(c.height)}));
+      const std::string path = std::string(QUILLOR_TEST_BINARY_DIR) + "/gfx-limit." + format;
+      std::ofstream(path, std::ios::binary) << bytes;
+      auto fromFile = Image::decodeFile(path);
+      std::remove(path.c_str());
+      EXPECT_EQ(fromFile != nullptr, c.read);
+      if (fromFile) expectColorNear(fromFile->pixelColor(c.width - 1, c.height - 1), Color::red(), 0.02, format);
+    }
+  }
+}
+
+// With the limit lifted, pixels memory cannot hold make a failed decode, never an exception.
+TEST(ImageTest, PixelsMemoryCannotHoldAreAFailedDecode) {
+  limitPicturesTo(std::uint64_t{1} << 40);
+  for (const char* name : {"png-1000000x1000000.png", "jpeg-23456x23456.jpg", "webp-16000x16000.webp"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = fileBytes(hostilePicturePath(name));
+    EXPECT_EQ(decodedWithLittleMemory([&] { return Image::decode(bytes) != nullptr; }), "refused");
+  }
+  EXPECT_EQ(PixelBuffer::allocate(std::size_t{1} << 46).size(), 0u);       // 256 TiB
+  EXPECT_EQ(PixelBuffer::allocate(SIZE_MAX / 4 + 1).data(), nullptr);       // bytes beyond size_t
+}
+
+// A 1600 × 1200 JPEG whose left half is red, asked for at sizes it can be reduced to by its
+// DCT: the most reduction that leaves both sides at least the size asked for.
+TEST(ImageTest, AJpegComesReducedToNoLessThanTheSizeNeeded) {
+  limitPicturesTo(25000000);
+  std::vector<std::uint32_t> words;
+  for (int y = 0; y < 1200; ++y) {
+    words.insert(words.end(), 800, 0xffff0000u);
+    words.insert(words.end(), 800, 0xff0000ffu);
+  }
+  const std::string jpeg = Image::fromPixels(1600, 1200, 1, words)->encodeJPEG(0.9);
+  struct Case {
+    Size needed;
+    Size decoded;
+  } cases[] = {
+      {{0, 0}, {1600, 1200}},      // the whole picture
+      {{200, 150}, {200, 150}},    // an eighth
+      {{100, 40}, {200, 150}},     // an eighth at most
+      {{200, 151}, {400, 300}},    // a quarter
+      {{800, 600}, {800, 600}},    // a half
+      {{801, 600}, {1600, 1200}},  // a half is too small
+      {{4000, 4000}, {1600, 1200}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toString(c.needed));
+    auto image = Image::decode(jpeg, 1, c.needed);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), c.decoded);
+    expectColorNear(image->pixelColor(0, 0), Color::red(), 0.05, "left");
+    expectColorNear(image->pixelColor(image->pixelWidth() - 1, 0), Color::blue(), 0.05, "right");
+  }
+  // The size needed is upright: a picture stored sideways turns it.
+  std::string exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 32);
+  std::string sideways = jpeg;
+  sideways.insert(2, std::string("\xff\xe1\0\x22", 4) + exif);
+  auto turned = Image::decode(sideways, 1, {150, 200});
+  ASSERT_TRUE(turned);
+  EXPECT_EQ(turned->pixelWidth(), 200);
+  EXPECT_EQ(turned->size(), (Size{150, 200}));
+  // Other formats come whole; so does a file.
+  EXPECT_EQ(Image::decode(Image::fromPixels(1600, 1200, 1, words)->encodePNG(), 1, {200, 150})->size(),
+            (Size{1600, 1200}));
+  const std::string path = std::string(QUILLOR_TEST_BINARY_DIR) + "/gfx-reduced.jpg";
+  std::ofstream(path, std::ios::binary) << jpeg;
+  auto fromFile = Image::decodeFile(path, 1, {200, 200});
+  std::remove(path.c_str());
+  ASSERT_TRUE(fromFile);
+  EXPECT_EQ(fromFile->size(), (Size{400, 300}));
 }
 
 }  // namespace

@@ -38,16 +38,21 @@ std::shared_ptr<void> mapHugePages(std::size_t bytes) {
 }  // namespace
 
 PixelBuffer PixelBuffer::allocate(std::size_t count) {
+  if (count > SIZE_MAX / sizeof(std::uint32_t)) return {};
   PixelBuffer buffer;
-  buffer.size_ = count;
-  if (count * sizeof(std::uint32_t) >= kHugePageBytes) buffer.owner_ = mapHugePages(count * sizeof(std::uint32_t));
-  if (buffer.owner_) {
-    buffer.data_ = static_cast<std::uint32_t*>(buffer.owner_.get());
-    return buffer;
+  try {
+    if (count * sizeof(std::uint32_t) >= kHugePageBytes) buffer.owner_ = mapHugePages(count * sizeof(std::uint32_t));
+    if (buffer.owner_) {
+      buffer.data_ = static_cast<std::uint32_t*>(buffer.owner_.get());
+    } else {
+      std::shared_ptr<std::uint32_t[]> words(new std::uint32_t[count]);
+      buffer.data_ = words.get();
+      buffer.owner_ = std::move(words);
+    }
+  } catch (const std::bad_alloc&) {
+    return {};
   }
-  std::shared_ptr<std::uint32_t[]> words(new std::uint32_t[count]);
-  buffer.data_ = words.get();
-  buffer.owner_ = std::move(words);
+  buffer.size_ = count;
   return buffer;
 }
 

@@ -16,7 +16,8 @@ namespace gfx {
 class PixelBuffer {
  public:
   PixelBuffer() = default;
-  // `count` words, not initialised.
+  // `count` words, not initialised; an empty buffer when memory runs out, which the maker
+  // reports as its own failure. Nothing is thrown: the counts come from files of others.
   static PixelBuffer allocate(std::size_t count);
   static PixelBuffer fromVector(std::vector<std::uint32_t> words);
   // Words that `owner` keeps alive (a surface whose data they are).

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
+#include "QuillorBuildPaths.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
@@ -127,6 +130,18 @@ TEST_F(ImagePickerControllerTest, TheLibraryShowsOneThumbnailPerReadablePictureF
   EXPECT_EQ(thumb->pixelWidth(), 200);
   EXPECT_GT(thumb->pixelColor(40, 100).r, 0.9);
   EXPECT_GT(thumb->pixelColor(160, 100).g, 0.9);
+}
+
+// A photo whose header claims 1,000,000 × 1,000,000 pixels (4 TB) is left out as a broken
+// one is, unread: the grid of the others opens.
+TEST_F(ImagePickerControllerTest, APictureAboveThePixelLimitIsLeftOutOfTheLibrary) {
+  std::ifstream bomb(std::string(QUILLOR_TEST_SOURCE_DIR) + "/tests/fixtures/hostile-pictures/png-1000000x1000000.png",
+                     std::ios::binary);
+  writePhoto("bomb.png", std::string(std::istreambuf_iterator<char>(bomb), {}));
+  present();
+  ASSERT_TRUE(grid());
+  EXPECT_EQ(grid()->thumbnails().size(), 2u);  // a.png and b.jpg
+  EXPECT_TRUE(Renderer::renderScreen());
 }
 
 TEST_F(ImagePickerControllerTest, AnEmptyLibrarySaysSo) {

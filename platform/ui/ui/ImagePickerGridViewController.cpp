@@ -17,13 +17,16 @@ namespace {
 // Thumbnails are drawn once at this many points a side, at scale 2: the grid then shows no
 // full-size picture, however large the files.
 constexpr double kThumbnailSide = 100;
+constexpr double kThumbnailScale = 2;
 
 std::shared_ptr<gfx::Image> thumbnailOf(const std::filesystem::path& file) {
-  auto image = gfx::Image::decodeFile(file.string(), 1);
+  // A camera's JPEG comes reduced to no less than the square: an eighth of its pixels or fewer.
+  const double side = kThumbnailSide * kThumbnailScale;
+  auto image = gfx::Image::decodeFile(file.string(), 1, {side, side});
   if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0) return nullptr;
   const gfx::Rect square = ImagePickerController::centreSquare(*image);
   const double factor = kThumbnailSide / square.size.width;
-  gfx::Context context({kThumbnailSide, kThumbnailSide}, 2);
+  gfx::Context context({kThumbnailSide, kThumbnailSide}, kThumbnailScale);
   context.drawImage(image, gfx::Rect{-square.origin.x * factor, -square.origin.y * factor,
                                      image->pixelWidth() * factor, image->pixelHeight() * factor});
   return std::move(context).takeImage();
