@@ -1,43 +1,46 @@
 #include "imagefilters/DivideBlend.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstddef>
+#include <opencv2/core.hpp>
+
+#include "imagefilters/MatView.h"
 
 namespace imagefilters {
 namespace {
 
-double channel(std::uint32_t word, int shift) { return ((word >> shift) & 0xFF) / 255.0; }
-
-std::uint32_t byteOf(double value) {
-  return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+// Each channel replaced by the pixel's alpha.
+cv::Mat alphaInEveryChannel(const cv::Mat& values) {
+  cv::Mat alpha(values.size(), values.type());
+  const int fromTo[] = {3, 0, 3, 1, 3, 2, 3, 3};
+  cv::mixChannels(&values, 1, &alpha, 1, fromTo, 4);
+  return alpha;
 }
 
 }  // namespace
 
+// The two branches are one expression: B.c / O.c > Ba / Oa is B.c·Oa² / O.c > Oa·Ba, so the
+// channel is min(Oa·Ba, B.c·Oa² / O.c) + O.c·(1 − Ba) + B.c·(1 − Oa), where a zero O.c takes
+// Oa·Ba. The alpha channel comes out of the same expression as Oa + Ba − Oa·Ba.
 ArgbBuffer divideBlend(const ArgbBuffer& base, const ArgbBuffer& overlay) {
   if (base.width != overlay.width || base.height != overlay.height) return ArgbBuffer();
   ArgbBuffer result(base.width, base.height);
-  for (std::size_t i = 0; i < base.words.size(); ++i) {
-    const std::uint32_t b = base.words[i];
-    const std::uint32_t o = overlay.words[i];
-    const double ba = channel(b, 24);
-    const double oa = channel(o, 24);
-    const double alpha = std::clamp(oa + ba - oa * ba, 0.0, 1.0);
-    std::uint32_t word = byteOf(alpha) << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const double bc = channel(b, shift);
-      const double oc = channel(o, shift);
-      double c;
-      if (oa == 0 || oc == 0 || bc / oc > ba / oa) {
-        c = oa * ba + oc * (1 - ba) + bc * (1 - oa);
-      } else {
-        c = bc * oa * oa / oc + oc * (1 - ba) + bc * (1 - oa);
-      }
-      word |= byteOf(std::min(c, alpha)) << shift;
-    }
-    result.words[i] = word;
-  }
+  const cv::Mat baseWords = matView(base);
+  const cv::Mat overlayWords = matView(overlay);
+  const cv::Mat resultWords = matView(result);
+  forEachRowBand(result.height, [&](int first, int end) {
+    cv::Mat b, o;
+    baseWords.rowRange(first, end).convertTo(b, CV_32F, 1.0 / 255);
+    overlayWords.rowRange(first, end).convertTo(o, CV_32F, 1.0 / 255);
+    const cv::Mat ba = alphaInEveryChannel(b);
+    const cv::Mat oa = alphaInEveryChannel(o);
+    const cv::Mat both = oa.mul(ba);
+    cv::Mat quotient;
+    cv::divide(b.mul(oa).mul(oa), o, quotient);
+    both.copyTo(quotient, o == 0);
+    cv::Mat channels = cv::min(both, quotient) + o - o.mul(ba) + b - b.mul(oa);
+    channels = cv::min(channels, alphaInEveryChannel(channels));
+    cv::Mat out = resultWords.rowRange(first, end);
+    channels.convertTo(out, CV_8U, 255);
+  });
   return result;
 }
 
