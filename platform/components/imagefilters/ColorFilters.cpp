@@ -1,5 +1,6 @@
 #include "imagefilters/ColorFilters.h"
 
+#include <algorithm>
 #include <opencv2/core.hpp>
 #include <optional>
 
@@ -22,6 +23,11 @@ ColourMatrix contrastMatrix(double factor) {
   return ColourMatrix(values);
 }
 
+void clampToUnit(cv::Mat& values) {
+  cv::min(values, cv::Scalar::all(1), values);
+  cv::max(values, cv::Scalar::all(0), values);
+}
+
 // Runs each band's unpremultiplied colours (0 to 1, channels B, G, R and alpha 1) through the
 // optional first matrix, clamped, then through the contrast matrix, clamped, and premultiplies
 // them again. Fully transparent pixels keep their words: they have no colour to adjust.
@@ -30,27 +36,30 @@ ArgbBuffer mapColors(const ArgbBuffer& picture, const std::optional<ColourMatrix
   ArgbBuffer result = picture;
   const cv::Mat source = matView(picture);
   const cv::Mat resultWords = matView(result);
-  forEachRowBand(picture.height, [&](int first, int end) {
-    const cv::Mat words = source.rowRange(first, end);
-    cv::Mat colours, alpha;
-    words.convertTo(colours, CV_32F, 1.0 / 255);
-    alpha.create(colours.size(), colours.type());
+  const int bandRows = rowsPerBand(picture.width);
+  forEachRowShare(picture.height, [&](int shareFirst, int shareEnd) {
+    cv::Mat colours, alpha, adjusted, wordAlpha;
     const int fromTo[] = {3, 0, 3, 1, 3, 2, 3, 3};
-    cv::mixChannels(&colours, 1, &alpha, 1, fromTo, 4);
-    cv::divide(colours, alpha, colours);
-    if (firstMatrix) {
-      cv::transform(colours, colours, *firstMatrix);
-      colours = cv::max(cv::min(colours, 1), 0);
+    for (int first = shareFirst; first < shareEnd; first += bandRows) {
+      const cv::Range rows(first, std::min(shareEnd, first + bandRows));
+      const cv::Mat words = source.rowRange(rows);
+      words.convertTo(colours, CV_32F, 1.0 / 255);
+      alpha.create(colours.size(), colours.type());
+      cv::mixChannels(&colours, 1, &alpha, 1, fromTo, 4);
+      cv::divide(colours, alpha, colours);
+      if (firstMatrix) {
+        cv::transform(colours, colours, *firstMatrix);
+        clampToUnit(colours);
+      }
+      cv::transform(colours, colours, contrastMatrix);
+      clampToUnit(colours);
+      cv::multiply(colours, alpha, colours);
+      colours.convertTo(adjusted, CV_8U, 255);
+      cv::extractChannel(words, wordAlpha, 3);
+      cv::compare(wordAlpha, 0, wordAlpha, cv::CMP_NE);
+      cv::Mat out = resultWords.rowRange(rows);
+      adjusted.copyTo(out, wordAlpha);
     }
-    cv::transform(colours, colours, contrastMatrix);
-    colours = cv::max(cv::min(colours, 1), 0);
-    cv::multiply(colours, alpha, colours);
-    cv::Mat adjusted;
-    colours.convertTo(adjusted, CV_8U, 255);
-    cv::Mat wordAlpha;
-    cv::extractChannel(words, wordAlpha, 3);
-    cv::Mat out = resultWords.rowRange(first, end);
-    adjusted.copyTo(out, wordAlpha != 0);
   });
   return result;
 }

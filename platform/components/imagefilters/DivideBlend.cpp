@@ -1,5 +1,6 @@
 #include "imagefilters/DivideBlend.h"
 
+#include <algorithm>
 #include <opencv2/core.hpp>
 
 #include "imagefilters/MatView.h"
@@ -7,12 +8,11 @@
 namespace imagefilters {
 namespace {
 
-// Each channel replaced by the pixel's alpha.
-cv::Mat alphaInEveryChannel(const cv::Mat& values) {
-  cv::Mat alpha(values.size(), values.type());
+// `alpha` gets the alpha of `values` in each of its channels.
+void spreadAlpha(const cv::Mat& values, cv::Mat& alpha) {
+  alpha.create(values.size(), values.type());
   const int fromTo[] = {3, 0, 3, 1, 3, 2, 3, 3};
   cv::mixChannels(&values, 1, &alpha, 1, fromTo, 4);
-  return alpha;
 }
 
 }  // namespace
@@ -26,20 +26,33 @@ ArgbBuffer divideBlend(const ArgbBuffer& base, const ArgbBuffer& overlay) {
   const cv::Mat baseWords = matView(base);
   const cv::Mat overlayWords = matView(overlay);
   const cv::Mat resultWords = matView(result);
-  forEachRowBand(result.height, [&](int first, int end) {
-    cv::Mat b, o;
-    baseWords.rowRange(first, end).convertTo(b, CV_32F, 1.0 / 255);
-    overlayWords.rowRange(first, end).convertTo(o, CV_32F, 1.0 / 255);
-    const cv::Mat ba = alphaInEveryChannel(b);
-    const cv::Mat oa = alphaInEveryChannel(o);
-    const cv::Mat both = oa.mul(ba);
-    cv::Mat quotient;
-    cv::divide(b.mul(oa).mul(oa), o, quotient);
-    both.copyTo(quotient, o == 0);
-    cv::Mat channels = cv::min(both, quotient) + o - o.mul(ba) + b - b.mul(oa);
-    channels = cv::min(channels, alphaInEveryChannel(channels));
-    cv::Mat out = resultWords.rowRange(first, end);
-    channels.convertTo(out, CV_8U, 255);
+  const int bandRows = rowsPerBand(result.width);
+  forEachRowShare(result.height, [&](int shareFirst, int shareEnd) {
+    cv::Mat b, o, ba, oa, both, channels, term, zero, alpha;
+    for (int first = shareFirst; first < shareEnd; first += bandRows) {
+      const cv::Range rows(first, std::min(shareEnd, first + bandRows));
+      baseWords.rowRange(rows).convertTo(b, CV_32F, 1.0 / 255);
+      overlayWords.rowRange(rows).convertTo(o, CV_32F, 1.0 / 255);
+      spreadAlpha(b, ba);
+      spreadAlpha(o, oa);
+      cv::multiply(oa, ba, both);
+      cv::multiply(b, oa, channels);
+      cv::multiply(channels, oa, channels);
+      cv::divide(channels, o, channels);
+      cv::compare(o, 0, zero, cv::CMP_EQ);
+      both.copyTo(channels, zero);
+      cv::min(both, channels, channels);
+      cv::multiply(o, ba, term);
+      cv::subtract(o, term, term);
+      cv::add(channels, term, channels);
+      cv::multiply(b, oa, term);
+      cv::subtract(b, term, term);
+      cv::add(channels, term, channels);
+      spreadAlpha(channels, alpha);
+      cv::min(channels, alpha, channels);
+      cv::Mat out = resultWords.rowRange(rows);
+      channels.convertTo(out, CV_8U, 255);
+    }
   });
   return result;
 }

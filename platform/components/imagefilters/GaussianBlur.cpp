@@ -16,18 +16,19 @@ namespace {
 // part of its cost (the enhancement's deviation of 50 runs on an eighth of each side).
 constexpr double kReducedDeviation = 6;
 
-cv::Mat blurAtFullSize(const cv::Mat& source, double deviation, int kernelSize) {
+void blurAtFullSize(const cv::Mat& source, double deviation, int kernelSize, cv::Mat& out) {
   cv::Mat values;
   source.convertTo(values, CV_32F);
   cv::GaussianBlur(values, values, cv::Size(kernelSize, kernelSize), deviation, deviation,
                    cv::BORDER_REPLICATE);
-  return values;
+  values.convertTo(out, CV_8U);
 }
 
 // The picture is first extended by its edge pixels as far as the kernel reaches (rounded up to
 // whole reduced pixels), so the reduction averages the same repeated edges the full-size blur
-// would see rather than repeating an average of the rows next to the edge.
-cv::Mat blurReduced(const cv::Mat& source, double deviation, int reach, int factor) {
+// would see rather than repeating an average of the rows next to the edge. The blur comes back
+// to full size band by band, so that it never exists at full size in floats.
+void blurReduced(const cv::Mat& source, double deviation, int reach, int factor, cv::Mat& out) {
   const int margin = (reach + factor - 1) / factor * factor + factor;
   cv::Mat extended;
   cv::copyMakeBorder(source, extended, margin, margin, margin, margin, cv::BORDER_REPLICATE);
@@ -43,11 +44,18 @@ cv::Mat blurReduced(const cv::Mat& source, double deviation, int reach, int fact
   // From the centre of a result pixel to the reduced picture's pixel coordinates.
   const double sx = static_cast<double>(reduced.cols) / extended.cols;
   const double sy = static_cast<double>(reduced.rows) / extended.rows;
-  const cv::Matx23d toReduced(sx, 0, (margin + 0.5) * sx - 0.5, 0, sy, (margin + 0.5) * sy - 0.5);
-  cv::Mat values;
-  cv::warpAffine(reduced, values, toReduced, source.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                 cv::BORDER_REPLICATE);
-  return values;
+  const int bandRows = rowsPerBand(out.cols);
+  forEachRowShare(out.rows, [&](int shareFirst, int shareEnd) {
+    cv::Mat values;
+    for (int first = shareFirst; first < shareEnd; first += bandRows) {
+      const int end = std::min(shareEnd, first + bandRows);
+      const cv::Matx23d toReduced(sx, 0, (margin + 0.5) * sx - 0.5, 0, sy, (margin + first + 0.5) * sy - 0.5);
+      cv::warpAffine(reduced, values, toReduced, cv::Size(out.cols, end - first),
+                     cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+      cv::Mat band = out.rowRange(first, end);
+      values.convertTo(band, CV_8U);
+    }
+  });
 }
 
 }  // namespace
@@ -56,12 +64,13 @@ ArgbBuffer gaussianBlur(const ArgbBuffer& picture, double radius) {
   if (radius <= 0 || picture.words.empty()) return picture;
   const int reach = static_cast<int>(std::ceil(3 * radius));
   const int factor = std::max(1, static_cast<int>(radius / kReducedDeviation));
-  const cv::Mat source = matView(picture);
-  const cv::Mat values = factor == 1 ? blurAtFullSize(source, radius, 2 * reach + 1)
-                                     : blurReduced(source, radius, reach, factor);
   ArgbBuffer result(picture.width, picture.height);
   cv::Mat out = matView(result);
-  values.convertTo(out, CV_8U);
+  if (factor == 1) {
+    blurAtFullSize(matView(picture), radius, 2 * reach + 1, out);
+  } else {
+    blurReduced(matView(picture), radius, reach, factor, out);
+  }
   return result;
 }
 

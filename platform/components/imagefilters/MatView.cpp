@@ -8,8 +8,8 @@
 namespace imagefilters {
 namespace {
 
-// Rows a band of forEachRowBand holds: a few hundred kilobytes of floats for a photo's width.
-constexpr int kRowsPerBand = 16;
+// A band of four floats a pixel takes 128 KiB: a chain's few of them fit in a core's cache.
+constexpr int kPixelsPerBand = 8192;
 
 void useMachineThreads() {
   static std::once_flag once;
@@ -31,15 +31,19 @@ cv::Mat matView(const ArgbBuffer& buffer) {
   return matView(const_cast<ArgbBuffer&>(buffer));
 }
 
-void forEachRowBand(int rows, const std::function<void(int first, int end)>& work) {
+void forEachRowShare(int rows, const std::function<void(int first, int end)>& work) {
   if (rows <= 0) return;
   useMachineThreads();
-  const int bands = (rows + kRowsPerBand - 1) / kRowsPerBand;
-  cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
-    for (int band = range.start; band < range.end; ++band) {
-      work(band * kRowsPerBand, std::min(rows, (band + 1) * kRowsPerBand));
+  // A few shares a thread, so a thread that another program slows down holds up little.
+  const int shares = std::clamp(4 * cv::getNumThreads(), 1, rows);
+  cv::parallel_for_(cv::Range(0, shares), [&](const cv::Range& range) {
+    for (int share = range.start; share < range.end; ++share) {
+      work(static_cast<int>(static_cast<long>(rows) * share / shares),
+           static_cast<int>(static_cast<long>(rows) * (share + 1) / shares));
     }
   });
 }
+
+int rowsPerBand(int width) { return std::max(1, kPixelsPerBand / std::max(1, width)); }
 
 }  // namespace imagefilters

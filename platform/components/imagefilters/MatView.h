@@ -16,9 +16,13 @@ namespace imagefilters {
 cv::Mat matView(ArgbBuffer& buffer);
 cv::Mat matView(const ArgbBuffer& buffer);
 
-// Calls `work` with bands of whole rows [first, end) that together cover 0 … rows, on OpenCV's
-// threads: a chain of whole-picture operations is run band by band so that its intermediate
-// results stay in the cache.
-void forEachRowBand(int rows, const std::function<void(int first, int end)>& work);
+// Runs `work` on OpenCV's threads, once for each share of the rows [first, end), a few
+// shares a thread, together covering 0 … rows. A chain of whole-picture operations runs through
+// its share in bands of rowsPerBand() rows, reusing its intermediate matrices from band to
+// band: they stay in the cache, and no band pays for fresh memory.
+void forEachRowShare(int rows, const std::function<void(int first, int end)>& work);
+
+// Rows of a band for a picture `width` pixels wide: about 8192 pixels, at least one row.
+int rowsPerBand(int width);
 
 }  // namespace imagefilters
