@@ -14,9 +14,9 @@ fnd::Error convolutionError(long code, const char* text) {
   return fnd::Error{kConvolutionErrorDomain, code, text, fnd::Json::object()};
 }
 
-// Columns (or rows) a one-dimensional pass is split into, so it runs on OpenCV's threads: a
-// kernel one column wide never looks sideways, nor one row high up or down, so each part
-// filters alone with the same result.
+// Parts a one-dimensional pass is cut into, so it runs on OpenCV's threads: a kernel one
+// column wide never looks sideways, nor one row high up or down, so cut into columns (or
+// rows) each part filters alone with the same result.
 constexpr int kPassParts = 16;
 
 }  // namespace
@@ -53,22 +53,16 @@ fnd::OptionalError convolve(const ArgbBuffer& source, ArgbBuffer& destination,
   const cv::Mat one = cv::Mat::ones(1, 1, depth);
   const cv::Point centre(-1, -1);
   constexpr int edges = cv::BORDER_REPLICATE | cv::BORDER_ISOLATED;
-  if (kernelWidth == 1) {
+  if (oneDimensional) {
+    const bool down = kernelWidth == 1;
+    const int across = down ? in.cols : in.rows;
     cv::parallel_for_(cv::Range(0, kPassParts), [&](const cv::Range& parts) {
       for (int part = parts.start; part < parts.end; ++part) {
-        const cv::Range columns(in.cols * part / kPassParts, in.cols * (part + 1) / kPassParts);
-        if (columns.empty()) continue;
-        cv::Mat out = sums.colRange(columns);
-        cv::sepFilter2D(in.colRange(columns), out, depth, one, weights, centre, 0, edges);
-      }
-    });
-  } else if (kernelHeight == 1) {
-    cv::parallel_for_(cv::Range(0, kPassParts), [&](const cv::Range& parts) {
-      for (int part = parts.start; part < parts.end; ++part) {
-        const cv::Range rows(in.rows * part / kPassParts, in.rows * (part + 1) / kPassParts);
-        if (rows.empty()) continue;
-        cv::Mat out = sums.rowRange(rows);
-        cv::sepFilter2D(in.rowRange(rows), out, depth, weights, one, centre, 0, edges);
+        const cv::Range lines(across * part / kPassParts, across * (part + 1) / kPassParts);
+        if (lines.empty()) continue;
+        const cv::Mat piece = down ? in.colRange(lines) : in.rowRange(lines);
+        cv::Mat out = down ? sums.colRange(lines) : sums.rowRange(lines);
+        cv::sepFilter2D(piece, out, depth, down ? one : weights, down ? weights : one, centre, 0, edges);
       }
     });
   } else {
