@@ -6,8 +6,10 @@
 
 #include "fnd/Clock.h"
 #include "fnd/RunLoop.h"
+#include "gfx/Context.h"
 #include "gfx/Geometry.h"
 #include "gfx/Image.h"
+#include "imagefilters/ArgbBuffer.h"
 #include "media/PixClippingPanel.h"
 #include "media/PixClippingTool.h"
 #include "media/PixRotatePanel.h"
@@ -173,6 +175,29 @@ TEST_F(SimImageEditorVCTest, EnhanceLocksItsButtonUntilTheOriginalIsBack) {
   EXPECT_TRUE(editor->menuButton(10)->isSelected());
   EXPECT_FALSE(editor->menuButton(11)->isSelected());
   EXPECT_TRUE(editor->menuButton(11)->isUserInteractionEnabled());
+}
+
+TEST_F(SimImageEditorVCTest, TheLargerDetectedSheetIsStraightenedToItsOwnSize) {
+  // Two sheets on a dark table: 240 × 160 at (20, 20) and 300 × 220 at (300, 220).
+  gfx::Context context({640, 480}, 1, true);
+  context.setFillColor(gfx::Color::rgb(40, 40, 40));
+  context.fillRect(gfx::Rect(0, 0, 640, 480));
+  context.setFillColor(gfx::Color::rgb(230, 230, 230));
+  context.fillRect(gfx::Rect(20, 20, 240, 160));
+  context.fillRect(gfx::Rect(300, 220, 300, 220));
+  const auto photo = std::move(context).takeImage();
+  const auto found = editor->highAccuracyRectangleDetector().detect(imagefilters::ArgbBuffer::fromImage(*photo));
+  ASSERT_EQ(found.size(), 2u);
+  const auto biggest = SimImageEditorVC::biggestRectangleInRectangles(found);
+  ASSERT_TRUE(biggest);
+  EXPECT_NEAR(biggest->topLeft.x, 300, 1.5);
+  EXPECT_NEAR(biggest->topLeft.y, 220, 1.5);
+  EXPECT_NEAR(biggest->bottomRight.x, 600, 1.5);
+  EXPECT_NEAR(biggest->bottomRight.y, 440, 1.5);
+  const auto straightened = SimImageEditorVC::correctPerspectiveForImage(*photo, *biggest);
+  ASSERT_TRUE(straightened);
+  EXPECT_NEAR(straightened->pixelWidth(), 300, 1);
+  EXPECT_NEAR(straightened->pixelHeight(), 220, 1);
 }
 
 TEST_F(SimImageEditorVCTest, CancelDuringAToolLeavesAtOnceKeepingWhatWasApplied) {

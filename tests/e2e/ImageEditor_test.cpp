@@ -181,6 +181,7 @@ TEST_F(ImageEditorTest, EnhanceCropTurnAndDone) {
 
   ASSERT_FALSE(driver.tap("增强"));
   driver.advance(1s);
+  ASSERT_FALSE(driver.screenshot(shot("enhanced.png")));
   EXPECT_EQ(record_->fileName(), "p.jpg-E_1");
   EXPECT_EQ(filesOnDisk(), Names{"p.jpg"});
   auto enhanced = record_->processImage();

@@ -1,6 +1,10 @@
 #include "imagefilters/AffineResampler.h"
 
 #include <cmath>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "imagefilters/MatView.h"
 
 namespace imagefilters {
 namespace {
@@ -20,13 +24,17 @@ ArgbBuffer transformPicture(const ArgbBuffer& picture, const gfx::AffineTransfor
   const int width = static_cast<int>(std::ceil(snapped(box.maxX())) - left);
   const int height = static_cast<int>(std::ceil(snapped(box.maxY())) - top);
   ArgbBuffer result(width, height);
+  if (result.words.empty()) return result;
+  // From a result pixel's index to the picture's pixel index: to its centre in the box, back
+  // through the transform, and from the centre of a picture pixel to its index.
   const gfx::AffineTransform back = transform.inverted();
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const gfx::Point source = back.apply(gfx::Point{left + x + 0.5, top + y + 0.5});
-      result.at(x, y) = picture.sampleBilinear(source.x, source.y);
-    }
-  }
+  const double cx = left + 0.5;
+  const double cy = top + 0.5;
+  const cv::Matx23d toPicture(back.a, back.c, back.a * cx + back.c * cy + back.tx - 0.5,
+                              back.b, back.d, back.b * cx + back.d * cy + back.ty - 0.5);
+  cv::Mat out = matView(result);
+  cv::warpAffine(matView(picture), out, toPicture, out.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                 cv::BORDER_CONSTANT, cv::Scalar::all(0));
   return result;
 }
 

@@ -6,7 +6,6 @@
 #include <numbers>
 
 #include "imagefilters/PerspectiveWarp.h"
-#include "imagefilters/RectangleDetector.h"
 
 namespace imagefilters {
 namespace {
@@ -53,11 +52,6 @@ TEST(PerspectiveWarpTest, StraightensTheQuadrilateral) {
   EXPECT_EQ(trapezoid.width, 10);
   EXPECT_EQ(trapezoid.height, 5);
   EXPECT_TRUE(correctPerspective(picture, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}).words.empty());
-}
-
-TEST(PerspectiveWarpTest, TheRectangleDetectorFindsNothingOnThisPlatform) {
-  ArgbBuffer picture(8, 8);
-  EXPECT_TRUE(RectangleDetector().detect(picture).empty());
 }
 
 }  // namespace

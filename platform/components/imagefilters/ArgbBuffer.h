@@ -27,11 +27,6 @@ struct ArgbBuffer {
 
   std::uint32_t at(int x, int y) const { return words[static_cast<std::size_t>(y) * width + x]; }
   std::uint32_t& at(int x, int y) { return words[static_cast<std::size_t>(y) * width + x]; }
-
-  // The bilinear mix of the four pixels around (x, y), in pixel coordinates where pixel
-  // (i, j) covers [i, i + 1) × [j, j + 1) and has its centre at (i + 0.5, j + 0.5).
-  // Neighbours outside the buffer count as transparent, so edges fade out over half a pixel.
-  std::uint32_t sampleBilinear(double x, double y) const;
 };
 
 }  // namespace imagefilters

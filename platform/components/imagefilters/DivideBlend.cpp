@@ -1,43 +1,59 @@
 #include "imagefilters/DivideBlend.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstddef>
+#include <opencv2/core.hpp>
+
+#include "imagefilters/MatView.h"
 
 namespace imagefilters {
 namespace {
 
-double channel(std::uint32_t word, int shift) { return ((word >> shift) & 0xFF) / 255.0; }
-
-std::uint32_t byteOf(double value) {
-  return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+// `alpha` gets the alpha of `values` in each of its channels.
+void spreadAlpha(const cv::Mat& values, cv::Mat& alpha) {
+  alpha.create(values.size(), values.type());
+  const int fromTo[] = {3, 0, 3, 1, 3, 2, 3, 3};
+  cv::mixChannels(&values, 1, &alpha, 1, fromTo, 4);
 }
 
 }  // namespace
 
+// The two branches are one expression: B.c / O.c > Ba / Oa is B.c·Oa² / O.c > Oa·Ba, so the
+// channel is min(Oa·Ba, B.c·Oa² / O.c) + O.c·(1 − Ba) + B.c·(1 − Oa), where a zero O.c takes
+// Oa·Ba. The alpha channel comes out of the same expression as Oa + Ba − Oa·Ba.
 ArgbBuffer divideBlend(const ArgbBuffer& base, const ArgbBuffer& overlay) {
   if (base.width != overlay.width || base.height != overlay.height) return ArgbBuffer();
   ArgbBuffer result(base.width, base.height);
-  for (std::size_t i = 0; i < base.words.size(); ++i) {
-    const std::uint32_t b = base.words[i];
-    const std::uint32_t o = overlay.words[i];
-    const double ba = channel(b, 24);
-    const double oa = channel(o, 24);
-    const double alpha = std::clamp(oa + ba - oa * ba, 0.0, 1.0);
-    std::uint32_t word = byteOf(alpha) << 24;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const double bc = channel(b, shift);
-      const double oc = channel(o, shift);
-      double c;
-      if (oa == 0 || oc == 0 || bc / oc > ba / oa) {
-        c = oa * ba + oc * (1 - ba) + bc * (1 - oa);
-      } else {
-        c = bc * oa * oa / oc + oc * (1 - ba) + bc * (1 - oa);
-      }
-      word |= byteOf(std::min(c, alpha)) << shift;
+  const cv::Mat baseWords = matView(base);
+  const cv::Mat overlayWords = matView(overlay);
+  const cv::Mat resultWords = matView(result);
+  const int bandRows = rowsPerBand(result.width);
+  forEachRowShare(result.height, [&](int shareFirst, int shareEnd) {
+    cv::Mat b, o, ba, oa, both, channels, term, zero, alpha;
+    for (int first = shareFirst; first < shareEnd; first += bandRows) {
+      const cv::Range rows(first, std::min(shareEnd, first + bandRows));
+      baseWords.rowRange(rows).convertTo(b, CV_32F, 1.0 / 255);
+      overlayWords.rowRange(rows).convertTo(o, CV_32F, 1.0 / 255);
+      spreadAlpha(b, ba);
+      spreadAlpha(o, oa);
+      cv::multiply(oa, ba, both);
+      cv::multiply(b, oa, channels);
+      cv::multiply(channels, oa, channels);
+      cv::divide(channels, o, channels);
+      cv::compare(o, 0, zero, cv::CMP_EQ);
+      both.copyTo(channels, zero);
+      cv::min(both, channels, channels);
+      cv::multiply(o, ba, term);
+      cv::subtract(o, term, term);
+      cv::add(channels, term, channels);
+      cv::multiply(b, oa, term);
+      cv::subtract(b, term, term);
+      cv::add(channels, term, channels);
+      spreadAlpha(channels, alpha);
+      cv::min(channels, alpha, channels);
+      cv::Mat out = resultWords.rowRange(rows);
+      channels.convertTo(out, CV_8U, 255);
     }
-    result.words[i] = word;
-  }
+  });
   return result;
 }
 

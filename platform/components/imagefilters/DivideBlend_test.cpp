@@ -51,6 +51,12 @@ TEST(ColorFiltersTest, ContrastAndColourControlsOnKnownColours) {
   EXPECT_EQ(colorControls(picture, 0, 1.14, 0).words[0], 0xFF2C2C2Cu);
   EXPECT_EQ(colorControls(picture, 0, 1, 1).words, picture.words);
   EXPECT_EQ(colorControls(picture, 0.5, 1, 1).words[0], 0xFFFF8080u);
+  // Brightness is clamped before contrast: red 1 + 0.5 → 1 → (1 − 0.5)·0.5 + 0.5 = 0.75 → 191
+  // (0xBF), not 1; green and blue 0.5 stay 0.5 → 128.
+  EXPECT_EQ(colorControls(picture, 0.5, 0.5, 1).words[0], 0xFFBF8080u);
+  // Half saturation on the half-transparent pixel, unpremultiplied r 0.5, g 0.25, b 0.125:
+  // luminance 0.29411, so r 0.39706, g 0.27206, b 0.20956, times alpha 128: 50.8, 34.8, 26.8.
+  EXPECT_EQ(colorControls(picture, 0, 1, 0.5).words[1], 0x8033231Bu);
 }
 
 }  // namespace

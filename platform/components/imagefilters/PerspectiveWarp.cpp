@@ -2,40 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "imagefilters/MatView.h"
 
 namespace imagefilters {
 namespace {
 
 double length(gfx::Point a, gfx::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-// The projective map of the unit square onto the quadrilateral: (0,0) → top-left,
-// (1,0) → top-right, (0,1) → bottom-left, (1,1) → bottom-right.
-struct SquareToQuad {
-  double a, b, c, d, e, f, g, h;
+cv::Point2f toCv(gfx::Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
-  static bool make(const Quadrilateral& q, SquareToQuad& m) {
-    const gfx::Point p0 = q.topLeft, p1 = q.topRight, p2 = q.bottomRight, p3 = q.bottomLeft;
-    const double sx = p0.x - p1.x + p2.x - p3.x;
-    const double sy = p0.y - p1.y + p2.y - p3.y;
-    if (std::abs(sx) < 1e-12 && std::abs(sy) < 1e-12) {
-      m = {p1.x - p0.x, p3.x - p0.x, p0.x, p1.y - p0.y, p3.y - p0.y, p0.y, 0, 0};
-    } else {
-      const double dx1 = p1.x - p2.x, dx2 = p3.x - p2.x, dy1 = p1.y - p2.y, dy2 = p3.y - p2.y;
-      const double det = dx1 * dy2 - dx2 * dy1;
-      if (std::abs(det) < 1e-12) return false;
-      const double g = (sx * dy2 - dx2 * sy) / det;
-      const double h = (dx1 * sy - sx * dy1) / det;
-      m = {p1.x - p0.x + g * p1.x, p3.x - p0.x + h * p3.x, p0.x,
-           p1.y - p0.y + g * p1.y, p3.y - p0.y + h * p3.y, p0.y, g, h};
-    }
-    return true;
-  }
-
-  gfx::Point apply(double u, double v) const {
-    const double w = g * u + h * v + 1;
-    return {(a * u + b * v + c) / w, (d * u + e * v + f) / w};
-  }
-};
+// Below this determinant the map squeezes the rectangle to (almost) nothing.
+constexpr double kSingular = 1e-9;
 
 }  // namespace
 
@@ -44,15 +24,25 @@ ArgbBuffer correctPerspective(const ArgbBuffer& picture, const Quadrilateral& co
                                                           length(corners.bottomLeft, corners.bottomRight))));
   const int height = static_cast<int>(std::lround(std::max(length(corners.topLeft, corners.bottomLeft),
                                                            length(corners.topRight, corners.bottomRight))));
-  SquareToQuad map{};
-  if (width <= 0 || height <= 0 || !SquareToQuad::make(corners, map)) return ArgbBuffer();
+  if (width <= 0 || height <= 0) return ArgbBuffer();
+  // The projective map from the result's rectangle onto the quadrilateral, both in pixel
+  // coordinates where a pixel's centre lies at + 0.5. Corners that leave no area give a
+  // singular map (OpenCV answers zeros where it finds no map at all).
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  const cv::Point2f rectangle[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  const cv::Point2f quadrilateral[4] = {toCv(corners.topLeft), toCv(corners.topRight),
+                                        toCv(corners.bottomRight), toCv(corners.bottomLeft)};
+  const cv::Matx33d onto = cv::getPerspectiveTransform(rectangle, quadrilateral);
+  if (!(std::abs(cv::determinant(onto)) > kSingular)) return ArgbBuffer();
+  // Between pixel indices: to the centre of a result pixel, through the map, and from the
+  // centre of a picture pixel back to its index.
+  const cv::Matx33d toCentre(1, 0, 0.5, 0, 1, 0.5, 0, 0, 1);
+  const cv::Matx33d toIndex(1, 0, -0.5, 0, 1, -0.5, 0, 0, 1);
   ArgbBuffer result(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const gfx::Point source = map.apply((x + 0.5) / width, (y + 0.5) / height);
-      result.at(x, y) = picture.sampleBilinear(source.x, source.y);
-    }
-  }
+  cv::Mat out = matView(result);
+  cv::warpPerspective(matView(picture), out, toIndex * onto * toCentre, out.size(),
+                      cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT, cv::Scalar::all(0));
   return result;
 }
 
