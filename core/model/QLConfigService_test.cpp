@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/net/SimRequestTestFixture.h"
+#include "core/portal/QLRootTabBarController.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/UserDefaults.h"
 #include "net/HttpTask.h"
@@ -155,6 +156,38 @@ TEST_F(QLConfigServiceTest, EveryReadFollowsTheStoredValue) {
   // A stored value the mapper cannot read gives no model, and the model set before goes too.
   defaults_->set(kQLConfigStorageKey, "not an object");
   EXPECT_EQ(service_->configModel(), nullptr);
+}
+
+// A root that counts its rebuilds and what the configuration said at each.
+class ConfigTestRoot : public QLRootTabBarController {
+ public:
+  std::shared_ptr<QLNavigationController> childActivityNavigationController() override { return nullptr; }
+  std::shared_ptr<QLNavigationController> classNewsNavigationController() override { return nullptr; }
+  std::shared_ptr<QLNavigationController> studyAnalyticsNavigationController() override { return nullptr; }
+  std::shared_ptr<QLNavigationController> learningParkNavigationController() override { return nullptr; }
+  std::shared_ptr<QLNavigationController> mineNavigationController() override { return nullptr; }
+  bool isShowLearningPark() override { return false; }
+  void resetViewControllers() override {
+    auto model = QLConfigService::sharedConfigService().configModel();
+    rebuilds.push_back(model && model->isDisplayLearningCenter());
+  }
+  std::vector<bool> rebuilds;
+};
+
+TEST(QLSharedConfigServiceTest, RebuildsTheAppsRootFromTheNewConfiguration) {
+  qltest::TemporaryHome home;
+  std::size_t reloads = 0;
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLConfigTabbarReloadNotification, nullptr, [&](const fnd::Notification&) { ++reloads; });
+  auto& shared = QLConfigService::sharedConfigService();
+  // No root registered yet: nothing to rebuild, the configuration is still kept.
+  shared.dealWithJsonData({{"isDisplayLearningCenter", false}});
+  auto root = std::make_shared<ConfigTestRoot>();
+  QLRootTabBarController::setAppRoot(root);
+  shared.dealWithJsonData({{"isDisplayLearningCenter", true}});
+  shared.dealWithJsonData({{"isDisplayLearningCenter", false}});
+  EXPECT_EQ(root->rebuilds, (std::vector<bool>{true, false}));
+  EXPECT_EQ(reloads, 3u);
 }
 
 }  // namespace

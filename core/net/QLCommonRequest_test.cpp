@@ -75,7 +75,7 @@ TEST_F(QLCommonRequestTest, ReadsTheEnvelope) {
        "手机号已注册"},
       {"other code as text", R"({"code": "30002", "msg": "m"})", false, nullptr, 30002, "m"},
       {"other code without msg", R"({"code": 30001})", false, nullptr, 30001, "网络请求失败"},
-      {"empty msg", R"({"code": 30001, "msg": ""})", false, nullptr, 30001, "网络请求失败"},
+      {"empty msg", R"({"code": 30001, "msg": ""})", false, nullptr, 30001, ""},
       {"null msg", R"({"code": 30001, "msg": null})", false, nullptr, 30001, "网络请求失败"},
   };
   for (const auto& c : cases) {
@@ -217,6 +217,24 @@ TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears)
   }
   EXPECT_EQ(events, (std::vector<std::string>{"failure 30001", "tip 当前版本不可用，需要更新至最新版本",
                                               "failure 10005"}));
+}
+
+TEST_F(QLCommonRequestTest, AFailureWhoseMsgIsEmptyShowsNoTip) {
+  fnd::Bundle::main().setResourcesDir(std::string(QUILLOR_TEST_SOURCE_DIR) + "/resources");
+  auto window = std::make_shared<ui::Window>();
+  window->makeKeyAndVisible();
+  std::vector<std::string> tips;
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      SimOverlay::kWillAppearNotification, nullptr, [&](const fnd::Notification& n) {
+        tips.push_back(n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
+      });
+  const Json replies[] = {{{"code", 30001}, {"msg", ""}},
+                          {{"code", 30001}, {"msg", nullptr}},
+                          {{"code", 30001}, {"msg", "手机号已注册"}}};
+  for (const Json& reply : replies) {
+    QLCommonRequest::showCommonErrorInfo(fnd::Error{"com.orvane.business.domain", 30001, "", reply});
+  }
+  EXPECT_EQ(tips, (std::vector<std::string>{"网络请求失败", "手机号已注册"}));
 }
 
 TEST_F(QLCommonRequestTest, QueryCarriesTheCommonParametersOverTheCallersAndIsSigned) {

@@ -159,6 +159,17 @@ TEST_F(QLLoginViewControllerTest, ReturnWithTheButtonDisabledKeepsTheKeyboard) {
   EXPECT_FALSE(page_->pwdTextField()->isFirstResponder());
 }
 
+TEST_F(QLLoginViewControllerTest, PullingThePageDownPutsTheKeyboardAwayPushingItUpDoesNot) {
+  typeInto(page_->phoneTextField(), "138");
+  ui::TouchDriver::drag({187, 600}, {187, 450});
+  clock_.advance(1s);
+  EXPECT_TRUE(page_->phoneTextField()->isFirstResponder());
+  ui::TouchDriver::drag({187, 450}, {187, 600});
+  clock_.advance(1s);
+  EXPECT_FALSE(page_->phoneTextField()->isFirstResponder());
+  EXPECT_EQ(page_->phoneTextField()->text(), "138");
+}
+
 TEST_F(QLLoginViewControllerTest, SuccessRunsTheFlowsBlockThenTipsRebuildsFetchesAndCloses) {
   struct Case {
     const char* name;

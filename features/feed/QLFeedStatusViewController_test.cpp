@@ -27,6 +27,7 @@
 #include "kit/QLEmptyView.h"
 #include "kit/QLNavigationController.h"
 #include "kit/View+HitTestExtensions.h"
+#include "pulltorefresh/InfiniteScrollingView.h"
 #include "ui/Button.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
@@ -133,6 +134,26 @@ TEST_F(QLFeedStatusViewControllerTest, AnEmptyFeedShowsItsTipAndTheBarMovesTheCo
   screen_->loadMoreFeedList();
   EXPECT_EQ(screen_->statusService()->loadParameters().loadType(), 1);
   EXPECT_EQ(feedScreenQuery(3, "min_id"), "8");
+}
+
+TEST_F(QLFeedStatusViewControllerTest, LoadingMoreIsOfferedWhileTheServerHasMore) {
+  auto table = screen_->feedListView();
+  auto& more = *pulltorefresh::InfiniteScrollingView::of(*table);
+  ASSERT_EQ(sent(), 1u);
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 0)})},
+                       {"hasMore", false}});
+  EXPECT_FALSE(more.isEnabled());
+
+  screen_->refreshFeedList();
+  answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 0)})},
+                       {"hasMore", true}});
+  EXPECT_TRUE(more.isEnabled());
+
+  screen_->loadMoreFeedList();
+  ASSERT_EQ(sent(), 3u);
+  answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("7", 0)})}, {"hasMore", false}});
+  EXPECT_EQ(table->numberOfRows(0), 3u);
+  EXPECT_FALSE(more.isEnabled());
 }
 
 TEST_F(QLFeedStatusViewControllerTest, APraiseShowsAtOnceAndARefusalRestoresTheRow) {
