@@ -474,7 +474,9 @@ TEST_F(FFmpegVideoPlayerTest, APlaylistOverHttpCannotNameALocalFileEvenWhereFile
   });
   server.start();
   start(server.url("/index.m3u8"));
-  ASSERT_TRUE(log.waitFor(kErrorNotification));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [&] { return log.count(kErrorNotification) + log.count(kPlaybackCompletedNotification) > 0; }, 20s));
+  EXPECT_EQ(log.count(kErrorNotification), 1);
   EXPECT_EQ(log.count(kPreparedNotification), 0);
   EXPECT_EQ(log.count(kPlaybackCompletedNotification), 0);
 }
