@@ -6,9 +6,11 @@
 
 #include "core/net/SimRequestTestFixture.h"
 #include "core/portal/QLRootTabBarController.h"
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/UserDefaults.h"
 #include "net/HttpTask.h"
+#include "tests/support/TablessRoot.h"
 
 namespace {
 
@@ -158,22 +160,6 @@ TEST_F(QLConfigServiceTest, EveryReadFollowsTheStoredValue) {
   EXPECT_EQ(service_->configModel(), nullptr);
 }
 
-// A root that counts its rebuilds and what the configuration said at each.
-class ConfigTestRoot : public QLRootTabBarController {
- public:
-  std::shared_ptr<QLNavigationController> childActivityNavigationController() override { return nullptr; }
-  std::shared_ptr<QLNavigationController> classNewsNavigationController() override { return nullptr; }
-  std::shared_ptr<QLNavigationController> studyAnalyticsNavigationController() override { return nullptr; }
-  std::shared_ptr<QLNavigationController> learningParkNavigationController() override { return nullptr; }
-  std::shared_ptr<QLNavigationController> mineNavigationController() override { return nullptr; }
-  bool isShowLearningPark() override { return false; }
-  void resetViewControllers() override {
-    auto model = QLConfigService::sharedConfigService().configModel();
-    rebuilds.push_back(model && model->isDisplayLearningCenter());
-  }
-  std::vector<bool> rebuilds;
-};
-
 TEST(QLSharedConfigServiceTest, RebuildsTheAppsRootFromTheNewConfiguration) {
   qltest::TemporaryHome home;
   std::size_t reloads = 0;
@@ -182,11 +168,16 @@ TEST(QLSharedConfigServiceTest, RebuildsTheAppsRootFromTheNewConfiguration) {
   auto& shared = QLConfigService::sharedConfigService();
   // No root registered yet: nothing to rebuild, the configuration is still kept.
   shared.dealWithJsonData({{"isDisplayLearningCenter", false}});
-  auto root = std::make_shared<ConfigTestRoot>();
+  std::vector<bool> rebuilds;  // whether each rebuild found the learning park on
+  auto root = std::make_shared<qltest::TablessRoot>();
+  root->onReset = [&] {
+    auto model = shared.configModel();
+    rebuilds.push_back(model && model->isDisplayLearningCenter());
+  };
   QLRootTabBarController::setAppRoot(root);
   shared.dealWithJsonData({{"isDisplayLearningCenter", true}});
   shared.dealWithJsonData({{"isDisplayLearningCenter", false}});
-  EXPECT_EQ(root->rebuilds, (std::vector<bool>{true, false}));
+  EXPECT_EQ(rebuilds, (std::vector<bool>{true, false}));
   EXPECT_EQ(reloads, 3u);
 }
 
