@@ -20,7 +20,9 @@
 #include "features/child/QLActivityNavButtonView.h"
 #include "features/child/QLActivityTableHeaderView.h"
 #include "features/child/QLChildActivityManager.h"
+#include "fnd-testing/StepExecutor.h"
 #include "fnd/Clock.h"
+#include "fnd/DispatchQueue.h"
 #include "kit/QLActionSheet.h"
 #include "kit/QLActionSheetCell.h"
 #include "kit/QLEmptyView.h"
@@ -280,6 +282,41 @@ TEST_F(QLChildActivityViewControllerTest, EachTableFollowsItsOwnHasMoreAndEmptyR
          [] { return QLChildActivityManager::shareManager()->recoderArr().empty(); });
   EXPECT_EQ(screen_->recordTable()->tableHeaderView(), screen_->recordEmptyView());
   EXPECT_EQ(screen_->recordEmptyView()->tip(), "暂无学习记录");
+}
+
+TEST_F(QLChildActivityViewControllerTest, AReplyOvertakenByANewerRangeChangesNothingShown) {
+  openTab(true);
+  fillBothLists(false, false);
+  fnd::testing::StepExecutor steps(fnd::globalQueue());
+  auto& manager = *QLChildActivityManager::shareManager();
+  screen_->requestChildBehaviourLoadMore(false);
+  manager.setTimeType(7);
+  screen_->requestChildBehaviourLoadMore(false);
+  auto requests = sentTo(kChildScreenBehaviourPath);
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(childScreenBodyOf(*requests[1]), "0 30");
+  EXPECT_EQ(childScreenBodyOf(*requests[2]), "0 7");
+  auto deliver = [&](net::FakeTransport::Exchange& exchange, const Json& data) {
+    const std::size_t before = steps.pending();
+    exchange.respond(200, "application/json", Json{{"code", 99999}, {"msg", ""}, {"data", data}}.dump());
+    ASSERT_TRUE(waitFor([&] { return steps.pending() > before; }));
+    steps.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+  };
+
+  // The week's reply comes first; the month's, asked before it, comes late.
+  Json week = childScreenPage(true, 50, 3, false);
+  week["positiveRate"] = 60;
+  deliver(*requests[2], week);
+  ASSERT_EQ(manager.behaviourArr().size(), 3u);
+  EXPECT_EQ(screen_->behaviourHeaderView()->dataDic()["positiveRate"], 60);
+  deliver(*requests[1], childScreenPage(true, 100, 10, true));
+
+  // The week's rows under the week's totals, and no more to load.
+  EXPECT_EQ(manager.behaviourArr().size(), 3u);
+  EXPECT_EQ(screen_->behaviourTable()->numberOfRows(0), 3u);
+  EXPECT_EQ(screen_->behaviourHeaderView()->dataDic()["positiveRate"], 60);
+  EXPECT_FALSE(loadsMore(*screen_->behaviourTable()));
 }
 
 TEST_F(QLChildActivityViewControllerTest, APullOnTheBehaviourPageDuringASwipeRefreshesTheBehaviours) {

@@ -2,7 +2,6 @@
 
 #include "app/QLLaunchScreenViewController.h"
 #include "app/QLRootViewController.h"
-#include "core/model/QLConfigService.h"
 #include "core/services/QLPushService.h"
 #include "gfx/Color.h"
 #include "ui/Application.h"
@@ -16,10 +15,10 @@ std::shared_ptr<QLAppDelegate> QLAppDelegate::current() {
 bool QLAppDelegate::didFinishLaunching(ui::Application&, const fnd::Json& launchOptions) {
   rootViewController_ = std::make_shared<QLRootViewController>();
   QLRootTabBarController::setAppRoot(rootViewController_);
-  QLConfigService::sharedConfigService().setTabsRebuilder(
-      [root = std::weak_ptr<QLRootViewController>(rootViewController_)] {
-        if (auto strong = root.lock()) strong->resetViewControllers();
-      });
+  QLPushService::setLaunchingFlag([] {
+    auto delegate = current();
+    return delegate && delegate->lauching();
+  });
 
   auto launchScreen = std::make_shared<QLLaunchScreenViewController>();
   launchScreen->setLaunchOptions(launchOptions);

@@ -22,7 +22,8 @@ class QLAppDelegate : public ui::ApplicationDelegate {
   // The root tab bar, made at launch and kept for the process; the window shows it once the
   // start-up steps have run. Null before launch.
   const std::shared_ptr<QLRootViewController>& rootViewController() const { return rootViewController_; }
-  // True while the launch screen runs its start-up steps.
+  // True while the launch screen runs its start-up steps; the push service reads it to open
+  // a message of that moment without asking, once the first screen stands.
   bool lauching() const { return lauching_; }
   void setLauching(bool lauching) { lauching_ = lauching; }
 

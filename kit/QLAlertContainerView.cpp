@@ -246,4 +246,8 @@ void QLAlertContainerView::hideBackgroundAnimated(bool animated) {
                              });
 }
 
-gfx::Size QLAlertContainerView::currentScreenSize() { return ui::Screen::main().bounds().size; }
+gfx::Size QLAlertContainerView::currentScreenSize() {
+  const auto& screen = ui::Screen::main();
+  return screen.systemMajorVersion() >= kNativeBoundsSinceMajorVersion ? screen.nativeBounds().size
+                                                                       : screen.bounds().size;
+}

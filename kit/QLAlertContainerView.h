@@ -24,6 +24,7 @@ class QLAlertContainerView : public ui::View, public QLAlertableView {
   static constexpr double kShakeDistance = 10;
   static constexpr double kShakeDuration = 0.1;
   static constexpr int kShakeRepeatCount = 3;
+  static constexpr int kNativeBoundsSinceMajorVersion = 8;
   static inline const std::string kShakeKey = "transform.translation.x";
 
   QLAlertContainerView();
@@ -66,7 +67,8 @@ class QLAlertContainerView : public ui::View, public QLAlertableView {
   static std::shared_ptr<ui::Window> backgroundWindow();
   static void showBackground();
   static void hideBackgroundAnimated(bool animated);
-  // In points: the dim window covers the screen whatever its pixel density.
+  // The screen's pixel size where the system reports one (from system 8), else its size in
+  // points: either covers the whole screen, the first with room to spare.
   static gfx::Size currentScreenSize();
 
   std::string className() const override { return "QLAlertContainerView"; }

@@ -118,6 +118,47 @@ TEST_F(QLAlertContainerViewTest, ShowsDuringATransitionOnlyQueueAndComeBackNewes
   EXPECT_EQ(QLAlertContainerView::sharedQueue(), (std::vector<std::shared_ptr<QLAlertContainerView>>{a}));
 }
 
+// The dim's opacity on screen now.
+double qlAlertContainerDimShown() {
+  return QLAlertContainerView::backgroundWindow()->layer()->presentationLayer()->opacity();
+}
+
+TEST_F(QLAlertContainerViewTest, TheDimFadesInAtEveryShowAndStaysWhileAnAlertComesBack) {
+  auto a = make("A");
+  auto b = make("B");
+  a->show();
+  auto dim = QLAlertContainerView::backgroundWindow();
+  ASSERT_TRUE(dim);
+  EXPECT_NEAR(qlAlertContainerDimShown(), 0, 0.01);
+  clock.advance(0.15s);
+  EXPECT_NEAR(qlAlertContainerDimShown(), 0.5, 0.2);
+  clock.advance(1s);
+  EXPECT_NEAR(qlAlertContainerDimShown(), 1, 0.01);
+  take();
+
+  // B comes up once A has stepped aside (0.25 s): the same dim fades in again from clear.
+  b->show();
+  clock.advance(0.25s);
+  EXPECT_EQ(take(), (Log{"A will-dismiss", "A did-dismiss", "B will-show"}));
+  EXPECT_EQ(QLAlertContainerView::backgroundWindow(), dim);
+  EXPECT_NEAR(qlAlertContainerDimShown(), 0, 0.01);
+  clock.advance(1s);
+  EXPECT_NEAR(qlAlertContainerDimShown(), 1, 0.01);
+  take();
+
+  // B goes while A waits: the dim stays through B's way out and fades in again under A.
+  b->dismiss();
+  EXPECT_EQ(QLAlertContainerView::backgroundWindow(), dim);
+  EXPECT_FALSE(dim->isHidden());
+  clock.advance(0.25s);
+  EXPECT_EQ(take(), (Log{"B will-dismiss", "B did-dismiss", "A will-show"}));
+  EXPECT_EQ(QLAlertContainerView::backgroundWindow(), dim);
+  EXPECT_NEAR(qlAlertContainerDimShown(), 0, 0.01);
+  clock.advance(1s);
+  EXPECT_NEAR(qlAlertContainerDimShown(), 1, 0.01);
+  EXPECT_FALSE(dim->isHidden());
+}
+
 TEST_F(QLAlertContainerViewTest, DismissingTheOnlyAlertDropsTheDimAndTheKeyAtOnce) {
   auto a = make("A");
   a->show();
@@ -127,8 +168,8 @@ TEST_F(QLAlertContainerViewTest, DismissingTheOnlyAlertDropsTheDimAndTheKeyAtOnc
   EXPECT_TRUE(a->alertWindow()->isKeyWindow());
   EXPECT_EQ(a->alertWindow()->windowLevel(), ui::WindowLevelAlert);
   EXPECT_EQ(QLAlertContainerView::backgroundWindow()->windowLevel(), ui::WindowLevelAlert - 1);
-  // The dim covers the screen in points, not in pixels.
-  EXPECT_EQ(QLAlertContainerView::backgroundWindow()->frame(), (gfx::Rect{0, 0, 375, 667}));
+  // The dim is as many points wide and tall as the screen has pixels.
+  EXPECT_EQ(QLAlertContainerView::backgroundWindow()->frame(), (gfx::Rect{0, 0, 750, 1334}));
   take();
 
   a->dismiss();
@@ -141,6 +182,25 @@ TEST_F(QLAlertContainerViewTest, DismissingTheOnlyAlertDropsTheDimAndTheKeyAtOnc
   EXPECT_EQ(take(), (Log{"A did-dismiss"}));
   EXPECT_EQ(a->alertWindow(), nullptr);
   EXPECT_EQ(ui::Application::shared().windows(), (std::vector<std::shared_ptr<ui::Window>>{mainWindow}));
+}
+
+TEST_F(QLAlertContainerViewTest, TheDimWindowTakesThePixelSizeWhereTheSystemReportsIt) {
+  struct Case {
+    ui::ScreenClass screen;
+    const char* systemVersion;
+    gfx::Size dim;
+  };
+  const Case cases[] = {
+      {ui::ScreenClass::iPhone6Plus, "9.3", {1242, 2208}},
+      {ui::ScreenClass::iPhone5, "8.0", {640, 1136}},
+      {ui::ScreenClass::iPhone5, "7.1", {320, 568}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.systemVersion);
+    ui::Screen::setMain(c.screen);
+    ui::Screen::main().setSystemVersion(c.systemVersion);
+    EXPECT_EQ(QLAlertContainerView::currentScreenSize(), c.dim);
+  }
 }
 
 TEST_F(QLAlertContainerViewTest, CleaningThePendingAlertsLeavesTheOneOnScreenAlone) {

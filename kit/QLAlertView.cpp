@@ -361,6 +361,24 @@ void QLAlertView::updateAllButtonsFont() {
   for (auto& button : buttons_) button->titleLabel()->setFont(fontOfType(button->type()));
 }
 
+void QLAlertView::setDefaultButtonImage(std::shared_ptr<const gfx::Image> image, unsigned state) {
+  setButtonImage(image, state, QLAlertButtonItem::kTypeDefault);
+}
+
+void QLAlertView::setCustomButtonImage(std::shared_ptr<const gfx::Image> image, unsigned state) {
+  setButtonImage(image, state, QLAlertButtonItem::kTypeCustom);
+}
+
+void QLAlertView::setCancelButtonImage(std::shared_ptr<const gfx::Image> image, unsigned state) {
+  setButtonImage(image, state, QLAlertButtonItem::kTypeCancel);
+}
+
+void QLAlertView::setButtonImage(const std::shared_ptr<const gfx::Image>& image, unsigned state, int type) {
+  for (auto& button : buttons_) {
+    if (button->type() == type) button->setBackgroundImage(image, state);
+  }
+}
+
 // Setters ----------------------------------------------------------------------------------
 
 void QLAlertView::setTitle(const std::string& title) {

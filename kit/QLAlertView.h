@@ -13,6 +13,10 @@
 #include "kit/QLAlertableView.h"
 #include "ui/View.h"
 
+namespace gfx {
+class Image;
+}  // namespace gfx
+
 namespace ui {
 class Label;
 class ScrollView;
@@ -142,6 +146,11 @@ class QLAlertView : public ui::View, public QLAlertContainerViewDelegate, public
                                                         const gfx::Font& font);
   void setColor(gfx::Color color, int toButtonsOfType);
   void updateAllButtonsFont();
+  // The background image for the state of every button of the type there is now; buttons
+  // added later do not take it.
+  void setDefaultButtonImage(std::shared_ptr<const gfx::Image> image, unsigned state);
+  void setCustomButtonImage(std::shared_ptr<const gfx::Image> image, unsigned state);
+  void setCancelButtonImage(std::shared_ptr<const gfx::Image> image, unsigned state);
 
   void show();
   void showAlertableView() override { show(); }
@@ -195,6 +204,7 @@ class QLAlertView : public ui::View, public QLAlertContainerViewDelegate, public
   double contentHeight() const;
   double bottomHeight() const;
   gfx::Rect frameWithButtonTitle(const std::string& title, int type);
+  void setButtonImage(const std::shared_ptr<const gfx::Image>& image, unsigned state, int type);
   gfx::Color colorOfType(int type) const;
   const gfx::Font& fontOfType(int type) const;
   std::shared_ptr<QLAlertContainerView> container() const;

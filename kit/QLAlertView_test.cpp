@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fnd/Clock.h"
+#include "gfx/Image.h"
 #include "kit/QLAlertButtonContainerView.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/QLBlurView.h"
@@ -170,6 +171,32 @@ TEST_F(QLAlertViewTest, TheClassWideLookReachesABoxBuiltBeforeIt) {
   EXPECT_EQ(box->buttons()[0]->currentTitleColor(), gfx::Color::rgb(255, 0, 0));
   EXPECT_EQ(box->cornerRadius(), 4);
   EXPECT_EQ(box->containerView()->layer()->cornerRadius(), 4);
+}
+
+TEST_F(QLAlertViewTest, ButtonImagesGoToTheButtonsOfTheirTypeThatExistThen) {
+  auto box = QLAlertView::initWithTitle("提示", "确定要退出登录吗？", gfx::TextAlignment::Center, "取消");
+  box->addButtonWithTitle("好", QLAlertButtonItem::kTypeDefault, {});
+  box->addButtonWithTitle("去看看", QLAlertButtonItem::kTypeCustom, {});
+  auto red = gfx::Image::filled(2, 2, 1, gfx::Color::rgb(255, 0, 0));
+  auto green = gfx::Image::filled(2, 2, 1, gfx::Color::rgb(0, 255, 0));
+  auto blue = gfx::Image::filled(2, 2, 1, gfx::Color::rgb(0, 0, 255));
+  box->setCancelButtonImage(red, ui::ControlStateNormal);
+  box->setDefaultButtonImage(green, ui::ControlStateHighlighted);
+  box->setCustomButtonImage(blue, ui::ControlStateNormal);
+  box->addButtonWithTitle("再来", QLAlertButtonItem::kTypeCustom, {});
+
+  const auto& buttons = box->buttons();
+  ASSERT_EQ(buttons.size(), 4u);
+  // Cancel, default, custom, and a custom one added after the images were set.
+  using ImagePtr = std::shared_ptr<const gfx::Image>;
+  const ImagePtr normal[] = {red, nullptr, blue, nullptr};
+  const ImagePtr highlighted[] = {red, green, blue, nullptr};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(buttons[i]->title());
+    EXPECT_EQ(buttons[i]->backgroundImageForState(ui::ControlStateNormal), normal[i]);
+    // A state without an image of its own shows the normal one, as any button does.
+    EXPECT_EQ(buttons[i]->backgroundImageForState(ui::ControlStateHighlighted), highlighted[i]);
+  }
 }
 
 TEST_F(QLAlertViewTest, SetupTwiceLeavesOneCard) {

@@ -2,13 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
+#include "core/util/Object+QLRuntimeUtil.h"
+
 fnd::Json QLBaseModel::modelToDictionary() const { return toJson(); }
 
 void QLBaseModel::mergeValuesForKeysFromModel(const QLBaseModel& other) {
-  const auto& otherClass = other.modelClass();
-  for (const auto& p : modelClass().properties()) {
-    if (otherClass.property(p.name)) mergeValueForKey(p.name, other);
-  }
+  const std::set<std::string> otherNames = ql_propertyList(other);
+  ql_enumrateClassProperty(modelClass(), [&](const std::string& name) {
+    if (otherNames.contains(name)) mergeValueForKey(name, other);
+  });
 }
 
 void QLBaseModel::mergeValueForKey(const std::string& name, const QLBaseModel& other) {

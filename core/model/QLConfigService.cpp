@@ -3,11 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "core/net/QLCommonRequest.h"
+#include "core/portal/QLRootTabBarController.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/UserDefaults.h"
 
 QLConfigService& QLConfigService::sharedConfigService() {
-  static QLConfigService* service = new QLConfigService(fnd::UserDefaults::standard());
+  static QLConfigService* service = [] {
+    auto* shared = new QLConfigService(fnd::UserDefaults::standard());
+    shared->setTabsRebuilder([] {
+      if (auto root = QLRootTabBarController::appRoot()) root->resetViewControllers();
+    });
+    return shared;
+  }();
   return *service;
 }
 

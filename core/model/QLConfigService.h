@@ -41,8 +41,9 @@ class QLConfigService {
   // Forgets the configuration (sign-out); the next rebuild shows the default tabs.
   void clearAppConfig();
 
-  // Rebuilds the root's tabs from the configuration. The root lives in the app above this
-  // layer, so the app sets it when it makes the root.
+  // Rebuilds the root's tabs from the configuration; the shared service rebuilds the app's
+  // registered root (QLRootTabBarController::appRoot), so making the root does not make the
+  // service before its turn at launch.
   void setTabsRebuilder(std::function<void()> rebuild) { rebuildTabs_ = std::move(rebuild); }
 
  private:

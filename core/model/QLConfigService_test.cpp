@@ -5,9 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/net/SimRequestTestFixture.h"
+#include "core/portal/QLRootTabBarController.h"
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/UserDefaults.h"
 #include "net/HttpTask.h"
+#include "tests/support/TablessRoot.h"
 
 namespace {
 
@@ -155,6 +158,27 @@ TEST_F(QLConfigServiceTest, EveryReadFollowsTheStoredValue) {
   // A stored value the mapper cannot read gives no model, and the model set before goes too.
   defaults_->set(kQLConfigStorageKey, "not an object");
   EXPECT_EQ(service_->configModel(), nullptr);
+}
+
+TEST(QLSharedConfigServiceTest, RebuildsTheAppsRootFromTheNewConfiguration) {
+  qltest::TemporaryHome home;
+  std::size_t reloads = 0;
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLConfigTabbarReloadNotification, nullptr, [&](const fnd::Notification&) { ++reloads; });
+  auto& shared = QLConfigService::sharedConfigService();
+  // No root registered yet: nothing to rebuild, the configuration is still kept.
+  shared.dealWithJsonData({{"isDisplayLearningCenter", false}});
+  std::vector<bool> rebuilds;  // whether each rebuild found the learning park on
+  auto root = std::make_shared<qltest::TablessRoot>();
+  root->onReset = [&] {
+    auto model = shared.configModel();
+    rebuilds.push_back(model && model->isDisplayLearningCenter());
+  };
+  QLRootTabBarController::setAppRoot(root);
+  shared.dealWithJsonData({{"isDisplayLearningCenter", true}});
+  shared.dealWithJsonData({{"isDisplayLearningCenter", false}});
+  EXPECT_EQ(rebuilds, (std::vector<bool>{true, false}));
+  EXPECT_EQ(reloads, 3u);
 }
 
 }  // namespace

@@ -130,13 +130,11 @@ std::string QLCommonRequest::msgOfError(const fnd::Error& error) {
   // The request on its way answers for both; a word now would come before its outcome.
   if (error.domain == kSimRequestErrorDomain && error.code == kSimRequestDuplicateCode) return "";
   if (error.domain == kQLBusinessErrorDomain) {
-    // An empty or non-text "msg" falls back like a missing one, so no failure goes unexplained.
+    // An empty "msg" is the server asking for no tip; one that is no text falls back like a
+    // missing one.
     if (error.userInfo.is_object()) {
       auto msg = error.userInfo.find("msg");
-      if (msg != error.userInfo.end() && msg->is_string() &&
-          !msg->get_ref<const std::string&>().empty()) {
-        return msg->get<std::string>();
-      }
+      if (msg != error.userInfo.end() && msg->is_string()) return msg->get<std::string>();
     }
     if (!error.description.empty()) return error.description;
     return kRequestFailedText;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/model/QLEnviroment.h"
@@ -49,6 +52,19 @@ class QLCommonRequestTest : public SimRequestTestFixture {
     EXPECT_TRUE(waitFor([&] { return outcome.successes + outcome.failures > 0; }));
     return outcome;
   }
+
+  // Tips show in a key window from here on; each one's text goes to `shown`.
+  fnd::ObserverToken observeTips(std::function<void(const std::string&)> shown) {
+    fnd::Bundle::main().setResourcesDir(std::string(QUILLOR_TEST_SOURCE_DIR) + "/resources");
+    tipWindow_ = std::make_shared<ui::Window>();
+    tipWindow_->makeKeyAndVisible();
+    return fnd::NotificationCenter::defaultCenter().addObserver(
+        SimOverlay::kWillAppearNotification, nullptr, [shown = std::move(shown)](const fnd::Notification& n) {
+          shown(n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
+        });
+  }
+
+  std::shared_ptr<ui::Window> tipWindow_;
 };
 
 TEST_F(QLCommonRequestTest, ReadsTheEnvelope) {
@@ -75,7 +91,7 @@ TEST_F(QLCommonRequestTest, ReadsTheEnvelope) {
        "手机号已注册"},
       {"other code as text", R"({"code": "30002", "msg": "m"})", false, nullptr, 30002, "m"},
       {"other code without msg", R"({"code": 30001})", false, nullptr, 30001, "网络请求失败"},
-      {"empty msg", R"({"code": 30001, "msg": ""})", false, nullptr, 30001, "网络请求失败"},
+      {"empty msg", R"({"code": 30001, "msg": ""})", false, nullptr, 30001, ""},
       {"null msg", R"({"code": 30001, "msg": null})", false, nullptr, 30001, "网络请求失败"},
   };
   for (const auto& c : cases) {
@@ -197,14 +213,8 @@ TEST_F(QLCommonRequestTest, OutOfRangeCodesSaturate) {
 }
 
 TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears) {
-  fnd::Bundle::main().setResourcesDir(std::string(QUILLOR_TEST_SOURCE_DIR) + "/resources");
-  auto window = std::make_shared<ui::Window>();
-  window->makeKeyAndVisible();
   std::vector<std::string> events;
-  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
-      SimOverlay::kWillAppearNotification, nullptr, [&](const fnd::Notification& n) {
-        events.push_back("tip " + n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
-      });
+  auto observer = observeTips([&](const std::string& text) { events.push_back("tip " + text); });
   for (const char* body : {R"({"code": 30001, "msg": "x"})", R"({"code": 10005, "msg": "x"})"}) {
     QLCommonRequest::requestPathQueryParam(
         "/parent/x", std::nullopt, nullptr, nullptr,
@@ -217,6 +227,18 @@ TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears)
   }
   EXPECT_EQ(events, (std::vector<std::string>{"failure 30001", "tip 当前版本不可用，需要更新至最新版本",
                                               "failure 10005"}));
+}
+
+TEST_F(QLCommonRequestTest, AFailureWhoseMsgIsEmptyShowsNoTip) {
+  std::vector<std::string> tips;
+  auto observer = observeTips([&](const std::string& text) { tips.push_back(text); });
+  const Json replies[] = {{{"code", 30001}, {"msg", ""}},
+                          {{"code", 30001}, {"msg", nullptr}},
+                          {{"code", 30001}, {"msg", "手机号已注册"}}};
+  for (const Json& reply : replies) {
+    QLCommonRequest::showCommonErrorInfo(fnd::Error{"com.orvane.business.domain", 30001, "", reply});
+  }
+  EXPECT_EQ(tips, (std::vector<std::string>{"网络请求失败", "手机号已注册"}));
 }
 
 TEST_F(QLCommonRequestTest, QueryCarriesTheCommonParametersOverTheCallersAndIsSigned) {

@@ -13,6 +13,7 @@
 #include "fnd/Clock.h"
 #include "kit/QLNavigationController.h"
 #include "tests/support/SignedInUser.h"
+#include "ui/Layer.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
@@ -142,6 +143,22 @@ TEST_F(QLPortalRouterTest, ATransferSelectsTheTargetsTabAndGatesOnTheSignIn) {
       clock_.advance(1s);
     }
   }
+}
+
+TEST_F(QLPortalRouterTest, TheStartScreenSlidesUpOverTheCurrentScreen) {
+  int completions = 0;
+  QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion([&] { ++completions; }, {});
+  ASSERT_TRUE(startScreen_);
+  auto flow = root_->presentedViewController();
+  ASSERT_TRUE(flow);
+  // Animated: the presentation is still under way and its completion waits for its end.
+  EXPECT_EQ(completions, 0);
+  clock_.advance(0.1s);
+  EXPECT_GT(flow->view()->layer()->presentationLayer()->frame().origin.y, 0);
+  EXPECT_EQ(completions, 0);
+  clock_.advance(1s);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(flow->view()->frame(), (gfx::Rect{0, 0, 375, 667}));
 }
 
 TEST_F(QLPortalRouterTest, TheCurrentControllerGoesThroughPresentedStacks) {

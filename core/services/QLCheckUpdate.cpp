@@ -68,6 +68,8 @@ SimRequest::Task QLCheckUpdate::checkUpdateForce(bool force) {
   const double now = fnd::Clock::current().wallTime();
   const double last = defaults.doubleValue(kQLCheckVersionLastTimeKey);
   if (now - last < kCheckInterval) return nullptr;
+  // Even a forced check waits for the one in flight: a version reply with code 10005 forces
+  // a check from inside its own reply, which would otherwise ask again and again.
   if (versionRequestInFlight()) return nullptr;
 
   auto task = QLCommonRequest::requestPathQueryParam(

@@ -45,6 +45,11 @@ std::string hexOf(const std::vector<unsigned char>& bytes) {
   return hex;
 }
 
+std::function<bool()>& launchingFlag() {
+  static std::function<bool()> flag;
+  return flag;
+}
+
 }  // namespace
 
 QLPushService& QLPushService::sharedInstance() {
@@ -97,13 +102,13 @@ void QLPushService::updateBPushInfoToServer() {
                                          [](const auto&, const fnd::Error&) {});
 }
 
-void QLPushService::handleNotification(const fnd::Json& payload, bool isFromLaunch) {
+void QLPushService::handleNotification(const fnd::Json& payload, bool /*isFromLaunch*/) {
   push::PushClient::shared().handleNotification(payload);
   if (payload.is_null()) return;
   auto model = QLBaseModel::modelWithJson<QLPushModel>(payload);
   if (!model) return;
 
-  if (isFromLaunch) {
+  if (isLaunching()) {
     if (firstScreenSettled_) {
       openLinkOf(*model);
     } else {
@@ -132,6 +137,13 @@ void QLPushService::firstScreenDidSettle() {
   if (firstScreenSettled_) return;
   firstScreenSettled_ = true;
   if (auto held = std::move(heldLaunchMessage_)) openLinkOf(*held);
+}
+
+void QLPushService::setLaunchingFlag(std::function<bool()> lauching) { launchingFlag() = std::move(lauching); }
+
+bool QLPushService::isLaunching() {
+  const auto& flag = launchingFlag();
+  return flag && flag();
 }
 
 std::string QLPushService::linkOfMessageType(std::int64_t msgType) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,9 +36,11 @@ class QLPushService {
   void registerDeviceToken(const std::vector<unsigned char>& token);
   // Sends the ids to the server when a parent is signed in and both ids are known.
   void updateBPushInfoToServer();
-  // Every payload reaches the push client, a null one too. A payload the app was launched
-  // with waits for firstScreenDidSettle(): before that no tabs stand, or the start screen
-  // covers them, and the screen it is about could not be reached.
+  // Every payload reaches the push client, a null one too. A message that comes while the
+  // app is launching (the payload it was launched with) opens without asking, and waits for
+  // firstScreenDidSettle(): before that no tabs stand, or the start screen covers them, and
+  // the screen it is about could not be reached. `isFromLaunch` is not read: the launching
+  // flag tells the launch apart.
   void handleNotification(const fnd::Json& payload, bool isFromLaunch);
   // Brings the URL's screen forward from the tabs, a moment later.
   void transterFromRootToURL(const fnd::Url& url);
@@ -47,11 +50,17 @@ class QLPushService {
   // the first changes nothing.
   void firstScreenDidSettle();
 
+  // Whether the app is still running its start-up steps: the application delegate's
+  // `lauching`, which lives above this layer and so is handed in by the app. Without one,
+  // the app is never launching.
+  static void setLaunchingFlag(std::function<bool()> lauching);
+
   // The link text of a message type; empty for a type that opens nothing.
   static std::string linkOfMessageType(std::int64_t msgType);
 
  private:
   QLPushService();
+  static bool isLaunching();
   void openLinkOf(const QLPushModel& model);
 
   std::shared_ptr<QLPushIdentifier> pushIdentifier_;

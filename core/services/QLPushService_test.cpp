@@ -103,15 +103,22 @@ TEST_F(QLPushServiceTest, AMessageOpensItsScreenAtOnceUnlessTheAppIsInUseThenItA
   struct Situation {
     const char* name;
     ui::ApplicationState state;
+    bool launching;
     bool fromLaunch;
     bool asks;
   };
+  // Only the delegate's launching flag tells the launch apart; what the caller passes as
+  // "from launch" is not read.
   const Situation situations[] = {
-      {"background", ui::ApplicationState::Background, false, false},
-      {"inactive", ui::ApplicationState::Inactive, false, false},
-      {"active and launching", ui::ApplicationState::Active, true, false},
-      {"active", ui::ApplicationState::Active, false, true},
+      {"background", ui::ApplicationState::Background, false, false, false},
+      {"inactive", ui::ApplicationState::Inactive, false, false, false},
+      {"active and launching", ui::ApplicationState::Active, true, true, false},
+      {"active and launching, not passed as from launch", ui::ApplicationState::Active, true, false, false},
+      {"active", ui::ApplicationState::Active, false, false, true},
+      {"active, passed as from launch after the launch", ui::ApplicationState::Active, false, true, true},
   };
+  bool launching = false;
+  QLPushService::setLaunchingFlag([&launching] { return launching; });
   QLPushService::sharedInstance().firstScreenDidSettle();
   for (const Situation& situation : situations) {
     for (const Type& type : types) {
@@ -121,6 +128,7 @@ TEST_F(QLPushServiceTest, AMessageOpensItsScreenAtOnceUnlessTheAppIsInUseThenItA
           SCOPED_TRACE(std::string(situation.name) + " type " + std::to_string(type.msgType) +
                        (withContent ? " with content " : " without content ") + answer);
           setState(situation.state);
+          launching = situation.launching;
           transfers_.clear();
           Json payload = {{"msgType", type.msgType}};
           if (withContent) payload["content"] = "王老师发布了新的班级动态";
@@ -155,6 +163,7 @@ TEST_F(QLPushServiceTest, AMessageOpensItsScreenAtOnceUnlessTheAppIsInUseThenItA
 }
 
 TEST_F(QLPushServiceTest, ALaunchMessageWaitsUntilTheFirstScreenHasSettled) {
+  QLPushService::setLaunchingFlag([] { return true; });
   auto& service = QLPushService::sharedInstance();
   service.handleNotification({{"msgType", 15}}, true);
   clock_.advance(1s);
@@ -170,6 +179,15 @@ TEST_F(QLPushServiceTest, ALaunchMessageWaitsUntilTheFirstScreenHasSettled) {
   clock_.advance(0.1s);
   ASSERT_EQ(transfers_.size(), 2u);
   EXPECT_NE(transfers_.back().find("/feedstatus"), std::string::npos);
+}
+
+TEST_F(QLPushServiceTest, RemoteNotificationsAskForBadgeSoundAndAlert) {
+  auto& application = ui::Application::shared();
+  QLPushService::sharedInstance().registerRemoteNotification();
+  fnd::RunLoop::main().runUntilIdle();
+  // Badge 1, sound 2, alert 4.
+  EXPECT_EQ(application.currentUserNotificationSettings().types, 7u);
+  EXPECT_TRUE(application.isRegisteredForRemoteNotifications());
 }
 
 TEST_F(QLPushServiceTest, EveryPayloadReachesThePushClientANullOneToo) {

@@ -200,12 +200,16 @@ TEST_F(QLUserServiceTest, SignInOverAnotherAccountPurgesItFirst) {
   EXPECT_EQ(seen_[3].grade, 0);
   EXPECT_EQ(secure_->get(kQLUserTokenSecureKey), "tok2");
 
-  // The same account signing in again is no switch.
+  // The same account signing in again is no switch, yet its per-user values start afresh.
+  service_->userStorege()->setReportGradeId(7);
+  service_->saveCurrentUserStorageData();
   seen_.clear();
   service_->userWantLogin(makeUser("u2", "tok3"));
   EXPECT_EQ(names(), (std::vector<std::string>{kQLUserWillLoginNotification,
                                                kQLUserDidLoginNotification}));
   EXPECT_EQ(service_->user()->token(), "tok3");
+  EXPECT_EQ(seen_[1].grade, 0);
+  EXPECT_EQ(defaults_->object(kQLUserStorageDefaultsKey), (Json{{"reportGradeId", 0}}));
 }
 
 TEST_F(QLUserServiceTest, OnlyAMatchingNonEmptyUserIdKeepsTheSignedInAccount) {

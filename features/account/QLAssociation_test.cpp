@@ -293,6 +293,9 @@ TEST_F(QLAssociationTest, TheOffersRefusalsAreCountedByTheirEndingAndAlwaysShown
       {"学生账号或密码错误", {"me_connect", "me_connect_submit", "me_connect_account_wrong"}},
       {"该学生账号已关联", {"me_connect", "me_connect_submit", "me_connect_connected"}},
       {"已关联的账号不存在", {"me_connect", "me_connect_submit", "me_connect_account_unfind"}},
+      // Texts holding one ending inside and ending in another: only the ending counts.
+      {"账号不存在或密码错误", {"me_connect", "me_connect_submit", "me_connect_account_wrong"}},
+      {"密码错误：该学生账号已关联", {"me_connect", "me_connect_submit", "me_connect_connected"}},
       {"服务器繁忙，请稍后重试", {"me_connect", "me_connect_submit"}},
   };
   auto offer = presentOffer();

@@ -11,7 +11,9 @@
 #include "features/account/QLGuideCollectionCell.h"
 #include "features/account/QLHorizontalCollectionViewLayout.h"
 #include "features/account/QLUserGuideManager.h"
+#include "fnd-testing/StepExecutor.h"
 #include "fnd-testing/TemporaryHome.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/Bundle.h"
 #include "fnd/Clock.h"
 #include "fnd/RunLoop.h"
@@ -144,7 +146,8 @@ class QLGuideViewControllerTest : public GuideTestBundle, public ::testing::Test
     guide_ = guide;
     guide->showWithFinishBlock([this] {
       events_.push_back(std::string("finished; guide window ") + (guideWindow_.expired() ? "gone" : "there") +
-                        "; version " + (fnd::UserDefaults::standard().string("QLShowVersionGuide") ? "saved" : "unsaved"));
+                        "; version " + (fnd::UserDefaults::standard().string("QLShowVersionGuide") ? "saved" : "unsaved") +
+                        (steps_ ? "; saves waiting " + std::to_string(steps_->pending()) : ""));
     });
     guideWindow_ = guide->fadeWindow();
     clock_.advance(100ms);
@@ -165,6 +168,8 @@ class QLGuideViewControllerTest : public GuideTestBundle, public ::testing::Test
   std::weak_ptr<QLGuideViewController> guide_;
   std::weak_ptr<ui::Window> guideWindow_;
   std::vector<std::string> events_;
+  // When a test steps the global queue: the background saves wait there.
+  fnd::testing::StepExecutor* steps_ = nullptr;
 };
 
 TEST_F(QLGuideViewControllerTest, ShowsThreePagesInAWhiteKeyWindow) {
@@ -246,6 +251,19 @@ TEST_F(QLGuideViewControllerTest, StartFinishesThenGivesTheKeyWindowBackThenSave
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return defaults.string("QLShowVersionGuide").has_value(); },
                                             fnd::Seconds(10)));
   EXPECT_EQ(defaults.string("QLShowVersionGuide"), "2.3.0.2301");
+}
+
+TEST_F(QLGuideViewControllerTest, TheVersionIsSavedOnceAndOnlyAfterTheFinishBlock) {
+  fnd::testing::StepExecutor steps(fnd::globalQueue());
+  swipeLeft();
+  swipeLeft();
+  steps.runAll();
+  steps_ = &steps;
+  ui::TouchDriver::tap(*page(2)->startButton());
+  EXPECT_EQ(events_, std::vector<std::string>{"finished; guide window gone; version unsaved; saves waiting 0"});
+  EXPECT_EQ(steps.pending(), 1u);
+  steps.runAll();
+  EXPECT_EQ(fnd::UserDefaults::standard().string("QLShowVersionGuide"), "2.3.0.2301");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "features/account/QLLoginBaseViewController.h"
 
 #include "core/portal/QLPortal.h"
+#include "core/util/Button+SimCategory.h"
 #include "core/util/QLProductTexts.h"
 #include "core/util/SimImageCache.h"
 #include "core/util/String+QLURL.h"
@@ -12,6 +13,7 @@
 #include "kit/AlertView+QLHelper.h"
 #include "kit/Label+QLHelper.h"
 #include "kit/SimButton.h"
+#include "ui/Button.h"
 #include "ui/Layer.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -79,6 +81,13 @@ std::shared_ptr<QLTextField> QLLoginBaseViewController::textFieldWithPlaceHolder
   field->setBackgroundColor(gfx::Color::whiteColor());
   field->setTintColor(kLoginThemeColor);
   return field;
+}
+
+std::shared_ptr<ui::Button> QLLoginBaseViewController::inputTextFieldLeftViewIcon(const std::string& imageName) {
+  auto button = btnWithImageNames<ui::Button>({imageName});
+  button->setFrame({14, 0, 45, 48});
+  button->setUserInteractionEnabled(true);
+  return button;
 }
 
 const std::shared_ptr<ui::View>& QLLoginBaseViewController::footerView() {

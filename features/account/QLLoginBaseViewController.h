@@ -11,6 +11,7 @@
 #include "ui/TextField.h"
 
 namespace ui {
+class Button;
 class Label;
 class View;
 }  // namespace ui
@@ -46,6 +47,9 @@ class QLLoginBaseViewController : public QLBaseViewController,
   std::shared_ptr<QLTextField> textFieldWithPlaceHolder(const std::string& placeHolder,
                                                         const std::string& leftImageName,
                                                         const std::string& selectedLeftImageName);
+
+  // A 45 × 48 button at x 14 showing the named picture, to stand at a field's left.
+  static std::shared_ptr<ui::Button> inputTextFieldLeftViewIcon(const std::string& imageName);
 
   // Asks whether to call the hotline and calls it on "拨打".
   void didClickCallButton();

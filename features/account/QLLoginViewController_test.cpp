@@ -15,6 +15,7 @@
 #include "kit/SimOverlay.h"
 #include "ui/Label.h"
 #include "net/HttpTask.h"
+#include "tests/support/TablessRoot.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
@@ -26,21 +27,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A root that only counts its rebuilds and what had happened by each.
-class LoginTestRoot : public QLRootTabBarController {
- public:
-  std::shared_ptr<QLNavigationController> childActivityNavigationController() override { return nullptr; }
-  std::shared_ptr<QLNavigationController> classNewsNavigationController() override { return nullptr; }
-  std::shared_ptr<QLNavigationController> studyAnalyticsNavigationController() override { return nullptr; }
-  std::shared_ptr<QLNavigationController> learningParkNavigationController() override { return nullptr; }
-  std::shared_ptr<QLNavigationController> mineNavigationController() override { return nullptr; }
-  bool isShowLearningPark() override { return false; }
-  void resetViewControllers() override {
-    if (onReset) onReset();
-  }
-  std::function<void()> onReset;
-};
 
 // The sign-in page pushed from the start screen, in a flow presented over the app's root,
 // with its requests on the recording transport.
@@ -100,7 +86,7 @@ class QLLoginViewControllerTest : public SimRequestTestFixture {
 
   fnd::ManualClock& clock_ = fnd::useManualClock();
   std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>();
-  std::shared_ptr<LoginTestRoot> root_ = std::make_shared<LoginTestRoot>();
+  std::shared_ptr<qltest::TablessRoot> root_ = std::make_shared<qltest::TablessRoot>();
   std::shared_ptr<ui::NavigationController> flow_;
   std::shared_ptr<QLLoginViewController> page_;
   std::vector<std::string> effects_;
@@ -157,6 +143,17 @@ TEST_F(QLLoginViewControllerTest, ReturnWithTheButtonDisabledKeepsTheKeyboard) {
   ui::TextInputDriver::pressReturn();
   EXPECT_EQ(sentPaths(), (std::vector<std::string>{"/parent/user/login"}));
   EXPECT_FALSE(page_->pwdTextField()->isFirstResponder());
+}
+
+TEST_F(QLLoginViewControllerTest, PullingThePageDownPutsTheKeyboardAwayPushingItUpDoesNot) {
+  typeInto(page_->phoneTextField(), "138");
+  ui::TouchDriver::drag({187, 600}, {187, 450});
+  clock_.advance(1s);
+  EXPECT_TRUE(page_->phoneTextField()->isFirstResponder());
+  ui::TouchDriver::drag({187, 450}, {187, 600});
+  clock_.advance(1s);
+  EXPECT_FALSE(page_->phoneTextField()->isFirstResponder());
+  EXPECT_EQ(page_->phoneTextField()->text(), "138");
 }
 
 TEST_F(QLLoginViewControllerTest, SuccessRunsTheFlowsBlockThenTipsRebuildsFetchesAndCloses) {

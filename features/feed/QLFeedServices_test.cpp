@@ -160,6 +160,31 @@ TEST_F(QLFeedServicesTest, ARefreshOvertakingALoadMoreLeavesOnlyTheFreshList) {
   EXPECT_TRUE(feed_->hasMore());
 }
 
+TEST_F(QLFeedServicesTest, ALoadMoreAnsweredAfterAnEarlierRefreshLandedIsDropped) {
+  feed_->fetchFeedStatusWithClassID("", "0", nullptr);
+  answerFeedToQueue(0, {{"list", feedPage({"9", "8"})}, {"hasMore", true}});
+  runFeedSteps();
+
+  // The refresh goes out first and the load-more after it, from the list as it stands.
+  std::vector<std::string> history;
+  feed_->loadParameters().setLoadType(0);
+  feed_->fetchFeedStatusWithClassID("", "0", [&](const fnd::OptionalError&, long long, bool applied) {
+    history.push_back(applied ? "refresh applied" : "refresh dropped");
+  });
+  feed_->loadParameters().setLoadType(1);
+  feed_->fetchFeedStatusWithClassID("", "8", [&](const fnd::OptionalError&, long long, bool applied) {
+    history.push_back(applied ? "more applied" : "more dropped");
+  });
+  answerFeedToQueue(1, {{"list", feedPage({"12", "11", "10"})}, {"hasMore", true}});
+  runFeedSteps();
+  // The page after "8" no longer follows the list: appended, it would leave 9 and 8 out.
+  answerFeedToQueue(2, {{"list", feedPage({"7", "6"})}, {"hasMore", false}});
+  runFeedSteps();
+  EXPECT_EQ(history, (std::vector<std::string>{"refresh applied", "more dropped"}));
+  EXPECT_EQ(feedIds(), (std::vector<std::string>{"12", "11", "10"}));
+  EXPECT_TRUE(feed_->hasMore());
+}
+
 TEST_F(QLFeedServicesTest, ARelayoutSwapsInOnlyWhereItsStatusIsStillListed) {
   feed_->fetchFeedStatusWithClassID("", "0", nullptr);
   answerFeedToQueue(0, {{"list", feedPage({"9", "8"})}});

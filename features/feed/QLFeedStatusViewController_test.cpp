@@ -136,6 +136,26 @@ TEST_F(QLFeedStatusViewControllerTest, AnEmptyFeedShowsItsTipAndTheBarMovesTheCo
   EXPECT_EQ(feedScreenQuery(3, "min_id"), "8");
 }
 
+TEST_F(QLFeedStatusViewControllerTest, LoadingMoreIsOfferedWhileTheServerHasMore) {
+  auto table = screen_->feedListView();
+  auto& more = *pulltorefresh::InfiniteScrollingView::of(*table);
+  ASSERT_EQ(sent(), 1u);
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 0)})},
+                       {"hasMore", false}});
+  EXPECT_FALSE(more.isEnabled());
+
+  screen_->refreshFeedList();
+  answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 0)})},
+                       {"hasMore", true}});
+  EXPECT_TRUE(more.isEnabled());
+
+  screen_->loadMoreFeedList();
+  ASSERT_EQ(sent(), 3u);
+  answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("7", 0)})}, {"hasMore", false}});
+  EXPECT_EQ(table->numberOfRows(0), 3u);
+  EXPECT_FALSE(more.isEnabled());
+}
+
 TEST_F(QLFeedStatusViewControllerTest, APraiseShowsAtOnceAndARefusalRestoresTheRow) {
   answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}});
   std::vector<std::string> history{firstRowShows()};

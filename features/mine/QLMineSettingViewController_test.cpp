@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "analytics/AnalyticsClient.h"
+#include "core/model/QLConfigService.h"
 #include "core/model/QLUser.h"
 #include "core/services/QLUploadService.h"
 #include "core/services/QLUserService.h"
@@ -19,6 +20,7 @@
 #include "fnd/AtomicFile.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
+#include "fnd/UserDefaults.h"
 #include "gfx/Image.h"
 #include "kit/CircleHeadView.h"
 #include "kit/QLActionSheet.h"
@@ -342,6 +344,24 @@ TEST_F(QLMineSettingViewControllerTest, SignOutAsksFirstThenSignsOutLocallyWhate
     EXPECT_EQ(shownTip(), "");
     EXPECT_EQ(settingEvents().size(), eventsBefore + 1);
   }
+}
+
+TEST_F(QLMineSettingViewControllerTest, SignOutForgetsTheAppConfiguration) {
+  auto& defaults = fnd::UserDefaults::standard();
+  defaults.set(kQLConfigStorageKey, Json{{"isDisplayLearningCenter", true}});
+  ASSERT_TRUE(QLConfigService::sharedConfigService().configModel());
+  ui::TouchDriver::tap(*page_->quitButton());
+  clock_.advance(1s);
+  auto alerts = ui::AlertView::visibleAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  ui::TouchDriver::tap(*alerts[0]->buttonAtIndex(1));
+  ASSERT_TRUE(waitFor([&] { return sent() > 0 && last().url().find("/parent/user/logout") != std::string::npos; }));
+  settingRespond(last(), 200, R"({"code":99999,"data":{}})");
+  ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().userAvailable(); }));
+  clock_.advance(1s);
+  // The next parent starts from the default tabs, not this parent's learning park.
+  EXPECT_TRUE(defaults.object(kQLConfigStorageKey).is_null());
+  EXPECT_FALSE(QLConfigService::sharedConfigService().configModel());
 }
 
 }  // namespace

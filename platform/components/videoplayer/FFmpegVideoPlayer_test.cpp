@@ -486,6 +486,34 @@ TEST_F(FFmpegVideoPlayerTest, AnHlsPlaylistOverHttpPlaysToTheEnd) {
             (std::vector<std::string>{kPreparedNotification, kPlaybackCompletedNotification}));
 }
 
+TEST_F(FFmpegVideoPlayerTest, APlaylistOverHttpCannotNameALocalFileEvenWhereFilesMayPlay) {
+  fs::create_directory(folder / "hls");
+  playerTestFfmpeg("-f lavfi -i \"" + std::string(kNumberedFrames) + "\" -f lavfi -i \"" + kSine +
+                   "\" -c:v libx264 -g 25 -c:a aac -shortest -f hls -hls_time 1 "
+                   "-hls_playlist_type vod " + (folder / "hls" / "index.m3u8").string());
+  // The same playlist, its segments named as files of this machine.
+  std::string playlist;
+  {
+    std::ifstream in(folder / "hls" / "index.m3u8");
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line[0] != '#') line = fileURL((folder / "hls" / line).string());
+      playlist += line + "\n";
+    }
+  }
+  ASSERT_NE(playlist.find("file:"), std::string::npos);
+  net::LocalTestServer server;
+  server.server().Get("/index.m3u8", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(playlist, "application/vnd.apple.mpegurl");
+  });
+  server.start();
+  start(server.url("/index.m3u8"));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [&] { return log.count(kErrorNotification) + log.count(kPlaybackCompletedNotification) > 0; }, 20s));
+  EXPECT_EQ(log.count(kErrorNotification), 1);
+  EXPECT_EQ(log.count(kPreparedNotification), 0);
+  EXPECT_EQ(log.count(kPlaybackCompletedNotification), 0);
+}
+
 TEST_F(FFmpegVideoPlayerTest, WithoutAnAudioDevicePlaysSilently) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   start(fileURL(makeClip()));
