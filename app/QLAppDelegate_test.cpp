@@ -11,10 +11,12 @@
 #include "app/QLLaunchScreenViewController.h"
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
+#include "core/model/QLConfigService.h"
 #include "core/model/QLEnviroment.h"
 #include "core/model/QLUser.h"
 #include "core/model/QLVersion.h"
 #include "core/net/QLCommonRequest.h"
+#include "core/net/SimRequest.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLGuideViewController.h"
 #include "features/account/QLUserGuideManager.h"
@@ -32,6 +34,7 @@
 #include "kit/QLAlertContainerView.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimLineView.h"
+#include "net/FakeTransport.h"
 #include "push/PushClient.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -235,8 +238,11 @@ INSTANTIATE_TEST_SUITE_P(User, QLAppDelegateSplashTest,
                          });
 
 // A message the app was started with waits for the guide: nothing opens under it, and
-// "立即体验" leads to the message's tab without an alert.
+// "立即体验" leads to the message's tab without an alert, once the launch's configuration
+// has rebuilt the tabs on the children tab.
 TEST_F(QLAppDelegateTest, ALaunchMessageWaitsForTheGuide) {
+  auto transport = std::make_shared<net::FakeTransport>();
+  SimRequest::setTransport(transport);
   signIn();
   guideDue_ = true;
   auto delegate = launch({{ui::kLaunchOptionsRemoteNotificationKey, {{"msgType", 14}}}});
@@ -250,11 +256,27 @@ TEST_F(QLAppDelegateTest, ALaunchMessageWaitsForTheGuide) {
   EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
   guide->didClickStartButton();
   guide.reset();
+  clock_.advance(fnd::Seconds(1));
+  EXPECT_EQ(root->viewControllers().size(), 4u);
+  EXPECT_EQ(root->selectedIndex(), 0u) << "the configuration is still on its way";
+
+  std::shared_ptr<net::FakeTransport::Exchange> config;
+  for (const auto& exchange : transport->exchanges()) {
+    if (exchange->url().find("/parent/app/config") != std::string::npos) config = exchange;
+  }
+  ASSERT_TRUE(config);
+  bool configured = false;
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLConfigTabbarReloadNotification, nullptr, [&](const fnd::Notification&) { configured = true; });
+  config->respond(200, "application/json", R"({"code":99999,"msg":"success","data":{}})");
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return configured; }, fnd::Seconds(30)));
   EXPECT_EQ(root->selectedIndex(), 0u) << "the message opens a moment after the tabs";
   clock_.advance(fnd::Seconds(1));
   EXPECT_EQ(root->viewControllers().size(), 4u);
   EXPECT_EQ(root->selectedIndex(), 1u);
   EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
+  transport->failPending();
+  SimRequest::setTransport(nullptr);
 }
 
 TEST_F(QLAppDelegateTest, ResigningActiveClearsTheBadgeEveryTime) {

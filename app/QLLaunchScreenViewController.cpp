@@ -75,7 +75,6 @@ void QLLaunchScreenViewController::showFirstScreen() {
   auto delegate = QLAppDelegate::current();
   if (QLUserService::sharedUserService().userAvailable() && delegate) {
     delegate->rootViewController()->resetViewControllers();
-    QLPushService::sharedInstance().firstScreenDidSettle();
   } else if (delegate) {
     // The start screen covers the root before the tabs are built under it, so nobody sees
     // the tabs of a parent who is not there.
@@ -88,6 +87,10 @@ void QLLaunchScreenViewController::showFirstScreen() {
   }
   QLCheckUpdate::checkUpdateForce(true);
   QLConfigService::sharedConfigService().getAppConfig();
+  // After the configuration is asked for, so a held message waits for its reply.
+  if (QLUserService::sharedUserService().userAvailable() && delegate) {
+    QLPushService::sharedInstance().firstScreenDidSettle();
+  }
 }
 
 void QLLaunchScreenViewController::showSplashOverFirstScreen() {

@@ -20,6 +20,7 @@
 #include "photolibrary/AssetGroup.h"
 #include "photolibrary/PhotoLibrary.h"
 #include "tests/support/PhotoFolder.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImagePickerController.h"
@@ -48,6 +49,8 @@ struct GridPicks : SimMulImagePickerDelegate {
 class SimAssetsCollectionVCTest : public ::testing::Test {
  protected:
   void SetUp() override { ui::Screen::setMain(ui::ScreenClass::iPhone6); }
+  // What a test leaves on screen would meet the next test of the same process.
+  void TearDown() override { qltest::clearScreenLeftovers(); }
   void addPictures(int count) {
     for (int i = 0; i < count; ++i) {
       char name[16];

@@ -17,6 +17,7 @@
 #include "media/SimPhotoBrowser.h"
 #include "media/SimMulImagePickerVC.h"
 #include "tests/support/PhotoFolder.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -48,6 +49,8 @@ class SimImagePickerKitTest : public ::testing::Test {
     window->makeKeyAndVisible();
     clock.advance(1s);
   }
+  // What a test leaves on screen would meet the next test of the same process.
+  void TearDown() override { qltest::clearScreenLeftovers(); }
   bool onScreen(const std::string& text) {
     std::vector<std::string> texts;
     for (const auto& w : ui::Application::shared().windows()) kitCollectTexts(*w, texts);

@@ -20,6 +20,7 @@
 #include "photolibrary/PhotoLibrary.h"
 #include "photolibrary/PhotoLibraryScan.h"
 #include "tests/support/PhotoFolder.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/ImageView.h"
 #include "ui/ImagePickerController.h"
 #include "ui/Label.h"
@@ -51,6 +52,8 @@ class SimMulImagePickerVCTest : public ::testing::Test {
     photos.addPicture("Beach", "3.png", 8, 8, gfx::Color::red());
     photos.addPicture("Zoo", "1.png");
   }
+  // What a test leaves on screen would meet the next test of the same process.
+  void TearDown() override { qltest::clearScreenLeftovers(); }
   // Made after the photos are written: a library shows the folder as it was when made.
   void show() {
     if (!picker) picker = SimMulImagePickerVC::make();

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 #include "core/net/QLCommonRequest.h"
 #include "core/portal/QLRootTabBarController.h"
 #include "fnd/NotificationCenter.h"
@@ -30,10 +32,29 @@ std::shared_ptr<QLConfigModel> QLConfigService::configModel() {
 }
 
 std::shared_ptr<net::HttpTask> QLConfigService::getAppConfig() {
+  ++fetchesOnTheirWay_;
   return QLCommonRequest::requestPathQueryParam(
       kQLConfigPath, std::nullopt, nullptr,
-      [this](const auto&, const fnd::Json& payload) { dealWithJsonData(payload); },
-      [](const auto&, const fnd::Error&) {});
+      [this](const auto&, const fnd::Json& payload) {
+        dealWithJsonData(payload);
+        fetchEnded();
+      },
+      [this](const auto&, const fnd::Error&) { fetchEnded(); });
+}
+
+void QLConfigService::afterFetchesEnd(std::function<void()> work) {
+  if (fetchesOnTheirWay_ == 0) {
+    work();
+    return;
+  }
+  afterFetches_.push_back(std::move(work));
+}
+
+void QLConfigService::fetchEnded() {
+  if (fetchesOnTheirWay_ > 0) --fetchesOnTheirWay_;
+  if (fetchesOnTheirWay_ > 0) return;
+  auto waiting = std::exchange(afterFetches_, {});
+  for (auto& work : waiting) work();
 }
 
 void QLConfigService::dealWithJsonData(const fnd::Json& payload) {

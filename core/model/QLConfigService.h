@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/model/QLConfigModel.h"
 #include "fnd/Json.h"
@@ -40,6 +41,11 @@ class QLConfigService {
   void dealWithJsonData(const fnd::Json& payload);
   // Forgets the configuration (sign-out); the next rebuild shows the default tabs.
   void clearAppConfig();
+  // Runs `work` once no configuration request is on its way: at once when none is, else
+  // when the last one has ended, after the tabs its reply rebuilt. A reply rebuilds the tabs
+  // on the children tab whenever it lands, so a screen brought forward before would be
+  // left for the children tab.
+  void afterFetchesEnd(std::function<void()> work);
 
   // Rebuilds the root's tabs from the configuration; the shared service rebuilds the app's
   // registered root (QLRootTabBarController::appRoot), so making the root does not make the
@@ -47,9 +53,13 @@ class QLConfigService {
   void setTabsRebuilder(std::function<void()> rebuild) { rebuildTabs_ = std::move(rebuild); }
 
  private:
+  void fetchEnded();
+
   fnd::UserDefaults& defaults_;
   std::shared_ptr<QLConfigModel> configModel_;
   std::function<void()> rebuildTabs_;
+  int fetchesOnTheirWay_ = 0;
+  std::vector<std::function<void()>> afterFetches_;
 };
 
 inline constexpr const char* kQLConfigStorageKey = "com.orvane.configStorage";

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/model/QLConfigService.h"
 #include "core/model/QLEnviroment.h"
 #include "core/model/QLPushModel.h"
 #include "core/net/QLCommonRequest.h"
@@ -136,7 +137,11 @@ void QLPushService::transterFromRootToURL(const fnd::Url& url) {
 void QLPushService::firstScreenDidSettle() {
   if (firstScreenSettled_) return;
   firstScreenSettled_ = true;
-  if (auto held = std::move(heldLaunchMessage_)) openLinkOf(*held);
+  if (auto held = std::move(heldLaunchMessage_)) {
+    // The configuration fetched with the launch or the sign-in would put the children tab
+    // back over the message's screen if it landed after it.
+    QLConfigService::sharedConfigService().afterFetchesEnd([this, held] { openLinkOf(*held); });
+  }
 }
 
 void QLPushService::setLaunchingFlag(std::function<bool()> lauching) { launchingFlag() = std::move(lauching); }

@@ -46,8 +46,8 @@ class QLPushService {
   void transterFromRootToURL(const fnd::Url& url);
 
   // The first screen a parent can use stands: the tabs are built and nothing covers them.
-  // A held launch payload opens now; later launch payloads open at once. Any call after
-  // the first changes nothing.
+  // A held launch payload opens now, or once the configuration requests on their way have
+  // ended; later launch payloads open at once. Any call after the first changes nothing.
   void firstScreenDidSettle();
 
   // Whether the app is still running its start-up steps: the application delegate's

@@ -129,7 +129,14 @@ class QLImageBrowserViewControllerTest : public ::testing::Test {
     for (const auto& exchange : transport_->exchanges()) urls.push_back(exchange->url());
     return urls;
   }
+  // The downloader asks its disk cache first, on a queue of its own: a picture's request
+  // starts on a later turn of the main queue, however soon the browser opened.
+  bool requestsStarted(std::size_t count) {
+    return fnd::RunLoop::main().runUntil([&] { return transport_->exchanges().size() >= count; },
+                                         fnd::Seconds(30));
+  }
   void answerPicture(std::size_t exchange, int width, int height) {
+    ASSERT_TRUE(requestsStarted(exchange + 1));
     transport_->exchanges().at(exchange)->respond(
         200, "image/jpeg", gfx::Image::filled(width, height, 1, gfx::Color::rgb(0, 0, 200))->encodeJPEG(0.9));
     settle();
@@ -201,6 +208,7 @@ TEST_F(QLImageBrowserViewControllerTest, ThreeItemsOpenedInTheMiddleFetchBothNei
   EXPECT_FALSE(browser_->pageControl()->isHidden());
   EXPECT_EQ(browser_->pageControl()->numberOfPages(), 3);
   EXPECT_EQ(browser_->pageControl()->frame(), (gfx::Rect{0, 637, 375, 10}));
+  ASSERT_TRUE(requestsStarted(2));
   EXPECT_EQ(requested(), (std::vector<std::string>{"http://pictures.test/0.jpg", "http://pictures.test/2.jpg"}));
   // The page's own picture, square, sets its frame; the zoom from the thumbnail runs.
   EXPECT_EQ(picture(1)->frame(), (gfx::Rect{0, 146, 375, 375}));
@@ -209,6 +217,7 @@ TEST_F(QLImageBrowserViewControllerTest, ThreeItemsOpenedInTheMiddleFetchBothNei
 TEST_F(QLImageBrowserViewControllerTest, AnUncachedPictureGrowsFromTheThumbnailsSizeToItsOwnAspect) {
   open({browserItem(kBig)});
 
+  ASSERT_TRUE(requestsStarted(1));
   ASSERT_EQ(requested(), (std::vector<std::string>{kBig}));
   EXPECT_TRUE(spinning(0));
   EXPECT_EQ(picture(0)->image(), nullptr);
@@ -227,6 +236,7 @@ TEST_F(QLImageBrowserViewControllerTest, AnUncachedPictureGrowsFromTheThumbnails
 
 TEST_F(QLImageBrowserViewControllerTest, AFailedDownloadLeavesThePageWithoutAPictureAtTheThumbnailsSize) {
   open({browserItem(kBig)});
+  ASSERT_TRUE(requestsStarted(1));
   transport_->exchanges().at(0)->respond(404, "text/plain", "gone");
   settle();
 
@@ -259,6 +269,7 @@ TEST_F(QLImageBrowserViewControllerTest, ASingleTapZoomsThePictureBackIntoItsThu
 
 TEST_F(QLImageBrowserViewControllerTest, ASingleTapDuringADownloadClosesAndTheLateDownloadMovesNothing) {
   open({browserItem(kBig)});
+  ASSERT_TRUE(requestsStarted(1));
   tapPicture();
   answerPicture(0, 750, 500);
 

@@ -7,13 +7,15 @@
 #include "fnd/Clock.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "tests/support/SignedInUser.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
 // A screen of the mine tab pushed over a plain root on an iPhone 6 for a signed-in parent,
-// on the manual clock, its requests on the recording transport.
+// on the manual clock, its requests on the recording transport. What it leaves on screen
+// goes with it, so the screens' tests also pass in one process.
 template <class Screen>
 class ProfileScreenTestFixture : public SimRequestTestFixture {
  protected:
@@ -30,13 +32,16 @@ class ProfileScreenTestFixture : public SimRequestTestFixture {
   }
 
   void TearDown() override {
+    qltest::clearScreenLeftovers();
     signedIn_.reset();
     SimRequestTestFixture::TearDown();
   }
 
-  // The text of the tip on screen; empty when none shows.
+  // The text of the tip on screen; empty when none shows. A tip on its way out is not
+  // counted: one an earlier test left fades on that test's clock.
   static std::string shownTip() {
     for (const auto& overlay : SimOverlay::shownOverlays()) {
+      if (overlay->willHide()) continue;
       if (overlay->label() && !overlay->label()->text().empty()) return overlay->label()->text();
     }
     return "";

@@ -254,7 +254,9 @@ TEST_F(FeedTabTest, TheBarOpensTheRepliesAndAnEntryOpensItsStatusWhereALikeReach
 
   ui::TouchDriver::tap(*detail->statusCell()->operationView()->praiseButton());
   ASSERT_TRUE(feedWaitFor([&] { return session_->demoServer()->feed().isLikedBy("5056", kFeedParentID); }));
-  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"15次赞\"\n"), "");
+  // The new count is laid out off the main thread, and shows a moment of the clock after that
+  // layout is back: the clock follows real time until it shows.
+  ASSERT_EQ(runFeedScript("wait 30s for \"15次赞\"\n"), "");
 
   // The picture opens the browser, where a double tap zooms it.
   auto picture = detail->statusCell()->photoImageView();

@@ -24,17 +24,19 @@ constexpr const char* kResetMobile = "13712345678";  // 张伟, password "quillo
 class PasswordResetFlowTest : public SignedOutSessionTest {
  protected:
   // From the start screen through the sign-in page's "忘记密码?" to page 2, whose first code
-  // request has been answered (the clock stands still meanwhile, so the countdown shows 59).
+  // request has been answered. Page 2 sends it as it is pushed, and the reply comes in real
+  // time: the clock stands still from the tap until the answer, so the push and any tip of the
+  // answer are still to run, and the countdown shows 59.
   std::string openCodePage() {
     std::string error =
         runScript(std::string("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"忘记密码?\"\nadvance 1s\n") +
-                  "tap \"输入手机号\"\ntype \"" + kResetMobile + "\"\ntap \"下一步\"\nadvance 1s\n");
+                  "tap \"输入手机号\"\ntype \"" + kResetMobile + "\"\ntap \"下一步\"\n");
     if (!error.empty()) return error;
     auto page = std::dynamic_pointer_cast<QLFindPwdSecondStepViewController>(topPage());
     if (!page) return "page 2 is not on top";
     if (!fnd::RunLoop::main().runUntil(
             [&] { return page->countdown()->countDownTimer() != nullptr || !tipText().empty(); },
-            fnd::Seconds(5))) {
+            fnd::Seconds(30))) {
       return "the first code request got no answer";
     }
     return "";
@@ -50,7 +52,7 @@ TEST_F(PasswordResetFlowTest, ANewPasswordSignsInAndTheOldOneNoLonger) {
 
   // A wrong code keeps page 2.
   const std::string wrong = code == "000000" ? "111111" : "000000";
-  ASSERT_EQ(runScript("tap \"请输入验证码\"\ntype \"" + wrong + "\"\ntap \"下一步\"\nwait 1s\n"), "");
+  ASSERT_EQ(runScript("advance 1s\ntap \"请输入验证码\"\ntype \"" + wrong + "\"\ntap \"下一步\"\nwait 1s\n"), "");
   EXPECT_EQ(tipText(), "验证码错误");
   ASSERT_EQ(runScript("advance 3s\n"), "");
   EXPECT_EQ(topPage(), second);
@@ -88,7 +90,8 @@ TEST_F(PasswordResetFlowTest, TheResendComesAfterSixtySecondsOfTheClock) {
   ASSERT_EQ(openCodePage(), "");
   const std::string first = smsCode(kResetMobile);
   ASSERT_FALSE(first.empty());
-  ASSERT_EQ(runScript("expect \"你将在59秒内收到验证码\"\nadvance 58s\nexpect \"你将在1秒内收到验证码\"\n"), "");
+  ASSERT_EQ(runScript("advance 500ms\nexpect \"你将在59秒内收到验证码\"\nadvance 58s\nexpect \"你将在1秒内收到验证码\"\n"),
+            "");
   // The control is disabled while it counts: a tap sends nothing.
   ASSERT_EQ(runScript("tap \"你将在1秒内收到验证码\"\nwait 200ms\n"), "");
   EXPECT_EQ(requestsTo("/common/sms/sendcode").size(), 1u);
@@ -127,15 +130,17 @@ TEST_F(PasswordResetFlowTest, EachFaultOfTheResetGivesItsTextAndLeavesThePageUsa
   ASSERT_FALSE(code.empty());
   ASSERT_EQ(runScript("wait 500ms\ntap \"请输入验证码\"\ntype \"" + code + "\"\n"), "");
 
-  expectEachFaultKeepsThePage("/common/sms/verifycode", "tap \"下一步\"\nwait 1s\n", second, *second->nextButton());
-  ASSERT_EQ(runScript("tap \"下一步\"\nwait 1s\nadvance 1s\ntap \"填写新密码\"\ntype \"newpass88\"\n"
+  expectEachFaultKeepsThePage("/common/sms/verifycode", "tap \"下一步\"\n", second, *second->nextButton());
+  ASSERT_EQ(runScript("tap \"下一步\"\n"), "");
+  std::shared_ptr<QLFindPwdThirdStepViewController> third;
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [&] { return (third = std::dynamic_pointer_cast<QLFindPwdThirdStepViewController>(topPage())) != nullptr; },
+      fnd::Seconds(30)));
+  ASSERT_EQ(runScript("advance 1s\ntap \"填写新密码\"\ntype \"newpass88\"\n"
                       "tap \"再次填写新密码\"\ntype \"newpass88\"\n"),
             "");
-  auto third = std::dynamic_pointer_cast<QLFindPwdThirdStepViewController>(topPage());
-  ASSERT_TRUE(third);
-  expectEachFaultKeepsThePage("/parent/user/forget-password", "tap \"完成\"\nwait 1s\n", third,
-                              *third->completeButton());
-  ASSERT_EQ(runScript("tap \"完成\"\nwait 1s\nexpect \"修改密码成功，请重新登录\"\n"), "");
+  expectEachFaultKeepsThePage("/parent/user/forget-password", "tap \"完成\"\n", third, *third->completeButton());
+  ASSERT_EQ(runScript("tap \"完成\"\nwait 30s for \"修改密码成功，请重新登录\"\n"), "");
 }
 
 }  // namespace

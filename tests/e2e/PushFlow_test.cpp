@@ -10,10 +10,12 @@
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
+#include "core/model/QLConfigService.h"
 #include "core/model/QLPushIdentifier.h"
 #include "core/services/QLPushService.h"
 #include "core/services/QLUserService.h"
 #include "features/child/QLChildActivityViewController.h"
+#include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/QLNavigationController.h"
@@ -49,6 +51,13 @@ class PushFlowTest : public ::testing::Test {
   }
 
   std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
+  // Waits up to 30 s for `done`, the clock following real time as in the simulator's wait.
+  bool waitWithTheClock(const std::function<bool()>& done) {
+    for (int slice = 0; slice < 600 && !done(); ++slice) {
+      if (!run("wait 50ms\n").empty()) return false;
+    }
+    return done();
+  }
 
   std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const {
     return demoRequestsTo(*session_->demoServer(), path);
@@ -67,6 +76,12 @@ class PushFlowTest : public ::testing::Test {
 TEST_F(PushFlowTest, ALaunchFromABehaviourMessageOpensTheBehaviourPageWithoutAsking) {
   start(true, {"--launch-push", R"({"msgType": 15, "content": "新的行为记录"})"});
   auto root = QLAppDelegate::current()->rootViewController();
+  // The message opens once the launch's configuration has rebuilt the tabs.
+  ASSERT_TRUE(waitWithTheClock(
+      [&] {
+        return !root->viewControllers().empty() && childScreen() &&
+               childScreen()->backScrollView()->contentOffset().x == 375;
+      }));
   ASSERT_EQ(run("advance 1s\n"), "");
   EXPECT_EQ(root->selectedIndex(), 0u);
   ASSERT_TRUE(childScreen());
@@ -89,13 +104,24 @@ TEST_F(PushFlowTest, AFeedMessageWhileInUseAsksAndLookingOpensTheFeedTab) {
 }
 
 TEST_F(PushFlowTest, AMessageTheAppWasLaunchedWithWaitsForTheSignIn) {
+  int tabRebuilds = 0;
+  auto rebuilt = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLConfigTabbarReloadNotification, nullptr, [&](const fnd::Notification&) { ++tabRebuilds; });
   start(false, {"--launch-push", R"({"msgType": 14})"});
   auto root = QLAppDelegate::current()->rootViewController();
   ASSERT_EQ(run("advance 20ms\nadvance 1s\nexpect \"免费注册\"\n"), "");
+  // The launch's configuration first; the one fetched with the sign-in lands well after the
+  // start screen has gone, and rebuilds the tabs on the children tab.
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return tabRebuilds == 1; }, fnd::Seconds(30)));
+  session_->demoServer()->setFault("/parent/app/config", DemoFault::slow(fnd::Seconds(2)));
   ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13812345678\"\ntap \"输入密码\"\n"
-                "type \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"),
+                "type \"quillor123\"\ntap \"登录\"\n"),
             "");
-  EXPECT_EQ(root->presentedViewController(), nullptr);
+  ASSERT_TRUE(waitWithTheClock(
+      [&] { return root->presentedViewController() == nullptr && tabRebuilds == 2; }));
+  session_->demoServer()->clearFault("/parent/app/config");
+  // The message's screen comes a moment after the tabs were rebuilt.
+  ASSERT_EQ(run("advance 1s\n"), "");
   EXPECT_EQ(root->selectedIndex(), 1u);
   EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
 }

@@ -31,16 +31,18 @@ constexpr const char* kNewMobile = "13700005678";
 class RegistrationFlowTest : public SignedOutSessionTest {
  protected:
   // From the start screen through "免费注册" to the code page, whose first code request has
-  // been answered (the clock stands still meanwhile).
+  // been answered. The page sends it as it is pushed, and the reply comes in real time: the
+  // clock stands still from the tap until the answer, so the push and any tip of the answer
+  // are still to run.
   std::string openRegistrationCodePage(const std::string& mobile) {
     std::string error = runScript("advance 20ms\ntap \"免费注册\"\nadvance 1s\ntap \"您的手机号\"\ntype \"" + mobile +
-                                  "\"\ntap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\ntap \"下一步\"\nadvance 1s\n");
+                                  "\"\ntap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\ntap \"下一步\"\n");
     if (!error.empty()) return error;
     auto page = std::dynamic_pointer_cast<QLRegisterSecondStepViewController>(topPage());
     if (!page) return "the code page is not on top";
     if (!fnd::RunLoop::main().runUntil(
             [&] { return page->countdown()->countDownTimer() != nullptr || !tipText().empty(); },
-            fnd::Seconds(5))) {
+            fnd::Seconds(30))) {
       return "the first code request got no answer";
     }
     return "";
@@ -176,15 +178,20 @@ TEST_F(RegistrationFlowTest, EachFaultOfTheRegistrationGivesItsTextAndLeavesTheP
   const std::string code = smsCode(kNewMobile);
   ASSERT_FALSE(code.empty());
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->countdown()->countDownTimer() != nullptr; },
-                                            fnd::Seconds(5)));
+                                            fnd::Seconds(30)));
   ASSERT_EQ(runScript("tap \"输入验证码\"\ntype \"" + code + "\"\n"), "");
 
-  expectEachFaultKeepsThePage("/parent/user/register", "tap \"注册\"\nwait 1s\n", page, *page->registerButton());
+  expectEachFaultKeepsThePage("/parent/user/register", "tap \"注册\"\n", page, *page->registerButton());
   EXPECT_FALSE(QLUserService::sharedUserService().user());
   // A wrong code can be corrected.
   page->verifyCodeTextField()->setText("");
-  ASSERT_EQ(runScript("tap \"输入验证码\"\ntype \"000000\"\ntap \"注册\"\nwait 1s\n"), "");
-  if (code != "000000") EXPECT_EQ(tipText(), "验证码错误");
+  const std::size_t registers = requestsTo("/parent/user/register").size();
+  ASSERT_EQ(runScript("tap \"输入验证码\"\ntype \"000000\"\ntap \"注册\"\n"), "");
+  ASSERT_TRUE(serverSaw("/parent/user/register", registers + 1));
+  if (code != "000000") {
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return !tipText().empty(); }, fnd::Seconds(30)));
+    EXPECT_EQ(tipText(), "验证码错误");
+  }
   EXPECT_EQ(topPage(), page);
 }
 

@@ -51,7 +51,7 @@ std::vector<DemoServer::LoggedRequest> SignedOutSessionTest::requestsTo(const st
 
 bool SignedOutSessionTest::serverSaw(const std::string& path, std::size_t count) const {
   return fnd::RunLoop::main().runUntil([&] { return requestsTo(path).size() >= count; },
-                                       fnd::Seconds(5));
+                                       fnd::Seconds(30));
 }
 
 std::string SignedOutSessionTest::tipText() {
@@ -92,6 +92,12 @@ void SignedOutSessionTest::expectEachFaultKeepsThePage(const std::string& path, 
     SCOPED_TRACE(path + ", " + c.name);
     session_->demoServer()->setFault(path, c.fault);
     ASSERT_EQ(runScript(script), "");
+    // The reply comes in real time; the clock stands still until it has, so the tip it brings
+    // cannot time out unseen.
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return !tipText().empty(); }, fnd::Seconds(30)));
+    EXPECT_EQ(tipText(), c.text);
+    // The loading fades out under the tip.
+    ASSERT_EQ(runScript("advance 500ms\n"), "");
     EXPECT_EQ(tipText(), c.text);
     EXPECT_FALSE(loadingShown());
     EXPECT_EQ(topPage(), page);
@@ -111,7 +117,7 @@ std::string SignedOutSessionTest::smsCode(const std::string& mobile, std::size_t
     }
     return texts;
   };
-  fnd::RunLoop::main().runUntil([&] { return received().size() >= count; }, fnd::Seconds(5));
+  fnd::RunLoop::main().runUntil([&] { return received().size() >= count; }, fnd::Seconds(30));
   auto texts = received();
   if (texts.size() < count) return "";
   // "您的验证码是123456，…": the first run of six digits.

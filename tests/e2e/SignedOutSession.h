@@ -35,8 +35,9 @@ class SignedOutSessionTest : public ::testing::Test {
   // The page on top of the account flow, or of what the flow presents.
   static std::shared_ptr<ui::ViewController> topPage();
   // For each kind of fault (a server code, a reply that is no JSON, a dropped connection) on
-  // `path`: `script` runs, the fault's text shows, no loading is left, `page` stays on top
-  // and `control` usable. The fault is cleared at the end.
+  // `path`: `script` runs and sends the request, the fault's text shows once the reply is in,
+  // no loading is left, `page` stays on top and `control` usable. The fault is cleared at
+  // the end.
   void expectEachFaultKeepsThePage(const std::string& path, const std::string& script,
                                    const std::shared_ptr<ui::ViewController>& page,
                                    const ui::Control& control);

@@ -4,30 +4,23 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 
-#include "fnd/Paths.h"
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
 #include "net/LocalTestServer.h"
 #include "ui/ImageView.h"
 #include "webimage/ImageDownloader.h"
-#include "QuillorBuildPaths.h"
 
 namespace webimage {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 class ImageViewWebImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto home = fs::path(QUILLOR_TEST_BINARY_DIR) / "webimage-view-tests" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(home);
-    fnd::Paths::setHome(home);
     png_ = gfx::Image::filled(6, 4, 1, gfx::Color{0, 0, 1, 1})->encodePNG();
     auto& s = server_.server();
     s.Get("/a.png", [this](const httplib::Request&, httplib::Response& res) {
@@ -53,6 +46,8 @@ class ImageViewWebImageTest : public ::testing::Test {
     server_.stop();
   }
 
+  // A home of this process's own: the same test may run beside itself.
+  qltest::TemporaryHome home_;
   net::LocalTestServer server_;
   std::string png_;
   std::mutex mutex_;
@@ -117,7 +112,7 @@ TEST_F(ImageViewWebImageTest, ExplicitCancelAndEmptyUrl) {
   bool called = false;
   setImageWithURL(*view_, server_.url("/held.png"), placeholder_, [&](auto...) { called = true; });
   cancelCurrentImageLoad(*view_);
-  fnd::RunLoop::main().runUntil([] { return ImageDownloader::shared().runningDownloads() == 0; }, 10s);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return ImageDownloader::shared().runningDownloads() == 0; }, 10s));
   fnd::RunLoop::main().runUntilIdle();
   EXPECT_FALSE(called);
   EXPECT_EQ(view_->image(), placeholder_);

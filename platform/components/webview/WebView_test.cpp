@@ -128,9 +128,10 @@ class WebViewTest : public ::testing::Test {
     delegate->site = site.root();
     view->setDelegate(delegate);
   }
-  // Waits for the delegate's `n`th finish or failure.
+  // Waits for the delegate's `n`th finish or failure. The first load starts the engine's
+  // processes, which takes well over ten seconds on a loaded machine.
   bool settled(int n) {
-    return fnd::RunLoop::main().runUntil([&] { return delegate->finishes + delegate->failures >= n; }, 10s);
+    return fnd::RunLoop::main().runUntil([&] { return delegate->finishes + delegate->failures >= n; }, 60s);
   }
   std::vector<std::string> takeCalls() { return std::exchange(delegate->calls, {}); }
 

@@ -1,6 +1,7 @@
 #include "fnd/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,28 @@ class AtomicFileTest : public ::testing::Test {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+  }
+
+  // The error code of reading `file` as a user without privileges (0: it read). Root reads
+  // every file, so as root the read is made by a child that drops to nobody first; the
+  // folder then lets others through, so only the file's own permissions can refuse.
+  int unprivilegedReadError() {
+    if (::geteuid() != 0) {
+      JsonObjectFile read = readJsonObjectFile(file);
+      return read.error ? read.error->code : 0;
+    }
+    fs::permissions(dir, fs::perms::others_exec, fs::perm_options::add);
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(255);
+      JsonObjectFile read = readJsonObjectFile(file);
+      _exit(read.error ? read.error->code : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   fs::path dir;
@@ -100,12 +123,9 @@ TEST_F(AtomicFileTest, AFolderOrUnreadableFileIsAnErrorNotAnException) {
   EXPECT_EQ(read.error->code, EISDIR);
   fs::remove(file);
 
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   std::ofstream(file) << "{}";
   fs::permissions(file, fs::perms::none);
-  read = readJsonObjectFile(file);
-  ASSERT_TRUE(read.error);
-  EXPECT_EQ(read.error->code, EACCES);
+  EXPECT_EQ(unprivilegedReadError(), EACCES);
 }
 
 TEST_F(AtomicFileTest, AnUnreadableStoreIsMovedAsideAndLogged) {

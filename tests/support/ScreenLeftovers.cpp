@@ -1,0 +1,30 @@
+#include "tests/support/ScreenLeftovers.h"
+
+#include "fnd/RunLoop.h"
+#include "kit/QLAlertContainerView.h"
+#include "kit/SimOverlay.h"
+#include "ui/AlertView.h"
+#include "ui/Application.h"
+#include "ui/ViewController.h"
+#include "ui/Window.h"
+
+namespace qltest {
+
+void clearScreenLeftovers() {
+  for (const auto& overlay : SimOverlay::shownOverlays()) overlay->hideOverlay();
+  for (const auto& alert : ui::AlertView::visibleAlerts()) {
+    alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+  }
+  QLAlertContainerView::sharedQueue().clear();
+  if (auto current = QLAlertContainerView::currentAlertView()) current->removeFromSuperview();
+  QLAlertContainerView::setCurrentAlertView(nullptr);
+  QLAlertContainerView::setAnimating(false);
+  QLAlertContainerView::hideBackgroundAnimated(false);
+  for (const auto& window : ui::Application::shared().windows()) {
+    auto root = window->rootViewController();
+    if (root && root->presentedViewController()) root->dismissViewController(false);
+  }
+  fnd::RunLoop::main().runUntilIdle();
+}
+
+}  // namespace qltest
