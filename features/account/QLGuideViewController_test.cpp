@@ -248,4 +248,15 @@ TEST_F(QLGuideViewControllerTest, StartFinishesThenGivesTheKeyWindowBackThenSave
   EXPECT_EQ(defaults.string("QLShowVersionGuide"), "2.3.0.2301");
 }
 
+TEST_F(QLGuideViewControllerTest, AGuideShownOverItLetsTheFirstGoWithItsPages) {
+  std::weak_ptr<QLGuideCollectionCell> firstPage = page(0);
+  ASSERT_FALSE(firstPage.expired());
+  auto second = std::make_shared<QLGuideViewController>();
+  second->showWithFinishBlock([] {});
+  EXPECT_TRUE(guide_.expired());
+  EXPECT_TRUE(guideWindow_.expired());
+  EXPECT_TRUE(firstPage.expired());
+  EXPECT_TRUE(second->fadeWindow()->isKeyWindow());
+}
+
 }  // namespace
