@@ -121,11 +121,10 @@ void SimImagePickerKit::simImagePickerDidFinishPickerWithAssets(
   std::vector<std::shared_ptr<gfx::Image>> images;
   for (std::size_t walked = 0; walked < selected.size(); ++walked) {
     if (auto image = selected[walked]->fullScreenImage()) images.push_back(image);
-    if (walked + 1 == selected.size()) {
-      if (finishPickerWithImages_) finishPickerWithImages_(images);
-      endPick();
-    }
+    if (walked + 1 == selected.size() && finishPickerWithImages_) finishPickerWithImages_(images);
   }
+  // Even with nothing selected the pick is over: the picker goes.
+  endPick();
   picker.dismissViewController(true);
 }
 

@@ -169,8 +169,11 @@ TEST_F(SimImagePickerKitTest, MultiPickerLimitsCountWhatTheCallerHoldsAndHandsBa
     kit->setCurrentCount(c.current);
     kit->setFinishPickerWithImages(record);
     kit->showImagePickerInVC(host);
+    std::weak_ptr<SimImagePickerKit> weakKit = kit;
+    kit.reset();
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return presentedGrid() != nullptr; }, 30s));
     clock.advance(1s);
+    EXPECT_FALSE(weakKit.expired()) << "the kit lives while its picker is up";
     auto grid = presentedGrid();
     auto picker = grid->imagePicker();
     EXPECT_EQ(picker->filterType(), 1u);
@@ -190,6 +193,9 @@ TEST_F(SimImagePickerKitTest, MultiPickerLimitsCountWhatTheCallerHoldsAndHandsBa
       EXPECT_EQ(results, std::vector<std::string>{c.widths});
     }
     EXPECT_EQ(host->presentedViewController(), nullptr);
+    grid.reset();
+    picker.reset();
+    EXPECT_TRUE(weakKit.expired());
   }
 }
 
