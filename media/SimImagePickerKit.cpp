@@ -48,8 +48,10 @@ void SimImagePickerKit::showImagePickerInVC(const std::shared_ptr<ui::ViewContro
     picker->setAllowsMultipleSelection(true);
     picker->setDelegate(weak_from_this());
     picker->setFilterType(1);
+    // The picker keeps the kit, so a picker that goes without a result (its host went)
+    // takes the kit along.
+    picker->setOwner(shared_from_this());
     host->presentViewController(picker, true);
-    pickKeepAlive_ = shared_from_this();
     return;
   }
   bool camera = pickerType_ == 0;
@@ -123,8 +125,6 @@ void SimImagePickerKit::simImagePickerDidFinishPickerWithAssets(
     if (auto image = selected[walked]->fullScreenImage()) images.push_back(image);
     if (walked + 1 == selected.size() && finishPickerWithImages_) finishPickerWithImages_(images);
   }
-  // Even with nothing selected the pick is over: the picker goes.
-  endPick();
   picker.dismissViewController(true);
 }
 
@@ -132,7 +132,6 @@ void SimImagePickerKit::simImagePickerDidCancel(SimMulImagePickerVC& picker) {
   auto keep = shared_from_this();
   if (finishPickerWithImages_) finishPickerWithImages_(std::nullopt);
   picker.dismissViewController(true);
-  endPick();
 }
 
 std::optional<bool> SimImagePickerKit::simImagePickerShouldSelectAsset(SimMulImagePickerVC& picker,

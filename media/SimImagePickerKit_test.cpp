@@ -199,6 +199,23 @@ TEST_F(SimImagePickerKitTest, MultiPickerLimitsCountWhatTheCallerHoldsAndHandsBa
   }
 }
 
+TEST_F(SimImagePickerKitTest, AMultiPickerTakenDownWithoutAResultTakesItsKitAlong) {
+  auto kit = SimImagePickerKit::instance();
+  kit->setPickerType(2);
+  kit->setFinishPickerWithImages(record);
+  kit->showImagePickerInVC(host);
+  std::weak_ptr<SimImagePickerKit> weakKit = kit;
+  kit.reset();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return presentedGrid() != nullptr; }, 30s));
+  clock.advance(1s);
+  EXPECT_FALSE(weakKit.expired());
+  host->dismissViewController(false);
+  clock.advance(1s);
+  EXPECT_EQ(host->presentedViewController(), nullptr);
+  EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(weakKit.expired());
+}
+
 TEST_F(SimImagePickerKitTest, CancellingTheMultiPickerHandsBackNil) {
   auto kit = SimImagePickerKit::instance();
   kit->setPickerType(2);
