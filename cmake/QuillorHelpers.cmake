@@ -1,5 +1,6 @@
 # ql_add_test(NAME target SOURCES ... LIBS ...)
-# One test binary per library; ctest runs every case in its own process. Test files are
+# One test binary per library; ctest runs every case in its own process, labelled with the
+# binary's name (ctest -L ql_net_tests). Test files are
 # compiled in unity batches (see QUILLOR_UNITY_TESTS) and lighter than the app (see
 # QUILLOR_TEST_COMPILE_OPTIONS).
 function(ql_add_test)
@@ -16,6 +17,7 @@ function(ql_add_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QUILLOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf"
+               LABELS ${T_NAME}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

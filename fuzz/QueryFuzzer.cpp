@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "fnd/Json.h"
 #include "fnd/JsonDepth.h"
 #include "net/QueryString.h"

@@ -76,7 +76,7 @@ std::shared_ptr<QLAlertView> QLAlertView::initWithContentView(std::shared_ptr<ui
                                      std::pair{rightButtonTitle, rightButtonBlock}}) {
     if (buttonTitle.empty()) continue;
     box->addButtonWithTitle(buttonTitle, QLAlertButtonItem::kTypeDefault,
-                            [block](QLAlertView& alert, QLAlertButtonItem& button) {
+                            [block = block](QLAlertView& alert, QLAlertButtonItem& button) {
                               alert.dismiss();
                               if (block) block(alert, button);
                             });

@@ -48,8 +48,10 @@ void SimImagePickerKit::showImagePickerInVC(const std::shared_ptr<ui::ViewContro
     picker->setAllowsMultipleSelection(true);
     picker->setDelegate(weak_from_this());
     picker->setFilterType(1);
+    // The picker keeps the kit, so a picker that goes without a result (its host went)
+    // takes the kit along.
+    picker->setOwner(shared_from_this());
     host->presentViewController(picker, true);
-    pickKeepAlive_ = shared_from_this();
     return;
   }
   bool camera = pickerType_ == 0;
@@ -121,10 +123,7 @@ void SimImagePickerKit::simImagePickerDidFinishPickerWithAssets(
   std::vector<std::shared_ptr<gfx::Image>> images;
   for (std::size_t walked = 0; walked < selected.size(); ++walked) {
     if (auto image = selected[walked]->fullScreenImage()) images.push_back(image);
-    if (walked + 1 == selected.size()) {
-      if (finishPickerWithImages_) finishPickerWithImages_(images);
-      endPick();
-    }
+    if (walked + 1 == selected.size() && finishPickerWithImages_) finishPickerWithImages_(images);
   }
   picker.dismissViewController(true);
 }
@@ -133,7 +132,6 @@ void SimImagePickerKit::simImagePickerDidCancel(SimMulImagePickerVC& picker) {
   auto keep = shared_from_this();
   if (finishPickerWithImages_) finishPickerWithImages_(std::nullopt);
   picker.dismissViewController(true);
-  endPick();
 }
 
 std::optional<bool> SimImagePickerKit::simImagePickerShouldSelectAsset(SimMulImagePickerVC& picker,

@@ -23,9 +23,10 @@ class ViewController;
 // camera/album choice, to pick pictures (the system picker or the kit's multi-picker) and
 // hand them back, or to open the photo browser over pictures or edit records. On a pad the
 // system library opens in a popover under the host's top edge. Every call makes a new kit; there is no shared one. Pickers hold their
-// delegate weakly, so while one of its pickers is up the kit keeps itself alive, and lets
-// go when that pick finishes or is cancelled; a browser it opened keeps it alive through its
-// finish block. Main thread only.
+// delegate weakly: the multi-picker keeps the kit as its owner and takes it along when it
+// goes; while the system picker is up the kit keeps itself alive, and lets go when that
+// pick finishes or is cancelled; a browser it opened keeps it alive through its finish
+// block. Main thread only.
 class SimImagePickerKit : public std::enable_shared_from_this<SimImagePickerKit>,
                           public SimMulImagePickerDelegate,
                           public ui::ImagePickerControllerDelegate,

@@ -172,8 +172,11 @@ TEST_F(SimImagePickerKitTest, MultiPickerLimitsCountWhatTheCallerHoldsAndHandsBa
     kit->setCurrentCount(c.current);
     kit->setFinishPickerWithImages(record);
     kit->showImagePickerInVC(host);
+    std::weak_ptr<SimImagePickerKit> weakKit = kit;
+    kit.reset();
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return presentedGrid() != nullptr; }, 30s));
     clock.advance(1s);
+    EXPECT_FALSE(weakKit.expired()) << "the kit lives while its picker is up";
     auto grid = presentedGrid();
     auto picker = grid->imagePicker();
     EXPECT_EQ(picker->filterType(), 1u);
@@ -193,7 +196,27 @@ TEST_F(SimImagePickerKitTest, MultiPickerLimitsCountWhatTheCallerHoldsAndHandsBa
       EXPECT_EQ(results, std::vector<std::string>{c.widths});
     }
     EXPECT_EQ(host->presentedViewController(), nullptr);
+    grid.reset();
+    picker.reset();
+    EXPECT_TRUE(weakKit.expired());
   }
+}
+
+TEST_F(SimImagePickerKitTest, AMultiPickerTakenDownWithoutAResultTakesItsKitAlong) {
+  auto kit = SimImagePickerKit::instance();
+  kit->setPickerType(2);
+  kit->setFinishPickerWithImages(record);
+  kit->showImagePickerInVC(host);
+  std::weak_ptr<SimImagePickerKit> weakKit = kit;
+  kit.reset();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return presentedGrid() != nullptr; }, 30s));
+  clock.advance(1s);
+  EXPECT_FALSE(weakKit.expired());
+  host->dismissViewController(false);
+  clock.advance(1s);
+  EXPECT_EQ(host->presentedViewController(), nullptr);
+  EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(weakKit.expired());
 }
 
 TEST_F(SimImagePickerKitTest, CancellingTheMultiPickerHandsBackNil) {

@@ -38,6 +38,9 @@ class SimMulImagePickerVC : public ui::ViewController {
 
   std::shared_ptr<SimMulImagePickerDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(std::weak_ptr<SimMulImagePickerDelegate> delegate) { delegate_ = std::move(delegate); }
+  // Kept for as long as the picker lives: an owner with nothing else to keep it (a kit
+  // that made the picker for one pick) lives while its picker is up and goes with it.
+  void setOwner(std::shared_ptr<void> owner) { owner_ = std::move(owner); }
   // The library's kinds of album (GroupType bits), in display order.
   const std::vector<unsigned>& groupTypes() const { return groupTypes_; }
   void setGroupTypes(std::vector<unsigned> types) { groupTypes_ = std::move(types); }
@@ -79,6 +82,7 @@ class SimMulImagePickerVC : public ui::ViewController {
   void showFirstGrid();
 
   std::weak_ptr<SimMulImagePickerDelegate> delegate_;
+  std::shared_ptr<void> owner_;
   std::vector<unsigned> groupTypes_;
   std::size_t filterType_ = 0;
   bool allowsMultipleSelection_ = false;

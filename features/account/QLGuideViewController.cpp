@@ -12,19 +12,32 @@
 #include "ui/Screen.h"
 #include "ui/Window.h"
 
+namespace {
+
+// The guide's window on screen. Never destroyed: a window must not go at exit, after the
+// run loop and the application it belongs to.
+std::shared_ptr<ui::Window>& guideWindowOnScreen() {
+  static auto* window = new std::shared_ptr<ui::Window>();
+  return *window;
+}
+
+}  // namespace
+
 void QLGuideViewController::showWithFinishBlock(std::function<void()> finishBlock) {
   finishGuideBlock_ = std::move(finishBlock);
-  fadeWindow_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
-  fadeWindow_->setRootViewController(sharedAs<QLGuideViewController>());
-  fadeWindow_->setBackgroundColor(gfx::Color::whiteColor());
-  fadeWindow_->makeKeyAndVisible();
+  auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  fadeWindow_ = window;
+  guideWindowOnScreen() = window;
+  window->setRootViewController(sharedAs<QLGuideViewController>());
+  window->setBackgroundColor(gfx::Color::whiteColor());
+  window->makeKeyAndVisible();
 }
 
 void QLGuideViewController::start() {
   // The window is the guide's last owner: without this the guide would go inside its own
   // method when the window does.
   auto self = sharedAs<QLGuideViewController>();
-  fadeWindow_ = nullptr;
+  if (auto window = fadeWindow_.lock(); window && window == guideWindowOnScreen()) guideWindowOnScreen().reset();
   if (finishGuideBlock_) finishGuideBlock_();
   if (auto delegate = ui::Application::shared().delegate()) {
     if (auto window = delegate->window()) window->makeKeyAndVisible();

@@ -14,10 +14,10 @@ class Window;
 class QLPageControl;
 
 // The first-run guide: three pages swiped sideways in a window of their own over the app.
-// While shown, the window holds the guide as its root and the guide holds the window, so
-// the two keep each other alive; the start button on the last page ends that, runs the
-// finish block, gives the key window back to the app's main window and records the
-// version as done.
+// While shown, the window holds the guide as its root, and the window is held for the
+// process, as an alert is by its queue (one guide at a time: showing another lets the
+// first go). The start button on the last page lets the window go, runs the finish block,
+// gives the key window back to the app's main window and records the version as done.
 class QLGuideViewController : public ui::ViewController,
                               public ui::CollectionViewDataSource,
                               public ui::CollectionViewDelegate {
@@ -26,7 +26,7 @@ class QLGuideViewController : public ui::ViewController,
   void didClickStartButton() { start(); }
   void start();
 
-  const std::shared_ptr<ui::Window>& fadeWindow() const { return fadeWindow_; }
+  std::shared_ptr<ui::Window> fadeWindow() const { return fadeWindow_.lock(); }
   const std::shared_ptr<ui::CollectionView>& guideCollectionView();
   const std::shared_ptr<QLPageControl>& pageControl();
   const std::vector<QLGuideItem>& guideViewArray() const { return guideViewArray_; }
@@ -38,7 +38,8 @@ class QLGuideViewController : public ui::ViewController,
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
  private:
-  std::shared_ptr<ui::Window> fadeWindow_;
+  // Weak: the window owns the guide.
+  std::weak_ptr<ui::Window> fadeWindow_;
   std::shared_ptr<ui::CollectionView> guideCollectionView_;
   std::shared_ptr<QLPageControl> pageControl_;
   std::vector<QLGuideItem> guideViewArray_;

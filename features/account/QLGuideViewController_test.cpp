@@ -266,4 +266,15 @@ TEST_F(QLGuideViewControllerTest, TheVersionIsSavedOnceAndOnlyAfterTheFinishBloc
   EXPECT_EQ(fnd::UserDefaults::standard().string("QLShowVersionGuide"), "2.3.0.2301");
 }
 
+TEST_F(QLGuideViewControllerTest, AGuideShownOverItLetsTheFirstGoWithItsPages) {
+  std::weak_ptr<QLGuideCollectionCell> firstPage = page(0);
+  ASSERT_FALSE(firstPage.expired());
+  auto second = std::make_shared<QLGuideViewController>();
+  second->showWithFinishBlock([] {});
+  EXPECT_TRUE(guide_.expired());
+  EXPECT_TRUE(guideWindow_.expired());
+  EXPECT_TRUE(firstPage.expired());
+  EXPECT_TRUE(second->fadeWindow()->isKeyWindow());
+}
+
 }  // namespace

@@ -18,7 +18,8 @@ namespace ui {
 
 namespace {
 
-// Clear, over the whole window; a touch that reaches it is a touch outside the box.
+// Clear, over the whole window; a touch that reaches it is a touch outside the box. Its
+// touch action holds the popover's controller, which the backdrop thereby owns.
 class PopoverBackdropView : public View {
  public:
   PopoverBackdropView(const gfx::Rect& frame, std::function<void()> touched)
@@ -37,7 +38,7 @@ class PopoverBackdropView : public View {
 PopoverController::PopoverController(std::shared_ptr<ViewController> content) : content_(std::move(content)) {}
 
 PopoverController::~PopoverController() {
-  if (backdrop_) backdrop_->removeFromSuperview();
+  if (auto backdrop = backdrop_.lock()) backdrop->removeFromSuperview();
   if (popoverView_) popoverView_->removeFromSuperview();
 }
 
@@ -50,7 +51,7 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
     return;
   }
   // A fade-out still running ends now.
-  if (backdrop_) finishDismissal(showing_, false);
+  if (!backdrop_.expired()) finishDismissal(showing_, false);
 
   gfx::Rect anchor = view.convertRect(rect, nullptr);
   gfx::Rect area = window->bounds();
@@ -61,11 +62,9 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
   double height = std::clamp(area.maxY() - kScreenMargin - boxTop, 0.0, kContentSize.height);
   double x = std::clamp(tipX - width / 2, kScreenMargin, std::max(kScreenMargin, area.maxX() - kScreenMargin - width));
 
-  std::weak_ptr<PopoverController> weakSelf = weak_from_this();
-  backdrop_ = std::make_shared<PopoverBackdropView>(area, [weakSelf] {
-    if (auto self = weakSelf.lock()) self->backdropTouched();
-  });
-  backdrop_->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+  auto backdrop = std::make_shared<PopoverBackdropView>(area, [self = shared_from_this()] { self->backdropTouched(); });
+  backdrop->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+  backdrop_ = backdrop;
   popoverView_ = std::make_shared<View>(gfx::Rect{x, tipY, width, kArrowHeight + height});
 
   // The arrow's tip stays over the anchor; its base stays off the rounded corners.
@@ -91,11 +90,10 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
   contentView->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
   box->addSubview(contentView);
 
-  window->addSubview(backdrop_);
+  window->addSubview(backdrop);
   window->addSubview(popoverView_);
   visible_ = true;
   ++showing_;
-  keepAlive_ = shared_from_this();
   content_->beginAppearanceTransition(true, animated);
   if (!animated) {
     content_->endAppearanceTransition();
@@ -104,6 +102,7 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
   popoverView_->setAlpha(0);
   auto shown = popoverView_;
   std::uint64_t showing = showing_;
+  std::weak_ptr<PopoverController> weakSelf = weak_from_this();
   ViewAnimation::animate(fnd::Seconds(kFadeDuration), [&] { shown->setAlpha(1); }, [weakSelf, showing](bool) {
     auto self = weakSelf.lock();
     if (self && self->visible_ && self->showing_ == showing) self->content_->endAppearanceTransition();
@@ -142,9 +141,12 @@ void PopoverController::backdropTouched() {
 }
 
 void PopoverController::finishDismissal(std::uint64_t showing, bool byUser) {
-  if (showing != showing_ || !backdrop_ || visible_) return;
-  auto keep = std::move(keepAlive_);
-  backdrop_->removeFromSuperview();
+  auto backdrop = backdrop_.lock();
+  if (showing != showing_ || !backdrop || visible_) return;
+  // The backdrop is this controller's last owner when nobody else keeps it.
+  auto keep = shared_from_this();
+  backdrop->removeFromSuperview();
+  backdrop.reset();
   popoverView_->removeFromSuperview();
   if (auto v = content_->viewIfLoaded()) v->removeFromSuperview();
   backdrop_.reset();

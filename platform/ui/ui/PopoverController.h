@@ -25,9 +25,10 @@ class PopoverControllerDelegate {
 // kContentSize, centred under the arrow but kept kScreenMargin inside the window, and made
 // shorter where the window ends. It sits over the whole window: a touch anywhere outside
 // the box closes it (the delegate may refuse). It fades in and out over kFadeDuration;
-// the content hears appearance callbacks as a presented controller does. A popover on
-// screen keeps itself alive until it is dismissed, so an overlay is never left without
-// the object that can close it. Main thread only.
+// the content hears appearance callbacks as a presented controller does. On screen the
+// popover belongs to its overlay: the window holds the backdrop, and the backdrop holds
+// the controller, so an overlay is never left without the object that can close it, and
+// a window that goes takes its popover along. Main thread only.
 class PopoverController : public std::enable_shared_from_this<PopoverController> {
  public:
   static constexpr double kArrowHeight = 13;
@@ -53,7 +54,7 @@ class PopoverController : public std::enable_shared_from_this<PopoverController>
   // While shown: the box with its arrow, in window coordinates, and the full-window layer
   // under it that catches touches outside.
   const std::shared_ptr<View>& popoverView() const { return popoverView_; }
-  const std::shared_ptr<View>& backdropView() const { return backdrop_; }
+  std::shared_ptr<View> backdropView() const { return backdrop_.lock(); }
 
  private:
   void backdropTouched();
@@ -61,10 +62,9 @@ class PopoverController : public std::enable_shared_from_this<PopoverController>
 
   std::shared_ptr<ViewController> content_;
   std::weak_ptr<PopoverControllerDelegate> delegate_;
-  std::shared_ptr<View> backdrop_;
+  // Weak: the backdrop owns this controller while it is on screen.
+  std::weak_ptr<View> backdrop_;
   std::shared_ptr<View> popoverView_;
-  // Set while on screen: the overlay owns its controller.
-  std::shared_ptr<PopoverController> keepAlive_;
   // Counts showings, so that the end of an old fade does not take down a newer showing.
   std::uint64_t showing_ = 0;
   bool visible_ = false;

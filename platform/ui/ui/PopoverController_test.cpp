@@ -165,5 +165,17 @@ TEST_F(PopoverControllerTest, AShownPopoverLivesUntilClosedAndAViewOffScreenShow
   EXPECT_EQ(TouchDriver::tapAt({50, 900}), root->view());
 }
 
+TEST_F(PopoverControllerTest, AWindowThatGoesTakesItsShownPopoverAlong) {
+  popover->presentPopoverFromRect({0, 0, 768, 100}, *root->view(), false);
+  std::weak_ptr<PopoverController> weakPopover = popover;
+  std::weak_ptr<View> weakBox = popover->popoverView();
+  popover.reset();
+  ASSERT_FALSE(weakPopover.expired()) << "on screen, the overlay keeps it";
+  window.reset();
+  EXPECT_TRUE(weakPopover.expired());
+  EXPECT_TRUE(weakBox.expired());
+  EXPECT_EQ(content->view()->superview(), nullptr);
+}
+
 }  // namespace
 }  // namespace ui
