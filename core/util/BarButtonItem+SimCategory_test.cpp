@@ -85,6 +85,21 @@ TEST(BarButtonItemSimCategoryTest, TextItemIsAWhiteSixteenPointButton) {
   EXPECT_EQ(taps, 1);
 }
 
+// The app's bars are white: the white title would not show there.
+TEST(BarButtonItemSimCategoryTest, TextItemOnAWhiteBarIsBlack) {
+  int taps = 0;
+  auto item = itemWithTextOnWhiteBar("刷新", [&] { ++taps; });
+  auto button = std::dynamic_pointer_cast<ui::Button>(item->customView());
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->currentTitle(), "刷新");
+  EXPECT_EQ(button->frame(), (gfx::Rect{0, 0, 32, 23}));
+  EXPECT_EQ(button->titleColorForState(ui::ControlStateNormal), gfx::Color::black());
+  EXPECT_EQ(button->titleColorForState(ui::ControlStateHighlighted), gfx::Color::rgb(202, 202, 202));
+  EXPECT_EQ(button->titleColorForState(ui::ControlStateDisabled), gfx::Color::rgb(202, 202, 202));
+  button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  EXPECT_EQ(taps, 1);
+}
+
 struct BackCase {
   std::string text;
   gfx::Rect frame;
