@@ -18,7 +18,8 @@ void dumpInto(std::ostringstream& out, const View& v, int depth, bool shown) {
   if (v.isHidden()) out << " [hidden]";
   if (v.alpha() < 1) out << " alpha=" << v.alpha();
   shown = shown && CoverTest::showsItself(v);
-  if (shown) {
+  // A window's own middle says nothing: what matters is what it holds.
+  if (shown && v.superview()) {
     if (auto cover = CoverTest::coverAt(v, CoverTest::screenCentre(v))) {
       out << " [covered by " << CoverTest::describe(*cover) << ']';
     }
