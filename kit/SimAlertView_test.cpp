@@ -132,8 +132,9 @@ TEST_F(SimAlertViewTest, ACardWhoseWindowGoesWhileShownIsFreed) {
     ASSERT_TRUE(alert->popKit());
     gone = alert;
   }
-  auto window = ui::Application::shared().keyWindow();
-  ASSERT_TRUE(window);
+  // The pop-up's own window, in front.
+  auto window = ui::Application::shared().windows().back();
+  ASSERT_NE(window, ui::Application::shared().keyWindow());
   for (auto shown = window->subviews(); const auto& view : shown) view->removeFromSuperview();
   EXPECT_TRUE(gone.expired());
 }
@@ -147,7 +148,7 @@ TEST_F(SimAlertViewTest, ASecondTapDuringTheCloseDoesNothing) {
     clock.advance(1s);
     ui::TouchDriver::tap(*alert->buttons()[1]);
     clock.advance(0.05s);
-    EXPECT_EQ(alert->superview()->superview(), window);  // still closing
+    EXPECT_EQ(alert->superview()->superview(), ui::Application::shared().windows().back());  // still closing
     ui::TouchDriver::tap(*alert->buttons()[0]);
     clock.advance(1s);
     EXPECT_EQ(calls, std::vector<std::string>{"dismiss 1"});

@@ -42,11 +42,17 @@ void SimPopKit::setUp() {
 void SimPopKit::popView(std::shared_ptr<ui::View> view, int animateType) {
   contentView_ = std::move(view);
   animateType_ = animateType;
-  auto window = getTopWindow();
-  if (!window) window = ui::Application::shared().keyWindow();
-  if (!window) return;
-  setFrame(window->bounds());
-  window->addSubview(sharedAs<SimPopKit>());
+  auto top = getTopWindow();
+  if (!top) top = ui::Application::shared().keyWindow();
+  if (!top) return;
+  // A window of its own over the top one, at the level of the phone's alerts: a screen
+  // presented afterwards (the start screen of a signed-out launch, over an update alert)
+  // goes into the app's window, under the pop-up, rather than over it.
+  window_ = std::make_shared<ui::Window>(top->frame());
+  window_->setWindowLevel(ui::WindowLevelAlert);
+  setFrame(window_->bounds());
+  window_->addSubview(sharedAs<SimPopKit>());
+  window_->setHidden(false);
 
   backgroudView_->setFrame(backgroudMaskFrame_.isEmpty() ? bounds() : backgroudMaskFrame_);
   addSubview(backgroudView_);
@@ -152,6 +158,14 @@ void SimPopKit::finishPop() {
     block();
   }
   removeFromSuperview();
+}
+
+void SimPopKit::didMoveToWindow() {
+  // Taken off its window, by finishPop or by anyone: the empty window must not stay over the
+  // app taking its touches.
+  if (window() || !window_) return;
+  window_->setHidden(true);
+  window_.reset();
 }
 
 void SimPopKit::tappedCancel() {

@@ -7,11 +7,16 @@
 #include "ui/GestureRecognizer.h"
 #include "ui/View.h"
 
+namespace ui {
+class Window;
+}  // namespace ui
+
 // Lays a view over the whole topmost window (the key window when there is none) as a
 // pop-up: a black dim layer behind it, the view centred or at a fixed origin, brought in
 // and taken out by one of four animations. A tap outside the view closes it unless that is
-// switched off. One container per pop-up: configure it, pop once; it removes itself when
-// the pop-up has gone.
+// switched off. The container shows in a window of its own at alert level, so whatever the
+// app shows later stays behind it. One container per pop-up: configure it, pop once; it
+// removes itself, and its window, when the pop-up has gone.
 class SimPopKit : public ui::View, public ui::GestureRecognizerDelegate {
  public:
   enum AnimateType : int { kNone = 0, kScale = 1, kGrowDown = 2, kGrowUp = 3, kFade = 4 };
@@ -52,6 +57,7 @@ class SimPopKit : public ui::View, public ui::GestureRecognizerDelegate {
   void tappedCancel();
 
   bool shouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
+  void didMoveToWindow() override;
   std::string className() const override { return "SimPopKit"; }
 
  private:
@@ -66,4 +72,7 @@ class SimPopKit : public ui::View, public ui::GestureRecognizerDelegate {
   gfx::Point contentOrigin_{kCentred, kCentred};
   std::function<void()> dismissBlock_;
   int animateType_ = kNone;
+  // Shown while the container is in it: the container and its window hold each other until
+  // the container leaves it.
+  std::shared_ptr<ui::Window> window_;
 };

@@ -5,7 +5,9 @@
 #include "fnd/Clock.h"
 #include "fnd/Log.h"
 #include "ui/Layer.h"
+#include "ui/Application.h"
 #include "ui/TouchDriver.h"
+#include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace {
@@ -24,7 +26,12 @@ class SimPopKitTest : public ::testing::Test {
     return kit;
   }
   std::shared_ptr<ui::Layer> onScreen() const { return content->layer()->presentationLayer(); }
-  bool shown(const SimPopKit& kit) const { return kit.superview() == window; }
+  // In a window of its own, in front of the app's window.
+  bool shown(const SimPopKit& kit) const {
+    auto windows = ui::Application::shared().windows();
+    return kit.superview() && kit.superview() == kit.window() && kit.window() != window &&
+           !windows.empty() && windows.back() == kit.window();
+  }
 
   fnd::ManualClock& clock = fnd::useManualClock();
   std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
@@ -130,12 +137,35 @@ TEST_F(SimPopKitTest, DismissBlockRunsOnceAndTheContainerSaysGoodbye) {
 }
 
 TEST_F(SimPopKitTest, WithoutATopWindowTheKeyWindowTakesIt) {
-  auto alertWindow = std::make_shared<ui::Window>();
+  auto alertWindow = std::make_shared<ui::Window>(gfx::Rect{0, 0, 320, 480});
   alertWindow->setWindowLevel(ui::WindowLevelAlert);
   window->setHidden(true);
   alertWindow->makeKeyAndVisible();
   auto kit = pop(SimPopKit::kNone);
-  EXPECT_EQ(kit->superview(), alertWindow);
+  EXPECT_EQ(kit->window()->frame(), (gfx::Rect{0, 0, 320, 480}));
+  EXPECT_EQ(kit->frame(), (gfx::Rect{0, 0, 320, 480}));
+  EXPECT_EQ(ui::Application::shared().windows().back(), kit->window());
+}
+
+// The start screen of a signed-out launch comes up after the update alert has popped.
+TEST_F(SimPopKitTest, AScreenPresentedAfterThePopUpStaysBehindItAndTheWindowGoesWithIt) {
+  auto root = std::make_shared<ui::ViewController>();
+  window->setRootViewController(root);
+  auto kit = pop(SimPopKit::kNone);
+  auto sheet = std::make_shared<ui::ViewController>();
+  sheet->view()->setBackgroundColor(gfx::Color::whiteColor());
+  root->presentViewController(sheet, false);
+  clock.advance(1s);
+  EXPECT_TRUE(shown(*kit));
+  // A finger in the middle lands on the content, not on the presented screen.
+  EXPECT_EQ(ui::TouchDriver::tapAt({187, 333}), content);
+
+  std::weak_ptr<ui::Window> popUpWindow = kit->window();
+  ui::TouchDriver::tapAt({20, 20});
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(ui::Application::shared().windows(), std::vector<std::shared_ptr<ui::Window>>{window});
+  kit.reset();
+  EXPECT_TRUE(popUpWindow.expired());
 }
 
 }  // namespace

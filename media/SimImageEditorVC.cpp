@@ -61,15 +61,6 @@ const EditorMenuEntry kEditorMenu[] = {
 
 std::shared_ptr<const gfx::Image> editorPicture(const char* name) { return SimImageCache::imageNamed(name, true); }
 
-// The kit's text items are white, made for coloured bars. The editor opens under the app's
-// white bar, whose item titles the app wants black like its title, so its items are black
-// there (pressed and disabled they keep the kit's grey).
-std::shared_ptr<ui::BarButtonItem> editorBarItem(const std::string& text, std::function<void()> action) {
-  auto item = itemWithText(text, std::move(action));
-  std::static_pointer_cast<ui::Button>(item->customView())->setTitleColor(gfx::Color::black(), ui::ControlStateNormal);
-  return item;
-}
-
 }  // namespace
 
 SimImageEditorVC::SimImageEditorVC(std::shared_ptr<SimImageEditModel> editModel) : editModel_(std::move(editModel)) {}
@@ -284,17 +275,18 @@ void SimImageEditorVC::setCurrentTool(std::shared_ptr<PixImageToolBase> tool) {
   updateNavBarItemWithEditting(editing);
 }
 
+// The editor opens under the app's white bar.
 void SimImageEditorVC::updateNavBarItemWithEditting(bool editing) {
   std::weak_ptr<SimImageEditorVC> weak = weakSelf();
-  navigationItem()->setLeftBarButtonItem(editorBarItem("取消", [weak] {
+  navigationItem()->setLeftBarButtonItem(itemWithTextOnWhiteBar("取消", [weak] {
     if (auto self = weak.lock()) self->cancelEditVC();
   }));
   if (editing) {
-    navigationItem()->setRightBarButtonItem(editorBarItem("应用", [weak] {
+    navigationItem()->setRightBarButtonItem(itemWithTextOnWhiteBar("应用", [weak] {
       if (auto self = weak.lock()) self->applyEditStatus();
     }));
   } else {
-    navigationItem()->setRightBarButtonItem(editorBarItem("完成", [weak] {
+    navigationItem()->setRightBarButtonItem(itemWithTextOnWhiteBar("完成", [weak] {
       if (auto self = weak.lock()) self->finishEditVC();
     }));
   }

@@ -56,6 +56,12 @@ std::shared_ptr<ui::BarButtonItem> itemWithText(const std::string& text, std::fu
   return std::make_shared<ui::BarButtonItem>(itemBtnWithText(text, std::move(action)));
 }
 
+std::shared_ptr<ui::BarButtonItem> itemWithTextOnWhiteBar(const std::string& text, std::function<void()> action) {
+  auto button = itemBtnWithText(text, std::move(action));
+  button->setTitleColor(gfx::Color::black(), ui::ControlStateNormal);
+  return std::make_shared<ui::BarButtonItem>(button);
+}
+
 std::shared_ptr<ui::BarButtonItem> itemWithIcons(const std::vector<std::string>& names,
                                                  std::function<void()> action) {
   if (SimCommonData::systemFloatVersion() >= 7) {

@@ -24,6 +24,9 @@ inline constexpr const char* kSimCancelText = "取消";
 std::shared_ptr<ui::Button> itemBtnWithText(const std::string& text, std::function<void()> action);
 // An item whose custom view is itemBtnWithText's button.
 std::shared_ptr<ui::BarButtonItem> itemWithText(const std::string& text, std::function<void()> action);
+// itemWithText for the app's white bars, where a white title cannot be seen: black like the
+// bar's title (pressed and disabled, the kit's grey).
+std::shared_ptr<ui::BarButtonItem> itemWithTextOnWhiteBar(const std::string& text, std::function<void()> action);
 // From system 7 on, an item showing the first picture as drawn, tinted white; before it, a
 // custom view of btnWithImageNames at least 25 pt wide.
 std::shared_ptr<ui::BarButtonItem> itemWithIcons(const std::vector<std::string>& names,

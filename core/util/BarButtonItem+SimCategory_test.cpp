@@ -69,20 +69,33 @@ TEST_P(IconItemTest, EnablingReachesOnlyControls) {
 
 INSTANTIATE_TEST_SUITE_P(SystemVersions, IconItemTest, ::testing::Values("6.1", "7.0", "9.3"));
 
-TEST(BarButtonItemSimCategoryTest, TextItemIsAWhiteSixteenPointButton) {
-  int taps = 0;
-  auto item = itemWithText("取消", [&] { ++taps; });
-  auto button = std::dynamic_pointer_cast<ui::Button>(item->customView());
-  ASSERT_TRUE(button);
-  EXPECT_EQ(button->currentTitle(), "取消");
-  // Two characters of 16 pt, one line of 1.4 em (22.4, rounded up).
-  EXPECT_EQ(button->frame(), (gfx::Rect{0, 0, 32, 23}));
-  EXPECT_EQ(button->titleLabel()->font().pointSize(), 16);
-  EXPECT_EQ(button->titleColorForState(ui::ControlStateNormal), gfx::Color::whiteColor());
-  EXPECT_EQ(button->titleColorForState(ui::ControlStateHighlighted), gfx::Color::rgb(202, 202, 202));
-  EXPECT_EQ(button->titleColorForState(ui::ControlStateDisabled), gfx::Color::rgb(202, 202, 202));
-  button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-  EXPECT_EQ(taps, 1);
+// White for the kit's coloured bars; black for the app's white bars, where white would not
+// show.
+TEST(BarButtonItemSimCategoryTest, TextItemIsASixteenPointButtonWhiteOrBlackForItsBar) {
+  struct Case {
+    const char* text;
+    std::shared_ptr<ui::BarButtonItem> (*make)(const std::string&, std::function<void()>);
+    gfx::Color title;
+  } cases[] = {
+      {"取消", itemWithText, gfx::Color::whiteColor()},
+      {"刷新", itemWithTextOnWhiteBar, gfx::Color::black()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    int taps = 0;
+    auto item = c.make(c.text, [&] { ++taps; });
+    auto button = std::dynamic_pointer_cast<ui::Button>(item->customView());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->currentTitle(), c.text);
+    // Two characters of 16 pt, one line of 1.4 em (22.4, rounded up).
+    EXPECT_EQ(button->frame(), (gfx::Rect{0, 0, 32, 23}));
+    EXPECT_EQ(button->titleLabel()->font().pointSize(), 16);
+    EXPECT_EQ(button->titleColorForState(ui::ControlStateNormal), c.title);
+    EXPECT_EQ(button->titleColorForState(ui::ControlStateHighlighted), gfx::Color::rgb(202, 202, 202));
+    EXPECT_EQ(button->titleColorForState(ui::ControlStateDisabled), gfx::Color::rgb(202, 202, 202));
+    button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_EQ(taps, 1);
+  }
 }
 
 struct BackCase {

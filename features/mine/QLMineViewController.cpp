@@ -43,6 +43,20 @@ constexpr std::array<MineLocalRow, 3> kMineLocalRows = {{
     {kSettingTitle, "mine_setting"},
 }};
 
+// The app's own rows, which need no reply: a parent reaches feedback, rating and settings
+// (sign-out among them) even while the server cannot be reached.
+std::vector<std::shared_ptr<QLMenuModel>> localMenuRows() {
+  std::vector<std::shared_ptr<QLMenuModel>> rows;
+  for (const MineLocalRow& local : kMineLocalRows) {
+    auto row = std::make_shared<QLMenuModel>();
+    row->setExtID(0);
+    row->setTitle(local.title);
+    row->setIcon(local.icon);
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 QLMineViewController::SettingScreenMaker& mineSettingScreenMaker() {
   static QLMineViewController::SettingScreenMaker maker;
   return maker;
@@ -58,6 +72,7 @@ void QLMineViewController::viewDidLoad() {
   QLBaseViewController::viewDidLoad();
   view()->setBackgroundColor(gfx::Color::rgb(246, 246, 248));
   setupMineHeadView();
+  mineDataArr_ = localMenuRows();
   setupMineTableView();
   // The next parent to sign in must never see the rows the server listed for this one.
   std::weak_ptr<QLMineViewController> weak = sharedAs<QLMineViewController>();
@@ -142,18 +157,12 @@ void QLMineViewController::dealWithMenuData(const fnd::Json& payload) {
   for (auto& row : QLBaseModel::arrayOfModelsFromDictionaries<QLMenuModel>(payload.value("menu", fnd::Json()))) {
     mineDataArr_.push_back(std::move(row));
   }
-  for (const MineLocalRow& local : kMineLocalRows) {
-    auto row = std::make_shared<QLMenuModel>();
-    row->setExtID(0);
-    row->setTitle(local.title);
-    row->setIcon(local.icon);
-    mineDataArr_.push_back(std::move(row));
-  }
+  for (auto& row : localMenuRows()) mineDataArr_.push_back(std::move(row));
   updateMineData();
 }
 
 void QLMineViewController::clearMenuData() {
-  mineDataArr_.clear();
+  mineDataArr_ = localMenuRows();
   mineTableView_->reloadData();
 }
 

@@ -17,8 +17,8 @@ class Label;
 
 // The root of the mine tab: the signed-in parent's avatar and name on a coloured header over
 // the rows the server lists followed by the app's own three. Every appearance asks the
-// server again; the list stays empty until a reply arrives, and a failed request changes
-// nothing and says nothing, since the tab is still usable through the avatar.
+// server again; until a reply arrives the app's own rows stand alone, and a failed request
+// changes nothing and says nothing: settings, feedback and sign-out stay within reach.
 class QLMineViewController : public QLBaseViewController,
                              public ui::TableViewDataSource,
                              public ui::TableViewDelegate {
@@ -63,6 +63,7 @@ class QLMineViewController : public QLBaseViewController,
   void gotoSuggestionVC();
   void gotoSettingVC();
   void gotoBookStoreVC();
+  // Back to the app's own rows alone.
   void clearMenuData();
 
   std::vector<std::shared_ptr<QLMenuModel>> mineDataArr_;

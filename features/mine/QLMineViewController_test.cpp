@@ -115,17 +115,19 @@ class QLMineViewControllerTest : public ProfileScreenTestFixture<QLMineViewContr
   std::shared_ptr<MineTestSettingScreen> madeSettings_;
 };
 
-TEST_F(QLMineViewControllerTest, HeaderAndAnEmptyListUntilTheServerAnswers) {
+// Settings, feedback and sign-out must not hang on the server's reply.
+TEST_F(QLMineViewControllerTest, HeaderAndTheAppsOwnRowsUntilTheServerAnswers) {
   EXPECT_EQ(page_->headImageView()->frame(), (gfx::Rect{157.5, 56, 60, 60}));
   EXPECT_EQ(page_->nameLab()->frame(), (gfx::Rect{0, 125.5, 375, 20}));
   EXPECT_EQ(page_->mineTableView()->frame(), (gfx::Rect{0, 180, 375, 487}));
   EXPECT_EQ(page_->headImageView()->image(), SimImageCache::imageNamed("default_student_head", true));
-  EXPECT_EQ(page_->mineTableView()->numberOfRows(0), 0u);
+  EXPECT_EQ(shownTitles(), (std::vector<std::string>{"意见反馈", "评价一下", "设置"}));
+  EXPECT_TRUE(cellAt(2)->bottomLine()->isHidden());
 
   // A failure says nothing and leaves the list as it was.
   last().respond(500, "text/plain", "down");
   fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.2));
-  EXPECT_EQ(page_->mineTableView()->numberOfRows(0), 0u);
+  EXPECT_EQ(shownTitles(), (std::vector<std::string>{"意见反馈", "评价一下", "设置"}));
   EXPECT_EQ(shownTip(), "");
 }
 
@@ -267,8 +269,8 @@ TEST_F(QLMineViewControllerTest, SigningOutEmptiesTheServerRows) {
   answerMenu(kMineTwoRowsMenu);
   ASSERT_EQ(page_->mineTableView()->numberOfRows(0), 5u);
   QLUserService::sharedUserService().userWantLogout();
-  EXPECT_TRUE(page_->mineDataArr().empty());
-  EXPECT_EQ(page_->mineTableView()->numberOfRows(0), 0u);
+  EXPECT_EQ(page_->mineDataArr().size(), 3u);
+  EXPECT_EQ(shownTitles(), (std::vector<std::string>{"意见反馈", "评价一下", "设置"}));
 }
 
 }  // namespace

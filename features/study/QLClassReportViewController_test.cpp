@@ -133,6 +133,15 @@ class QLClassReportViewControllerTest : public SimRequestTestFixture {
     }
     return "";
   }
+  // A view of class T in a pop-up, which shows in a window of its own in front.
+  template <class T>
+  static std::shared_ptr<T> poppedUp() {
+    auto windows = ui::Application::shared().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      if (auto found = descendantOrSelfWithClass<T>(**it)) return found;
+    }
+    return nullptr;
+  }
   std::int64_t storedGrade() const { return QLUserService::sharedUserService().userStorege()->reportGradeId(); }
   std::string gradeTitle() const { return page_->gradeButton()->titleForState(ui::ControlStateNormal).value_or(""); }
   std::string totalRate() const { return page_->headerView()->leftDetailLabel()->attributedText()->string(); }
@@ -290,25 +299,25 @@ TEST_F(QLClassReportViewControllerTest, GradePickerAndLegend) {
   const std::size_t start = analytics::AnalyticsClient::shared().records().size();
   page_->gradeButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   clock_.advance(fnd::Seconds(0.5));
-  auto picker = descendantOrSelfWithClass<QLSelectGradeView>(*window_);
+  auto picker = poppedUp<QLSelectGradeView>();
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->gradeIndex(), 2);
   EXPECT_EQ(screenFrame(*picker).origin, (gfx::Point{42.5, 100}));
   picker->tableView()->cellWasTapped(*picker->tableView()->cellForRow({0, 3}));
   clock_.advance(fnd::Seconds(0.5));
-  EXPECT_FALSE(descendantOrSelfWithClass<QLSelectGradeView>(*window_));
+  EXPECT_FALSE(poppedUp<QLSelectGradeView>());
   EXPECT_EQ(askedGrade(), "FourthGrade");
   EXPECT_EQ(classReportEventsSince(start), (std::vector<std::string>{"analysis_legend", "analysis_grade_confirmation"}));
 
   const std::size_t legendStart = analytics::AnalyticsClient::shared().records().size();
   page_->questionButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   clock_.advance(fnd::Seconds(0.5));
-  auto legend = descendantOrSelfWithClass<PieInfoPopView>(*window_);
+  auto legend = poppedUp<PieInfoPopView>();
   ASSERT_TRUE(legend);
   EXPECT_EQ(classReportEventsSince(legendStart), (std::vector<std::string>{"analysis_grade_confirmation"}));
   legend->closeButClick();
   clock_.advance(fnd::Seconds(0.5));
-  EXPECT_FALSE(descendantOrSelfWithClass<PieInfoPopView>(*window_));
+  EXPECT_FALSE(poppedUp<PieInfoPopView>());
 }
 
 TEST_F(QLClassReportViewControllerTest, ThePickerColoursTheStoredGrade) {
@@ -323,10 +332,10 @@ TEST_F(QLClassReportViewControllerTest, ThePickerColoursTheStoredGrade) {
     reply(classReportPayload(names[c.grade], {{"A", c.grade + 1}}));
     page_->clickGradeButton();
     clock_.advance(fnd::Seconds(0.5));
-    auto picker = descendantOrSelfWithClass<QLSelectGradeView>(*window_);
+    auto picker = poppedUp<QLSelectGradeView>();
     ASSERT_TRUE(picker);
     EXPECT_EQ(picker->gradeIndex(), c.index);
-    descendantOrSelfWithClass<SimPopKit>(*window_)->dismiss(false);
+    poppedUp<SimPopKit>()->dismiss(false);
     clock_.advance(fnd::Seconds(0.5));
   }
 }

@@ -110,7 +110,8 @@ void QLCacheWebViewVC::webViewDidFailLoad(webview::WebView& view, const fnd::Err
   webpage::WebPageController::webViewDidFailLoad(view, error);
   if (isFinish_ || navigationItem()->rightBarButtonItem()) return;
   std::weak_ptr<QLCacheWebViewVC> weak = std::static_pointer_cast<QLCacheWebViewVC>(shared_from_this());
-  navigationItem()->setRightBarButtonItem(itemWithText(kRefreshText, [weak] {
+  // The pages open under the app's white bar, where the kit's white title would not show.
+  navigationItem()->setRightBarButtonItem(itemWithTextOnWhiteBar(kRefreshText, [weak] {
     if (auto self = weak.lock()) self->doRefresh();
   }));
 }

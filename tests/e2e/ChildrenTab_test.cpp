@@ -181,7 +181,8 @@ TEST_F(ChildrenTabTest, AFailingBehaviourRefreshSaysWhyAndKeepsTheRows) {
   ASSERT_EQ(run("wait 1s\ndrag 340 400 40 400\nadvance 1s\nexpect \"积极发言\"\n"), "");
   const auto behavioursBefore = childrenTabBodies(kChildrenTabBehaviourPath);
   session_->demoServer()->setFault(kChildrenTabBehaviourPath, DemoFault::code(30001, "表现记录暂时取不到"));
-  ASSERT_EQ(run("drag 187 200 187 400\nwait 1s\nexpect \"表现记录暂时取不到\"\nexpect \"积极发言\"\n"), "");
+  // The tip lies over the rows until it fades.
+  ASSERT_EQ(run("drag 187 200 187 400\nwait 1s\nexpect \"表现记录暂时取不到\"\nadvance 3s\nexpect \"积极发言\"\n"), "");
   EXPECT_EQ(childrenScreen()->behaviourTable()->numberOfRows(0), 10u);
   EXPECT_EQ(childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore), (std::vector<std::string>{"0 30"}));
   session_->demoServer()->clearFault(kChildrenTabBehaviourPath);

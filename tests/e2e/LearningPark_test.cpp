@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/QuillorApp.h"
 #include "features/park/QLLearningParkViewController.h"
 #include "features/web/QLProductDeatilVC.h"
+#include "gfx/Image.h"
 #include "kit/QLEmptyView.h"
 #include "kit/QLNavigationController.h"
 #include "tests/e2e/SignedInSession.h"
@@ -21,6 +23,7 @@
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
+#include "ui/Renderer.h"
 
 namespace {
 
@@ -61,6 +64,25 @@ class LearningParkTest : public ::testing::Test {
     return error;
   }
   std::string shot(const std::string& name) const { return (shots_ / name).string(); }
+  // Pixels where `text` shows on screen that stand out from the bar around it (the colour
+  // 1 pt above the text): white on white has none.
+  int pixelsStandingOut(const std::string& text) const {
+    auto match = session_->driver().bestMatch(text);
+    auto screen = ui::Renderer::renderScreen();
+    if (!match || !screen) return 0;
+    const double scale = screen->scale();
+    const gfx::Rect where = match->visibleRect;
+    const gfx::Color bar = screen->pixelColor(static_cast<int>(where.midX() * scale),
+                                              static_cast<int>((where.minY() - 1) * scale));
+    int count = 0;
+    for (int y = static_cast<int>(where.minY() * scale); y < static_cast<int>(where.maxY() * scale); ++y) {
+      for (int x = static_cast<int>(where.minX() * scale); x < static_cast<int>(where.maxX() * scale); ++x) {
+        const gfx::Color c = screen->pixelColor(x, y);
+        count += std::abs(c.r - bar.r) + std::abs(c.g - bar.g) + std::abs(c.b - bar.b) > 1.5 ? 1 : 0;
+      }
+    }
+    return count;
+  }
   std::vector<std::string> openedSince(std::size_t before) const {
     const auto& all = ui::Application::shared().openedURLs();
     return std::vector<std::string>(all.begin() + static_cast<long>(before), all.end());
@@ -109,6 +131,35 @@ TEST_F(LearningParkTest, AFailedIndexShowsItsErrorUntilAnAppearanceWithoutTheFau
   session_->demoServer()->clearFault("/parent/learning-center/index");
   ASSERT_EQ(run("tap \"我的\"\nwait 1s\ntap \"学习乐园\"\nwait 1s\nexpect \"口算能力提升计划\"\n"), "");
   EXPECT_EQ(park->errorView(), nullptr);
+}
+
+// A page that cannot load is blank; its "刷新" is the parent's one way on, so it must be seen
+// on the white bar, and bring the page once the server answers.
+TEST_F(LearningParkTest, APageThatCannotLoadOffersARefreshThatShowsOnTheBar) {
+  struct Case {
+    const char* path;
+    std::string open;
+    const char* pageText;
+    const char* shotName;
+  } cases[] = {
+      {"/learning/pages/plan.html", "tap \"学习乐园\"\nwait 2s\ntap \"口算能力提升计划\"\n", "课程介绍",
+       "product-refresh.png"},
+      {"/page/ToMall.aspx", "tap \"我的\"\nwait 1s\ntap \"Fennimo商城\"\n", "家长书城精选", "mall-refresh.png"},
+  };
+  ASSERT_EQ(run("wait 1s\n"), "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    session_->demoServer()->setFault(c.path, DemoFault::drop());
+    ASSERT_EQ(run(c.open + "advance 1s\nwait 15s for \"刷新\"\nscreenshot " + shot(c.shotName) + "\n"), "");
+    // Two characters of 16 pt at @2x: hundreds of glyph pixels.
+    EXPECT_GT(pixelsStandingOut("刷新"), 100);
+
+    session_->demoServer()->clearFault(c.path);
+    ASSERT_EQ(run("tap \"刷新\"\n"), "");
+    ASSERT_EQ(waitForText(c.pageText), "");
+    EXPECT_NE(run("expect \"刷新\"\n"), "");
+    ASSERT_EQ(run("back\nadvance 1s\n"), "");
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "kit/QLNavigationController.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
@@ -108,12 +109,28 @@ TEST_F(MineTabTest, TheParentsHeaderAndRowsThenTheMallAndTheRating) {
   EXPECT_TRUE(std::dynamic_pointer_cast<QLMineSettingViewController>(mineNavigation()->topViewController()));
 }
 
-TEST_F(MineTabTest, AFailingUserInfoLeavesTheListEmptyAndSaysNothing) {
-  session_->demoServer()->setFault("/parent/user/get-user-info", DemoFault::status(500));
-  ASSERT_EQ(runMineScript("wait 1s\ntap \"我的\"\nwait 1s\n"), "");
-  EXPECT_EQ(mineScreen()->mineTableView()->numberOfRows(0), 0u);
-  EXPECT_NE(runMineScript("expect \"数据请求失败\"\n"), "");
+// Offline, or with the user information failing, settings, feedback and sign-out must still
+// be reached; the server's rows come with the next reply.
+TEST_F(MineTabTest, AFailingUserInfoLeavesTheAppsOwnRowsAndSaysNothing) {
+  ASSERT_EQ(runMineScript("wait 1s\n"), "");
+  for (const DemoFault& fault : {DemoFault::drop(), DemoFault::status(500)}) {
+    session_->demoServer()->setFault("/parent/user/get-user-info", fault);
+    ASSERT_EQ(runMineScript("tap \"孩子\"\nadvance 1s\ntap \"我的\"\nwait 1s\n"
+                            "expect \"意见反馈\"\nexpect \"评价一下\"\nexpect \"设置\"\n"),
+              "");
+    EXPECT_NE(runMineScript("expect \"Fennimo商城\"\n"), "");
+    EXPECT_NE(runMineScript("expect \"数据请求失败\"\n"), "");
+    ASSERT_EQ(runMineScript("screenshot " + shot("mine-without-user-info.png") + "\n"
+                            "tap \"设置\"\nadvance 1s\nexpect \"更换头像\"\nexpect \"退出当前的账号\"\n"
+                            "back\nadvance 1s\n"),
+              "");
+  }
+
   session_->demoServer()->clearFault("/parent/user/get-user-info");
+  ASSERT_EQ(runMineScript("tap \"孩子\"\nadvance 1s\ntap \"我的\"\nwait 1s\n"
+                          "expect \"Fennimo商城\"\nexpect \"意见反馈\"\nexpect \"设置\"\n"),
+            "");
+  EXPECT_EQ(mineScreen()->mineTableView()->numberOfRows(0), 4u);
 }
 
 }  // namespace

@@ -20,13 +20,16 @@
 #include "gfx/Image.h"
 #include "kit/CircleHeadView.h"
 #include "kit/QLNavigationController.h"
+#include "kit/SimOverlay.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tests/e2e/SimScript.h"
+#include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
 #include "ui/ImagePickerController.h"
 #include "ui/ImagePickerGridViewController.h"
+#include "ui/Label.h"
 #include "ui/TouchDriver.h"
 #include "webimage/ImageCache.h"
 
@@ -84,16 +87,28 @@ class SettingsScreenTest : public ::testing::Test {
     ui::TouchDriver::tap(*grid->thumbnails()[0]);
     ASSERT_EQ(runSettingsScript("wait 2s\n"), "");
   }
+  static std::string settingsLoadingText() {
+    for (const auto& overlay : SimOverlay::shownOverlays()) {
+      if (overlay->label() && !overlay->label()->text().empty()) return overlay->label()->text();
+    }
+    return "";
+  }
   // Taps the sign-out button and answers the question.
   std::string settingsSignOut(const std::string& answer) {
     return runSettingsScript("tap \"退出当前的账号\"\nadvance 1s\nexpect \"确认要退出吗？\"\ntap \"" + answer + "\"\n");
   }
 
   // Confirms the sign-out: "退出中..." until the reply, then the start screen over rebuilt
-  // tabs with the mine stack at its root and nobody stored.
-  void settingsExpectSignOutReachesStart() {
+  // tabs with the mine stack at its root and nobody stored. The loading shows behind the
+  // question while it fades; a parent sees it only when the reply takes longer than that.
+  void settingsExpectSignOutReachesStart(bool slowReply) {
     ASSERT_EQ(settingsSignOut("确认"), "");
-    ASSERT_EQ(runSettingsScript("expect \"退出中...\"\nwait 1s\nadvance 1s\nexpect \"免费注册\"\n"), "");
+    if (slowReply) {
+      ASSERT_EQ(runSettingsScript("advance 300ms\nexpect \"退出中...\"\n"), "");
+    } else {
+      EXPECT_EQ(settingsLoadingText(), "退出中...");
+    }
+    ASSERT_EQ(runSettingsScript("wait 10s for \"免费注册\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
     EXPECT_EQ(settingsRequestsTo("/parent/user/logout").size(), 1u);
     EXPECT_FALSE(QLUserService::sharedUserService().user());
     EXPECT_EQ(mine()->viewControllers().size(), 1u);
@@ -134,12 +149,13 @@ TEST_F(SettingsScreenTest, APhotoBecomesTheAvatarWithTheTokenAskedOnlyTheFirstTi
 }
 
 TEST_F(SettingsScreenTest, SignOutWithTheServerAnsweringReachesTheStartScreen) {
-  settingsExpectSignOutReachesStart();
+  session_->demoServer()->setFault("/parent/user/logout", DemoFault::slow(fnd::Seconds(1)));
+  settingsExpectSignOutReachesStart(true);
 }
 
 TEST_F(SettingsScreenTest, SignOutWithTheLogoutPathFailingStillReachesTheStartScreen) {
   session_->demoServer()->setFault("/parent/user/logout", DemoFault::status(500));
-  settingsExpectSignOutReachesStart();
+  settingsExpectSignOutReachesStart(false);
 }
 
 TEST_F(SettingsScreenTest, CancellingTheSignOutKeepsEverything) {

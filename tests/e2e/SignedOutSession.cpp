@@ -29,6 +29,7 @@ void SignedOutSessionTest::SetUp() {
     sms_.emplace_back(mobile, text);
   });
   QLRegisterClassLoadHooks();
+  beforeLaunch();
   session_->launch(QLMakeAppDelegate());
 }
 

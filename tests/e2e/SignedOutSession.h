@@ -22,6 +22,9 @@ class SignedOutSessionTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Runs after the session has started and before the app launches: the server's answers
+  // that the launch already asks for are set up here.
+  virtual void beforeLaunch() {}
 
   // Runs the lines through the simulator's script runner; the first failing line's error.
   std::string runScript(const std::string& script);

@@ -149,7 +149,8 @@ TEST_F(StudyTabTest, ATappedSliceListsItsPointsAndAPointOpensItsClassRank) {
   EXPECT_EQ(rank->title(), "20以内的进位加法");
   EXPECT_EQ(rank->footerLabel()->text(), "共40位学生");
   ASSERT_EQ(runStudyScript("back\nadvance 1s\nexpect \"4个知识点\"\n"
-                           "tap \"三年级\"\nadvance 1s\ntap \"五年级\"\n"),
+                           // The picker closes on the app's clock; until then it covers the page.
+                           "tap \"三年级\"\nadvance 1s\ntap \"五年级\"\nadvance 1s\n"),
             "");
   ASSERT_TRUE(studyTabShows("该年级没有学情报告"));
   ASSERT_EQ(runStudyScript("expect \"三年级\"\n"), "");

@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
+#include "ui/CoverTest.h"
 #include "ui/Layer.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
@@ -25,7 +26,6 @@ namespace sim {
 
 namespace {
 
-constexpr double kInvisibleAlpha = 0.01;
 constexpr fnd::Seconds kWaitSlice(0.01);
 
 fnd::Error simError(std::string description) {
@@ -75,12 +75,7 @@ std::optional<AppDriver::MatchKind> matchKind(const std::string& shown, const st
 
 // A view fading out is still on screen until its fade ends (a tip that hides itself, say),
 // though its model alpha is already 0.
-bool isShown(const ui::View& view) {
-  if (view.isHidden()) return false;
-  auto presentation = view.layer()->presentationLayer();
-  const double alpha = std::max(view.alpha(), presentation ? presentation->opacity() : 0.0);
-  return alpha >= kInvisibleAlpha;
-}
+bool isShown(const ui::View& view) { return ui::CoverTest::showsItself(view); }
 
 // Visits the views of every visible window in drawing order, skipping what does not show.
 template <class Visit>
@@ -128,6 +123,14 @@ std::optional<gfx::Rect> AppDriver::visibleRect(const ui::View& view) {
 
 std::vector<AppDriver::Match> AppDriver::find(const std::string& text) const {
   std::vector<Match> matches;
+  for (auto& match : findShownOrCovered(text)) {
+    if (!match.coveredBy) matches.push_back(std::move(match));
+  }
+  return matches;
+}
+
+std::vector<AppDriver::Match> AppDriver::findShownOrCovered(const std::string& text) const {
+  std::vector<Match> matches;
   const std::string textWithoutSpace = withoutWhiteSpace(text);
   visitScreen([&](const ui::View& view, const gfx::Rect& visible) {
     if (visible.isEmpty()) return;
@@ -140,9 +143,11 @@ std::vector<AppDriver::Match> AppDriver::find(const std::string& text) const {
       gfx::Rect where = window ? screenRectOf(view, shown.box, *window).intersection(visible) : visible;
       if (where.isEmpty()) continue;
       auto self = std::const_pointer_cast<ui::View>(view.sharedAs<ui::View>());
-      best = Match{std::move(self), shown.text, where, *kind};
+      best = Match{std::move(self), shown.text, where, *kind, nullptr};
     }
-    if (best) matches.push_back(std::move(*best));
+    if (!best) return;
+    best->coveredBy = ui::CoverTest::coverAt(view, best->visibleRect.center());
+    matches.push_back(std::move(*best));
   });
   return matches;
 }
@@ -160,14 +165,31 @@ std::vector<std::string> AppDriver::visibleTexts() const {
   std::vector<std::string> texts;
   visitScreen([&](const ui::View& view, const gfx::Rect& visible) {
     if (visible.isEmpty()) return;
-    for (const auto& shown : view.dumpTexts()) texts.push_back(shown);
+    auto window = view.window();
+    for (const auto& shown : view.dumpTextBoxes()) {
+      gfx::Rect where = window ? screenRectOf(view, shown.box, *window).intersection(visible) : visible;
+      if (where.isEmpty() || ui::CoverTest::coverAt(view, where.center())) continue;
+      texts.push_back(shown.text);
+    }
   });
   return texts;
 }
 
+fnd::OptionalError AppDriver::coveredError(const std::string& text) const {
+  std::optional<Match> covered;
+  for (auto& match : findShownOrCovered(text)) {
+    if (!covered || match.kind <= covered->kind) covered = std::move(match);
+  }
+  if (!covered || !covered->coveredBy) return std::nullopt;
+  return simError("\"" + text + "\" is covered by " + ui::CoverTest::describe(*covered->coveredBy));
+}
+
 fnd::OptionalError AppDriver::tap(const std::string& text) {
   auto target = bestMatch(text);
-  if (!target) return simError("no visible view shows \"" + text + "\"");
+  if (!target) {
+    if (auto covered = coveredError(text)) return covered;
+    return simError("no visible view shows \"" + text + "\"");
+  }
   tapAt(target->visibleRect.center());
   return std::nullopt;
 }
@@ -355,6 +377,7 @@ std::string AppDriver::tree() const {
 
 fnd::OptionalError AppDriver::expect(const std::string& text) const {
   if (!find(text).empty()) return std::nullopt;
+  if (auto covered = coveredError(text)) return covered;
   std::string shown;
   for (const auto& t : visibleTexts()) shown += (shown.empty() ? "\"" : ", \"") + t + "\"";
   return simError("\"" + text + "\" is not on screen (on screen: " + (shown.empty() ? "no text" : shown) + ")");

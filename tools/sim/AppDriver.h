@@ -36,21 +36,26 @@ class AppDriver {
     std::string text;
     gfx::Rect visibleRect;
     MatchKind kind = MatchKind::Contained;
+    // What a finger at the middle of visibleRect lands on in front of the text, if anything
+    // (ui::CoverTest): a person does not see the text there.
+    std::shared_ptr<ui::View> coveredBy;
   };
 
   // Views on screen with a text that matches `text` in any kind, in drawing order (the
-  // topmost last); a view's best-matching text stands for it.
+  // topmost last); a view's best-matching text stands for it. A text that something in front
+  // covers at its middle is not on screen.
   std::vector<Match> find(const std::string& text) const;
   // The topmost of the best kind found; none when nothing matches.
   std::optional<Match> bestMatch(const std::string& text) const;
-  // Every text on screen, in drawing order.
+  // Every text on screen and not covered, in drawing order.
   std::vector<std::string> visibleTexts() const;
   // The part of the screen where `view` shows: none when it, or an ancestor, is hidden,
   // nearly transparent, outside a visible window, or clipped away.
   static std::optional<gfx::Rect> visibleRect(const ui::View& view);
 
   // Taps the best match: the topmost view showing exactly `text`, else the topmost one
-  // showing it apart from white space, else the topmost one containing it.
+  // showing it apart from white space, else the topmost one containing it. Fails, naming
+  // what covers it, when the text is on screen only under something in front.
   fnd::OptionalError tap(const std::string& text);
   void tapAt(gfx::Point screenPoint);
   // Types into the first responder, key by key, through its delegate.
@@ -88,13 +93,18 @@ class AppDriver {
   // Writes the screen as PNG at the screen's scale.
   fnd::OptionalError screenshot(const std::string& path);
   std::string tree() const;
-  // Fails, listing what is on screen, unless a text matching `text` in some kind shows.
+  // Fails, listing what is on screen (or naming what covers the text), unless a text
+  // matching `text` in some kind shows.
   fnd::OptionalError expect(const std::string& text) const;
 
   // Called after each slice of wait(), so a window can keep showing the app.
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
  private:
+  // find() with the covered matches too.
+  std::vector<Match> findShownOrCovered(const std::string& text) const;
+  // The failure for a text that shows only covered; none when it shows uncovered or not at all.
+  fnd::OptionalError coveredError(const std::string& text) const;
   // Runs the work the last step posted (layout, main-queue blocks due now).
   static void settle();
   // Lets real time pass, the manual clock following, until `done` holds (checked on a

@@ -315,6 +315,44 @@ TEST_F(AppDriverTest, ExpectListsWhatIsOnScreenWhenTheTextIsMissing) {
   EXPECT_EQ(error->description, "\"Goodbye\" is not on screen (on screen: \"Hello\", \"World\")");
 }
 
+// An alert under a screen presented over it: a finger at the button lands on the screen.
+TEST_F(AppDriverTest, ATextUnderSomethingInFrontIsNotOnScreen) {
+  int taps = 0;
+  button("立即更新", {100, 300, 175, 44}, &taps);
+  auto sheet = std::make_shared<ui::View>(window->bounds());
+  sheet->setBackgroundColor(gfx::Color::whiteColor());
+  sheet->addSubview(label("免费注册", {20, 400, 335, 45}));
+  window->addSubview(sheet);
+
+  EXPECT_TRUE(driver.find("立即更新").empty());
+  EXPECT_EQ(driver.visibleTexts(), std::vector<std::string>{"免费注册"});
+  for (const auto& error : {driver.tap("立即更新"), driver.expect("立即更新")}) {
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description, "\"立即更新\" is covered by View {{0, 0}, {375, 667}}");
+  }
+  EXPECT_EQ(taps, 0);
+  EXPECT_NE(driver.tree().find("\"立即更新\" [covered by View {{0, 0}, {375, 667}}]"), std::string::npos);
+
+  // Waiting for it waits until nothing covers it.
+  fnd::mainQueue().after(fnd::Seconds(0.05), [sheet] { sheet->removeFromSuperview(); });
+  EXPECT_FALSE(driver.waitFor("立即更新", fnd::Seconds(30)));
+  EXPECT_FALSE(driver.tap("立即更新"));
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(driver.tree().find("covered"), std::string::npos);
+}
+
+// A clear target laid over a label to widen its tap area hides nothing.
+TEST_F(AppDriverTest, AClearTargetOverATextLeavesItOnScreen) {
+  window->addSubview(label("设置", {20, 300, 100, 44}));
+  int taps = 0;
+  auto target = ui::Button::make(ui::ButtonType::Custom, {0, 300, 375, 44});
+  target->addTarget([&taps](ui::Control&, const ui::Event*) { ++taps; }, ui::ControlEventTouchUpInside);
+  window->addSubview(target);
+  EXPECT_FALSE(driver.expect("设置"));
+  EXPECT_FALSE(driver.tap("设置"));
+  EXPECT_EQ(taps, 1);
+}
+
 TEST_F(AppDriverTest, TypeNeedsATextInput) {
   auto error = driver.type("abc");
   ASSERT_TRUE(error);

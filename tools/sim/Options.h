@@ -82,8 +82,12 @@ struct Options {
       "  background                    the app goes to the background (the home button)\n"
       "  activate                      the app comes back to the foreground and is active\n"
       "  screenshot PATH               write the screen as PNG\n"
-      "  tree                          print the view tree\n"
-      "  expect \"TEXT\"                 fail unless TEXT is on screen (matched as by tap)\n"
+      "  tree                          print the view tree; [covered by ...] marks a view that\n"
+      "                                what lies in front hides at its middle\n"
+      "  expect \"TEXT\"                 fail unless TEXT is on screen (matched as by tap); a text\n"
+      "                                that what lies in front covers at its middle, where a\n"
+      "                                finger would land on that instead, is not: tap and expect\n"
+      "                                then name what covers it\n"
       "  quit                          end the run\n";
 };
 
