@@ -5,6 +5,7 @@
 
 #include "app/QLRootViewController.h"
 #include "core/model/QLUser.h"
+#include "core/model/QLConfigService.h"
 #include "core/services/QLUserService.h"
 #include "core/util/QLBaseViewController.h"
 #include "features/account/QLAssociateView.h"
@@ -95,6 +96,27 @@ TEST_F(TabRootPromptsTest, ALinkedParentSeesNoPrompt) {
                             root->studyAnalyticsNavigationController()}) {
     EXPECT_EQ(promptsOn(stack), 0u) << ql_classNameOf(tabRootOf(stack).get());
   }
+}
+
+// A sign-in that expired (the server's 20003) signs the parent out behind the alert; what
+// reloads the tabs meanwhile must not tell that parent the child is not linked.
+TEST_F(TabRootPromptsTest, ASignedOutParentIsNotOfferedTheLink) {
+  auto linked = *QLUserService::sharedUserService().user();
+  linked.setHasAssociate(true);
+  ASSERT_TRUE(QLUserService::sharedUserService().updateCurrentUserWithUser(linked));
+  auto root = std::make_shared<QLRootViewController>();
+  QLRootTabBarController::setAppRoot(root);
+  window_->setRootViewController(root);
+  root->resetViewControllers();
+  auto stack = root->childActivityNavigationController();
+  ASSERT_EQ(promptsOn(stack), 0u);
+  const std::size_t shown = QLAssociateView::shownCount();  // the first root's, from the set-up
+
+  QLUserService::sharedUserService().userWantLogout();
+  fnd::NotificationCenter::defaultCenter().post(kQLConfigTabbarReloadNotification);
+  root->resetViewControllers();
+  EXPECT_EQ(promptsOn(stack), 0u);
+  EXPECT_EQ(QLAssociateView::shownCount(), shown);
 }
 
 }  // namespace
