@@ -146,6 +146,9 @@ std::string QLCommonRequest::msgOfError(const fnd::Error& error) {
 }
 
 void QLCommonRequest::showCommonErrorInfo(const fnd::Error& error) {
+  // The reply's own tip already says the version is unusable; a second would replace it
+  // before it can be read.
+  if (error.domain == kQLBusinessErrorDomain && error.code == kQLVersionUnusableCode) return;
   const std::string text = msgOfError(error);
   if (!text.empty()) showErrorTip(text);
 }

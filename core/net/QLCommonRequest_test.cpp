@@ -209,13 +209,16 @@ TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears)
     QLCommonRequest::requestPathQueryParam(
         "/parent/x", std::nullopt, nullptr, nullptr,
         [&](const std::shared_ptr<SimRequest>&, const fnd::Error& e) {
+          // As callers do: the reply's message for the error.
+          QLCommonRequest::showCommonErrorInfo(e);
           events.push_back("failure " + std::to_string(e.code));
         });
     last().respond(200, "application/json", body);
     const std::size_t before = events.size();
     ASSERT_TRUE(waitFor([&] { return events.size() > before && events.back().starts_with("failure"); }));
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"failure 30001", "tip 当前版本不可用，需要更新至最新版本",
+  // The version tip stays the one message: the caller's would replace it unread.
+  EXPECT_EQ(events, (std::vector<std::string>{"tip x", "failure 30001", "tip 当前版本不可用，需要更新至最新版本",
                                               "failure 10005"}));
 }
 
