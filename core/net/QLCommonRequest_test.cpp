@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/model/QLEnviroment.h"
@@ -11,11 +12,13 @@
 #include "fnd/Clock.h"
 #include "fnd/Digest.h"
 #include "fnd/NotificationCenter.h"
+#include "kit/SimLoading.h"
 #include "kit/SimOverlay.h"
 #include "net/FakeReachabilitySource.h"
 #include "net/NetError.h"
 #include "net/QueryString.h"
 #include "net/URLCache.h"
+#include "ui/View.h"
 #include "ui/Window.h"
 #include "QuillorBuildPaths.h"
 
@@ -197,13 +200,14 @@ TEST_F(QLCommonRequestTest, OutOfRangeCodesSaturate) {
 }
 
 TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears) {
+  fnd::ManualClock& clock = fnd::useManualClock();
   fnd::Bundle::main().setResourcesDir(std::string(QUILLOR_TEST_SOURCE_DIR) + "/resources");
   auto window = std::make_shared<ui::Window>();
   window->makeKeyAndVisible();
   std::vector<std::string> events;
   auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
       SimOverlay::kWillAppearNotification, nullptr, [&](const fnd::Notification& n) {
-        events.push_back("tip " + n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
+        if (n.userInfo.is_object()) events.push_back("tip " + n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
       });
   for (const char* body : {R"({"code": 30001, "msg": "x"})", R"({"code": 10005, "msg": "x"})"}) {
     QLCommonRequest::requestPathQueryParam(
@@ -220,6 +224,20 @@ TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears)
   // The version tip stays the one message: the caller's would replace it unread.
   EXPECT_EQ(events, (std::vector<std::string>{"tip x", "failure 30001", "tip 当前版本不可用，需要更新至最新版本",
                                               "failure 10005"}));
+  // The update check, whose alert would cover the tip, waits until the tip has gone: 0.8 s
+  // and 0.04 s for each of its 17 characters, then its fade.
+  const std::size_t asked = sent();
+  // A loading elsewhere that comes and goes meanwhile (it has no text) is not the tip.
+  auto corner = std::make_shared<ui::View>(gfx::Rect{0, 0, 100, 100});
+  window->addSubview(corner);
+  SimLoading::showOverlayLoadingInView(corner);
+  clock.advance(fnd::Seconds(0.2));
+  SimLoading::dismissInView(corner, false);
+  clock.advance(fnd::Seconds(1.2));
+  EXPECT_EQ(sent(), asked);
+  clock.advance(fnd::Seconds(2));
+  ASSERT_TRUE(waitFor([&] { return sent() == asked + 1; }));
+  EXPECT_NE(last().url().find("/parent/app/version"), std::string::npos) << last().url();
 }
 
 TEST_F(QLCommonRequestTest, QueryCarriesTheCommonParametersOverTheCallersAndIsSigned) {
