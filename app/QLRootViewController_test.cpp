@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analytics/AnalyticsClient.h"
@@ -148,5 +150,38 @@ TEST_P(QLRootViewControllerTest, PoppingEveryTabLeavesEachStackAtItsRootWithoutA
 
 INSTANTIATE_TEST_SUITE_P(Tabs, QLRootViewControllerTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Five" : "Four"; });
+
+// Every tab title whole on every device class: with five tabs an iPhone 4's item is 64 wide
+// and its 10-point "学习乐园" 40 (each title's width is its characters × 10).
+TEST(QLRootTabTitlesTest, EveryTitleIsWholeOnEveryDeviceClass) {
+  const ui::ScreenClass classes[] = {ui::ScreenClass::iPhone4, ui::ScreenClass::iPhone5, ui::ScreenClass::iPhone6,
+                                     ui::ScreenClass::iPhone6Plus, ui::ScreenClass::iPad};
+  const std::pair<const char*, double> titles[] = {{"孩子", 20}, {"动态", 20}, {"学情", 20}, {"学习乐园", 40}, {"我的", 20}};
+  for (ui::ScreenClass screenClass : classes) {
+    qltest::TemporaryHome home;
+    ui::Screen::setMain(screenClass);
+    const double w = ui::Screen::main().bounds().width();
+    SCOPED_TRACE(w);
+    QLConfigService::sharedConfigService().dealWithJsonData(fnd::Json{{"isDisplayLearningCenter", true}});
+    auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+    auto root = std::make_shared<QLRootViewController>();
+    QLRootTabBarController::setAppRoot(root);
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    root->resetViewControllers();
+    const auto& items = root->tabBarView()->items();
+    ASSERT_EQ(items.size(), std::size(titles));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      auto& item = *items[i];
+      item.layoutIfNeeded();
+      const auto& label = item.titleLabel();
+      EXPECT_EQ(label->text(), titles[i].first);
+      EXPECT_DOUBLE_EQ(item.frame().width(), w / 5) << titles[i].first;
+      EXPECT_EQ(label->frame().width(), titles[i].second) << titles[i].first;
+      EXPECT_DOUBLE_EQ(label->frame().center().x, w / 10) << titles[i].first;
+    }
+    QLRootTabBarController::setAppRoot(nullptr);
+  }
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/QLRootViewController.h"
 #include "core/model/QLUser.h"
+#include "core/model/QLConfigService.h"
 #include "core/services/QLUserService.h"
 #include "core/util/QLBaseViewController.h"
 #include "features/account/QLAssociateView.h"
@@ -42,6 +43,19 @@ class TabRootPromptsTest : public ::testing::Test {
       if (std::dynamic_pointer_cast<QLAssociateView>(subview)) ++found;
     }
     return found;
+  }
+
+  // The signed-in parent now has a linked child; a new root is built for her. Null when
+  // the user could not be updated.
+  std::shared_ptr<QLRootViewController> linkedParentsRoot() {
+    auto linked = *QLUserService::sharedUserService().user();
+    linked.setHasAssociate(true);
+    if (!QLUserService::sharedUserService().updateCurrentUserWithUser(linked)) return nullptr;
+    auto root = std::make_shared<QLRootViewController>();
+    QLRootTabBarController::setAppRoot(root);
+    window_->setRootViewController(root);
+    root->resetViewControllers();
+    return root;
   }
 
   std::shared_ptr<QLChildActivityViewController> children() {
@@ -84,17 +98,28 @@ TEST_F(TabRootPromptsTest, EachTabWithRecordsCoversThemUntilAChildIsLinked) {
 }
 
 TEST_F(TabRootPromptsTest, ALinkedParentSeesNoPrompt) {
-  auto linked = *QLUserService::sharedUserService().user();
-  linked.setHasAssociate(true);
-  ASSERT_TRUE(QLUserService::sharedUserService().updateCurrentUserWithUser(linked));
-  auto root = std::make_shared<QLRootViewController>();
-  QLRootTabBarController::setAppRoot(root);
-  window_->setRootViewController(root);
-  root->resetViewControllers();
+  auto root = linkedParentsRoot();
+  ASSERT_TRUE(root);
   for (const auto& stack : {root->childActivityNavigationController(), root->classNewsNavigationController(),
                             root->studyAnalyticsNavigationController()}) {
     EXPECT_EQ(promptsOn(stack), 0u) << ql_classNameOf(tabRootOf(stack).get());
   }
+}
+
+// A sign-in that expired (the server's 20003) signs the parent out behind the alert; what
+// reloads the tabs meanwhile must not tell that parent the child is not linked.
+TEST_F(TabRootPromptsTest, ASignedOutParentIsNotOfferedTheLink) {
+  auto root = linkedParentsRoot();
+  ASSERT_TRUE(root);
+  auto stack = root->childActivityNavigationController();
+  ASSERT_EQ(promptsOn(stack), 0u);
+  const std::size_t shown = QLAssociateView::shownCount();  // the first root's, from the set-up
+
+  QLUserService::sharedUserService().userWantLogout();
+  fnd::NotificationCenter::defaultCenter().post(kQLConfigTabbarReloadNotification);
+  root->resetViewControllers();
+  EXPECT_EQ(promptsOn(stack), 0u);
+  EXPECT_EQ(QLAssociateView::shownCount(), shown);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ QLTextField::QLTextField(const gfx::Rect& frame) : ui::TextField(frame) {
   textChangeObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
       fnd::kTextFieldTextDidChangeNotification, nullptr, [this](const fnd::Notification& notification) {
         if (notification.object != static_cast<const ui::TextField*>(this) || style_ != kPlainStyle) return;
-        if (clearButton_) clearButton_->setHidden(text().empty());
+        if (clearButton_) clearButton_->setHidden(text().empty() || !isEditing());
       });
 }
 
@@ -185,7 +185,17 @@ void QLTextField::didClickClearButton() {
   clearButton_->setHidden(true);
   setText("");
   textFieldChanged();
-  resignFirstResponder();
+  // Editing goes on: a parent clears a field to type it again.
+}
+
+void QLTextField::didBecomeFirstResponder() {
+  ui::TextField::didBecomeFirstResponder();
+  if (clearButton_ && style_ == kPlainStyle) clearButton_->setHidden(text().empty());
+}
+
+void QLTextField::didResignFirstResponder() {
+  ui::TextField::didResignFirstResponder();
+  if (clearButton_) clearButton_->setHidden(true);
 }
 
 void QLTextField::didClickSecureTextButton() {

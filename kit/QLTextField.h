@@ -95,6 +95,11 @@ class QLTextField : public ui::TextField {
   void draw(gfx::Context& context, const gfx::Rect& rect) override;
   std::string className() const override { return "QLTextField"; }
 
+ protected:
+  // The plain style's clear button shows only while the field is edited, as the phone's does.
+  void didBecomeFirstResponder() override;
+  void didResignFirstResponder() override;
+
  private:
   void textFieldChanged();
   void didClickClearButton();

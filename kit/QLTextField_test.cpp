@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Keyboard.h"
 #include "ui/Renderer.h"
 #include "ui/TextInputDriver.h"
 #include "ui/TouchDriver.h"
@@ -92,8 +93,32 @@ TEST_F(QLTextFieldTest, PlainClearButtonFollowsTypingAndClearsOnce) {
   EXPECT_EQ(field->text(), "");
   EXPECT_EQ(recorder->texts, std::vector<std::string>{""});
   EXPECT_TRUE(field->clearButton()->isHidden());
+  // The field is still edited, with the keyboard up, as a phone's clear button leaves it.
+  EXPECT_TRUE(field->isEditing());
+  EXPECT_TRUE(ui::Keyboard::shared()->isVisible());
+  EXPECT_EQ(shownIcon(*field), selectedIcon);
+  ui::TextInputDriver::typeText("5");
+  EXPECT_EQ(field->text(), "5");
+  EXPECT_FALSE(field->clearButton()->isHidden());
+}
+
+// A field not being edited shows no clear button, whatever it holds; editing it again with
+// text brings the button back.
+TEST_F(QLTextFieldTest, PlainClearButtonShowsOnlyWhileEditing) {
+  auto field = makeField(/*clear=*/true, /*eye=*/false);
+  field->layoutIfNeeded();
+  ui::TouchDriver::tap(*field);
+  ui::TextInputDriver::typeText("138");
+  EXPECT_FALSE(field->clearButton()->isHidden());
+  field->resignFirstResponder();
   EXPECT_FALSE(field->isEditing());
-  EXPECT_EQ(shownIcon(*field), normalIcon);
+  EXPECT_TRUE(field->clearButton()->isHidden());
+  ui::TouchDriver::tap(*field);
+  EXPECT_FALSE(field->clearButton()->isHidden());
+  ui::TextInputDriver::deleteBackward(3);
+  field->resignFirstResponder();
+  ui::TouchDriver::tap(*field);
+  EXPECT_TRUE(field->clearButton()->isHidden());
 }
 
 TEST_F(QLTextFieldTest, BackgroundStyleBuildsNoButtons) {

@@ -50,7 +50,9 @@ void SimButton::layoutSubviews() {
   ui::ImageView& image = *imageView();
   ui::Label& title = *titleLabel();
 
-  title.sizeToFit();
+  // Measured without a width: the button's own layout left the title only the room beside
+  // the image, too little for an image above it. The room of the arrangement cuts it below.
+  title.setFrame({title.frame().origin, title.sizeThatFits({0, 0})});
   const bool sideBySide = iconPostion_ == SimButtonIconLeft || iconPostion_ == SimButtonIconRight;
   const double room = sideBySide ? w - offset_ - 5 - width(image) : w - 5;
   setWidth(title, std::min(width(title), room));

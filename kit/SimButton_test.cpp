@@ -74,6 +74,29 @@ TEST(SimButtonTest, LongTitleIsCutToTheRoomBesideTheImage) {
   EXPECT_EQ(button->imageView()->frame(), (gfx::Rect{2.5, 10, 20, 20}));
 }
 
+// A tab item of an iPhone 4's five: 64 wide, a 25-point icon over "学习乐园" in 10 pt (40
+// wide). The button's own layout leaves the title only 64 − 25 = 39 beside the icon; above
+// it, the whole title fits.
+TEST(SimButtonTest, AnImageAboveLeavesTheTitleTheButtonsWholeWidth) {
+  struct Case {
+    const char* title;
+    gfx::Rect frame;
+  };
+  const Case cases[] = {{"学习乐园", {12, 30.5, 40, 15}}, {"孩子", {22, 30.5, 20, 15}}};
+  for (const Case& c : cases) {
+    auto button = std::make_shared<SimButton>(gfx::Rect{0, 0, 64, 49});
+    button->setIconPostion(SimButtonIconTop);
+    button->setOffset(2);
+    button->setImage(square(25));
+    button->setTitle(c.title);
+    button->titleLabel()->setFont(gfx::Font::systemFont(10));
+    button->layoutIfNeeded();
+    // The title is 15 high: image top at 49 / 2 − (25 + 15 + 2) / 2 = 3.5, title bottom at 45.5.
+    EXPECT_EQ(button->titleLabel()->frame(), c.frame) << c.title;
+    EXPECT_EQ(button->imageView()->frame(), (gfx::Rect{19.5, 3.5, 25, 25})) << c.title;
+  }
+}
+
 struct FitCase {
   int position;
   std::string title;

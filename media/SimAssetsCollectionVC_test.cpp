@@ -58,7 +58,7 @@ class SimAssetsCollectionVCTest : public ::testing::Test {
       photos.addPicture("", name);
     }
   }
-  // The picker over the folder as it is now, on the grid of "Saved Photos".
+  // The picker over the folder as it is now, on the grid of "相机胶卷".
   void show(bool multiple = true, std::size_t maximum = 0) {
     picker = SimMulImagePickerVC::make();
     picker->setAllowsMultipleSelection(multiple);
@@ -104,7 +104,7 @@ class SimAssetsCollectionVCTest : public ::testing::Test {
 TEST_F(SimAssetsCollectionVCTest, EmptyAlbumShowsNoCellsAndDisabledButtons) {
   show();
   auto g = grid();
-  EXPECT_EQ(g->title(), "Saved Photos");
+  EXPECT_EQ(g->title(), "相机胶卷");
   EXPECT_EQ(g->numberOfAssets(), 0u);
   EXPECT_TRUE(g->collectionView()->visibleCells().empty());
   EXPECT_FALSE(g->previewButton()->isEnabled());

@@ -44,7 +44,7 @@ class SimMulImagePickerVCTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
-    // Saved Photos holds two, "Beach" three, "Zoo" one.
+    // 相机胶卷 holds two, "Beach" three, "Zoo" one.
     photos.addPicture("", "a.png");
     photos.addPicture("", "b.png");
     photos.addPicture("Beach", "1.png");
@@ -90,9 +90,9 @@ TEST_F(SimMulImagePickerVCTest, OpensOnTheGridOfTheFirstKindAndListsAlbumsInTheO
     std::string gridTitle;
   };
   const std::vector<Case> cases = {
-      {{photolibrary::kGroupSavedPhotos, photolibrary::kGroupAlbum}, {"Saved Photos (2)", "Beach (3)", "Zoo (1)"},
-       "Saved Photos"},
-      {{photolibrary::kGroupAlbum, photolibrary::kGroupSavedPhotos}, {"Beach (3)", "Zoo (1)", "Saved Photos (2)"}, "Beach"},
+      {{photolibrary::kGroupSavedPhotos, photolibrary::kGroupAlbum}, {"相机胶卷 (2)", "Beach (3)", "Zoo (1)"},
+       "相机胶卷"},
+      {{photolibrary::kGroupAlbum, photolibrary::kGroupSavedPhotos}, {"Beach (3)", "Zoo (1)", "相机胶卷 (2)"}, "Beach"},
       {{photolibrary::kGroupAlbum}, {"Beach (3)", "Zoo (1)"}, "Beach"},
   };
   for (const auto& c : cases) {
@@ -149,7 +149,7 @@ TEST_F(SimMulImagePickerVCTest, LibraryChangeRefreshesTheRowsAndTheThirdRowOpens
   photos.addPicture("Aquarium", "1.png");
   picker->assetsLibrary()->rescan();
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return rows().size() == 4 && rows()[3] == "Zoo (2)"; }, 30s));
-  EXPECT_EQ(rows(), (std::vector<std::string>{"Saved Photos (2)", "Aquarium (1)", "Beach (3)", "Zoo (2)"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"相机胶卷 (2)", "Aquarium (1)", "Beach (3)", "Zoo (2)"}));
 
   auto table = picker->albumsViewController()->tableView();
   ui::TouchDriver::tap(*table->cellForRow({0, 2}));

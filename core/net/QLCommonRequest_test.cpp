@@ -14,11 +14,13 @@
 #include "fnd/Clock.h"
 #include "fnd/Digest.h"
 #include "fnd/NotificationCenter.h"
+#include "kit/SimLoading.h"
 #include "kit/SimOverlay.h"
 #include "net/FakeReachabilitySource.h"
 #include "net/NetError.h"
 #include "net/QueryString.h"
 #include "net/URLCache.h"
+#include "ui/View.h"
 #include "ui/Window.h"
 #include "QuillorBuildPaths.h"
 
@@ -60,7 +62,7 @@ class QLCommonRequestTest : public SimRequestTestFixture {
     tipWindow_->makeKeyAndVisible();
     return fnd::NotificationCenter::defaultCenter().addObserver(
         SimOverlay::kWillAppearNotification, nullptr, [shown = std::move(shown)](const fnd::Notification& n) {
-          shown(n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
+          if (n.userInfo.is_object()) shown(n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
         });
   }
 
@@ -213,20 +215,38 @@ TEST_F(QLCommonRequestTest, OutOfRangeCodesSaturate) {
 }
 
 TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears) {
+  fnd::ManualClock& clock = fnd::useManualClock();
   std::vector<std::string> events;
   auto observer = observeTips([&](const std::string& text) { events.push_back("tip " + text); });
   for (const char* body : {R"({"code": 30001, "msg": "x"})", R"({"code": 10005, "msg": "x"})"}) {
     QLCommonRequest::requestPathQueryParam(
         "/parent/x", std::nullopt, nullptr, nullptr,
         [&](const std::shared_ptr<SimRequest>&, const fnd::Error& e) {
+          // As callers do: the reply's message for the error.
+          QLCommonRequest::showCommonErrorInfo(e);
           events.push_back("failure " + std::to_string(e.code));
         });
     last().respond(200, "application/json", body);
     const std::size_t before = events.size();
     ASSERT_TRUE(waitFor([&] { return events.size() > before && events.back().starts_with("failure"); }));
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"failure 30001", "tip 当前版本不可用，需要更新至最新版本",
+  // The version tip stays the one message: the caller's would replace it unread.
+  EXPECT_EQ(events, (std::vector<std::string>{"tip x", "failure 30001", "tip 当前版本不可用，需要更新至最新版本",
                                               "failure 10005"}));
+  // The update check, whose alert would cover the tip, waits until the tip has gone: 0.8 s
+  // and 0.04 s for each of its 17 characters, then its fade.
+  const std::size_t asked = sent();
+  // A loading elsewhere that comes and goes meanwhile (it has no text) is not the tip.
+  auto corner = std::make_shared<ui::View>(gfx::Rect{0, 0, 100, 100});
+  tipWindow_->addSubview(corner);
+  SimLoading::showOverlayLoadingInView(corner);
+  clock.advance(fnd::Seconds(0.2));
+  SimLoading::dismissInView(corner, false);
+  clock.advance(fnd::Seconds(1.2));
+  EXPECT_EQ(sent(), asked);
+  clock.advance(fnd::Seconds(2));
+  ASSERT_TRUE(waitFor([&] { return sent() == asked + 1; }));
+  EXPECT_NE(last().url().find("/parent/app/version"), std::string::npos) << last().url();
 }
 
 TEST_F(QLCommonRequestTest, AFailureWhoseMsgIsEmptyShowsNoTip) {

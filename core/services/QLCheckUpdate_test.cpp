@@ -110,7 +110,10 @@ TEST_F(QLCheckUpdateTest, AnUnusableVersionOnAnotherPathForcesOneCheck) {
   clock_.advance(fnd::Seconds(10));
   answer(QLCommonRequest::requestPathQueryParam("/parent/x", std::nullopt, nullptr, nullptr, nullptr),
          R"({"code": 10005, "msg": "请更新"})");
-  EXPECT_EQ(versionRequests(), 2u);
+  // Once the version tip has gone, so the alert cannot cover it.
+  EXPECT_EQ(versionRequests(), 1u);
+  clock_.advance(fnd::Seconds(3));
+  ASSERT_TRUE(waitFor([&] { return versionRequests() == 2u; }));
   EXPECT_NE(last().url().find("/parent/app/version?"), std::string::npos);
 }
 

@@ -221,18 +221,33 @@ TEST_F(QLFindPwdFlowTest, PasswordsThatDifferAtTheTapSendNothing) {
 TEST_F(QLFindPwdFlowTest, FailuresShowTheServersTextAndKeepTheirPage) {
   auto second = openSecond("13912345678");
   ASSERT_TRUE(second);
-  // A refused first send starts nothing: no title, the button's area sends again.
+  EXPECT_FALSE(second->sendTipLabel()->isHidden());
+  // A refused first send starts no countdown; the page no longer says a code went out and
+  // offers the resend at once.
   answer(R"({"code":20102,"msg":"该手机号未注册"})", [&] { return shownTip() == "该手机号未注册"; });
   EXPECT_EQ(second->countdown()->countDownTimer(), nullptr);
   EXPECT_TRUE(second->sendVerifyCodeButton()->isEnabled());
-  EXPECT_EQ(second->sendVerifyCodeButton()->currentTitle(), "");
+  EXPECT_EQ(second->sendVerifyCodeButton()->currentTitle(), "点击重新获取验证码");
+  EXPECT_TRUE(second->sendTipLabel()->isHidden());
   // Once the tip has gone.
   clock_.advance(3s);
   const std::size_t before = sent();
   ui::TouchDriver::tap(*second->sendVerifyCodeButton());
   EXPECT_EQ(sent(), before + 1);
   answer(kFindPwdOk, [&] { return second->countdown()->countDownTimer() != nullptr; });
-  clock_.advance(1s);
+  EXPECT_FALSE(second->sendTipLabel()->isHidden());
+  EXPECT_EQ(second->sendTipLabel()->text(), "验证码已发到手机: 13912345678");
+  EXPECT_EQ(second->sendVerifyCodeButton()->currentTitle(), "你将在59秒内收到验证码");
+  // A resend refused after the countdown keeps the tip (the first code still holds) and
+  // the resend on offer.
+  clock_.advance(59s);
+  ui::TouchDriver::tap(*second->sendVerifyCodeButton());
+  answer(R"({"code":20106,"msg":"发送过于频繁，请稍后再试"})",
+         [&] { return shownTip() == "发送过于频繁，请稍后再试"; });
+  EXPECT_FALSE(second->sendTipLabel()->isHidden());
+  EXPECT_TRUE(second->sendVerifyCodeButton()->isEnabled());
+  EXPECT_EQ(second->sendVerifyCodeButton()->currentTitle(), "点击重新获取验证码");
+  clock_.advance(3s);
 
   typeInto(second->verifyCodeTextField(), "000000");
   ui::TouchDriver::tap(*second->nextButton());

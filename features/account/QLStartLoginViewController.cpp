@@ -93,6 +93,10 @@ void QLStartLoginViewController::viewDidLoad() {
   appNameLabel_->sizeToFit();
   setLeft(*appNameLabel_, right(*iconImageView_) + 6);
   setCenterY(*appNameLabel_, centerY(*iconImageView_));
+  // The box is as wide as the mark and the name together, so the two are centred whatever
+  // the name measures.
+  setWidth(*bgView_, right(*appNameLabel_));
+  setCenterX(*bgView_, w * 0.5);
 
   for (const std::shared_ptr<ui::View>& subview :
        std::initializer_list<std::shared_ptr<ui::View>>{titleImageView_, loginTipImageView_,

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "QuillorBuildPaths.h"
+#include "core/model/QLEnviroment.h"
 #include "core/util/QLProductTexts.h"
+#include "fnd/Bundle.h"
 #include "fnd/Clock.h"
 #include "fnd/RunLoop.h"
 #include "kit/SimButton.h"
@@ -28,6 +31,9 @@ using namespace std::chrono_literals;
 class QLStartLoginScreenFixture {
  protected:
   explicit QLStartLoginScreenFixture(ui::ScreenClass screenClass) {
+    // The app's own identity and texts: its name "Quillor家长" sits beside the mark.
+    fnd::Bundle::main().setResourcesDir(std::string(QUILLOR_TEST_SOURCE_DIR) + "/resources");
+    QLEnviroment::enviroment().doStartUpConfigurationIfNeed();
     ui::Screen::setMain(screenClass);
     window_ = std::make_shared<ui::Window>();
     navigation_ = std::make_shared<ui::NavigationController>(start_);
@@ -48,6 +54,7 @@ struct StartLoginLayoutCase {
   gfx::Rect title;
   gfx::Rect loginButton;
   gfx::Rect registerButton;
+  double groupLeft;  // the mark and the name, 36 + 6 + 68 wide, centred
 };
 
 class QLStartLoginLayoutTest : public QLStartLoginScreenFixture,
@@ -71,7 +78,10 @@ TEST_P(QLStartLoginLayoutTest, PlacesTitleAndButtonsByScreenClass) {
   // The mark and the app's name sit over the copyright line, 33 above the screen's bottom.
   const double screenHeight = ui::Screen::main().bounds().height();
   EXPECT_EQ(start_->copyrightLabel()->frame().maxY(), screenHeight - 33);
-  EXPECT_EQ(start_->copyrightLabel()->text(), QLProductTexts::copyright());
+  EXPECT_EQ(start_->copyrightLabel()->text(), "Orvane 版权所有 © 2016");
+  EXPECT_EQ(start_->appNameLabel()->frame().width(), 68);
+  EXPECT_EQ(start_->bgView()->frame().x(), c.groupLeft);
+  EXPECT_EQ(start_->bgView()->frame().width(), 110);
   EXPECT_EQ(start_->bgView()->frame().maxY(), start_->copyrightLabel()->frame().y() - 6);
   EXPECT_EQ(start_->iconImageView()->frame(), (gfx::Rect{0, 0, 36, 36}));
   EXPECT_EQ(start_->appNameLabel()->frame().x(), 42);
@@ -84,15 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
     ScreenClasses, QLStartLoginLayoutTest,
     ::testing::Values(
         StartLoginLayoutCase{ui::ScreenClass::iPhone4, "iPhone4", {60, 30, 200, 44},
-                             {20, 325, 280, 45}, {20, 268, 280, 45}},
+                             {20, 325, 280, 45}, {20, 268, 280, 45}, 105},
         StartLoginLayoutCase{ui::ScreenClass::iPhone5, "iPhone5", {60, 73, 200, 44},
-                             {20, 367, 280, 45}, {20, 310, 280, 45}},
+                             {20, 367, 280, 45}, {20, 310, 280, 45}, 105},
         StartLoginLayoutCase{ui::ScreenClass::iPhone6, "iPhone6", {87.5, 73, 200, 44},
-                             {20, 466, 335, 45}, {20, 409, 335, 45}},
+                             {20, 466, 335, 45}, {20, 409, 335, 45}, 132.5},
         StartLoginLayoutCase{ui::ScreenClass::iPhone6Plus, "iPhone6P", {107, 80, 200, 44},
-                             {20, 535, 374, 45}, {20, 478, 374, 45}},
+                             {20, 535, 374, 45}, {20, 478, 374, 45}, 152},
         StartLoginLayoutCase{ui::ScreenClass::iPad, "iPad", {234, 73, 300, 66},
-                             {20, 823, 728, 45}, {20, 766, 728, 45}}),
+                             {20, 823, 728, 45}, {20, 766, 728, 45}, 329}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class QLStartLoginViewControllerTest : public QLStartLoginScreenFixture, public ::testing::Test {

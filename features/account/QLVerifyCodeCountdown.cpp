@@ -34,20 +34,24 @@ QLVerifyCodeCountdown::~QLVerifyCodeCountdown() {
 }
 
 void QLVerifyCodeCountdown::requestVerifyCode(long long actionIndex, const std::string& mobile,
-                                              const std::shared_ptr<ui::View>& loadingView) {
+                                              const std::shared_ptr<ui::View>& loadingView,
+                                              std::function<void(bool sent)> sent) {
   auto load = std::make_shared<QLLoadParameter>();
   load->setInView(loadingView);
   load->setRequestType(2);
   std::weak_ptr<QLVerifyCodeCountdown> weak = weak_from_this();
   QLUserService::sharedUserService().sendCode(
-      actionIndex, mobile, load, [weak](const fnd::OptionalError& error) {
+      actionIndex, mobile, load, [weak, sent = std::move(sent)](const fnd::OptionalError& error) {
         auto self = weak.lock();
         if (!self) return;
         if (error) {
           QLCommonRequest::showCommonErrorInfo(*error);
-          return;
+          // A running countdown still leads to the resend; without one nothing else would.
+          if (!self->countDownTimer_) self->offerResend();
+        } else {
+          self->start();
         }
-        self->start();
+        if (sent) sent(!error);
       });
 }
 
@@ -72,8 +76,12 @@ void QLVerifyCodeCountdown::timerCountDown() {
   if (countDownTimer_) countDownTimer_->invalidate();
   countDownTimer_ = nullptr;
   remainTime_ = kSeconds;
-  if (button) {
-    button->setEnabled(true);
-    button->setTitle("点击重新获取验证码");
-  }
+  offerResend();
+}
+
+void QLVerifyCodeCountdown::offerResend() {
+  auto button = sendButton_.lock();
+  if (!button) return;
+  button->setEnabled(true);
+  button->setTitle("点击重新获取验证码");
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,13 +30,18 @@ class QLVerifyCodeCountdown : public std::enable_shared_from_this<QLVerifyCodeCo
   QLVerifyCodeCountdown& operator=(const QLVerifyCodeCountdown&) = delete;
 
   // Sends the code for the SMS action (register or reset) with the overlay loading on
-  // `loadingView`; a failure shows its text and starts nothing, a success starts counting.
+  // `loadingView`; a success starts counting. A failure shows its text and offers the resend
+  // at once, so a parent whose send was refused is never left without a control; `sent`
+  // (when set) hears which it was.
   void requestVerifyCode(long long actionIndex, const std::string& mobile,
-                         const std::shared_ptr<ui::View>& loadingView);
+                         const std::shared_ptr<ui::View>& loadingView,
+                         std::function<void(bool sent)> sent = nullptr);
   // After a code went out: the first tick comes at once (59 shows), then one a second.
   void start();
   // One second less; at 0 the timer goes and the resend is offered.
   void timerCountDown();
+  // The send button enabled with the resend title.
+  void offerResend();
 
   int remainTime() const { return remainTime_; }
   // Null while no countdown runs.

@@ -56,7 +56,15 @@ void QLVerifyCodeStepViewController::viewDidLoad() {
 }
 
 void QLVerifyCodeStepViewController::requestVerifyCode() {
-  countdown_->requestVerifyCode(smsAction(), phoneNumber_, view());
+  // The tip says a code went out: after a refused first send no code did; after a refused
+  // resend the earlier one still holds.
+  std::weak_ptr<QLVerifyCodeStepViewController> weak = sharedAs<QLVerifyCodeStepViewController>();
+  countdown_->requestVerifyCode(smsAction(), phoneNumber_, view(), [weak](bool sent) {
+    auto page = weak.lock();
+    if (!page) return;
+    page->codeSent_ = page->codeSent_ || sent;
+    page->sendTipLabel_->setHidden(!page->codeSent_);
+  });
 }
 
 void QLVerifyCodeStepViewController::didClickSendButton() {

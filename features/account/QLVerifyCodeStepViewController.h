@@ -56,6 +56,7 @@ class QLVerifyCodeStepViewController : public QLLoginBaseViewController {
 
  private:
   std::string phoneNumber_;
+  bool codeSent_ = false;  // a send of this page succeeded
   std::shared_ptr<ui::Label> sendTipLabel_;
   std::shared_ptr<QLTextField> verifyCodeTextField_;
   std::shared_ptr<ui::Button> submitButton_;

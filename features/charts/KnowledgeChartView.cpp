@@ -40,7 +40,8 @@ KnowledgeChartView::KnowledgeChartView(const gfx::Rect& frame) : ui::View(frame)
 
 void KnowledgeChartView::setupPieChartView(std::vector<double> values, std::vector<gfx::Color> colors,
                                            std::vector<std::string> letters) {
-  hasData_ = std::find(letters.begin(), letters.end(), "N") == letters.end();
+  // A share of a rate is drawn: the count of learnt points means something.
+  hasData_ = std::any_of(letters.begin(), letters.end(), [](const std::string& letter) { return letter != "N"; });
   pieChartView_ = PieChartView::initWithFrame({0, 0, bounds().width(), bounds().height()}, std::move(values),
                                               std::move(colors), std::move(letters));
   pieChartView_->setDelegate(std::static_pointer_cast<PieChartViewDelegate>(sharedAs<KnowledgeChartView>()));

@@ -20,8 +20,8 @@ class Label;
 // The class report's donut: the rotating pie with a white disc over its middle and, on the
 // disc, a round button that shows how many knowledge points the class has learnt. Every
 // slice choice goes to `pieBlock`; the button drops the chosen slice back in and reports
-// index −1. A report whose letters include "N" has no learnt points: the button shows its
-// title alone, without the count.
+// index −1. A report whose only letter is "N" (not learnt yet) has no learnt points: the
+// button shows its title alone, without the count; "N" beside other letters keeps the count.
 class KnowledgeChartView : public ui::View, public PieChartViewDelegate {
  public:
   // index, and whether a tap chose the slice (it pops out).

@@ -57,12 +57,22 @@ TEST(KnowledgeChartViewTest, TheMiddleShowsTheCountAboveTheTitle) {
   EXPECT_EQ(text.attributesAt(2).font, gfx::Font::systemFont(15));
 }
 
-TEST(KnowledgeChartViewTest, ALetterNHidesTheCountAndCentresTheTitle) {
-  KnowledgeChartFixture f({"S", "A", "N"}, "暂无知识点");
+TEST(KnowledgeChartViewTest, OnlyTheLetterNHidesTheCountAndCentresTheTitle) {
+  KnowledgeChartFixture f({"N"}, "暂无知识点");
   EXPECT_FALSE(f.chart->hasData());
   EXPECT_EQ(f.chart->centerButton()->titleEdgeInsets(), (gfx::EdgeInsets{0, 0, 0, 0}));
   EXPECT_TRUE(f.chart->countLabel()->isHidden());
   EXPECT_EQ(f.chart->centerButton()->titleLabel()->text(), "暂无知识点");
+}
+
+// Points not learnt yet beside learnt ones: the lettered shares are drawn, so the count of
+// the learnt stays above the title.
+TEST(KnowledgeChartViewTest, TheLetterNBesideOthersKeepsTheCount) {
+  KnowledgeChartFixture f({"S", "A", "N"});
+  EXPECT_TRUE(f.chart->hasData());
+  EXPECT_EQ(f.chart->centerButton()->titleEdgeInsets(), (gfx::EdgeInsets{21, 0, 0, 0}));
+  EXPECT_FALSE(f.chart->countLabel()->isHidden());
+  EXPECT_EQ(f.chart->countLabel()->text(), "12个");
 }
 
 TEST(KnowledgeChartViewTest, TheCentreButtonClosesThePieAndAsksForTheTotals) {

@@ -249,7 +249,10 @@ void QLChildActivityViewController::showSubPage(long index) {
 
 void QLChildActivityViewController::reloadChildData() {
   auto user = QLUserService::sharedUserService().user();
-  if (user && user->hasAssociate()) {
+  // Signed out (an expired sign-in, say) there is nobody whose child could be unlinked: the
+  // records are already cleared and the next sign-in reloads.
+  if (!user) return;
+  if (user->hasAssociate()) {
     backScrollView()->setHidden(false);
     reloadChildBehaviourAndRecord();
     return;

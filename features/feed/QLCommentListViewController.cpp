@@ -257,7 +257,7 @@ void QLCommentListViewController::didSend(const fnd::OptionalError& error, bool 
     table->reloadData();
   }
   if (!shownComments_.empty()) table->scrollToRow({0, 0}, ui::TableViewScrollPosition::Top, true);
-  notifyToUpdate();
+  notifyToUpdate(1);
 }
 
 // Deleting.
@@ -288,7 +288,7 @@ void QLCommentListViewController::didDelete(const fnd::OptionalError& error, con
     QLCommonRequest::showCommonErrorInfo(*error);
     return;
   }
-  notifyToUpdate();
+  notifyToUpdate(-1);
   auto& table = commentListView();
   const std::size_t row = shownRowOf(replyID);
   if (row != kCommentNoRow && takeListChangedAt(row, false)) {
@@ -301,15 +301,15 @@ void QLCommentListViewController::didDelete(const fnd::OptionalError& error, con
   }
 }
 
-void QLCommentListViewController::notifyToUpdate() {
+void QLCommentListViewController::notifyToUpdate(std::int64_t countChange) {
   if (!notifyToUpdateBlock_) return;
   const auto& list = commentListService()->commentLists();
   if (isFromDetail_) {
-    notifyToUpdateBlock_(list);
+    notifyToUpdateBlock_(list, countChange);
     return;
   }
   const std::size_t count = std::min(kFeedCommentCount, list.size());
-  notifyToUpdateBlock_({list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count)});
+  notifyToUpdateBlock_({list.begin(), list.begin() + static_cast<std::ptrdiff_t>(count)}, countChange);
 }
 
 // Keyboard.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,7 +34,10 @@ class QLCommentListViewController : public QLBaseViewController,
                                     public ui::TableViewDelegate,
                                     public QLChatBoxViewDelegate {
  public:
-  using NotifyToUpdateBlock = std::function<void(const std::vector<std::shared_ptr<QLCommentModel>>& comments)>;
+  // `countChange` is how many comments the parent's own send (+1) or delete (−1) added to
+  // the status: the handed-back list is capped at three and cannot tell.
+  using NotifyToUpdateBlock =
+      std::function<void(const std::vector<std::shared_ptr<QLCommentModel>>& comments, std::int64_t countChange)>;
 
   static constexpr double kChatBoxHeight = 50;
   static constexpr std::size_t kFeedCommentCount = 3;
@@ -68,7 +72,7 @@ class QLCommentListViewController : public QLBaseViewController,
   void loadMoreCommentList();
   void fetchCommentListWithMinReplyID(const std::string& minReplyID);
   void deleteComment(const std::shared_ptr<QLCommentModel>& comment);
-  void notifyToUpdate();
+  void notifyToUpdate(std::int64_t countChange = 0);
   void hideKeyboard();
   void scrollToCurrentRow();
 

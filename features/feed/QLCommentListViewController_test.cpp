@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,7 +141,10 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
     screen_ = screen;
     screen_->setFragmentID("9");
     screen_->setNotifyToUpdateBlock(
-        [this](const std::vector<std::shared_ptr<QLCommentModel>>& comments) { handedBack_.push_back(commentIDsOf(comments)); });
+        [this](const std::vector<std::shared_ptr<QLCommentModel>>& comments, std::int64_t change) {
+          handedBack_.push_back(commentIDsOf(comments));
+          countChanges_.push_back(change);
+        });
   }
   // Replies with a sent comment on a status of five, from the feed or the detail page.
   void expectHandBackAfterSend(bool fromDetail, const std::vector<std::string>& expected) {
@@ -159,6 +163,7 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
     EXPECT_EQ(screen_->currentReplyRow(), -1);
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"90", "85", "84", "83", "82", "81"}));
     EXPECT_EQ(handedBack_, (std::vector<std::vector<std::string>>{expected}));
+    EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{1}));
     for (const auto& line : log.lines()) EXPECT_EQ(line.find("does not match"), std::string::npos) << line;
   }
   void expectKeyboardAfterLoading(bool asked) {
@@ -184,6 +189,7 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
   std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
   std::shared_ptr<QLCommentListViewController> screen_ = std::make_shared<QLCommentListViewController>();
   std::vector<std::vector<std::string>> handedBack_;
+  std::vector<std::int64_t> countChanges_;
   std::string refusalTip_;
 };
 
@@ -359,6 +365,8 @@ TEST_F(QLCommentListViewControllerTest, RepliesThatChangeNoRowReloadTheTableWith
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"86", "85"}));
   for (const auto& line : log.lines()) EXPECT_EQ(line.find("does not match"), std::string::npos) << line;
   EXPECT_EQ(handedBack_.size(), 2u);
+  // The send and the delete each counted, whatever the rows did.
+  EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{1, -1}));
 }
 
 TEST_F(QLCommentListViewControllerTest, CancellingTheDeleteSheetSendsNothing) {

@@ -1,6 +1,7 @@
 #include "features/feed/QLFeedStatusViewController.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 #include "core/model/QLUser.h"
@@ -377,14 +378,16 @@ void QLFeedStatusViewController::pushToCommentListAtIndex(const std::shared_ptr<
   comments->setNeedShowKeyboardDefault(needShowKeyboardDefault);
   comments->setFragmentID(status->fragmentID());
   std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
-  comments->setNotifyToUpdateBlock([weak, id = status->fragmentID()](const QLFeedStatusModel::Comments& handedBack) {
-    if (auto self = weak.lock()) self->takeHandedBackComments(id, handedBack);
-  });
+  comments->setNotifyToUpdateBlock(
+      [weak, id = status->fragmentID()](const QLFeedStatusModel::Comments& handedBack, std::int64_t countChange) {
+        if (auto self = weak.lock()) self->takeHandedBackComments(id, handedBack, countChange);
+      });
   if (auto navigation = navigationController()) navigation->pushViewController(comments, true);
 }
 
 void QLFeedStatusViewController::takeHandedBackComments(const std::string& fragmentID,
-                                                        const QLFeedStatusModel::Comments& comments) {
+                                                        const QLFeedStatusModel::Comments& comments,
+                                                        std::int64_t countChange) {
   // A refresh may have replaced the status's model since the comment screen opened: the
   // status now listed under the id takes the comments, and its row is reloaded by the id
   // once the layout is done. After a sign-out there is no list: comments sent before it
@@ -395,7 +398,10 @@ void QLFeedStatusViewController::takeHandedBackComments(const std::string& fragm
   const auto& layout = statusService_->layoutItems()[index];
   const auto& status = layout->feedStatus();
   status->setComments(comments);
-  status->setCommentNum(std::max<std::int64_t>(status->commentNum(), static_cast<std::int64_t>(comments.size())));
+  // The count follows the parent's own send or delete; it never says fewer than are listed.
+  std::int64_t counted = 0;
+  if (__builtin_add_overflow(status->commentNum(), countChange, &counted)) counted = status->commentNum();
+  status->setCommentNum(std::max<std::int64_t>(counted, static_cast<std::int64_t>(comments.size())));
   std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
   statusService_->updateLayout(layout, [weak, fragmentID](const auto&) {
     if (auto self = weak.lock()) self->reloadRowOfStatus(fragmentID);

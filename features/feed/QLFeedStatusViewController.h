@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -92,7 +93,7 @@ class QLFeedStatusViewController : public QLBaseViewController,
   void applyPraise(const std::shared_ptr<QLFeedStatusModel>& status, bool isLike, long long prizeNum);
   void reloadRowOfStatus(const std::string& fragmentID);
   void takeHandedBackComments(const std::string& fragmentID,
-                              const std::vector<std::shared_ptr<QLCommentModel>>& comments);
+                              const std::vector<std::shared_ptr<QLCommentModel>>& comments, std::int64_t countChange);
   void layOutMessageBar();
 
   std::shared_ptr<ui::TableView> feedListView_;

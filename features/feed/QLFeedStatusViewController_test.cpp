@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "analytics/AnalyticsClient.h"
 #include "core/model/QLUser.h"
 #include "core/net/SimRequestTestFixture.h"
@@ -315,6 +319,45 @@ TEST_F(QLFeedStatusViewControllerTest, CommentsOpenFromTheCellAndWhatTheyHandBac
   }
   // The comment area's event 13 has no name in the event table, so only the button's is counted.
   EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_comment_button"}));
+}
+
+// A fourth comment of the parent's own, then a delete: the list handed back stays at three,
+// the count line follows what the parent did.
+TEST_F(QLFeedStatusViewControllerTest, TheCountLineFollowsTheParentsOwnSendAndDelete) {
+  auto stack = std::make_shared<QLNavigationController>(screen_);
+  window_->setRootViewController(stack);
+  fnd::Json status = feedScreenStatus("9", 1);
+  status["commentNum"] = 3;
+  answerFeedScreen(0, {{"list", fnd::Json::array({status})}});
+  screen_->didClickCommentView(visibleCell(0)->layout()->feedStatus());
+  clock_.advance(fnd::Seconds(1));
+  auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
+  ASSERT_TRUE(comments);
+  const auto threeOf = [](std::vector<std::string> ids) {
+    QLFeedStatusModel::Comments list;
+    for (const auto& id : ids) {
+      list.push_back(QLBaseModel::modelWithJson<QLCommentModel>(
+          {{"replyID", id}, {"fromUserName", "刘芳"}, {"content", "评论" + id}}));
+    }
+    return list;
+  };
+  struct Step {
+    std::vector<std::string> handedBack;
+    std::int64_t countChange;
+    const char* countLine;
+  };
+  const Step steps[] = {
+      {{"90", "85", "84"}, 1, "共4条评论"},
+      {{"85", "84", "83"}, -1, "共3条评论"},
+      {{"85", "84", "83"}, -1, "共3条评论"},  // never fewer than listed
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.countLine);
+    comments->notifyToUpdateBlock()(threeOf(step.handedBack), step.countChange);
+    steps_.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(visibleCell(0)->commentView()->commentCountLabel()->text(), step.countLine);
+  }
 }
 
 // Counts beyond the integer range from a hostile or broken server: the bar still says there

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/util/Date+QLExtension.h"
+#include "core/util/Image+SimCategory.h"
 #include "core/util/ImageView+QLRoundedCorners.h"
 #include "features/feed/QLNewMessageModel.h"
 #include "gfx/TextAttributes.h"
@@ -18,6 +19,7 @@ constexpr double kNewMessageReplyInset = 146;  // the row's width less the reply
 constexpr double kNewMessageFragmentSide = 58;
 constexpr double kNewMessageReplySpacing = 4;
 constexpr double kNewMessageFragmentSpacing = 3;
+const gfx::Color kNewMessagePlaceholder = gfx::Color::rgb(242, 242, 242);
 const QLCornerStyle kNewMessageAvatarCorners{kNewMessageAvatarSide / 2, std::nullopt, 0};
 
 double newMessageScreenWidth() { return ui::Screen::main().bounds().width(); }
@@ -68,6 +70,9 @@ void QLNewMessageCell::makeSubviews() {
   const gfx::Rect fragmentFrame{w - 15 - kNewMessageFragmentSide, 9, kNewMessageFragmentSide,
                                 kNewMessageFragmentSide};
   fragmentImageView_ = std::make_shared<ui::ImageView>(fragmentFrame);
+  // Any picture fills the square without stretching; the overflow is cut off.
+  fragmentImageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
+  fragmentImageView_->setClipsToBounds(true);
   contentView()->addSubview(fragmentImageView_);
 
   fragmentContenLabel_ = newMessageLabel(fragmentFrame, attributedlabel::VerticalAlignment::Top,
@@ -120,14 +125,16 @@ void QLNewMessageCell::setMessageModel(const std::shared_ptr<QLNewMessageModel>&
   makeSubviews();
   if (!model) return;
   messageModel_ = model;
-  ql_setRoundedImageWithURL(*avatarImageView_, model->headPhoto(), gfx::Color::rgb(242, 242, 242),
+  ql_setRoundedImageWithURL(*avatarImageView_, model->headPhoto(), kNewMessagePlaceholder,
                             kNewMessageAvatarCorners);
   replyContentLabel_->setAttributedText(generateReplyContentWithModel(*model));
   if (model->fragmentPicture().empty()) {
     webimage::cancelCurrentImageLoad(*fragmentImageView_);
     fragmentImageView_->setImage(nullptr);
   } else {
-    webimage::setImageWithURL(*fragmentImageView_, model->fragmentPicture());
+    // The avatar's grey stands in until the picture comes, and for good when it fails.
+    static const std::shared_ptr<const gfx::Image> placeholder = imageWithColor(kNewMessagePlaceholder);
+    webimage::setImageWithURL(*fragmentImageView_, model->fragmentPicture(), placeholder);
   }
   fragmentContenLabel_->setText(model->fragmentContent());
   setNeedsLayout();

@@ -4,21 +4,32 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/net/SimRequestTestFixture.h"
 #include "features/feed/QLFeedStatusViewController.h"
 #include "features/feed/QLFeedScreens_testing.h"
 #include "features/feed/QLNewMessageCell.h"
 #include "features/feed/QLNewMessageModel.h"
 #include "features/feed/QLStatusDetailViewController.h"
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
+#include "fnd/RunLoop.h"
+#include "gfx/Image.h"
 #include "kit/QLLineSpacingLabel.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
+#include "net/FakeTransport.h"
 #include "ui/ImageView.h"
+#include "ui/Renderer.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
+#include "webimage/ImageDownloader.h"
 
 namespace {
 
@@ -211,3 +222,91 @@ TEST_F(QLNewMessageViewControllerTest, TheFeedsBarOpensTheRepliesAndHides) {
 }
 
 }  // namespace
+
+// The status picture of a row, fetched over a fake transport and drawn at 2×.
+class QLNewMessageCellPictureTest : public QLNewMessageCellTest {
+ protected:
+  void SetUp() override {
+    QLNewMessageCellTest::SetUp();
+    webimage::ImageDownloader::shared().setTransport(transport_);
+  }
+  void TearDown() override {
+    transport_->failPending();
+    webimage::ImageDownloader::shared().setTransport(nullptr);
+  }
+  // A picture of three bands: red, green in the middle `middle` of it, blue; across when
+  // `wide`, else from top to bottom.
+  static std::string bandedPicture(int width, int height, bool wide, double middle) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height));
+    const int length = wide ? width : height;
+    const double edge = length * (1 - middle) / 2;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int along = wide ? x : y;
+        pixels[static_cast<std::size_t>(y * width + x)] =
+            along < edge ? 0xFFFF0000u : along >= length - edge ? 0xFF0000FFu : 0xFF00FF00u;
+      }
+    }
+    return gfx::Image::fromPixels(width, height, 1, std::move(pixels))->encodePNG();
+  }
+  // The cell with the picture of `url` answered by `respond`, drawn.
+  std::shared_ptr<gfx::Image> drawnAfter(const std::function<void(net::FakeTransport::Exchange&)>& respond) {
+    auto cell = SimCommonCell::initWithStyle<QLNewMessageCell>(ui::TableViewCellStyle::Default,
+                                                               QLNewMessageCell::kReuseIdentifier);
+    cell->setFrame({0, 0, 375, 76});
+    cell->setMessageModel(newMessageModel({{"type", 1}, {"fromUserName", "刘芳"},
+                                           {"fragmentPicture", "http://api.test/p" + std::to_string(++pictures_) + ".png"}}));
+    cell->layoutIfNeeded();
+    const auto asked = static_cast<std::size_t>(pictures_);
+    EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return transport_->exchanges().size() == asked; },
+                                              fnd::Seconds(30)));
+    if (transport_->exchanges().size() != asked) return nullptr;
+    respond(*transport_->exchanges().back());
+    fnd::RunLoop::main().runUntil([] { return webimage::ImageDownloader::shared().runningDownloads() == 0; },
+                                  fnd::Seconds(30));
+    fnd::RunLoop::main().runUntilIdle();
+    cells_.push_back(cell);
+    return ui::Renderer::renderView(*cell, 2);
+  }
+  // The colours along the picture's square (302, 9, 58, 58) at 2×: its corners, edge middles
+  // and centre, 2 pixels in.
+  static std::vector<gfx::Color> squareColours(const gfx::Image& drawn) {
+    std::vector<gfx::Color> colours;
+    for (int y : {20, 76, 132}) {
+      for (int x : {606, 662, 718}) colours.push_back(drawn.pixelColor(x, y));
+    }
+    return colours;
+  }
+
+  qltest::TemporaryHome home_;
+  std::shared_ptr<net::FakeTransport> transport_ = std::make_shared<net::FakeTransport>();
+  std::vector<std::shared_ptr<QLNewMessageCell>> cells_;
+  int pictures_ = 0;
+};
+
+TEST_F(QLNewMessageCellPictureTest, PicturesFillTheSquareKeepingTheirAspectAndAFailureShowsThePlaceholder) {
+  const gfx::Color green = gfx::Color::rgb(0, 255, 0);
+  const gfx::Color grey = gfx::Color::rgb(242, 242, 242);
+  // 750 × 500 fills 87 × 58: the middle 58 show, the outer sixths are cut off. 300 × 900
+  // fills 58 × 174: the middle third shows. Stretched, red and blue would show at the sides.
+  struct Case {
+    const char* name;
+    int width, height;
+    bool wide;
+    double middle;
+  };
+  const Case cases[] = {{"750 × 500", 750, 500, true, 2.0 / 3}, {"300 × 900", 300, 900, false, 1.0 / 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string picture = bandedPicture(c.width, c.height, c.wide, c.middle);
+    auto drawn = drawnAfter([&](net::FakeTransport::Exchange& exchange) { exchange.respond(200, "image/png", picture); });
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(squareColours(*drawn), std::vector<gfx::Color>(9, green));
+    // Nothing spills out of the square: left of it and below it the cell is clear.
+    EXPECT_EQ(drawn->pixelColor(600, 76), gfx::Color::clear());
+    EXPECT_EQ(drawn->pixelColor(662, 138), gfx::Color::clear());
+  }
+  auto failed = drawnAfter([](net::FakeTransport::Exchange& exchange) { exchange.respond(404, "text/plain", "gone"); });
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(squareColours(*failed), std::vector<gfx::Color>(9, grey));
+}

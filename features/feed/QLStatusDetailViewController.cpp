@@ -153,7 +153,7 @@ void QLStatusDetailViewController::pushToCommentListAtIndex(const std::shared_pt
   comments->setFragmentID(fragmentID_);
   comments->setNeedShowKeyboardDefault(needShowKeyboardDefault);
   std::weak_ptr<QLStatusDetailViewController> weak = sharedAs<QLStatusDetailViewController>();
-  comments->setNotifyToUpdateBlock([weak](const std::vector<std::shared_ptr<QLCommentModel>>& list) {
+  comments->setNotifyToUpdateBlock([weak](const std::vector<std::shared_ptr<QLCommentModel>>& list, std::int64_t) {
     auto self = weak.lock();
     if (!self || !self->statusLayout_) return;
     self->statusLayout_->feedStatus()->setComments(list);

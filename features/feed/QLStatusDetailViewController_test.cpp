@@ -235,7 +235,7 @@ TEST_F(QLStatusDetailViewControllerTest, FiveCommentsHandedBackAllShowWhileTheCo
   for (const char* name : {"刘芳", "赵敏", "孙丽", "林娜", "吴静"}) {
     handed.push_back(QLBaseModel::modelWithJson<QLCommentModel>({{"fromUserName", name}, {"content", "谢谢老师！"}}));
   }
-  comments->notifyToUpdateBlock()(handed);
+  comments->notifyToUpdateBlock()(handed, 0);
   steps_.runAll();
   fnd::RunLoop::main().runUntilIdle();
   auto layout = screen_->statusLayout();

@@ -53,12 +53,12 @@ void QLClassReportHeaderView::initSummarySubView() {
   const double h = ql_scaled(160);
   summaryTitleView_ = std::make_shared<ui::View>(gfx::Rect{0, 0, screenWidth, h});
   addSubview(summaryTitleView_);
-  auto hint = labelWithFrame({}, gfx::Font::systemFont(14), kReportHeaderGrey);
-  hint->setText("点击扇区查看正确率分布");
-  hint->sizeToFit();
-  setCenterX(*hint, screenWidth / 2);
-  setCenterY(*hint, kHintStrip / 2);
-  summaryTitleView_->addSubview(hint);
+  hintLabel_ = labelWithFrame({}, gfx::Font::systemFont(14), kReportHeaderGrey);
+  hintLabel_->setText("点击扇区查看正确率分布");
+  hintLabel_->sizeToFit();
+  setCenterX(*hintLabel_, screenWidth / 2);
+  setCenterY(*hintLabel_, kHintStrip / 2);
+  summaryTitleView_->addSubview(hintLabel_);
 
   const double columnHeight = h - kHintStrip - kButtonStrip;
   leftDetailLabel_ = addSummaryColumn({0, kHintStrip, screenWidth / 2, columnHeight}, "平均正确率");

@@ -37,6 +37,8 @@ class QLClassReportHeaderView : public ui::View {
   const std::shared_ptr<ui::ImageView>& arrowImageView() const { return arrowImageView_; }
   const std::shared_ptr<ui::Label>& summaryLab() const { return summaryLab_; }
   const std::shared_ptr<ui::View>& summaryTitleView() const { return summaryTitleView_; }
+  // "点击扇区查看正确率分布"; the screen hides it while no slice has a rate to show.
+  const std::shared_ptr<ui::Label>& hintLabel() const { return hintLabel_; }
   const std::shared_ptr<ui::Label>& leftDetailLabel() const { return leftDetailLabel_; }
   const std::shared_ptr<ui::Label>& rightDetailLabel() const { return rightDetailLabel_; }
   const std::shared_ptr<ui::Button>& knowledgePointButton() const { return knowledgePointButton_; }
@@ -52,6 +54,7 @@ class QLClassReportHeaderView : public ui::View {
   std::shared_ptr<ui::ImageView> arrowImageView_;
   std::shared_ptr<ui::Label> summaryLab_;
   std::shared_ptr<ui::View> summaryTitleView_;
+  std::shared_ptr<ui::Label> hintLabel_;
   std::shared_ptr<ui::Label> leftDetailLabel_;
   std::shared_ptr<ui::Label> rightDetailLabel_;
   std::shared_ptr<ui::Button> knowledgePointButton_;

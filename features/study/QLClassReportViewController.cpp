@@ -38,6 +38,8 @@ namespace {
 
 constexpr const char* kStudyStatusPath = "/parent/xueqing/get-study-status";
 constexpr const char* kNoLetterLetter = "N";
+// The share not learnt yet: visible on the white page, and quieter than any rate's colour.
+const gfx::Color kNotLearntColor = gfx::Color::rgb(230, 230, 230);
 // The numbers the report sends through the event table.
 constexpr long long kEventGradePicked = 25;
 constexpr long long kEventGradeButton = 26;
@@ -196,9 +198,9 @@ void QLClassReportViewController::dealWithJsonDic(const fnd::Json& payload) {
     letters.push_back(letter);
     letterDataDic_[letter] = group->data();
     values.push_back(static_cast<std::int64_t>(group->data().size()));
-    // A letter without a colour ("N") takes the chart's own white, so the others keep theirs.
+    // A letter without a colour ("N") is drawn grey, so the others keep theirs.
     auto color = letterColorDic_.find(letter);
-    colors.push_back(color == letterColorDic_.end() ? gfx::Color::whiteColor() : color->second);
+    colors.push_back(color == letterColorDic_.end() ? kNotLearntColor : color->second);
   }
   if (chartView_ && values == valueArr_ && letters == letterArr_) {
     // The same chart: it keeps its turn, but the words are the new grade's.
@@ -250,7 +252,10 @@ void QLClassReportViewController::setupChartView() {
   }, ui::ControlEventTouchUpInside);
   chartView_->addSubview(gradeButton_);
 
-  const bool noLetters = std::find(letterArr_.begin(), letterArr_.end(), kNoLetterLetter) != letterArr_.end();
+  // "暂无知识点" only where no share of a rate is drawn: points not learnt yet ("N") beside
+  // learnt ones still leave a count of the learnt.
+  const bool noLetters =
+      std::all_of(letterArr_.begin(), letterArr_.end(), [](const std::string& l) { return l == kNoLetterLetter; });
   std::vector<double> values(valueArr_.begin(), valueArr_.end());
   knowledgeChartView_ = KnowledgeChartView::initWithFrame({0, 0, kChartSize, kChartSize},
                                                           noLetters ? "暂无知识点" : "已学知识点", values, colorArr_,
@@ -277,6 +282,8 @@ void QLClassReportViewController::setupChartView() {
   headerView_->setClickKnowledgePointBlock([weak] {
     if (auto self = weak.lock()) self->clickAllKnowledgePoint();
   });
+  // Nothing learnt: no slice has a rate to show.
+  headerView_->hintLabel()->setHidden(noLetters);
   chartView_->addSubview(headerView_);
 
   index_ = -1;

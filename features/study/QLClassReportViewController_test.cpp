@@ -32,6 +32,7 @@
 #include "kit/SimPopKit.h"
 #include "tests/support/SignedInUser.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
 #include "ui/Window.h"
@@ -227,6 +228,45 @@ TEST_F(QLClassReportViewControllerTest, EachKindOfReplyDecidesWhatIsKeptShownAnd
       EXPECT_EQ(sent(), before);
     }
     clock_.advance(fnd::Seconds(3));  // the tip goes
+  }
+}
+
+// What the middle and the hint say agrees with what is drawn: points not learnt yet ("N")
+// are a grey share beside the learnt ones, and "暂无知识点" is only for a grade where nothing
+// was learnt, whose hint offers no slice to tap.
+TEST_F(QLClassReportViewControllerTest, TheMiddleAndTheHintSayWhatTheChartDraws) {
+  const gfx::Color grey = gfx::Color::rgb(230, 230, 230);
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> letters;
+    int learnt;  // the reply's "totalSectionCount"
+    const char* title;
+    const char* count;  // empty: hidden
+    bool hint;
+    std::vector<gfx::Color> colours;
+  };
+  const Case cases[] = {
+      {"learnt only", {{"S", 2}, {"A", 4}}, 6, "已学知识点", "6个", true,
+       {gfx::Color::rgb(238, 93, 48), gfx::Color::rgb(245, 108, 64)}},
+      {"some not learnt", {{"A", 1}, {"E", 1}, {"N", 2}}, 2, "已学知识点", "2个", true,
+       {gfx::Color::rgb(245, 108, 64), gfx::Color::rgb(255, 220, 59), grey}},
+      {"nothing learnt", {{"N", 3}}, 0, "暂无知识点", "", false, {grey}},
+  };
+  const char* grades[] = {"ThirdGrade", "SixthGrade", "FirstGrade"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    if (i > 0) page_->requestKnowledgeDetailWithGradeId(QLClassReportModel::gradeIdFromGradeName(grades[i]));
+    fnd::Json payload = classReportPayload(grades[i], c.letters);
+    payload["totalSectionCount"] = c.learnt;
+    reply(payload);
+    auto chart = page_->knowledgeChartView();
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->centerButton()->titleForState(ui::ControlStateNormal).value_or(""), c.title);
+    EXPECT_EQ(chart->countLabel()->isHidden() ? "" : chart->countLabel()->text(), c.count);
+    EXPECT_EQ(!page_->headerView()->hintLabel()->isHidden(), c.hint);
+    EXPECT_EQ(page_->headerView()->hintLabel()->text(), "点击扇区查看正确率分布");
+    EXPECT_EQ(chart->pieChartView()->colorArr(), c.colours);
   }
 }
 

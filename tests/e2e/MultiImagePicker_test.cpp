@@ -69,7 +69,7 @@ class MultiImagePickerTest : public ::testing::Test {
     std::string error;
     session_ = sim::Session::start(options, error);
     ASSERT_TRUE(session_) << error;
-    // Eight in "Saved Photos", four in the album "春游".
+    // Eight in "相机胶卷", four in the album "春游".
     const fs::path library = ui::ImagePickerController::photoFolder();
     fs::create_directories(library / "春游");
     for (int i = 1; i <= 12; ++i) {
@@ -104,7 +104,7 @@ TEST_F(MultiImagePickerTest, ThreePicturesCheckedAreHandedBackAndTheCameraIsMiss
     });
     kit->showImagePickerInVC(app_->screen);
   }
-  ASSERT_FALSE(driver.waitFor("Saved Photos", 30s));
+  ASSERT_FALSE(driver.waitFor("相机胶卷", 30s));
   driver.advance(1s);
   for (const char* text : {"照片", "取消", "预览", "完成"}) EXPECT_FALSE(driver.expect(text)) << text;
   // The first row under the 64-pt bars: squares of 91.25 from x 2, 95.25 and 188.5, each
@@ -139,7 +139,7 @@ TEST_F(MultiImagePickerTest, TheAlbumListLeadsToTheSecondAlbum) {
   auto kit = SimImagePickerKit::instance();
   kit->setPickerType(2);
   kit->showImagePickerInVC(app_->screen);
-  ASSERT_FALSE(driver.waitFor("Saved Photos", 30s));
+  ASSERT_FALSE(driver.waitFor("相机胶卷", 30s));
   driver.advance(1s);
   ASSERT_FALSE(driver.tap("照片"));
   driver.advance(1s);

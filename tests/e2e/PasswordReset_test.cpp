@@ -123,9 +123,8 @@ TEST_F(PasswordResetFlowTest, EachFaultOfTheResetGivesItsTextAndLeavesThePageUsa
   ASSERT_TRUE(second);
   EXPECT_TRUE(second->sendVerifyCodeButton()->isEnabled());
   server.clearFault("/common/sms/sendcode");
-  ASSERT_EQ(runScript("advance 3s\n"), "");
-  // The untitled control still sends when its area is tapped.
-  second->sendVerifyCodeButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  // The resend is on offer at once.
+  ASSERT_EQ(runScript("advance 3s\ntap \"点击重新获取验证码\"\n"), "");
   const std::string code = smsCode(kResetMobile);
   ASSERT_FALSE(code.empty());
   ASSERT_EQ(runScript("wait 500ms\ntap \"请输入验证码\"\ntype \"" + code + "\"\n"), "");

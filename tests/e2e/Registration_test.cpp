@@ -18,6 +18,7 @@
 #include "tests/e2e/SignedOutSession.h"
 #include "tools/demo-server/DemoServer.h"
 #include "ui/Button.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TextInputDriver.h"
 
@@ -171,10 +172,11 @@ TEST_F(RegistrationFlowTest, EachFaultOfTheRegistrationGivesItsTextAndLeavesTheP
   auto page = std::dynamic_pointer_cast<QLRegisterSecondStepViewController>(topPage());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->countdown()->countDownTimer(), nullptr);
-  EXPECT_EQ(page->sendVerifyCodeButton()->currentTitle(), "");
+  // The page says no code went out and offers the resend.
+  EXPECT_TRUE(page->sendTipLabel()->isHidden());
+  EXPECT_EQ(page->sendVerifyCodeButton()->currentTitle(), "点击重新获取验证码");
   server.clearFault("/common/sms/sendcode");
-  ASSERT_EQ(runScript("advance 3s\n"), "");
-  page->sendVerifyCodeButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  ASSERT_EQ(runScript("advance 3s\ntap \"点击重新获取验证码\"\n"), "");
   const std::string code = smsCode(kNewMobile);
   ASSERT_FALSE(code.empty());
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->countdown()->countDownTimer() != nullptr; },

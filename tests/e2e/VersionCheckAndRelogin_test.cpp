@@ -155,9 +155,13 @@ TEST_F(VersionCheckAndReloginTest, AnUnusableVersionOnAnotherPathShowsItsTipAndC
   ASSERT_EQ(requestsTo("/parent/app/version"), 1u);
   server().setFault("/parent/app/config", DemoFault::code(10005));
   QLConfigService::sharedConfigService().getAppConfig();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return tipText() == "当前版本不可用，需要更新至最新版本"; },
+                                            fnd::Seconds(5)));
+  // The check, whose alert would cover the tip, goes once the tip has gone.
+  EXPECT_EQ(requestsTo("/parent/app/version"), 1u);
+  ASSERT_EQ(run("advance 3s\n"), "");
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return requestsTo("/parent/app/version") == 2; },
                                             fnd::Seconds(5)));
-  EXPECT_EQ(tipText(), "当前版本不可用，需要更新至最新版本");
   ASSERT_EQ(run("wait 1s\n"), "");
   EXPECT_EQ(requestsTo("/parent/app/version"), 2u);
 }

@@ -37,7 +37,9 @@ class DemoAccounts {
   static constexpr int kSignInInvalid = 20003;
 
   static constexpr fnd::Seconds kCodeLifetime{300};
-  static constexpr fnd::Seconds kSendInterval{60};
+  // The app offers a resend 59 s after the send succeeded, so a code may go again 59 s
+  // after it went out: a later limit would refuse the app's first resend.
+  static constexpr fnd::Seconds kSendInterval{59};
 
   using SmsSender = std::function<void(const std::string& mobile, const std::string& text)>;
 

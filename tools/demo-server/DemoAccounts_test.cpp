@@ -50,14 +50,15 @@ class DemoAccountsTest : public ::testing::Test {
   DemoAccounts accounts_;
 };
 
-TEST_F(DemoAccountsTest, CodesAreSixDigitsAtMostOnceAMinutePerNumberAndAction) {
+// The app offers its resend 59 s after a send succeeded; that resend must go through.
+TEST_F(DemoAccountsTest, CodesAreSixDigitsAtMostOnceIn59SecondsPerNumberAndAction) {
   ASSERT_EQ(codeOf(send("13500000000", "register")), 99999);
   ASSERT_EQ(sms_.size(), 1u);
   EXPECT_EQ(sms_[0].first, "13500000000");
   const std::string first = lastCode();
   EXPECT_EQ(first.find_first_not_of("0123456789"), std::string::npos);
 
-  clock_.advance(fnd::Seconds(59));
+  clock_.advance(fnd::Seconds(58.5));
   DemoReply again = send("13500000000", "register");
   EXPECT_EQ(codeOf(again), DemoAccounts::kSendingTooOften);
   EXPECT_EQ(msgOf(again), "发送过于频繁，请稍后再试");
@@ -65,7 +66,7 @@ TEST_F(DemoAccountsTest, CodesAreSixDigitsAtMostOnceAMinutePerNumberAndAction) {
   EXPECT_EQ(codeOf(send("13812345678", "forgetpwd")), 99999);
   EXPECT_EQ(sms_.size(), 2u);
 
-  clock_.advance(fnd::Seconds(1));
+  clock_.advance(fnd::Seconds(0.5));
   EXPECT_EQ(codeOf(send("13500000000", "register")), 99999);
   EXPECT_EQ(sms_.size(), 3u);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "tools/demo-server/DemoProfile.h"
@@ -92,7 +93,8 @@ DemoReply DemoStudyReport::studyStatus(const std::string& grade) const {
       }
     }
     if (points.empty()) continue;
-    total += points.size();
+    // The middle of the app's chart counts the learnt points.
+    if (std::string_view(letter) != "N") total += points.size();
     levelList.push_back({{"letter", letter}, {"data", std::move(points)}});
   }
   fnd::Json data = {{"grade", name}, {"totalSectionCount", total}, {"levelList", std::move(levelList)}};

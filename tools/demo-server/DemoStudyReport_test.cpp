@@ -36,9 +36,10 @@ TEST_F(DemoStudyReportTest, EachGradeHasItsLettersAndTheCountsAddUpToTheTotal) {
       {"ThirdGrade", "ThirdGrade", {"S", "A", "B", "C", "D"}, {2, 4, 3, 2, 1}, 12},
       {"FourthGrade", "FourthGrade", {"S", "A", "B", "C", "D"}, {2, 4, 3, 2, 1}, 12},
       {"SecondGrade", "SecondGrade", {"B"}, {3}, 3},
-      {"FirstGrade", "FirstGrade", {"N"}, {3}, 3},
+      // "totalSectionCount" counts the learnt points only: "N" is not learnt yet.
+      {"FirstGrade", "FirstGrade", {"N"}, {3}, 0},
       {"FifthGrade", "FifthGrade", {}, {}, 0},
-      {"SixthGrade", "SixthGrade", {"S", "A", "B", "D", "E", "N"}, {1, 1, 1, 1, 1, 2}, 7},
+      {"SixthGrade", "SixthGrade", {"S", "A", "B", "D", "E", "N"}, {1, 1, 1, 1, 1, 2}, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.grade);

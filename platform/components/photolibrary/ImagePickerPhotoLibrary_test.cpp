@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "fnd-testing/TemporaryHome.h"
+#include "fnd/Calendar.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
@@ -46,7 +47,8 @@ TEST_F(ImagePickerPhotoLibraryTest, EveryAlbumWithItsPicturesSavedPhotosFirst) {
   EXPECT_TRUE(ImagePickerPhotoLibrary().isAccessible());
   auto albums = pickerAlbums();
   ASSERT_EQ(albums.size(), 3u);
-  EXPECT_EQ(albums[0].name, "Saved Photos");
+  // Named in the device's language, Chinese by default.
+  EXPECT_EQ(albums[0].name, "相机胶卷");
   EXPECT_EQ(albums[0].pictures, (std::vector<std::filesystem::path>{folder / "a.png"}));
   EXPECT_EQ(albums[1].name, "旅行");
   EXPECT_EQ(albums[1].pictures, (std::vector<std::filesystem::path>{folder / "旅行" / "b.png"}));
@@ -55,6 +57,19 @@ TEST_F(ImagePickerPhotoLibraryTest, EveryAlbumWithItsPicturesSavedPhotosFirst) {
   // Read afresh: a picture saved since shows at the next read.
   std::ofstream(folder / "c.png", std::ios::binary) << gfx::Image::filled(4, 4, 1, gfx::Color::red())->encodePNG();
   EXPECT_EQ(pickerAlbums()[0].pictures, (std::vector<std::filesystem::path>{folder / "a.png", folder / "c.png"}));
+}
+
+TEST_F(ImagePickerPhotoLibraryTest, TheSavedPhotosAreNamedInTheDevicesLanguage) {
+  struct Case {
+    const char* locale;
+    const char* name;
+  };
+  const Case cases[] = {{"zh_CN", "相机胶卷"}, {"en_US", "Saved Photos"}};
+  for (const Case& c : cases) {
+    fnd::Calendar::setDefaultLocale(c.locale);
+    EXPECT_EQ(pickerAlbums().at(0).name, c.name) << c.locale;
+  }
+  fnd::Calendar::setDefaultLocale("zh_CN");
 }
 
 TEST_F(ImagePickerPhotoLibraryTest, RefusedAccessClosesTheLibrarySources) {

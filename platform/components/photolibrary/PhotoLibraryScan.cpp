@@ -4,12 +4,16 @@
 #include <cctype>
 #include <system_error>
 
+#include "fnd/Calendar.h"
 #include "fnd/Digest.h"
 
 namespace photolibrary {
 namespace {
 
-constexpr const char* kSavedPhotosName = "Saved Photos";
+// The phone names its albums in the device's language.
+std::string savedPhotosName() {
+  return fnd::Calendar::defaultLocale().starts_with("zh") ? "相机胶卷" : "Saved Photos";
+}
 
 std::string lowerCased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -76,7 +80,7 @@ std::string groupURL(const std::string& relativeFolder) {
 std::vector<AlbumEntry> scanPhotoFolder(const std::filesystem::path& folder) {
   std::vector<AlbumEntry> albums;
   AlbumEntry saved;
-  saved.name = kSavedPhotosName;
+  saved.name = savedPhotosName();
   saved.type = kGroupSavedPhotos;
   saved.url = groupURL("");
   saved.assets = filesOf(folder, "");

@@ -27,7 +27,8 @@ struct AssetEntry {
   bool operator==(const AssetEntry&) const = default;
 };
 
-// One album: the folder's own files ("Saved Photos") or one sub-folder's.
+// One album: the folder's own files (the saved photos, named in the device's language:
+// "相机胶卷" in Chinese, else "Saved Photos") or one sub-folder's.
 struct AlbumEntry {
   std::string name;
   unsigned type = kGroupAlbum;

@@ -94,8 +94,8 @@ TEST_F(PhotoLibraryTest, AlbumsComeInOrderWithTheirTypesAndFilters) {
   auto library = PhotoLibrary::make(folder.path());
   std::vector<std::shared_ptr<AssetGroup>> groups;
   EXPECT_EQ(libraryAlbums(*library, kGroupAll, &groups),
-            (std::vector<std::string>{"Saved Photos 16 1", "Art 2 1", "Trip 2 2"}));
-  EXPECT_EQ(libraryAlbums(*library, kGroupSavedPhotos), (std::vector<std::string>{"Saved Photos 16 1"}));
+            (std::vector<std::string>{"相机胶卷 16 1", "Art 2 1", "Trip 2 2"}));
+  EXPECT_EQ(libraryAlbums(*library, kGroupSavedPhotos), (std::vector<std::string>{"相机胶卷 16 1"}));
   EXPECT_EQ(libraryAlbums(*library, kGroupAlbum), (std::vector<std::string>{"Art 2 1", "Trip 2 2"}));
 
   ASSERT_EQ(groups.size(), 3u);
@@ -206,9 +206,9 @@ TEST_F(PhotoLibraryTest, ARescanNamesOnlyTheChangedAlbums) {
     std::lock_guard lock(changes.mutex);
     for (std::size_t i = 1; i < changes.heard.size(); ++i) named.insert(changes.heard[i].begin(), changes.heard[i].end());
   }
-  // The removed album "Art" and "Saved Photos", which grew; never "Trip".
+  // The removed album "Art" and "相机胶卷", which grew; never "Trip".
   EXPECT_EQ(named, (std::set<std::string>{groupURL(""), groupURL("Art")}));
-  EXPECT_EQ(libraryAlbums(*library, kGroupAll), (std::vector<std::string>{"Saved Photos 16 2", "Trip 2 3"}));
+  EXPECT_EQ(libraryAlbums(*library, kGroupAll), (std::vector<std::string>{"相机胶卷 16 2", "Trip 2 3"}));
 }
 
 TEST_F(PhotoLibraryTest, SavingWritesANewPictureIntoSavedPhotos) {
