@@ -37,14 +37,19 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success,
       success(object);
     }
   };
-  auto parseAndDeliver = [task, serializer = responseSerializer_](HttpResponse response,
-                                                                  fnd::OptionalError error) {
+  auto parseAndDeliver = [task, serializer = responseSerializer_, observer = replyObserver_](
+                             HttpResponse response, fnd::OptionalError error) {
     // Parsing may be slow for big replies: never on the transport's thread or the main one.
-    fnd::globalQueue().async([task, serializer, response = std::move(response), error]() mutable {
-      fnd::Json object;
-      if (!error) error = serializer.parse(response, object);
-      fnd::mainQueue().async([task, object = std::move(object), error = std::move(error)] {
-        task->finish(object, error);
+    fnd::globalQueue().async([task, serializer, observer, response = std::move(response),
+                              error]() mutable {
+      fnd::Json parsed;
+      if (!error) error = serializer.parse(response, parsed);
+      auto object = std::make_shared<const fnd::Json>(std::move(parsed));
+      if (!error && observer) observer(response, object);
+      fnd::mainQueue().async([task, object = std::move(object), error = std::move(error)]() mutable {
+        task->finish(*object, error);
+        // A big reply takes a while to free: not on the main thread.
+        fnd::globalQueue().async([object = std::move(object)] {});
       });
     });
   };
