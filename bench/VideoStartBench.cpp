@@ -1,7 +1,7 @@
 // The first picture of a video: the app's player from prepareToPlay() to the frame in its
 // view, against a bare libav program that opens the same file and decodes its first picture
 // to BGRA. Both run alternately in each iteration, so load on the machine falls on both; the
-// counters give each side's mean and their ratio.
+// counters give each side's median and their ratio.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -98,8 +99,8 @@ void BM_FirstVideoFrame(benchmark::State& state) {
       std::filesystem::temp_directory_path() / ("quillor-video-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string clip = videoBenchClip(folder);
-  double appMs = 0;
-  double bareMs = 0;
+  std::vector<double> appMs;
+  std::vector<double> bareMs;
   for (auto _ : state) {
     const auto appStart = Steady::now();
     {
@@ -112,19 +113,26 @@ void BM_FirstVideoFrame(benchmark::State& state) {
         state.SkipWithError("no frame");
         break;
       }
-      appMs += millisecondsSince(appStart);
+      appMs.push_back(millisecondsSince(appStart));
     }
     const auto bareStart = Steady::now();
     if (!bareFirstFrame(clip)) {
       state.SkipWithError("bare decode failed");
       break;
     }
-    bareMs += millisecondsSince(bareStart);
+    bareMs.push_back(millisecondsSince(bareStart));
   }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["app_ms"] = appMs / n;
-  state.counters["bare_ms"] = bareMs / n;
-  state.counters["ratio"] = bareMs > 0 ? appMs / bareMs : 0;
+  // Medians: on a shared machine a few starts wait for a core far longer than the rest.
+  auto median = [](std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  const double app = median(appMs);
+  const double bare = median(bareMs);
+  state.counters["app_ms"] = app;
+  state.counters["bare_ms"] = bare;
+  state.counters["ratio"] = bare > 0 ? app / bare : 0;
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FirstVideoFrame)->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -77,6 +77,11 @@ struct PlaybackSession::Media {
   double startTime = 0;
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
+  // The video's decoding state, used by the reader up to the first picture, then by the
+  // video decoder.
+  AVFrame* picture = nullptr;
+  SwsContext* scaler = nullptr;
+  bool firstPicture = true;
   // Text subtitles, decoded by the reader as they arrive and drawn by the video decoder.
   // The renderer's font set-up takes milliseconds of every core it can get: it is made by the
   // preparer once the first picture is out, so it never slows that picture down. Its result
@@ -102,6 +107,8 @@ struct PlaybackSession::Media {
   }
 
   ~Media() {
+    sws_freeContext(scaler);
+    av_frame_free(&picture);
     freeCodec(video);
     freeCodec(audio);
     freeCodec(subtitle);
@@ -200,7 +207,7 @@ bool PlaybackSession::openStreams() {
     }
     return true;
   };
-  if (open(video, videoCodec, media_->video)) {
+  if (open(video, videoCodec, media_->video) && (media_->picture = av_frame_alloc())) {
     media_->videoIndex = video;
     media_->videoTimeBase = context->streams[video]->time_base;
     AVRational rate = av_guess_frame_rate(context, context->streams[video], nullptr);
@@ -241,9 +248,19 @@ void PlaybackSession::readLoop() {
   // The first picture is decoded and shown while the sound device and the subtitle renderer
   // get ready beside it; the session is prepared when all three are.
   if (media_->audioIndex >= 0) media_->output = AudioOutput::shared();
-  if (media_->videoIndex >= 0) videoDecoder_ = std::thread([this] { videoLoop(); });
   presenter_ = std::thread([this] { presentLoop(); });
   preparer_ = std::thread([this] { prepare(); });
+  if (media_->videoIndex >= 0) {
+    // Up to the first picture the reader decodes itself: no hand-over to another thread
+    // stands between the file and the screen.
+    std::vector<AVPacket*> subtitlePackets;
+    decodeFirstPicture(subtitlePackets);
+    videoDecoder_ = std::thread([this, serial = videoPackets_.serial()] { videoLoop(serial); });
+    for (AVPacket* packet : subtitlePackets) {
+      addSubtitles(packet);
+      av_packet_free(&packet);
+    }
+  }
 
   bool atEnd = false;
   while (!abort_ && !finished_) {
@@ -357,87 +374,112 @@ void PlaybackSession::addSubtitles(AVPacket* packet) {
   avsubtitle_free(&subtitle);
 }
 
-void PlaybackSession::videoLoop() {
+void PlaybackSession::decodeFirstPicture(std::vector<AVPacket*>& subtitlePackets) {
+  AVFormatContext* context = media_->input->context();
+  while (!abort_ && !finished_ && media_->firstPicture) {
+    AVPacket* packet = av_packet_alloc();
+    media_->input->armDeadline(kBlockingDeadlineSeconds);
+    if (av_read_frame(context, packet) < 0) {
+      // The read loop meets the end or the error again and deals with it.
+      av_packet_free(&packet);
+      return;
+    }
+    if (packet->stream_index == media_->videoIndex) {
+      avcodec_send_packet(media_->video, packet);
+      av_packet_free(&packet);
+      receivePictures(videoPackets_.serial());
+    } else if (packet->stream_index == media_->audioIndex) {
+      audioPackets_.push(packet);
+    } else if (packet->stream_index == media_->subtitleIndex) {
+      subtitlePackets.push_back(packet);
+    } else {
+      av_packet_free(&packet);
+    }
+  }
+}
+
+int PlaybackSession::receivePictures(int serial) {
   AVCodecContext* codec = media_->video;
-  AVFrame* frame = av_frame_alloc();
-  SwsContext* scaler = nullptr;
-  int decoderSerial = -1;
+  AVFrame* frame = media_->picture;
+  const double frameDuration = 1.0 / std::max(1.0, av_q2d(media_->frameRate));
+  int result = 0;
+  while ((result = avcodec_receive_frame(codec, frame)) == 0) {
+    double pts = seconds(frame->best_effort_timestamp, media_->videoTimeBase) - media_->startTime;
+    if (std::isnan(pts)) pts = 0;
+    if (pts < dropBefore(serial)) {
+      av_frame_unref(frame);
+      continue;
+    }
+    int width = frame->width;
+    int height = frame->height;
+    if (!media_->input->frameFits(width, height)) {
+      av_frame_unref(frame);
+      fail(kErrorNoDecoder);
+      return 1;
+    }
+    media_->scaler = sws_getCachedContext(media_->scaler, width, height,
+                                          static_cast<AVPixelFormat>(frame->format), width, height,
+                                          AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!media_->scaler) {
+      av_frame_unref(frame);
+      fail(kErrorNoDecoder);
+      return 1;
+    }
+    // BGRA bytes are 0xAARRGGBB words on this little-endian target: the image's own layout.
+    auto pixels = gfx::PixelBuffer::allocate(static_cast<std::size_t>(width) * height);
+    if (pixels.size() != static_cast<std::size_t>(width) * height) {
+      av_frame_unref(frame);
+      fail(kErrorOther);
+      return 1;
+    }
+    std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr,
+                               nullptr};
+    int strides[4] = {width * 4, 0, 0, 0};
+    sws_scale(media_->scaler, frame->data, frame->linesize, 0, height, planes, strides);
+    av_frame_unref(frame);
+    // The first picture does not wait for the renderer (the reader, which gives it its
+    // lines, does); every later one does.
+    const bool first = std::exchange(media_->firstPicture, false);
+    SubtitleRenderer* renderer = first ? media_->readySubtitleRenderer() : media_->subtitleRenderer();
+    if (renderer) renderer->drawOnto(pixels.data(), width, height, pts);
+    VideoFrame item{gfx::Image::fromPixels(width, height, 1, std::move(pixels)), pts,
+                    frameDuration, serial};
+    if (first) {
+      // The session's first picture is shown as soon as it is decoded, whatever its time,
+      // while the sound device and the subtitles get ready; a seek shows its own instead.
+      bool show = false;
+      {
+        std::lock_guard state(stateMutex_);
+        show = seekRequests_ == 0;
+        if (show) endPts_ = std::max(endPts_, pts + frameDuration);
+      }
+      if (show) events_.frame(std::move(item.image));
+      pictureOut();
+      if (show) continue;
+    }
+    std::unique_lock lock(framesMutex_);
+    framesChanged_.wait(lock, [&] {
+      return abort_ || finished_ || frames_.size() < kFramesAhead ||
+             serial != videoPackets_.serial();
+    });
+    if (abort_ || serial != videoPackets_.serial()) return 1;
+    frames_.push_back(std::move(item));
+  }
+  return result;
+}
+
+void PlaybackSession::videoLoop(int decoderSerial) {
   int serial = 0;
   bool draining = false;
-  double frameDuration = 1.0 / std::max(1.0, av_q2d(media_->frameRate));
-  bool firstPicture = true;
-  while (!abort_ && !finished_ && feedDecoder(videoPackets_, codec, decoderSerial, serial, draining)) {
-    int result = 0;
-    while ((result = avcodec_receive_frame(codec, frame)) == 0) {
-      double pts = seconds(frame->best_effort_timestamp, media_->videoTimeBase) - media_->startTime;
-      if (std::isnan(pts)) pts = 0;
-      if (pts < dropBefore(serial)) {
-        av_frame_unref(frame);
-        continue;
-      }
-      int width = frame->width;
-      int height = frame->height;
-      if (!media_->input->frameFits(width, height)) {
-        av_frame_unref(frame);
-        fail(kErrorNoDecoder);
-        break;
-      }
-      scaler = sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(frame->format),
-                                    width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
-                                    nullptr, nullptr);
-      if (!scaler) {
-        av_frame_unref(frame);
-        fail(kErrorNoDecoder);
-        break;
-      }
-      // BGRA bytes are 0xAARRGGBB words on this little-endian target: the image's own layout.
-      auto pixels = gfx::PixelBuffer::allocate(static_cast<std::size_t>(width) * height);
-      if (pixels.size() != static_cast<std::size_t>(width) * height) {
-        av_frame_unref(frame);
-        fail(kErrorOther);
-        break;
-      }
-      std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr,
-                                 nullptr};
-      int strides[4] = {width * 4, 0, 0, 0};
-      sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides);
-      av_frame_unref(frame);
-      // The first picture does not wait for the renderer (the reader, which gives it its
-      // lines, does); every later one does.
-      const bool first = std::exchange(firstPicture, false);
-      SubtitleRenderer* renderer = first ? media_->readySubtitleRenderer() : media_->subtitleRenderer();
-      if (renderer) renderer->drawOnto(pixels.data(), width, height, pts);
-      VideoFrame item{gfx::Image::fromPixels(width, height, 1, std::move(pixels)), pts,
-                      frameDuration, serial};
-      if (first) {
-        // The session's first picture is shown as soon as it is decoded, whatever its time,
-        // while the sound device and the subtitles get ready; a seek shows its own instead.
-        bool show = false;
-        {
-          std::lock_guard state(stateMutex_);
-          show = seekRequests_ == 0;
-          if (show) endPts_ = std::max(endPts_, pts + frameDuration);
-        }
-        if (show) events_.frame(std::move(item.image));
-        pictureOut();
-        if (show) continue;
-      }
-      std::unique_lock lock(framesMutex_);
-      framesChanged_.wait(lock, [&] {
-        return abort_ || finished_ || frames_.size() < kFramesAhead ||
-               serial != videoPackets_.serial();
-      });
-      if (abort_ || serial != videoPackets_.serial()) break;
-      frames_.push_back(std::move(item));
-    }
+  while (!abort_ && !finished_ &&
+         feedDecoder(videoPackets_, media_->video, decoderSerial, serial, draining)) {
+    int result = receivePictures(serial);
     if (draining && result == AVERROR_EOF) {
       std::lock_guard lock(stateMutex_);
       videoEndSerial_ = serial;
     }
   }
   pictureOut();  // or none will come
-  sws_freeContext(scaler);
-  av_frame_free(&frame);
 }
 
 void PlaybackSession::pictureOut() {

@@ -75,7 +75,15 @@ class PlaybackSession {
   void readLoop();
   bool openStreams();
   void addSubtitles(AVPacket* packet);
-  void videoLoop();
+  // `decoderSerial`: the serial of the packets the decoder already had from the reader.
+  void videoLoop(int decoderSerial);
+  // Reads and decodes until the first picture is out (or the input ends or fails): the sound's
+  // packets are queued, the subtitles' kept for when their renderer is made.
+  void decodeFirstPicture(std::vector<AVPacket*>& subtitlePackets);
+  // Turns what the video decoder has ready into pictures: the session's first goes to the
+  // screen at once, the others to the presenter. avcodec_receive_frame()'s last result, or 1
+  // when the session ended or a seek moved on.
+  int receivePictures(int serial);
   void audioLoop();
   void presentLoop();
   // Waits for the sound device and the subtitle renderer, then starts the sound and tells
