@@ -33,16 +33,17 @@ double millisecondsSince(Steady::time_point start) {
   return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
 }
 
-// A lesson-like clip: 640x360 H.264 at 25 frames a second with AAC sound and a text subtitle
-// track, five seconds.
-std::string videoBenchClip(const std::filesystem::path& folder) {
+// A lesson-like clip of 16:9 pictures `height` high: H.264 at 25 frames a second with AAC
+// sound and a text subtitle track, five seconds.
+std::string videoBenchClip(const std::filesystem::path& folder, int height) {
+  const std::string size = std::to_string(height * 16 / 9) + "x" + std::to_string(height);
   const auto subtitles = folder / "lesson.ass";
   const auto clip = folder / "lesson.mkv";
   std::string command =
-      "printf '[Script Info]\\nScriptType: v4.00+\\nPlayResX: 640\\nPlayResY: 360\\n\\n[Events]\\n"
+      "printf '[Script Info]\\nScriptType: v4.00+\\n\\n[Events]\\n"
       "Format: Layer, Start, End, Style, Text\\nDialogue: 0,0:00:01.00,0:00:02.00,Default,第一课\\n' > " +
       subtitles.string() +
-      " && ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=640x360:r=25:d=5 -f lavfi -i "
+      " && ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=" + size + ":r=25:d=5 -f lavfi -i "
       "sine=frequency=440:sample_rate=44100:duration=5 -i " + subtitles.string() +
       " -map 0 -map 1 -map 2 -c:v libx264 -g 50 -pix_fmt yuv420p -c:a aac -c:s ass " + clip.string();
   if (std::system(command.c_str()) != 0) std::abort();
@@ -98,7 +99,7 @@ void BM_FirstVideoFrame(benchmark::State& state) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("quillor-video-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  const std::string clip = videoBenchClip(folder);
+  const std::string clip = videoBenchClip(folder, static_cast<int>(state.range(0)));
   std::vector<double> appMs;
   std::vector<double> bareMs;
   for (auto _ : state) {
@@ -135,6 +136,7 @@ void BM_FirstVideoFrame(benchmark::State& state) {
   state.counters["ratio"] = bare > 0 ? app / bare : 0;
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FirstVideoFrame)->Unit(benchmark::kMillisecond)->Iterations(30);
+// Arg: the pictures' height (640x360 and 1280x720).
+BENCHMARK(BM_FirstVideoFrame)->Arg(360)->Arg(720)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace
