@@ -11,6 +11,16 @@
 #include "net/URLCache.h"
 
 namespace net {
+namespace {
+
+// Where delivered replies are freed. A queue of its own: work on the global queue is the
+// callers' (and some tests step through it one item at a time).
+fnd::SerialQueue& replyReleaseQueue() {
+  static fnd::SerialQueue queue("HttpClientReplyRelease");
+  return queue;
+}
+
+}  // namespace
 
 HttpClient::HttpClient(std::shared_ptr<Transport> transport)
     : transport_(transport ? std::move(transport) : defaultTransport()) {}
@@ -49,7 +59,7 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success,
       fnd::mainQueue().async([task, object = std::move(object), error = std::move(error)]() mutable {
         task->finish(*object, error);
         // A big reply takes a while to free: not on the main thread.
-        fnd::globalQueue().async([object = std::move(object)] {});
+        replyReleaseQueue().async([object = std::move(object)] {});
       });
     });
   };
