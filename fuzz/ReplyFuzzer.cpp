@@ -1,6 +1,7 @@
 // The whole road of a reply's bytes: the serializer, the envelope hooks, the model mapping of
 // the signed-in user, and the log's redaction of the reply and of the raw text.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fnd::Json object;
   if (serializer.parse(response, object)) return 0;
 
-  (void)fnd::redacted(object);
+  // The logged head is the whole redacted text's head, whatever the reply.
+  const std::string whole = fnd::redacted(object);
+  for (std::size_t limit : {std::size_t{0}, std::size_t{7}, std::size_t{4097}}) {
+    if (fnd::redactedHead(object, limit).text != whole.substr(0, limit)) std::abort();
+  }
   auto request = std::make_shared<QLCommonRequest>();
   (void)QLCommonRequest::codeOfReply(object);
   if (request->isSuccessJsonForJsonDict(object)) {

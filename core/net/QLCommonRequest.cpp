@@ -121,10 +121,11 @@ bool QLCommonRequest::isSuccessJsonForJsonDict(const fnd::Json& reply) {
   return isValidateJsonForJsonDict(reply) && codeOfReply(reply) == kQLSuccessCode;
 }
 
-fnd::Json QLCommonRequest::handleSuccessJson(const fnd::Json& reply) {
-  if (!reply.is_object()) return nullptr;
+const fnd::Json& QLCommonRequest::handleSuccessJson(const fnd::Json& reply) {
+  static const fnd::Json kNoData;
+  if (!reply.is_object()) return kNoData;
   auto it = reply.find("data");
-  return it == reply.end() ? fnd::Json() : *it;
+  return it == reply.end() ? kNoData : *it;
 }
 
 bool QLCommonRequest::dealWithErrorCodeJson(const fnd::Json& reply) {

@@ -48,7 +48,7 @@ class QLCommonRequest : public SimRequest {
   // "code" 99999.
   bool isSuccessJsonForJsonDict(const fnd::Json& reply) override;
   // "data", null when missing.
-  fnd::Json handleSuccessJson(const fnd::Json& reply) override;
+  const fnd::Json& handleSuccessJson(const fnd::Json& reply) override;
   // Acts on the app-wide codes; every failed reply still reaches the caller. An expired
   // sign-in (20003) forces a new sign-in only when the request carried the token in use now:
   // a reply to a request sent before a sign-out or re-login must not end the next session.

@@ -61,6 +61,12 @@ const std::filesystem::path& replyCachePathLocked(ReplyCacheDir& dir) {
   return *dir.path;
 }
 
+// Replies are logged here, in the order they were parsed, beside their delivery.
+fnd::SerialQueue& replyLogQueue() {
+  static fnd::SerialQueue queue("SimRequestReplyLog");
+  return queue;
+}
+
 fnd::SerialQueue& replyCacheQueue() {
   static fnd::SerialQueue queue("kCommoneQuestQueue");
   return queue;
@@ -70,17 +76,21 @@ fnd::SerialQueue& replyCacheQueue() {
 // than to fetch.
 constexpr std::size_t kLoggedReplyBytes = 4096;
 
-void logReply(const std::string& prefix, const std::string& path, const fnd::Json& reply) {
+// `replyBytes`: the size of the reply as it came, told after a cut; unknown (0) for a cached one.
+void logReply(const std::string& prefix, const std::string& path, const fnd::Json& reply,
+              std::size_t replyBytes) {
   // The reply carries the sign-in token among other things: secret values never reach the log.
-  std::string text = reply.is_object() ? fnd::redacted(reply) : std::string("(null)");
+  // Only the logged head (and the byte after it, to see where a character ends) is redacted.
+  std::string text = reply.is_object() ? fnd::redactedHead(reply, kLoggedReplyBytes + 1).text
+                                       : std::string("(null)");
   if (text.size() > kLoggedReplyBytes) {
     std::size_t cut = kLoggedReplyBytes;
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8
-    text = text.substr(0, cut) + "… (" + std::to_string(text.size()) + " bytes)";
+    text.resize(cut);
+    text += replyBytes > 0 ? "… (" + std::to_string(replyBytes) + " bytes)" : std::string("…");
   }
   fnd::log(prefix + path + (prefix.empty() ? " jsonDict:" : " \njsonDict:") + text);
 }
-
 }  // namespace
 
 SimRequest::SimRequest() : net::HttpClient(transportOverride()) {
@@ -197,10 +207,18 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
     if (loading.loadingType != 0) dismissLoading(loading.loadingView);
   };
 
+  // Logged on a queue of its own while the reply is delivered: neither the main thread nor
+  // the reply's way to the caller waits for it, and the reply is shared, not copied.
+  manager->setReplyObserver([path](const net::HttpResponse& response,
+                                   std::shared_ptr<const fnd::Json> object) {
+    replyLogQueue().async([path, object = std::move(object), bytes = response.body.size()] {
+      logReply("", path, *object, bytes);
+    });
+  });
   auto onReply = [manager, path, key, cache, success, failure, finish](const fnd::Json& object) {
     finish();
-    const fnd::Json reply = object.is_object() ? object : fnd::Json();
-    logReply("", path, reply);
+    static const fnd::Json kNull;
+    const fnd::Json& reply = object.is_object() ? object : kNull;
     if (manager->isSuccessJsonForJsonDict(reply)) {
       if (cache) manager->saveResponseDict(reply, key);
       if (success) success(manager, manager->handleSuccessJson(reply));
@@ -218,7 +236,7 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
     if (cache) {
       fnd::Json cached = cacheDictForURLKey(key);
       if (!cached.is_null() && manager->isSuccessJsonForJsonDict(cached)) {
-        logReply("***User Cahce ** ", path, cached);
+        logReply("***User Cahce ** ", path, cached, 0);
         if (success) success(manager, manager->handleSuccessJson(cached));
         return;
       }
@@ -330,7 +348,10 @@ void SimRequest::clearCache() {
 fnd::Json SimRequest::baseInfoDict(const fnd::Json&) { return nullptr; }
 bool SimRequest::isValidateJsonForJsonDict(const fnd::Json&) { return true; }
 bool SimRequest::isSuccessJsonForJsonDict(const fnd::Json&) { return true; }
-fnd::Json SimRequest::handleSuccessJson(const fnd::Json&) { return nullptr; }
+const fnd::Json& SimRequest::handleSuccessJson(const fnd::Json&) {
+  static const fnd::Json kNoPayload;
+  return kNoPayload;
+}
 bool SimRequest::dealWithErrorCodeJson(const fnd::Json&) { return true; }
 
 fnd::Error SimRequest::errorForValidateJson(const fnd::Json& reply) {

@@ -99,7 +99,9 @@ class SimRequest : public net::HttpClient {
   virtual fnd::Json baseInfoDict(const fnd::Json& queryParam);
   virtual bool isValidateJsonForJsonDict(const fnd::Json& reply);
   virtual bool isSuccessJsonForJsonDict(const fnd::Json& reply);
-  virtual fnd::Json handleSuccessJson(const fnd::Json& reply);
+  // The payload the success block gets: the reply or a part of it (or a value that outlives
+  // it), so a big reply reaches its caller without a copy.
+  virtual const fnd::Json& handleSuccessJson(const fnd::Json& reply);
   // Asked for a well-formed failed reply: whether the failure block hears of it.
   virtual bool dealWithErrorCodeJson(const fnd::Json& reply);
   virtual fnd::Error errorForValidateJson(const fnd::Json& reply);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -31,7 +32,7 @@ class EchoRequest : public SimRequest {
                 std::move(success), std::move(failure));
   }
   Json baseInfoDict(const Json& queryParam) override { return queryParam; }
-  Json handleSuccessJson(const Json& reply) override { return reply; }
+  const Json& handleSuccessJson(const Json& reply) override { return reply; }
   bool isSuccessJsonForJsonDict(const Json& reply) override {
     return reply.is_object() && reply.value("ok", false);
   }
@@ -173,11 +174,38 @@ TEST_F(SimRequestTest, AHugeReplyIsLoggedAsABoundedPrefix) {
   std::string pad = std::string(4077, 'a') + "好" + std::string(900, 'b');
   last().respond(200, "application/json", Json{{"ok", true}, {"pad", pad}}.dump());
   ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
-  ASSERT_EQ(log.lines().size(), 1u);
-  const std::string line = log.lines()[0];
+  const auto lines = log.waitForLines(1, std::chrono::seconds(5));  // logged beside the delivery
+  ASSERT_EQ(lines.size(), 1u);
+  const std::string line = lines[0];
   // {"ok":true,"pad":" is 18 bytes; with 4077 "a" the cut at 4096 falls inside "好".
   EXPECT_EQ(line, "/big jsonDict:{\"ok\":true,\"pad\":\"" + std::string(4077, 'a') +
                       "… (5000 bytes)");
+}
+
+TEST_F(SimRequestTest, TheLoggedHeadOfAReplyIsRedactedUpToAndAcrossTheCut) {
+  fnd::LogCapture log;
+  Outcome outcome;
+  EchoRequest::request("/big", std::nullopt, nullptr, nullptr, false, outcome.success(),
+                       outcome.failure());
+  // Redacted, the reply reads {"mobile":"138****5678","ok":true,"pad":" (41 bytes), the pad,
+  // then ","token": (10 bytes): the token's value starts at byte 4090 and the cut at 4096
+  // falls inside it.
+  const std::string pad(4039, 'a');
+  const std::string body = Json{{"ok", true},
+                                {"mobile", 13812345678LL},
+                                {"pad", pad},
+                                {"token", "s3cr3t-session-value"}}
+                               .dump();
+  ASSERT_EQ(body.size(), 4111u);
+  last().respond(200, "application/json", body);
+  ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+  EXPECT_EQ(outcome.payload["token"], "s3cr3t-session-value");  // the caller gets it whole
+  const auto lines = log.waitForLines(1, std::chrono::seconds(5));
+  ASSERT_EQ(lines.size(), 1u);
+  // The head ends in "<red… (4111 bytes)", which the log's own pass over an unclosed secret
+  // value turns into "<redacted>.
+  EXPECT_EQ(lines[0], "/big jsonDict:{\"mobile\":\"138****5678\",\"ok\":true,\"pad\":\"" + pad +
+                                "\",\"token\":\"<redacted>");
 }
 
 TEST_F(SimRequestTest, GetCarriesTheSignedQueryAndAnswersAfterReturning) {
@@ -364,11 +392,12 @@ TEST_F(SimRequestTest, LogLineHasThePathAndTheReplyWithSecretsRedacted) {
   EchoRequest::request("/parent/other", std::nullopt, nullptr, nullptr, false, outcome.success(),
                        outcome.failure());
   last().respond(200, "application/json", "[1]");
-  ASSERT_TRUE(waitFor([&] { return log.lines().size() == 2; }));
-  ASSERT_EQ(log.lines().size(), 2u);
-  EXPECT_EQ(log.lines()[0],
+  ASSERT_TRUE(waitFor([&] { return outcome.successes + outcome.failures == 2; }));
+  const auto lines = log.waitForLines(2, std::chrono::seconds(5));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
             R"(/parent/login jsonDict:{"data":{"token":"<redacted>","userName":"li"},"ok":true})");
-  EXPECT_EQ(log.lines()[1], "/parent/other jsonDict:(null)");
+  EXPECT_EQ(lines[1], "/parent/other jsonDict:(null)");
   EXPECT_EQ(outcome.payload["data"]["token"], "T0KEN-SECRET");  // the caller gets it whole
 }
 

@@ -1,11 +1,11 @@
 #include "videoplayer/PlaybackSession.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <mutex>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,6 +18,7 @@ extern "C" {
 
 #include "gfx/Image.h"
 #include "gfx/PixelBuffer.h"
+#include "videoplayer/AudioOutput.h"
 #include "videoplayer/MediaInput.h"
 #include "videoplayer/SubtitleRenderer.h"
 #include "videoplayer/VideoPlayer.h"
@@ -35,15 +36,9 @@ constexpr std::size_t kFramesAhead = 4;
 constexpr auto kPresenterTick = std::chrono::milliseconds(5);
 constexpr double kPositionInterval = 0.5;
 constexpr int kOutputChannels = 2;
-constexpr int kDefaultSampleRate = 44100;
 
 double seconds(std::int64_t value, AVRational base) {
   return value == AV_NOPTS_VALUE ? NAN : static_cast<double>(value) * av_q2d(base);
-}
-
-bool initAudioOnce() {
-  static bool ok = [] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }();
-  return ok;
 }
 
 void freeCodec(AVCodecContext*& codec) {
@@ -82,14 +77,38 @@ struct PlaybackSession::Media {
   double startTime = 0;
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
+  // The video's decoding state, used by the reader up to the first picture, then by the
+  // video decoder.
+  AVFrame* picture = nullptr;
+  SwsContext* scaler = nullptr;
+  bool firstPicture = true;
   // Text subtitles, decoded by the reader as they arrive and drawn by the video decoder.
+  // The renderer's font set-up takes milliseconds of every core it can get: it is made by the
+  // preparer once the first picture is out, so it never slows that picture down. Its result
+  // may be null (libass cannot start, or the session ended first): the subtitles are then
+  // left out.
   int subtitleIndex = -1;
   AVRational subtitleTimeBase{1, 1};
   AVCodecContext* subtitle = nullptr;
-  std::unique_ptr<SubtitleRenderer> subtitles;
-  int outputRate = kDefaultSampleRate;
+  std::vector<std::uint8_t> subtitleHeader;
+  std::promise<std::unique_ptr<SubtitleRenderer>> subtitlesMade;
+  std::shared_future<std::unique_ptr<SubtitleRenderer>> subtitles;
+  // Set by the preparer before the sound is decoded.
+  std::shared_future<AudioOutput*> output;
+  int outputRate = 0;
+  double duration = 0;
+
+  // Waits for the renderer's set-up.
+  SubtitleRenderer* subtitleRenderer() const { return subtitles.valid() ? subtitles.get().get() : nullptr; }
+  // The renderer if it is already set up.
+  SubtitleRenderer* readySubtitleRenderer() const {
+    bool ready = subtitles.valid() && subtitles.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return ready ? subtitles.get().get() : nullptr;
+  }
 
   ~Media() {
+    sws_freeContext(scaler);
+    av_frame_free(&picture);
     freeCodec(video);
     freeCodec(audio);
     freeCodec(subtitle);
@@ -114,6 +133,7 @@ PlaybackSession::~PlaybackSession() {
   {
     std::lock_guard lock(stateMutex_);
     readerWake_.notify_all();
+    preparerWake_.notify_all();
   }
   {
     std::lock_guard lock(framesMutex_);
@@ -124,10 +144,13 @@ PlaybackSession::~PlaybackSession() {
     audioChanged_.notify_all();
   }
   if (reader_.joinable()) reader_.join();
+  // Before the decoders: the preparer may start the sound's.
+  if (preparer_.joinable()) preparer_.join();
+  // The device is the process's: it stops calling this session before anything goes.
+  if (AudioOutput* output = attachedOutput_.load()) output->detach(this);
   for (auto* thread : {&videoDecoder_, &audioDecoder_, &presenter_}) {
     if (thread->joinable()) thread->join();
   }
-  if (audioDevice_) SDL_CloseAudioDevice(audioDevice_);
 }
 
 void PlaybackSession::setPaused(bool paused) {
@@ -161,7 +184,7 @@ double PlaybackSession::dropBefore(int serial) const {
 void PlaybackSession::fail(int code) {
   if (abort_ || finished_.exchange(true)) return;
   // What sound is still queued stops with the failure.
-  if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 1);
+  if (AudioOutput* output = attachedOutput_.load()) output->detach(this);
   events_.failed(code);
 }
 
@@ -184,7 +207,7 @@ bool PlaybackSession::openStreams() {
     }
     return true;
   };
-  if (open(video, videoCodec, media_->video)) {
+  if (open(video, videoCodec, media_->video) && (media_->picture = av_frame_alloc())) {
     media_->videoIndex = video;
     media_->videoTimeBase = context->streams[video]->time_base;
     AVRational rate = av_guess_frame_rate(context, context->streams[video], nullptr);
@@ -201,35 +224,16 @@ bool PlaybackSession::openStreams() {
   const AVCodecDescriptor* descriptor = subtitleCodec ? avcodec_descriptor_get(subtitleCodec->id) : nullptr;
   if (descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB) &&
       open(subtitle, subtitleCodec, media_->subtitle)) {
-    media_->subtitles = SubtitleRenderer::make(media_->subtitle->subtitle_header,
-                                               media_->subtitle->subtitle_header_size);
-    if (media_->subtitles) {
-      media_->subtitleIndex = subtitle;
-      media_->subtitleTimeBase = context->streams[subtitle]->time_base;
-    }
+    media_->subtitleHeader.assign(media_->subtitle->subtitle_header,
+                                  media_->subtitle->subtitle_header + media_->subtitle->subtitle_header_size);
+    media_->subtitles = media_->subtitlesMade.get_future().share();
+    media_->subtitleIndex = subtitle;
+    media_->subtitleTimeBase = context->streams[subtitle]->time_base;
   }
   if (context->start_time != AV_NOPTS_VALUE) {
     media_->startTime = static_cast<double>(context->start_time) / AV_TIME_BASE;
   }
   return media_->videoIndex >= 0 || media_->audioIndex >= 0;
-}
-
-bool PlaybackSession::openAudioDevice() {
-  if (!initAudioOnce()) return false;
-  SDL_AudioSpec wanted{};
-  wanted.freq = media_->audio->sample_rate > 0 ? media_->audio->sample_rate : kDefaultSampleRate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = kOutputChannels;
-  wanted.samples = 1024;
-  wanted.callback = &PlaybackSession::fillAudio;
-  wanted.userdata = this;
-  SDL_AudioSpec obtained{};
-  SDL_AudioDeviceID device =
-      SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device == 0) return false;
-  media_->outputRate = obtained.freq;
-  audioDevice_ = device;
-  return true;
 }
 
 void PlaybackSession::readLoop() {
@@ -239,20 +243,24 @@ void PlaybackSession::readLoop() {
   if (code != 0) return fail(code);
   if (!openStreams()) return fail(kErrorNoDecoder);
   AVFormatContext* context = input.context();
+  media_->duration = context->duration > 0 ? static_cast<double>(context->duration) / AV_TIME_BASE : 0;
 
-  bool withDevice = media_->audioIndex >= 0 && openAudioDevice();
-  audioBytesPerSecond_ = media_->outputRate * kOutputChannels * 2.0;
-  if (media_->videoIndex >= 0) videoDecoder_ = std::thread([this] { videoLoop(); });
-  if (media_->audioIndex >= 0) audioDecoder_ = std::thread([this] { audioLoop(); });
+  // The first picture is decoded and shown while the sound device and the subtitle renderer
+  // get ready beside it; the session is prepared when all three are.
+  if (media_->audioIndex >= 0) media_->output = AudioOutput::shared();
   presenter_ = std::thread([this] { presentLoop(); });
-
-  double duration = context->duration > 0 ? static_cast<double>(context->duration) / AV_TIME_BASE : 0;
-  clock_.set(0);
-  setPaused(!startPlaying_);
-  if (withDevice) SDL_PauseAudioDevice(audioDevice_, 0);
-  prepared_ = true;
-  if (abort_) return;
-  events_.prepared(duration);
+  preparer_ = std::thread([this] { prepare(); });
+  if (media_->videoIndex >= 0) {
+    // Up to the first picture the reader decodes itself: no hand-over to another thread
+    // stands between the file and the screen.
+    std::vector<AVPacket*> subtitlePackets;
+    decodeFirstPicture(subtitlePackets);
+    videoDecoder_ = std::thread([this, serial = videoPackets_.serial()] { videoLoop(serial); });
+    for (AVPacket* packet : subtitlePackets) {
+      addSubtitles(packet);
+      av_packet_free(&packet);
+    }
+  }
 
   bool atEnd = false;
   while (!abort_ && !finished_) {
@@ -320,7 +328,37 @@ void PlaybackSession::readLoop() {
   }
 }
 
+void PlaybackSession::prepare() {
+  if (media_->subtitles.valid()) {
+    {
+      std::unique_lock lock(stateMutex_);
+      preparerWake_.wait(lock, [&] { return abort_ || firstPictureOut_ || media_->videoIndex < 0; });
+    }
+    // Also when aborted: the reader may be waiting for the renderer.
+    media_->subtitlesMade.set_value(
+        abort_ ? nullptr
+               : SubtitleRenderer::make(media_->subtitleHeader.data(),
+                                        static_cast<int>(media_->subtitleHeader.size())));
+  }
+  AudioOutput* output = media_->output.valid() ? media_->output.get() : nullptr;
+  media_->outputRate = output ? output->sampleRate() : 44100;
+  audioBytesPerSecond_ = media_->outputRate * kOutputChannels * 2.0;
+  if (abort_) return;
+  if (media_->audioIndex >= 0) audioDecoder_ = std::thread([this] { audioLoop(); });
+  clock_.set(0);
+  setPaused(!startPlaying_);
+  if (output && !finished_) {
+    attachedOutput_ = output;
+    output->attach(this, &PlaybackSession::fillAudio);
+  }
+  prepared_ = true;
+  if (abort_ || finished_) return;
+  events_.prepared(media_->duration);
+}
+
 void PlaybackSession::addSubtitles(AVPacket* packet) {
+  SubtitleRenderer* renderer = media_->subtitleRenderer();
+  if (!renderer) return;
   AVSubtitle subtitle{};
   int got = 0;
   if (avcodec_decode_subtitle2(media_->subtitle, &subtitle, &got, packet) < 0 || !got) return;
@@ -331,73 +369,123 @@ void PlaybackSession::addSubtitles(AVPacket* packet) {
                       : (subtitle.end_display_time - subtitle.start_display_time) / 1000.0;
   for (unsigned i = 0; i < subtitle.num_rects; ++i) {
     const AVSubtitleRect* rect = subtitle.rects[i];
-    if (rect->type == SUBTITLE_ASS && rect->ass) media_->subtitles->addEvent(rect->ass, start, length);
+    if (rect->type == SUBTITLE_ASS && rect->ass) renderer->addEvent(rect->ass, start, length);
   }
   avsubtitle_free(&subtitle);
 }
 
-void PlaybackSession::videoLoop() {
+void PlaybackSession::decodeFirstPicture(std::vector<AVPacket*>& subtitlePackets) {
+  AVFormatContext* context = media_->input->context();
+  while (!abort_ && !finished_ && media_->firstPicture) {
+    AVPacket* packet = av_packet_alloc();
+    media_->input->armDeadline(kBlockingDeadlineSeconds);
+    if (av_read_frame(context, packet) < 0) {
+      // The read loop meets the end or the error again and deals with it.
+      av_packet_free(&packet);
+      return;
+    }
+    if (packet->stream_index == media_->videoIndex) {
+      avcodec_send_packet(media_->video, packet);
+      av_packet_free(&packet);
+      receivePictures(videoPackets_.serial());
+    } else if (packet->stream_index == media_->audioIndex) {
+      audioPackets_.push(packet);
+    } else if (packet->stream_index == media_->subtitleIndex) {
+      subtitlePackets.push_back(packet);
+    } else {
+      av_packet_free(&packet);
+    }
+  }
+}
+
+int PlaybackSession::receivePictures(int serial) {
   AVCodecContext* codec = media_->video;
-  AVFrame* frame = av_frame_alloc();
-  SwsContext* scaler = nullptr;
-  int decoderSerial = -1;
+  AVFrame* frame = media_->picture;
+  const double frameDuration = 1.0 / std::max(1.0, av_q2d(media_->frameRate));
+  int result = 0;
+  while ((result = avcodec_receive_frame(codec, frame)) == 0) {
+    double pts = seconds(frame->best_effort_timestamp, media_->videoTimeBase) - media_->startTime;
+    if (std::isnan(pts)) pts = 0;
+    if (pts < dropBefore(serial)) {
+      av_frame_unref(frame);
+      continue;
+    }
+    int width = frame->width;
+    int height = frame->height;
+    if (!media_->input->frameFits(width, height)) {
+      av_frame_unref(frame);
+      fail(kErrorNoDecoder);
+      return 1;
+    }
+    media_->scaler = sws_getCachedContext(media_->scaler, width, height,
+                                          static_cast<AVPixelFormat>(frame->format), width, height,
+                                          AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!media_->scaler) {
+      av_frame_unref(frame);
+      fail(kErrorNoDecoder);
+      return 1;
+    }
+    // BGRA bytes are 0xAARRGGBB words on this little-endian target: the image's own layout.
+    auto pixels = gfx::PixelBuffer::allocate(static_cast<std::size_t>(width) * height);
+    if (pixels.size() != static_cast<std::size_t>(width) * height) {
+      av_frame_unref(frame);
+      fail(kErrorOther);
+      return 1;
+    }
+    std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr,
+                               nullptr};
+    int strides[4] = {width * 4, 0, 0, 0};
+    sws_scale(media_->scaler, frame->data, frame->linesize, 0, height, planes, strides);
+    av_frame_unref(frame);
+    // The first picture does not wait for the renderer (the reader, which gives it its
+    // lines, does); every later one does.
+    const bool first = std::exchange(media_->firstPicture, false);
+    SubtitleRenderer* renderer = first ? media_->readySubtitleRenderer() : media_->subtitleRenderer();
+    if (renderer) renderer->drawOnto(pixels.data(), width, height, pts);
+    VideoFrame item{gfx::Image::fromPixels(width, height, 1, std::move(pixels)), pts,
+                    frameDuration, serial};
+    if (first) {
+      // The session's first picture is shown as soon as it is decoded, whatever its time,
+      // while the sound device and the subtitles get ready; a seek shows its own instead.
+      bool show = false;
+      {
+        std::lock_guard state(stateMutex_);
+        show = seekRequests_ == 0;
+        if (show) endPts_ = std::max(endPts_, pts + frameDuration);
+      }
+      if (show) events_.frame(std::move(item.image));
+      pictureOut();
+      if (show) continue;
+    }
+    std::unique_lock lock(framesMutex_);
+    framesChanged_.wait(lock, [&] {
+      return abort_ || finished_ || frames_.size() < kFramesAhead ||
+             serial != videoPackets_.serial();
+    });
+    if (abort_ || serial != videoPackets_.serial()) return 1;
+    frames_.push_back(std::move(item));
+  }
+  return result;
+}
+
+void PlaybackSession::videoLoop(int decoderSerial) {
   int serial = 0;
   bool draining = false;
-  double frameDuration = 1.0 / std::max(1.0, av_q2d(media_->frameRate));
-  while (!abort_ && !finished_ && feedDecoder(videoPackets_, codec, decoderSerial, serial, draining)) {
-    int result = 0;
-    while ((result = avcodec_receive_frame(codec, frame)) == 0) {
-      double pts = seconds(frame->best_effort_timestamp, media_->videoTimeBase) - media_->startTime;
-      if (std::isnan(pts)) pts = 0;
-      if (pts < dropBefore(serial)) {
-        av_frame_unref(frame);
-        continue;
-      }
-      int width = frame->width;
-      int height = frame->height;
-      if (!media_->input->frameFits(width, height)) {
-        av_frame_unref(frame);
-        fail(kErrorNoDecoder);
-        break;
-      }
-      scaler = sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(frame->format),
-                                    width, height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr,
-                                    nullptr, nullptr);
-      if (!scaler) {
-        av_frame_unref(frame);
-        fail(kErrorNoDecoder);
-        break;
-      }
-      // BGRA bytes are 0xAARRGGBB words on this little-endian target: the image's own layout.
-      auto pixels = gfx::PixelBuffer::allocate(static_cast<std::size_t>(width) * height);
-      if (pixels.size() != static_cast<std::size_t>(width) * height) {
-        av_frame_unref(frame);
-        fail(kErrorOther);
-        break;
-      }
-      std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(pixels.data()), nullptr, nullptr,
-                                 nullptr};
-      int strides[4] = {width * 4, 0, 0, 0};
-      sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides);
-      av_frame_unref(frame);
-      if (media_->subtitles) media_->subtitles->drawOnto(pixels.data(), width, height, pts);
-      VideoFrame item{gfx::Image::fromPixels(width, height, 1, std::move(pixels)), pts,
-                      frameDuration, serial};
-      std::unique_lock lock(framesMutex_);
-      framesChanged_.wait(lock, [&] {
-        return abort_ || finished_ || frames_.size() < kFramesAhead ||
-               serial != videoPackets_.serial();
-      });
-      if (abort_ || serial != videoPackets_.serial()) break;
-      frames_.push_back(std::move(item));
-    }
+  while (!abort_ && !finished_ &&
+         feedDecoder(videoPackets_, media_->video, decoderSerial, serial, draining)) {
+    int result = receivePictures(serial);
     if (draining && result == AVERROR_EOF) {
       std::lock_guard lock(stateMutex_);
       videoEndSerial_ = serial;
     }
   }
-  sws_freeContext(scaler);
-  av_frame_free(&frame);
+  pictureOut();  // or none will come
+}
+
+void PlaybackSession::pictureOut() {
+  std::lock_guard lock(stateMutex_);
+  firstPictureOut_ = true;
+  preparerWake_.notify_all();
 }
 
 void PlaybackSession::audioLoop() {
@@ -498,7 +586,6 @@ void PlaybackSession::fillAudio(void* self, std::uint8_t* stream, int length) {
 void PlaybackSession::presentLoop() {
   const bool hasVideo = media_->videoIndex >= 0;
   const bool hasAudio = media_->audioIndex >= 0;
-  const bool withDevice = audioDevice_ != 0;
   auto lastPosition = Steady::now();
   while (!abort_ && !finished_) {
     {
@@ -506,6 +593,7 @@ void PlaybackSession::presentLoop() {
       framesChanged_.wait_for(lock, kPresenterTick);
     }
     if (abort_ || !prepared_) continue;
+    const bool withDevice = attachedOutput_.load() != nullptr;
     const int serial = videoPackets_.serial();
 
     // A seek completes with the first picture (or sound) at its target, shown even while
@@ -599,7 +687,7 @@ void PlaybackSession::presentLoop() {
     }
     if (ended) {
       if (!finished_.exchange(true)) {
-        if (audioDevice_) SDL_PauseAudioDevice(audioDevice_, 1);
+        if (AudioOutput* output = attachedOutput_.load()) output->detach(this);
         events_.completed();
       }
       break;

@@ -19,10 +19,14 @@ class Image;
 
 namespace videoplayer {
 
+class AudioOutput;
+
 // One opened input played from prepare to its end, failure or stop: a read thread feeds
 // packet queues, a decode thread per stream fills a frame queue and an audio queue, the
 // audio device (or, without one, the presenter on the steady clock) consumes the sound, and
-// the presenter shows each picture when the master clock reaches it.
+// the presenter shows each picture when the master clock reaches it. The first picture is
+// shown as soon as it is decoded; the session is prepared once the process's sound device and
+// the subtitle renderer are ready too.
 //
 // The events run on the session's threads, never while a lock of the session is held.
 // Destroying the session aborts every blocking call and joins the threads; no event runs
@@ -71,10 +75,22 @@ class PlaybackSession {
   void readLoop();
   bool openStreams();
   void addSubtitles(AVPacket* packet);
-  void videoLoop();
+  // `decoderSerial`: the serial of the packets the decoder already had from the reader.
+  void videoLoop(int decoderSerial);
+  // Reads and decodes until the first picture is out (or the input ends or fails): the sound's
+  // packets are queued, the subtitles' kept for when their renderer is made.
+  void decodeFirstPicture(std::vector<AVPacket*>& subtitlePackets);
+  // Turns what the video decoder has ready into pictures: the session's first goes to the
+  // screen at once, the others to the presenter. avcodec_receive_frame()'s last result, or 1
+  // when the session ended or a seek moved on.
+  int receivePictures(int serial);
   void audioLoop();
   void presentLoop();
-  bool openAudioDevice();
+  // Waits for the sound device and the subtitle renderer, then starts the sound and tells
+  // that the session is prepared.
+  void prepare();
+  // The first picture has been shown, or none will be.
+  void pictureOut();
   static void fillAudio(void* self, std::uint8_t* stream, int length);
   void fail(int code);
   // Frames before the target of the seek of `serial` are thrown away.
@@ -97,6 +113,9 @@ class PlaybackSession {
   // Seeks, end-of-input and the ends of the decoders, by serial.
   mutable std::mutex stateMutex_;
   std::condition_variable readerWake_;
+  // The preparer waits for the first picture (or the video's end) before the subtitles.
+  std::condition_variable preparerWake_;
+  bool firstPictureOut_ = false;
   int seekRequests_ = 0;
   int seekRequestsRead_ = 0;
   int seekRequestsDone_ = 0;
@@ -115,10 +134,12 @@ class PlaybackSession {
   std::condition_variable audioChanged_;
   std::deque<AudioChunk> audio_;
   double audioBytesPerSecond_ = 0;
-  std::uint32_t audioDevice_ = 0;
+  // The process's device while this session feeds it.
+  std::atomic<AudioOutput*> attachedOutput_{nullptr};
   bool audioPaused_ = true;
 
   std::thread reader_;
+  std::thread preparer_;
   std::thread videoDecoder_;
   std::thread audioDecoder_;
   std::thread presenter_;

@@ -23,6 +23,11 @@ std::unique_ptr<SubtitleRenderer> SubtitleRenderer::make(const std::uint8_t* hea
     std::string copy(reinterpret_cast<const char*>(header), static_cast<std::size_t>(headerSize));
     ass_process_codec_private(renderer->track_, copy.data(), static_cast<int>(copy.size()));
   }
+  // The first frame libass renders sets up its caches and fonts, which takes milliseconds:
+  // paid here, while the session gets ready, rather than on a picture on its way to the screen.
+  ass_set_frame_size(renderer->renderer_, 2, 2);
+  int changed = 0;
+  ass_render_frame(renderer->renderer_, renderer->track_, 0, &changed);
   return renderer;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -30,6 +31,10 @@ constexpr std::array<std::string_view, 4> kSecretKeys = {"sid", "sign", "otp", "
 std::mutex& logMutex() {
   static std::mutex mutex;
   return mutex;
+}
+std::condition_variable& captured() {
+  static std::condition_variable condition;
+  return condition;
 }
 std::vector<LogCapture*>& captures() {
   static std::vector<LogCapture*> stack;
@@ -150,9 +155,84 @@ Json redactedValueAt(const Json& value, int depth) {
   return value;
 }
 
+// Writes what redactedValueAt(value, depth).dump() would write, stopping once `out` is longer
+// than `limit`. Keys and leaves go through the JSON writer itself, so the text is byte for byte
+// the whole dump's.
+class HeadWriter {
+ public:
+  HeadWriter(std::string& out, std::size_t limit) : out_(out), limit_(limit) {}
+
+  // False once the limit has been passed.
+  bool write(const Json& value, int depth) {
+    if (full()) return false;
+    if (value.is_structured() && depth >= kMaxJsonDepth) return leaf(Json(kRedacted));
+    if (value.is_object()) {
+      out_ += '{';
+      bool first = true;
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!first) out_ += ',';
+        first = false;
+        if (!leaf(Json(it.key()))) return false;
+        out_ += ':';
+        const Json& item = it.value();
+        bool more = true;
+        if (isSecretKey(it.key())) {
+          more = leaf(Json(kRedacted));
+        } else if (isMobileKey(it.key()) && (item.is_string() || item.is_number())) {
+          more = leaf(Json(maskedMobile(item.is_string() ? item.get_ref<const std::string&>()
+                                                         : item.dump())));
+        } else {
+          more = write(item, depth + 1);
+        }
+        if (!more) return false;
+      }
+      out_ += '}';
+      return !full();
+    }
+    if (value.is_array()) {
+      out_ += '[';
+      bool first = true;
+      for (const auto& item : value) {
+        if (!first) out_ += ',';
+        first = false;
+        if (!write(item, depth + 1)) return false;
+      }
+      out_ += ']';
+      return !full();
+    }
+    if (value.is_string()) return leaf(Json(redactedText(value.get_ref<const std::string&>())));
+    if (value.is_number_integer()) {
+      std::string digits = value.dump();
+      if (isMobileNumber(digits)) return leaf(Json(maskedMobileNumbers(digits)));
+    }
+    return leaf(value);
+  }
+
+  bool full() const { return out_.size() > limit_; }
+
+ private:
+  bool leaf(const Json& value) {
+    out_ += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return !full();
+  }
+
+  std::string& out_;
+  std::size_t limit_;
+};
+
 }  // namespace
 
 Json redactedValue(const Json& value) { return redactedValueAt(value, 0); }
+
+RedactedHead redactedHead(const Json& value, std::size_t limit) {
+  RedactedHead head;
+  HeadWriter(head.text, limit).write(value, 0);
+  if (head.text.size() > limit) {
+    head.text.resize(limit);
+    head.truncated = true;
+  }
+  return head;
+}
 
 std::string redacted(const Json& value) {
   return redactedValue(value).dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -226,6 +306,7 @@ void log(std::string_view line) {
   std::lock_guard lock(logMutex());
   if (!captures().empty()) {
     captures().back()->lines_.push_back(std::move(clean));
+    captured().notify_all();
     return;
   }
   std::string entry = timeStamp() + " quillor[" + std::to_string(::getpid()) + "] " + clean + "\n";
@@ -244,6 +325,13 @@ LogCapture::~LogCapture() {
 
 std::vector<std::string> LogCapture::lines() const {
   std::lock_guard lock(logMutex());
+  return lines_;
+}
+
+std::vector<std::string> LogCapture::waitForLines(std::size_t count,
+                                                  std::chrono::milliseconds limit) const {
+  std::unique_lock lock(logMutex());
+  captured().wait_for(lock, limit, [&] { return lines_.size() >= count; });
   return lines_;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,9 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<std::string> lines() const;
+  // Waits until the capture holds at least `count` lines (some are written by other threads),
+  // for at most `limit`; the lines then held.
+  std::vector<std::string> waitForLines(std::size_t count, std::chrono::milliseconds limit) const;
 
  private:
   friend void log(std::string_view line);
@@ -48,6 +52,15 @@ std::string maskedMobile(std::string_view number);
 Json redactedValue(const Json& value);
 // redactedValue() as compact JSON text.
 std::string redacted(const Json& value);
+
+// The first `limit` bytes of redacted(value) (all of it when shorter), and whether more
+// follows. Only as much of `value` is redacted and written as the head needs: a log that keeps
+// the head of a big reply does not pay for the whole.
+struct RedactedHead {
+  std::string text;
+  bool truncated = false;
+};
+RedactedHead redactedHead(const Json& value, std::size_t limit);
 
 // Free text with the values of secret keys replaced by "<redacted>": key=value (as in query
 // strings), "key":"value" and "key": value (as in JSON), and "Authorization: ..." /

@@ -188,5 +188,37 @@ TEST(LogTest, NewSecretKeyNames) {
   }
 }
 
+TEST(LogTest, RedactedHeadIsTheRedactedTextCutAtTheLimit) {
+  const Json value = {{"list", {1, {{"pwd", "p"}}}},
+                      {"mobile", 13812345678LL},
+                      {"note", "token=abc&x=1"},
+                      {"token", "s3"}};
+  const std::string whole =
+      R"({"list":[1,{"pwd":"<redacted>"}],"mobile":"138****5678",)"
+      R"("note":"token=<redacted>&x=1","token":"<redacted>"})";
+  struct Case {
+    std::size_t limit;
+    std::string text;
+    bool truncated;
+  };
+  const Case cases[] = {
+      {0, "", true},
+      {10, R"({"list":[1)", true},
+      {25, R"({"list":[1,{"pwd":"<redac)", true},           // inside a secret's mask
+      {45, R"({"list":[1,{"pwd":"<redacted>"}],"mobile":"13)", true},  // inside a mobile number
+      {whole.size() - 1, whole.substr(0, whole.size() - 1), true},
+      {whole.size(), whole, false},
+      {100000, whole, false},
+  };
+  for (const auto& c : cases) {
+    RedactedHead head = redactedHead(value, c.limit);
+    EXPECT_EQ(head.text, c.text) << c.limit;
+    EXPECT_EQ(head.truncated, c.truncated) << c.limit;
+  }
+  EXPECT_EQ(redacted(value), whole);
+  EXPECT_EQ(redactedHead(Json::array(), 10).text, "[]");
+  EXPECT_EQ(redactedHead(Json::object(), 1).text, "{");
+}
+
 }  // namespace
 }  // namespace fnd

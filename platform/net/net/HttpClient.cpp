@@ -11,6 +11,16 @@
 #include "net/URLCache.h"
 
 namespace net {
+namespace {
+
+// Where delivered replies are freed. A queue of its own: work on the global queue is the
+// callers' (and some tests step through it one item at a time).
+fnd::SerialQueue& replyReleaseQueue() {
+  static fnd::SerialQueue queue("HttpClientReplyRelease");
+  return queue;
+}
+
+}  // namespace
 
 HttpClient::HttpClient(std::shared_ptr<Transport> transport)
     : transport_(transport ? std::move(transport) : defaultTransport()) {}
@@ -37,14 +47,19 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success,
       success(object);
     }
   };
-  auto parseAndDeliver = [task, serializer = responseSerializer_](HttpResponse response,
-                                                                  fnd::OptionalError error) {
+  auto parseAndDeliver = [task, serializer = responseSerializer_, observer = replyObserver_](
+                             HttpResponse response, fnd::OptionalError error) {
     // Parsing may be slow for big replies: never on the transport's thread or the main one.
-    fnd::globalQueue().async([task, serializer, response = std::move(response), error]() mutable {
-      fnd::Json object;
-      if (!error) error = serializer.parse(response, object);
-      fnd::mainQueue().async([task, object = std::move(object), error = std::move(error)] {
-        task->finish(object, error);
+    fnd::globalQueue().async([task, serializer, observer, response = std::move(response),
+                              error]() mutable {
+      fnd::Json parsed;
+      if (!error) error = serializer.parse(response, parsed);
+      auto object = std::make_shared<const fnd::Json>(std::move(parsed));
+      if (!error && observer) observer(response, object);
+      fnd::mainQueue().async([task, object = std::move(object), error = std::move(error)]() mutable {
+        task->finish(*object, error);
+        // A big reply takes a while to free: not on the main thread.
+        replyReleaseQueue().async([object = std::move(object)] {});
       });
     });
   };

@@ -22,6 +22,12 @@ class HttpClient {
   using Failure = std::function<void(const fnd::Error& error)>;
   using Progress = std::function<void(std::int64_t received, std::int64_t expected)>;
   using DownloadCompletion = std::function<void(const fnd::OptionalError& error)>;
+  // Sees each reply that parsed, with its response, on the parsing thread before the reply is
+  // delivered (also when the request has been cancelled since). A reply is never changed once
+  // parsed, so the observer may keep it and read it on another thread while it is delivered:
+  // work on it, such as logging it, then neither holds up the delivery nor copies it.
+  using ReplyObserver =
+      std::function<void(const HttpResponse& response, std::shared_ptr<const fnd::Json> object)>;
 
   // Null: the process's network transport.
   explicit HttpClient(std::shared_ptr<Transport> transport = nullptr);
@@ -32,6 +38,8 @@ class HttpClient {
   // (a query that carries passwords): their GETs neither read nor fill the URL cache.
   bool usesURLCache() const { return usesURLCache_; }
   void setUsesURLCache(bool uses) { usesURLCache_ = uses; }
+  // For the requests sent after it is set.
+  void setReplyObserver(ReplyObserver observer) { replyObserver_ = std::move(observer); }
 
   // GET of `url` with the parameters written as its query (see queryString). A fresh
   // response kept by the URL cache answers without the network.
@@ -52,6 +60,7 @@ class HttpClient {
   JsonRequestSerializer requestSerializer_;
   JsonResponseSerializer responseSerializer_;
   bool usesURLCache_ = true;
+  ReplyObserver replyObserver_;
 };
 
 }  // namespace net
