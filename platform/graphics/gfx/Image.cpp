@@ -18,6 +18,7 @@
 #include "fnd/Settings.h"
 #include "gfx/DrawOperation.h"
 #include "gfx/ImageCodecs.h"
+#include "gfx/PictureMemory.h"
 
 namespace gfx {
 
@@ -47,12 +48,13 @@ PixelBuffer clearWords(std::size_t count) {
 // pixels are made once, under a once-flag.
 struct Image::Bitmap {
   Bitmap() = default;
-  Bitmap(int w, int h, PixelBuffer pixels) : width(w), height(h), argb_(std::move(pixels)) {}
+  Bitmap(int w, int h, PixelBuffer pixels) : width(w), height(h), argb_(std::move(pixels)) { count(); }
   Bitmap(int w, int h, std::function<PixelBuffer()> make) : width(w), height(h), lazy_(true), make_(std::move(make)) {}
 
   // The maker thread reads this object: it goes first.
   ~Bitmap() {
     if (maker_.joinable()) maker_.join();
+    PictureMemory::remove(counted_);
   }
 
   const PixelBuffer& argb() const {
@@ -87,12 +89,19 @@ struct Image::Bitmap {
       // A file damaged after a sound header, or pixels memory could not hold: the picture
       // shows nothing rather than failing late.
       argb_ = clearWords(static_cast<std::size_t>(width) * height);
+    } else {
+      count();
     }
     make_ = nullptr;  // what it held (a file's bytes, a drawing's inputs) is not needed again
     ready_.store(true, std::memory_order_release);
   }
 
   bool made() const { return ready_.load(std::memory_order_acquire); }
+
+  void count() const {
+    counted_ = argb_.size() * sizeof(std::uint32_t);
+    PictureMemory::add(counted_);
+  }
 
   const bool lazy_ = false;
   mutable std::once_flag made_;
@@ -101,6 +110,7 @@ struct Image::Bitmap {
   mutable std::atomic<bool> ready_{false};
   mutable std::mutex makerMutex_;
   mutable std::thread maker_;
+  mutable std::size_t counted_ = 0;  // bytes added to the picture memory
 };
 
 namespace {
