@@ -1,6 +1,7 @@
 #include "ui/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cairo.h>
 #include <fstream>
 #include <utility>
@@ -44,6 +45,24 @@ gfx::Rect contentsRect(const gfx::Rect& b, gfx::Size img, ContentsGravity g) {
 }
 
 namespace {
+// A picture twice the pixels it covers or more, each way, is drawn from a copy of that
+// size, made once: a phone photo scaled into a cell every frame costs tens of milliseconds.
+// Only where a point is drawn as a point: a picture zoomed, or animated in scale, is drawn
+// whole rather than copied at every step. Until the copy is there, the picture is.
+std::shared_ptr<const gfx::Image> pictureToDraw(const gfx::Context& ctx, std::shared_ptr<const gfx::Image> img,
+                                                const gfx::Rect& rect) {
+  const gfx::AffineTransform t = ctx.transform();
+  if (img->isResizable() || t.b != 0 || t.c != 0 || std::abs(std::abs(t.a) - 1) > 1e-9 ||
+      std::abs(std::abs(t.d) - 1) > 1e-9) {
+    return img;
+  }
+  const long width = std::lround(rect.width() * ctx.scale()), height = std::lround(rect.height() * ctx.scale());
+  const double uprightWidth = img->size().width * img->scale(), uprightHeight = img->size().height * img->scale();
+  if (width <= 0 || height <= 0 || uprightWidth < 2 * width || uprightHeight < 2 * height) return img;
+  auto copy = img->displayCopy(static_cast<int>(width), static_cast<int>(height), ctx.scale());
+  return copy ? copy : img;
+}
+
 gfx::Path outline(const Layer& p) {
   return p.cornerRadius() > 0 ? gfx::Path::roundedRect(p.bounds(), p.cornerRadius()) : gfx::Path::rect(p.bounds());
 }
@@ -58,7 +77,8 @@ void drawBody(gfx::Context& ctx, const Layer& model, const Layer& p) {
   if (auto img = p.contents()) {
     ctx.save();
     if (p.masksToBounds()) ctx.clip(outline(p));
-    ctx.drawImage(img, contentsRect(b, img->size(), p.contentsGravity()));
+    gfx::Rect rect = contentsRect(b, img->size(), p.contentsGravity());
+    ctx.drawImage(pictureToDraw(ctx, img, rect), rect);
     ctx.restore();
   }
   if (View* v = model.owningView(); v && v->overridesDraw()) {
