@@ -67,6 +67,51 @@ gfx::Path outline(const Layer& p) {
   return p.cornerRadius() > 0 ? gfx::Path::roundedRect(p.bounds(), p.cornerRadius()) : gfx::Path::rect(p.bounds());
 }
 
+// What the layer's tree may paint, in its bounds space; nullopt: anywhere.
+std::optional<gfx::Rect> paintedExtent(const Layer& model, const Layer& p) {
+  std::optional<gfx::Rect> own = p.contentExtent();
+  if (!own) return std::nullopt;
+  gfx::Rect extent = own->unionWith(p.bounds());
+  if (auto img = p.contents(); img && !p.masksToBounds()) {
+    extent = extent.unionWith(contentsRect(p.bounds(), img->size(), p.contentsGravity()));
+  }
+  if (p.masksToBounds()) return extent;  // contents and sublayers stay in the bounds
+  for (const auto& s : model.sublayers()) {
+    if (s->isHidden()) continue;
+    auto sp = s->presentationLayer();
+    auto sub = paintedExtent(*s, *sp);
+    if (!sub) return std::nullopt;
+    extent = extent.unionWith(sp->transformToSuperlayer().apply(*sub));
+  }
+  return extent;
+}
+
+// Clips to the device pixels that `extent` (in user space) touches, so a group pushed next
+// is only as large as what will be painted into it, and edges stay as they were.
+void clipToDevicePixels(cairo_t* cr, const gfx::Rect& extent) {
+  double xs[4] = {extent.minX(), extent.maxX(), extent.minX(), extent.maxX()};
+  double ys[4] = {extent.minY(), extent.minY(), extent.maxY(), extent.maxY()};
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (int i = 0; i < 4; ++i) {
+    cairo_user_to_device(cr, &xs[i], &ys[i]);
+    left = std::min(left, xs[i]);
+    right = std::max(right, xs[i]);
+    top = std::min(top, ys[i]);
+    bottom = std::max(bottom, ys[i]);
+  }
+  // A pixel of antialiasing on each side.
+  left = std::floor(left) - 1;
+  top = std::floor(top) - 1;
+  right = std::ceil(right) + 1;
+  bottom = std::ceil(bottom) + 1;
+  cairo_matrix_t saved;
+  cairo_get_matrix(cr, &saved);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &saved);
+}
+
 // Draws the layer's own content and its sublayers in its bounds space.
 void drawBody(gfx::Context& ctx, const Layer& model, const Layer& p) {
   gfx::Rect b = p.bounds();
@@ -129,7 +174,10 @@ void Renderer::drawLayer(gfx::Context& ctx, const Layer& layer) {
   ctx.save();
   ctx.concat(p->transformToSuperlayer());
   bool group = p->opacity() < 1 || p->mask();
-  if (group) cairo_push_group(cr);
+  if (group) {
+    if (auto extent = paintedExtent(layer, *p)) clipToDevicePixels(cr, *extent);
+    cairo_push_group(cr);
+  }
   drawBody(ctx, layer, *p);
   if (group) {
     cairo_pattern_t* content = cairo_pop_group(cr);
