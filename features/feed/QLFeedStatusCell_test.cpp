@@ -225,6 +225,36 @@ TEST_F(QLFeedStatusCellTest, TheCommentAreaCountsMarksNamesAndCapsLines) {
   EXPECT_EQ(commentLabelFrames(), (std::vector<gfx::Rect>{{15, 30, 345, 79}}));
 }
 
+// The feed lays its statuses out on the global queue; the labels that draw them on the main
+// thread find those layouts made, so scrolling lays no text out.
+TEST_F(QLFeedStatusCellTest, DrawingTheTextsFindsTheLayoutsMadeOffTheMainThread) {
+  for (bool detail : {false, true}) {
+    SCOPED_TRACE(detail ? "detail" : "feed");
+    gfx::TextLayout::clearCache();
+    fnd::Json status = relayStatus();
+    status["comments"].push_back(cellComment("赵敏", "", kCellLongComment));
+    std::shared_ptr<QLFeedStatusCellLayout> layout;
+    std::thread([&] {
+      layout = QLFeedStatusCellLayout::initWithStatus(QLBaseModel::modelWithJson<QLFeedStatusModel>(status), detail, 375);
+    }).join();
+    cell_->setFrame({0, 0, 375, layout->height()});
+    cell_->setLayout(layout);
+    cell_->layoutIfNeeded();
+    const std::size_t before = gfx::TextLayout::mainThreadLayoutCount();
+    std::vector<std::shared_ptr<ui::View>> texts{cell_->contentLabel()};
+    for (const auto& label : comments()->commentLabelArray()) texts.push_back(label);
+    ASSERT_EQ(texts.size(), 4u);
+    for (const auto& view : texts) {
+      auto drawn = ui::Renderer::renderView(*view, 2);
+      ASSERT_TRUE(drawn);
+      EXPECT_EQ(std::count_if(drawn->drawing().begin(), drawn->drawing().end(),
+                              [](const gfx::DrawOperation& op) { return op.kind == gfx::DrawOperation::Kind::Text; }),
+                1);
+    }
+    EXPECT_EQ(gfx::TextLayout::mainThreadLayoutCount(), before);
+  }
+}
+
 // A teacher's 2000×3000 photo in the 375-point square @2x: aspect fill draws it 375×562.5
 // points, 750×1125 pixels; once the copy of that size is made, frames draw the copy.
 TEST_F(QLFeedStatusCellTest, APictureMuchLargerThanItsCellIsDrawnFromACopyOfTheCellsPixelSize) {
