@@ -9,6 +9,7 @@
 // 50 large photos.
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include "features/feed/QLFeedStatusViewController.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
+#include "gfx/PictureMemory.h"
 #include "gfx/TextLayout.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimLoading.h"
@@ -61,6 +63,7 @@ class LargeFeedServer {
     if (pipe(out) != 0) throw std::runtime_error("pipe");
     pid_ = fork();
     if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // gone with the benchmark, however it ends
       dup2(out[1], STDOUT_FILENO);
       close(out[0]);
       const std::string binary = std::string(QUILLOR_TEST_BINARY_DIR) + "/tools/demo-server/quillor-demo-server";
@@ -165,6 +168,9 @@ void BM_ScrollLargeFeedToItsEnd(benchmark::State& state) {
       app.sendTouch(1, ui::TouchPhase::Ended, {from.x, from.y - kDragLength}, t);
       driver.advance(fnd::Seconds(0.5));
       const double bottom = table->contentSize().height - table->bounds().height();
+      if (std::getenv("QUILLOR_BENCH_TRACE")) {
+        std::fprintf(stderr, "offset %.0f of %.0f, %zu rows\n", table->contentOffset().y, bottom, table->numberOfRows(0));
+      }
       if (table->contentOffset().y < bottom - 1) continue;
       const std::size_t rows = table->numberOfRows(0);
       if (rows >= static_cast<std::size_t>(feed.statuses)) break;
@@ -228,7 +234,8 @@ void BM_PhotoBrowserPaging50Photos(benchmark::State& state) {
   auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
   ui::Renderer::renderScreen();
   const double before = currentRSSMiB();
-  double atEnd = 0, afterClose = 0;
+  const double picturesBefore = gfx::PictureMemory::bytes() / double(1 << 20);
+  double atEnd = 0, afterClose = 0, picturesAfterClose = 0;
   for (auto _ : state) {
     std::vector<SimPhotoBrowser::Content> photos;
     for (int i = 0; i < 50; ++i) {
@@ -255,11 +262,14 @@ void BM_PhotoBrowserPaging50Photos(benchmark::State& state) {
     driver.advance(fnd::Seconds(1));
     benchmark::DoNotOptimize(ui::Renderer::renderScreen());
     afterClose = currentRSSMiB();
+    picturesAfterClose = gfx::PictureMemory::bytes() / double(1 << 20);
   }
   state.counters["rss_before_MiB"] = before;
   state.counters["peak_rss_MiB"] = peakRSSMiB();
   state.counters["rss_at_last_photo_MiB"] = atEnd;
   state.counters["rss_after_close_MiB"] = afterClose;
+  state.counters["pictures_before_MiB"] = picturesBefore;
+  state.counters["pictures_after_close_MiB"] = picturesAfterClose;
 }
 BENCHMARK(BM_PhotoBrowserPaging50Photos)->Iterations(1)->Unit(benchmark::kMillisecond);
 
