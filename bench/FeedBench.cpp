@@ -4,12 +4,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "features/feed/QLFeedStatusCellLayout.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedText.h"
+#include "gfx/DrawOperation.h"
+#include "gfx/Image.h"
 #include "gfx/TextLayout.h"
+#include "ui/ImageView.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/TableView.h"
 
@@ -126,22 +132,27 @@ std::shared_ptr<ui::TableView> feedBenchTable(const std::shared_ptr<FeedBenchRow
   return table;
 }
 
-// 2,000 points a second in frames of 16.67 ms: about 33 points a frame.
+// 2,000 points a second in frames of 16.67 ms: about 33 points a frame, each drawn @2x as
+// the screen would show it, so the counters include what drawing lays out.
 void BM_FeedScrollFrame(benchmark::State& state) {
   ui::Screen::setMain(ui::ScreenClass::iPhone6);
   auto rows = feedBenchRows();
   auto table = feedBenchTable(rows);
   table->reloadData();
   const std::size_t measuredBefore = QLFeedText::mainThreadMeasureCount();
+  const std::size_t laidOutBefore = gfx::TextLayout::mainThreadLayoutCount();
   double y = 0;
   const double end = table->contentSize().height - 667;
   for (auto _ : state) {
     y += 2000.0 / 60;
     if (y > end) y = 0;
     table->setContentOffset({0, y});
+    benchmark::DoNotOptimize(ui::Renderer::renderView(*table, 2));
   }
   state.counters["texts measured on the main thread"] =
       static_cast<double>(QLFeedText::mainThreadMeasureCount() - measuredBefore);
+  state.counters["text layouts made on the main thread"] =
+      static_cast<double>(gfx::TextLayout::mainThreadLayoutCount() - laidOutBefore);
 }
 BENCHMARK(BM_FeedScrollFrame);
 
@@ -152,5 +163,41 @@ void BM_FeedReloadData(benchmark::State& state) {
   for (auto _ : state) table->reloadData();
 }
 BENCHMARK(BM_FeedReloadData);
+
+// A teacher's 2000×3000 photo in a feed cell's 375-point square @2x, aspect fill. Arg 0: the
+// first frame of a picture just set (its copy of the cell's pixel size not made yet); 1: later
+// frames (drawn from that copy); 2: the peer, a 750×1125 picture of the cell's pixel size.
+void BM_DrawPictureInFeedCell(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  auto pixelsOf = [](int w, int h) {
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    return words;
+  };
+  auto view = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 375, 375});
+  view->setContentMode(ui::ContentMode::ScaleAspectFill);
+  view->setClipsToBounds(true);
+  const auto photoPixels = pixelsOf(2000, 3000);
+  if (kind == 2) view->setImage(gfx::Image::fromPixels(750, 1125, 1, pixelsOf(750, 1125)));
+  if (kind == 1) {
+    auto photo = gfx::Image::fromPixels(2000, 3000, 1, photoPixels);
+    view->setImage(photo);
+    // Until the copy is there (a build that makes none draws the photo on).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ui::Renderer::renderView(*view, 2)->drawing().back().image->pixelWidth() == 2000 &&
+           std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  for (auto _ : state) {
+    if (kind == 0) {
+      state.PauseTiming();
+      view->setImage(gfx::Image::fromPixels(2000, 3000, 1, photoPixels));
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(ui::Renderer::renderView(*view, 2));
+  }
+}
+BENCHMARK(BM_DrawPictureInFeedCell)->Arg(0)->Arg(1)->Arg(2)->ArgName("frame")->Unit(benchmark::kMillisecond);
 
 }  // namespace

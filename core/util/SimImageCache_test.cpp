@@ -8,8 +8,12 @@
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Bundle.h"
 #include "fnd/NotificationCenter.h"
+#include "fnd/RunLoop.h"
+#include "fnd/Settings.h"
 #include "fnd/SystemNotifications.h"
 #include "gfx/Image.h"
+#include "gfx/PictureMemory.h"
+#include "ui/Application.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -109,6 +113,20 @@ TEST_F(SimImageCacheTest, MemoryWarningEmptiesTheCacheAndTheNextRequestLoadsAgai
   auto after = SimImageCache::imageNamed("icon", true);
   ASSERT_TRUE(after);
   EXPECT_NE(after, before);
+}
+
+// Nobody posts the warning by hand here: the pictures the process holds pass the mark.
+TEST_F(SimImageCacheTest, PicturesPassingTheMemoryMarkEmptyTheCache) {
+  addPicture("icon@2x.png");
+  ASSERT_TRUE(SimImageCache::imageNamed("icon", true));
+  fnd::Settings settings = fnd::Settings::shared();
+  settings.pictureMemoryWarningBytes = gfx::PictureMemory::bytes() + 4000;
+  fnd::Settings::override(settings);
+  ui::Application::shared();
+  ASSERT_EQ(SimImageCache::sharedInstance().count(), 1u);
+  auto large = gfx::Image::filled(40, 40, 1, gfx::Color::black());  // 6,400 bytes
+  EXPECT_TRUE(fnd::RunLoop::main().runUntil([] { return SimImageCache::sharedInstance().count() == 0; },
+                                            std::chrono::seconds(10)));
 }
 
 TEST_F(SimImageCacheTest, MissingPictureIsNotRememberedSoALaterFileIsFound) {

@@ -38,8 +38,7 @@ void QLFeedStatusCellLayout::layout() {
   const double shownHeight = status.picHeight() * w / status.picWidth();
   const bool hasPicture = !status.thumbnailPic().empty();
   picSize_ = hasPicture ? gfx::Size{w, std::min(shownHeight, w)} : gfx::Size{0, 0};
-  textHeight_ = QLFeedText::height(QLFeedText::statusText(status.content()), w - 2 * kTextInset,
-                                   gfx::kUnlimited);
+  textHeight_ = QLFeedText::statusTextHeight(status.content(), w - 2 * kTextInset);
   picAndTextMargin_ = hasPicture && !status.content().empty() ? 12 : 0;
   const bool praised = status.prizeNum() != 0;
   hotViewTopMargin_ = praised ? 10 : 0;
@@ -65,8 +64,8 @@ void QLFeedStatusCellLayout::layout() {
 }
 
 double QLFeedStatusCellLayout::commentHeight(const QLCommentModel& comment) const {
-  return QLFeedText::height(QLFeedText::commentRow(comment).text, width_ - 2 * kTextInset,
-                            isDetail_ ? gfx::kUnlimited : QLFeedText::kFeedCommentMaxHeight);
+  return QLFeedText::commentHeight(comment, width_ - 2 * kTextInset,
+                                   isDetail_ ? gfx::kUnlimited : QLFeedText::kFeedCommentMaxHeight, isDetail_ ? 0 : 3);
 }
 
 double QLFeedStatusCellLayout::commentListHeightWithCommentList(

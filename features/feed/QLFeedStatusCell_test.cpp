@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <thread>
+
 #include "attributedlabel/AttributedLabel.h"
 #include "features/feed/QLPhotoContainerView.h"
 #include "features/feed/QLStatusCellCommentView.h"
@@ -12,12 +15,16 @@
 #include "features/feed/QLStatusHotView.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
+#include "fnd/RunLoop.h"
+#include "gfx/DrawOperation.h"
+#include "gfx/Image.h"
 #include "gfx/TextLayout.h"
 #include "kit/View+HitTestExtensions.h"
 #include "ui/Button.h"
 #include "ui/Layer.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
@@ -216,6 +223,68 @@ TEST_F(QLFeedStatusCellTest, TheCommentAreaCountsMarksNamesAndCapsLines) {
   EXPECT_EQ(comments()->commentLabelArray()[0]->numberOfLines(), 0);
   EXPECT_EQ(comments()->commentCountLabel()->text(), "共5条评论");
   EXPECT_EQ(commentLabelFrames(), (std::vector<gfx::Rect>{{15, 30, 345, 79}}));
+}
+
+// The feed lays its statuses out on the global queue; the labels that draw them on the main
+// thread find those layouts made, so scrolling lays no text out.
+TEST_F(QLFeedStatusCellTest, DrawingTheTextsFindsTheLayoutsMadeOffTheMainThread) {
+  for (bool detail : {false, true}) {
+    SCOPED_TRACE(detail ? "detail" : "feed");
+    gfx::TextLayout::clearCache();
+    fnd::Json status = relayStatus();
+    status["comments"].push_back(cellComment("赵敏", "", kCellLongComment));
+    std::shared_ptr<QLFeedStatusCellLayout> layout;
+    std::thread([&] {
+      layout = QLFeedStatusCellLayout::initWithStatus(QLBaseModel::modelWithJson<QLFeedStatusModel>(status), detail, 375);
+    }).join();
+    cell_->setFrame({0, 0, 375, layout->height()});
+    cell_->setLayout(layout);
+    cell_->layoutIfNeeded();
+    const std::size_t before = gfx::TextLayout::mainThreadLayoutCount();
+    std::vector<std::shared_ptr<ui::View>> texts{cell_->contentLabel()};
+    for (const auto& label : comments()->commentLabelArray()) texts.push_back(label);
+    ASSERT_EQ(texts.size(), 4u);
+    for (const auto& view : texts) {
+      auto drawn = ui::Renderer::renderView(*view, 2);
+      ASSERT_TRUE(drawn);
+      EXPECT_EQ(std::count_if(drawn->drawing().begin(), drawn->drawing().end(),
+                              [](const gfx::DrawOperation& op) { return op.kind == gfx::DrawOperation::Kind::Text; }),
+                1);
+    }
+    EXPECT_EQ(gfx::TextLayout::mainThreadLayoutCount(), before);
+  }
+}
+
+// A teacher's 2000×3000 photo in the 375-point square @2x: aspect fill draws it 375×562.5
+// points, 750×1125 pixels; once the copy of that size is made, frames draw the copy.
+TEST_F(QLFeedStatusCellTest, APictureMuchLargerThanItsCellIsDrawnFromACopyOfTheCellsPixelSize) {
+  fnd::Json status = relayStatus();
+  status["picture_width"] = 2000;
+  status["picture_height"] = 3000;
+  show(status);
+  auto photo = gfx::Image::filled(2000, 3000, 1, gfx::Color::rgb(51, 128, 204));
+  const auto& imageView = cell_->photoContainerView()->imageView();
+  imageView->setImage(photo);
+  ASSERT_EQ(imageView->frame(), (gfx::Rect{0, 0, 375, 375}));
+  auto drawnPicture = [&]() -> std::shared_ptr<const gfx::Image> {
+    auto frame = ui::Renderer::renderView(*imageView, 2);
+    for (const auto& op : frame->drawing()) {
+      if (op.kind == gfx::DrawOperation::Kind::Image) {
+        EXPECT_EQ(op.rect, (gfx::Rect{0, -93.75, 375, 562.5}));
+        return op.image;
+      }
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(drawnPicture());  // the first frame may still draw the photo itself
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [&] { return drawnPicture()->pixelWidth() != 2000; }, fnd::Seconds(30)));
+  auto copy = drawnPicture();
+  EXPECT_EQ(copy->pixelWidth(), 750);
+  EXPECT_EQ(copy->pixelHeight(), 1125);
+  EXPECT_EQ(copy->pixelColor(375, 562), gfx::Color::rgb(51, 128, 204));
+  // Later frames draw the same copy, made once.
+  EXPECT_EQ(drawnPicture()->argbPixels(), copy->argbPixels());
 }
 
 }  // namespace

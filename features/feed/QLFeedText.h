@@ -32,6 +32,14 @@ class QLFeedText {
   // rounded up to a whole point. An empty text is 0.
   static double height(const gfx::AttributedString& text, double width, double maxHeight);
 
+  // The height of a status's text in `width`, as above with no limit; the layout the
+  // status's content label draws in that height is made as well, so drawing it on the main
+  // thread finds it in the text layout cache.
+  static double statusTextHeight(const std::string& content, double width);
+  // The same for a comment's row in at most `lines` lines (0: any) and `maxHeight`, as the
+  // comment's attributed label draws it, its names bold links.
+  static double commentHeight(const QLCommentModel& comment, double width, double maxHeight, int lines);
+
   // How many texts were measured on the main thread since the start: the feed measures on
   // the global queue, so scrolling must leave this unchanged.
   static std::size_t mainThreadMeasureCount();

@@ -325,6 +325,58 @@ DemoReply DemoFeed::noticeList(const std::string& token) {
   return DemoReply::ok({{"list", list}});
 }
 
+fnd::Json DemoFeed::withLargeFeed(fnd::Json seed, int count) {
+  struct Picture {
+    int width, height;
+    const char* extension;
+  };
+  static const Picture kPictures[] = {{750, 500, "jpg"}, {1080, 1440, "png"}, {2000, 3000, "jpg"}, {300, 900, "jpg"}};
+  static const char* kTeachers[][2] = {{"9001", "王老师"}, {"9002", "李老师"}};
+  static const char* kParents[][2] = {{"100302", "赵敏"}, {"100305", "吴静"}, {"100306", "郑华"}};
+  static const char* kTopics[] = {"数学课上分组做了口算接力赛", "美术课画了春天的校园", "科学课观察了种子发芽",
+                                  "体育课练习了跳绳和接力跑", "语文课朗读了古诗并讲了故事"};
+  if (!seed.is_object()) seed = fnd::Json::object();
+  fnd::Json statuses = fnd::Json::array();
+  for (int i = 0; i < count; ++i) {
+    const std::string id = std::to_string(100000 + count - i);
+    const Picture& picture = kPictures[i % 4];
+    const auto& teacher = kTeachers[i % 2];
+    std::string content = "第" + std::to_string(i + 1) + "条：今天" + kTopics[i % 5] + "，同学们表现都很好。";
+    if (i % 3 == 0) content += "请家长们在家里也和孩子聊一聊今天学到的东西，明天带上需要的用品。";
+    fnd::Json likes = fnd::Json::array();
+    fnd::Json comments = fnd::Json::array();
+    for (int k = 0; k < i % 4; ++k) {
+      const auto& parent = kParents[k];
+      likes.push_back({{"praiseID", id + "0" + std::to_string(k)}, {"userID", parent[0]}, {"userName", parent[1]},
+                       {"headPhoto", std::string("/resources/avatars/") + parent[0] + ".png"}});
+    }
+    for (int k = 0; k < i % 3; ++k) {
+      const auto& parent = kParents[(i + k) % 3];
+      comments.push_back({{"replyID", id + "1" + std::to_string(k)}, {"userID", parent[0]},
+                          {"fromUserName", parent[1]},
+                          {"headPhoto", std::string("/resources/avatars/") + parent[0] + ".png"},
+                          {"content", "谢谢老师的分享，第" + std::to_string(i + 1) + "条我们在家也看了。"},
+                          {"minutesAgo", 5 * i + 3 - k}});
+    }
+    statuses.push_back({{"fragmentID", id},
+                        {"classID", "2032"},
+                        {"className", "三年级（2）班"},
+                        {"teacherID", teacher[0]},
+                        {"authorUserName", teacher[1]},
+                        {"authorHeadPhoto", std::string("/resources/avatars/") + teacher[0] + ".png"},
+                        {"minutesAgo", 5 * i + 5},
+                        {"content", content},
+                        {"picture", std::string(kPicturesPath) + id + "-" + std::to_string(picture.width) + "x" +
+                                        std::to_string(picture.height) + "." + picture.extension},
+                        {"picture_width", picture.width},
+                        {"picture_height", picture.height},
+                        {"likes", likes},
+                        {"comments", comments}});
+  }
+  seed["statuses"] = std::move(statuses);
+  return seed;
+}
+
 DemoResource DemoFeed::picture(const std::string& path) {
   static const std::regex pattern("^/resources/feed/([0-9]+)-([0-9]{1,4})x([0-9]{1,4})\\.(jpg|png|webp)$");
   std::smatch match;

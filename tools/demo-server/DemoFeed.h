@@ -37,6 +37,12 @@ class DemoFeed {
   // empty page. Addresses that are paths are answered under `baseURL()`.
   DemoFeed(const fnd::Json& seed, DemoAccounts& accounts, std::function<std::string()> baseURL);
 
+  // `seed` with its statuses replaced by `count` made ones, for benchmarks and tests of a
+  // long feed: unique texts, a few likes and comments, and pictures that take turns at
+  // 750×500 (JPEG), 1080×1440 (PNG), 2000×3000 (JPEG) and 300×900 (JPEG), as teachers'
+  // phone photos are. Ids count down from 100000 + count, newest first.
+  static fnd::Json withLargeFeed(fnd::Json seed, int count);
+
   // "/parent/fragment/get-list" {"min_id"}: {"list", "hasMore", "unreadCount"}, newest first.
   DemoReply list(const std::string& token, const std::string& minID) const;
   // "/parent/fragment/get-fragment-detail" {"fragment_id"}: the status with all its comments.

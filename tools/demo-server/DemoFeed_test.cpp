@@ -65,6 +65,31 @@ TEST_F(DemoFeedTest, TheFirstPageStartsWithTheRelayRaceAndPagesByTheLastId) {
   EXPECT_EQ(codeOf(feed->list("no-such-token", "0")), 20003);
 }
 
+TEST_F(DemoFeedTest, ALargeFeedHoldsTheMadeStatusesWithPicturesOfFourSizesInTurn) {
+  DemoData data(DemoData::defaultFolder());
+  DemoFeed large(DemoFeed::withLargeFeed(data.at("feed"), 1000), *accounts, [] { return std::string("http://demo"); });
+  fnd::Json first = dataOf(large.list(kFeedToken, "0"));
+  ASSERT_EQ(first["list"].size(), 10u);
+  const char* pictures[] = {"http://demo/resources/feed/101000-750x500.jpg",
+                            "http://demo/resources/feed/100999-1080x1440.png",
+                            "http://demo/resources/feed/100998-2000x3000.jpg",
+                            "http://demo/resources/feed/100997-300x900.jpg"};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(first["list"][i]["picture"], pictures[i]);
+  EXPECT_EQ(first["list"][2]["picture_width"], 2000);
+  EXPECT_EQ(first["list"][2]["picture_height"], 3000);
+  EXPECT_NE(first["list"][0]["content"], first["list"][5]["content"]);
+  EXPECT_EQ(first["unreadCount"], 3);  // the data's notices stay
+  fnd::Json last = dataOf(large.list(kFeedToken, "100010"));
+  ASSERT_EQ(last["list"].size(), 9u);
+  EXPECT_EQ(last["list"][8]["fragmentID"], "100001");
+  EXPECT_EQ(last["hasMore"], false);
+  auto picture = large.picture("/resources/feed/100998-2000x3000.jpg");
+  auto image = gfx::Image::decode(picture.body);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixelWidth(), 2000);
+  EXPECT_EQ(image->pixelHeight(), 3000);
+}
+
 TEST_F(DemoFeedTest, ALikeIsHeldPerParentAndCountedOnce) {
   EXPECT_EQ(dataOf(feed->modifyLike(kFeedToken, {{"fragment_id", "5060"}, {"status", 1}})),
             (fnd::Json{{"isLike", true}, {"prizeNum", 6}}));

@@ -99,6 +99,7 @@ struct DemoServer::Impl {
   explicit Impl(Options options)
       : dataFolder(std::move(options.dataFolder)),
         stateFolder(std::move(options.stateFolder)),
+        largeFeedStatuses(options.largeFeedStatuses),
         verifier(options.settings.querySalt, options.settings.bodySalt),
         faults(std::move(options.faults)) {}
 
@@ -122,6 +123,7 @@ struct DemoServer::Impl {
 
   const std::filesystem::path dataFolder;
   const std::optional<std::filesystem::path> stateFolder;
+  const int largeFeedStatuses;
   std::unique_ptr<const DemoData> data;
   const RequestVerifier verifier;
   std::unique_ptr<DemoAccounts> accounts;
@@ -427,9 +429,9 @@ void DemoServer::makeStateHolders() {
   impl_->accounts->setResourceBase([this] { return baseURL(); });
   impl_->profile = std::make_unique<DemoProfile>(*impl_->accounts, [this] { return baseURL(); });
   impl_->feedback = std::make_unique<DemoFeedback>(*impl_->accounts);
-  impl_->feed = std::make_unique<DemoFeed>(
-      impl_->data->contains("feed") ? impl_->data->at("feed") : fnd::Json(), *impl_->accounts,
-      [this] { return baseURL(); });
+  fnd::Json feedSeed = impl_->data->contains("feed") ? impl_->data->at("feed") : fnd::Json();
+  if (impl_->largeFeedStatuses > 0) feedSeed = DemoFeed::withLargeFeed(std::move(feedSeed), impl_->largeFeedStatuses);
+  impl_->feed = std::make_unique<DemoFeed>(feedSeed, *impl_->accounts, [this] { return baseURL(); });
 }
 
 void DemoServer::restoreState() {

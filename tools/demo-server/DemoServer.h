@@ -57,6 +57,9 @@ class DemoServer {
     // is kept, read while the data loads and saved as it changes, so a server started later
     // on the same folder carries on from there. None: kept in memory only.
     std::optional<std::filesystem::path> stateFolder;
+    // More than zero: the feed holds this many made statuses in place of the data's
+    // (DemoFeed::withLargeFeed).
+    int largeFeedStatuses = 0;
   };
 
   // Reads the demo data (throws std::runtime_error when it is broken) and adds the paths

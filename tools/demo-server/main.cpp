@@ -17,10 +17,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quillor-demo-server [--port N] [--data DIR] [--fault PATH=KIND]... [--help]\n"
+    "usage: quillor-demo-server [--port N] [--data DIR] [--large-feed N] [--fault PATH=KIND]...\n"
+    "                           [--help]\n"
     "\n"
     "  --port N           listen on 127.0.0.1:N (default: a free port)\n"
     "  --data DIR         read the demo data from DIR (default: the shipped data)\n"
+    "  --large-feed N     the class feed holds N made statuses (1 to 100000) in place of the\n"
+    "                     data's, for benchmarks and tests of a long feed: unique texts, a few\n"
+    "                     likes and comments, pictures taking turns at 750x500 (JPEG),\n"
+    "                     1080x1440 (PNG), 2000x3000 (JPEG) and 300x900 (JPEG)\n"
     "  --fault PATH=KIND  make PATH misbehave; repeatable. KIND is one of\n"
     "                       slow:SECONDS      answer after a delay\n"
     "                       code:NNNNN[:msg]  answer with that server code\n"
@@ -42,14 +47,20 @@ int fail(const std::string& message) {
   return 2;
 }
 
-std::optional<int> readPort(std::string_view text) {
-  if (text.empty() || text.size() > 5) return std::nullopt;
-  int port = 0;
+// Decimal digits, at most six.
+std::optional<int> readCount(std::string_view text) {
+  if (text.empty() || text.size() > 6) return std::nullopt;
+  int count = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    port = port * 10 + (c - '0');
+    count = count * 10 + (c - '0');
   }
-  if (port > 65535) return std::nullopt;
+  return count;
+}
+
+std::optional<int> readPort(std::string_view text) {
+  auto port = text.size() <= 5 ? readCount(text) : std::nullopt;
+  if (!port || *port > 65535) return std::nullopt;
   return port;
 }
 
@@ -71,6 +82,7 @@ int main(int argc, char** argv) {
   int port = 0;
   std::filesystem::path dataFolder = DemoData::defaultFolder();
   std::map<std::string, DemoFault> faults;
+  int largeFeedStatuses = 0;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto next = [&]() -> std::optional<std::string_view> {
@@ -89,6 +101,11 @@ int main(int argc, char** argv) {
       auto value = next();
       if (!value) return fail("--data needs a folder");
       dataFolder = std::string(*value);
+    } else if (arg == "--large-feed") {
+      auto value = next();
+      auto parsed = value ? readCount(*value) : std::nullopt;
+      if (!parsed || *parsed < 1 || *parsed > 100000) return fail("--large-feed needs a count from 1 to 100000");
+      largeFeedStatuses = *parsed;
     } else if (arg == "--fault") {
       auto value = next();
       if (!value) return fail("--fault needs PATH=KIND");
@@ -106,6 +123,7 @@ int main(int argc, char** argv) {
     DemoServer::Options options;
     options.dataFolder = dataFolder;
     options.faults = std::move(faults);
+    options.largeFeedStatuses = largeFeedStatuses;
     server = std::make_unique<DemoServer>(std::move(options));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quillor-demo-server: %s\n", e.what());

@@ -8,6 +8,7 @@
 #include "fnd/Digest.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
+#include "fnd/Settings.h"
 #include "fnd/SystemNotifications.h"
 #include "gfx/Image.h"
 
@@ -59,7 +60,8 @@ ImageCache& ImageCache::shared() {
   return *cache;
 }
 
-ImageCache::ImageCache(fs::path directory) : directory_(std::move(directory)) {
+ImageCache::ImageCache(fs::path directory)
+    : directory_(std::move(directory)), costLimit_(fnd::Settings::shared().pictureMemoryCacheBytes) {
   memoryWarning_ = fnd::NotificationCenter::defaultCenter().addObserver(
       fnd::kMemoryWarningNotification, nullptr, [this](const fnd::Notification&) { clearMemory(); });
 }
@@ -93,7 +95,7 @@ void ImageCache::storeImage(std::shared_ptr<gfx::Image> image, std::string data,
   if (!image || key.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    memory_[key] = image;
+    keepInMemory(key, image);
   }
   if (!toDisk) return;
   fs::path path = defaultCachePathForKey(key);
@@ -111,10 +113,39 @@ void ImageCache::storeImage(std::shared_ptr<gfx::Image> image, std::string data,
   });
 }
 
+std::size_t ImageCache::costOf(const gfx::Image& image) {
+  return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) *
+         sizeof(std::uint32_t);
+}
+
+void ImageCache::keepInMemory(const std::string& key, std::shared_ptr<gfx::Image> image) {
+  forget(key);
+  std::size_t cost = costOf(*image);
+  if (cost > costLimit_) return;
+  recency_.push_front(key);
+  memory_[key] = Entry{std::move(image), cost, recency_.begin()};
+  totalCost_ += cost;
+  evictPastLimit();
+}
+
+void ImageCache::forget(const std::string& key) {
+  auto it = memory_.find(key);
+  if (it == memory_.end()) return;
+  totalCost_ -= it->second.cost;
+  recency_.erase(it->second.use);
+  memory_.erase(it);
+}
+
+void ImageCache::evictPastLimit() {
+  while (totalCost_ > costLimit_ && !recency_.empty()) forget(recency_.back());
+}
+
 std::shared_ptr<gfx::Image> ImageCache::imageFromMemoryCache(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = memory_.find(key);
-  return it == memory_.end() ? nullptr : it->second;
+  if (it == memory_.end()) return nullptr;
+  recency_.splice(recency_.begin(), recency_, it->second.use);
+  return it->second.image;
 }
 
 bool ImageCache::isExpired(const fs::path& file) const {
@@ -143,7 +174,7 @@ std::shared_ptr<gfx::Image> ImageCache::imageFromDiskCache(const std::string& ke
   auto image = readDiskImage(key);
   if (image) {
     std::lock_guard<std::mutex> lock(mutex_);
-    memory_[key] = image;
+    keepInMemory(key, image);
   }
   return image;
 }
@@ -158,7 +189,7 @@ void ImageCache::queryDiskCache(const std::string& key,
     auto image = readDiskImage(key);
     if (image) {
       std::lock_guard<std::mutex> lock(mutex_);
-      memory_[key] = image;
+      keepInMemory(key, image);
     }
     fnd::mainQueue().async([done, image] { done(image, image ? CacheType::kDisk : CacheType::kNone); });
   });
@@ -167,7 +198,7 @@ void ImageCache::queryDiskCache(const std::string& key,
 void ImageCache::removeImage(const std::string& key) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    memory_.erase(key);
+    forget(key);
   }
   io_.async([path = defaultCachePathForKey(key)] {
     std::error_code ec;
@@ -178,6 +209,8 @@ void ImageCache::removeImage(const std::string& key) {
 void ImageCache::clearMemory() {
   std::lock_guard<std::mutex> lock(mutex_);
   memory_.clear();
+  recency_.clear();
+  totalCost_ = 0;
 }
 
 void ImageCache::clearDisk() {
@@ -199,6 +232,22 @@ void ImageCache::cleanDisk() {
 std::size_t ImageCache::memoryCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return memory_.size();
+}
+
+std::size_t ImageCache::totalCost() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return totalCost_;
+}
+
+std::size_t ImageCache::totalCostLimit() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return costLimit_;
+}
+
+void ImageCache::setTotalCostLimit(std::size_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  costLimit_ = bytes;
+  evictPastLimit();
 }
 
 void ImageCache::waitForDiskWrites() {

@@ -1,10 +1,11 @@
 #pragma once
 #include <filesystem>
 #include <functional>
-#include <map>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "fnd/Clock.h"
 #include "fnd/DispatchQueue.h"
@@ -19,13 +20,16 @@ namespace webimage {
 enum class CacheType { kNone, kDisk, kMemory };
 
 // Images of URLs, kept decoded in memory and as their original bytes on disk, one file per
-// key under Library/Caches. The memory part empties on the system's memory warning; disk
-// files older than the maximum age count as missing. Safe to use from any thread; the
-// synchronous disk calls read files on the calling thread.
+// key under Library/Caches. The memory part holds at most a total cost, the decoded bytes
+// of its pictures (4 a pixel): past it the least recently stored or read go first, and a
+// picture that costs more than the whole limit is not kept. It empties on the system's
+// memory warning. Disk files older than the maximum age count as missing. Safe to use from
+// any thread; the synchronous disk calls read files on the calling thread.
 class ImageCache {
  public:
   // The process's cache, in Library/Caches/com.quillor.webimage.default.
   static ImageCache& shared();
+  // Limited to the setting pictureMemoryCacheBytes.
   explicit ImageCache(std::filesystem::path directory);
   ~ImageCache();
   ImageCache(const ImageCache&) = delete;
@@ -62,6 +66,12 @@ class ImageCache {
   // Removes the disk copies older than the maximum age.
   void cleanDisk();
   std::size_t memoryCount() const;
+  // Decoded bytes kept in memory, and the most it keeps; a lower limit evicts at once.
+  std::size_t totalCost() const;
+  std::size_t totalCostLimit() const;
+  void setTotalCostLimit(std::size_t bytes);
+  // What a picture costs in memory: its decoded bytes.
+  static std::size_t costOf(const gfx::Image& image);
 
   // Waits for the disk writes queued so far (tests).
   void waitForDiskWrites();
@@ -69,10 +79,24 @@ class ImageCache {
  private:
   bool isExpired(const std::filesystem::path& file) const;
   std::shared_ptr<gfx::Image> readDiskImage(const std::string& key) const;
+  // Under the lock.
+  void keepInMemory(const std::string& key, std::shared_ptr<gfx::Image> image);
+  void forget(const std::string& key);
+  void evictPastLimit();
+
+  struct Entry {
+    std::shared_ptr<gfx::Image> image;
+    std::size_t cost = 0;
+    std::list<std::string>::iterator use;  // its place in recency_
+  };
 
   std::filesystem::path directory_;
   mutable std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<gfx::Image>> memory_;
+  std::unordered_map<std::string, Entry> memory_;
+  // Keys, most recently used first.
+  mutable std::list<std::string> recency_;
+  std::size_t totalCost_ = 0;
+  std::size_t costLimit_ = 0;
   fnd::Seconds maxAge_{7 * 24 * 3600};
   fnd::SerialQueue io_{"webimage.cache"};
   fnd::ObserverToken memoryWarning_;

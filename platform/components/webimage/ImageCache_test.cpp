@@ -95,11 +95,60 @@ TEST_F(ImageCacheTest, MemoryWarningEmptiesMemoryOnly) {
   EXPECT_EQ(cache_.memoryCount(), 1u);
   fnd::NotificationCenter::defaultCenter().post(fnd::kMemoryWarningNotification);
   EXPECT_EQ(cache_.memoryCount(), 0u);
+  EXPECT_EQ(cache_.totalCost(), 0u);
   EXPECT_FALSE(cache_.imageFromMemoryCache("http://h/a.png"));
   auto image = cache_.imageFromDiskCache("http://h/a.png");
   ASSERT_TRUE(image);
   EXPECT_EQ(image->pixelWidth(), 3);
   EXPECT_EQ(cache_.memoryCount(), 1u);
+}
+
+// Costs are the decoded bytes, 4 a pixel: 10×10 is 400, 5×10 and 10×5 are 200.
+TEST_F(ImageCacheTest, MemoryKeepsAtMostItsCostLimitLettingTheLeastRecentlyUsedGo) {
+  EXPECT_EQ(cache_.totalCostLimit(), 67108864u);  // the setting's default, 64 MiB
+  cache_.setTotalCostLimit(1000);
+  auto sized = [](int w, int h) { return gfx::Image::filled(w, h, 1, gfx::Color{0, 1, 0, 1}); };
+  cache_.storeImage(sized(10, 10), {}, "a", false);
+  cache_.storeImage(sized(5, 10), {}, "b", false);
+  cache_.storeImage(sized(10, 5), {}, "c", false);
+  EXPECT_EQ(cache_.totalCost(), 800u);
+  ASSERT_TRUE(cache_.imageFromMemoryCache("a"));  // a is now the most recently used
+  cache_.storeImage(sized(10, 10), {}, "d", false);
+  // 1200 passes 1000: b, the least recently used, goes; 1000 is within the limit.
+  EXPECT_FALSE(cache_.imageFromMemoryCache("b"));
+  EXPECT_EQ(cache_.totalCost(), 1000u);
+  EXPECT_EQ(cache_.memoryCount(), 3u);
+
+  // Storing a key again replaces its cost; a picture dearer than the whole limit is not kept.
+  cache_.storeImage(sized(10, 10), {}, "d", false);
+  EXPECT_EQ(cache_.totalCost(), 1000u);
+  cache_.storeImage(sized(26, 10), {}, "e", false);  // 1040
+  EXPECT_FALSE(cache_.imageFromMemoryCache("e"));
+  EXPECT_EQ(cache_.totalCost(), 1000u);
+
+  // Recency now: d, a, c. A lower limit lets c (200) and then a (400) go.
+  cache_.setTotalCostLimit(500);
+  EXPECT_FALSE(cache_.imageFromMemoryCache("c"));
+  EXPECT_FALSE(cache_.imageFromMemoryCache("a"));
+  EXPECT_TRUE(cache_.imageFromMemoryCache("d"));
+  EXPECT_EQ(cache_.totalCost(), 400u);
+  cache_.removeImage("d");
+  EXPECT_EQ(cache_.totalCost(), 0u);
+  EXPECT_EQ(cache_.memoryCount(), 0u);
+}
+
+TEST_F(ImageCacheTest, AnEvictedPictureComesBackFromDiskAndCountsAgain) {
+  cache_.setTotalCostLimit(24);  // one 3×2 picture
+  cache_.storeImage(picture(), {}, "http://h/a.png");
+  cache_.storeImage(picture(), {}, "http://h/b.png");
+  cache_.waitForDiskWrites();
+  EXPECT_FALSE(cache_.imageFromMemoryCache("http://h/a.png"));
+  auto again = cache_.imageFromDiskCache("http://h/a.png");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->pixelWidth(), 3);
+  EXPECT_TRUE(cache_.imageFromMemoryCache("http://h/a.png"));
+  EXPECT_FALSE(cache_.imageFromMemoryCache("http://h/b.png"));
+  EXPECT_EQ(cache_.totalCost(), 24u);
 }
 
 TEST_F(ImageCacheTest, QueryDiskCacheAnswersOnTheMainQueue) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -24,7 +25,11 @@ class ImageViewWebImageTest : public ::testing::Test {
     png_ = gfx::Image::filled(6, 4, 1, gfx::Color{0, 0, 1, 1})->encodePNG();
     auto& s = server_.server();
     s.Get("/a.png", [this](const httplib::Request&, httplib::Response& res) {
+      ++aRequests_;
       res.set_content(png_, "image/png");
+    });
+    s.Get("/b.png", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(gfx::Image::filled(5, 4, 1, gfx::Color{1, 0, 0, 1})->encodePNG(), "image/png");
     });
     // Answers once the test lets it, so the test can act while the load runs.
     s.Get("/held.png", [this](const httplib::Request&, httplib::Response& res) {
@@ -53,6 +58,7 @@ class ImageViewWebImageTest : public ::testing::Test {
   std::mutex mutex_;
   std::condition_variable release_;
   bool released_ = false;
+  std::atomic<int> aRequests_{0};
   std::shared_ptr<const gfx::Image> placeholder_ = gfx::Image::filled(1, 1, 1, gfx::Color{0.9, 0.9, 0.9, 1});
   std::shared_ptr<ui::ImageView> view_ = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 36, 36});
 };
@@ -77,6 +83,38 @@ TEST_F(ImageViewWebImageTest, PlaceholderThenTheImage) {
   setImageWithURL(*other, server_.url("/a.png"), placeholder_);
   ASSERT_TRUE(other->image());
   EXPECT_NE(other->image(), placeholder_);
+}
+
+// A cell scrolled away and back: its picture was let go from memory meanwhile, and comes
+// back from the disk copy, not the network.
+TEST_F(ImageViewWebImageTest, APictureEvictedWhileOnScreenIsShownAgainAfterItsReload) {
+  auto& cache = ImageDownloader::shared().imageCache();
+  cache.setTotalCostLimit(96);  // the 6×4 picture, or the 5×4 one, not both
+  auto show = [&](ui::ImageView& view, const std::string& path) {
+    bool done = false;
+    setImageWithURL(view, server_.url(path), placeholder_, [&](auto...) { done = true; });
+    return fnd::RunLoop::main().runUntil([&] { return done; }, 20s);
+  };
+  ASSERT_TRUE(show(*view_, "/a.png"));
+  auto other = std::make_shared<ui::ImageView>(gfx::Rect{0, 40, 36, 36});
+  ASSERT_TRUE(show(*other, "/b.png"));
+  EXPECT_FALSE(cache.imageFromMemoryCache(server_.url("/a.png")));
+  // What the view shows is its own: eviction leaves it on screen.
+  ASSERT_TRUE(view_->image());
+  EXPECT_EQ(view_->image()->size(), (gfx::Size{6, 4}));
+
+  cache.waitForDiskWrites();
+  std::vector<std::shared_ptr<const gfx::Image>> shown;
+  bool done = false;
+  setImageWithURL(*view_, server_.url("/a.png"), placeholder_, [&](auto...) { done = true; });
+  shown.push_back(view_->image());
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20s));
+  shown.push_back(view_->image());
+  EXPECT_EQ(shown[0], placeholder_);
+  ASSERT_TRUE(shown[1]);
+  EXPECT_EQ(shown[1]->size(), (gfx::Size{6, 4}));
+  EXPECT_EQ(shown[1]->pixelColor(0, 0), (gfx::Color{0, 0, 1, 1}));
+  EXPECT_EQ(aRequests_.load(), 1);
 }
 
 TEST_F(ImageViewWebImageTest, FailureKeepsThePlaceholder) {

@@ -40,11 +40,24 @@ constexpr Field kFields[] = {
 
 constexpr const char* kAllowLocalVideoFilesKey = "allow_local_video_files";
 constexpr const char* kAllowLocalVideoFilesVariable = "QUILLOR_ALLOW_LOCAL_VIDEO_FILES";
-constexpr const char* kMaxPicturePixelsKey = "max_picture_pixels";
-constexpr const char* kMaxPicturePixelsVariable = "QUILLOR_MAX_PICTURE_PIXELS";
+
+// Counts of at least one: zero would refuse every picture or keep none.
+struct CountField {
+  const char* fileKey;
+  const char* envName;
+  std::uint64_t Settings::*member;
+};
+
+const CountField kCountFields[] = {
+    {"max_picture_pixels", "QUILLOR_MAX_PICTURE_PIXELS", &Settings::maxPicturePixels},
+    {"picture_memory_cache_bytes", "QUILLOR_PICTURE_MEMORY_CACHE_BYTES", &Settings::pictureMemoryCacheBytes},
+    {"picture_memory_warning_bytes", "QUILLOR_PICTURE_MEMORY_WARNING_BYTES", &Settings::pictureMemoryWarningBytes},
+};
 
 bool isKnownKey(const std::string& key) {
-  return key == kAllowLocalVideoFilesKey || key == kMaxPicturePixelsKey ||
+  return key == kAllowLocalVideoFilesKey ||
+         std::any_of(std::begin(kCountFields), std::end(kCountFields),
+                     [&](const CountField& field) { return key == field.fileKey; }) ||
          std::any_of(std::begin(kFields), std::end(kFields),
                      [&](const Field& field) { return key == field.fileKey; });
 }
@@ -57,8 +70,8 @@ bool parseSwitch(const std::string& name, const std::string& value) {
   throw SettingsError("settings: " + name + " must be 1, 0, true or false");
 }
 
-// A count of at least one in decimal digits: zero would refuse every picture.
-std::uint64_t parsePixelCount(const std::string& name, const std::string& value) {
+// A count of at least one in decimal digits.
+std::uint64_t parseCount(const std::string& name, const std::string& value) {
   const std::string error = "settings: " + name + " must be a whole number from 1";
   if (value.empty() || value.size() > 18 || value.find_first_not_of("0123456789") != std::string::npos) {
     throw SettingsError(error);
@@ -98,12 +111,14 @@ Settings parseFile(const std::string& path) {
     }
     settings.allowLocalVideoFiles = it->get<bool>();
   }
-  if (auto it = json.find(kMaxPicturePixelsKey); it != json.end() && !it->is_null()) {
+  for (const auto& field : kCountFields) {
+    auto it = json.find(field.fileKey);
+    if (it == json.end() || it->is_null()) continue;
     if (!it->is_number_unsigned() || it->get<std::uint64_t>() == 0) {
-      throw SettingsError(std::string("settings: ") + kMaxPicturePixelsKey + " in " + path +
+      throw SettingsError(std::string("settings: ") + field.fileKey + " in " + path +
                           " must be a whole number from 1");
     }
-    settings.maxPicturePixels = it->get<std::uint64_t>();
+    settings.*field.member = it->get<std::uint64_t>();
   }
   return settings;
 }
@@ -196,8 +211,8 @@ Settings Settings::loadFromEnvironment() {
   if (const char* value = std::getenv(kAllowLocalVideoFilesVariable)) {
     settings.allowLocalVideoFiles = parseSwitch(kAllowLocalVideoFilesVariable, value);
   }
-  if (const char* value = std::getenv(kMaxPicturePixelsVariable)) {
-    settings.maxPicturePixels = parsePixelCount(kMaxPicturePixelsVariable, value);
+  for (const auto& field : kCountFields) {
+    if (const char* value = std::getenv(field.envName)) settings.*field.member = parseCount(field.envName, value);
   }
   throwIfInvalid(settings);
   return settings;

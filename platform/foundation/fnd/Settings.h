@@ -45,6 +45,14 @@ struct Settings {
   // The phone's own decoders refuse pictures of about this size.
   static constexpr std::uint64_t kDefaultMaxPicturePixels = 25'000'000;
   std::uint64_t maxPicturePixels = kDefaultMaxPicturePixels;
+  // The decoded bytes the picture cache keeps in memory before it lets the least recently
+  // used go: about what a phone's cache keeps for a feed at @2x.
+  static constexpr std::uint64_t kDefaultPictureMemoryCacheBytes = 64 << 20;
+  std::uint64_t pictureMemoryCacheBytes = kDefaultPictureMemoryCacheBytes;
+  // When the pixels of all live pictures pass this, the app gets a memory warning, as a
+  // phone's system sends one well before it ends an app.
+  static constexpr std::uint64_t kDefaultPictureMemoryWarningBytes = 160 << 20;
+  std::uint64_t pictureMemoryWarningBytes = kDefaultPictureMemoryWarningBytes;
 
   // Loaded once: the file named by QUILLOR_SETTINGS_FILE (else the project's config file),
   // then each QUILLOR_* variable that is set replaces its field. Throws SettingsError when

@@ -40,7 +40,8 @@ class SettingsTest : public ::testing::Test {
                              "QUILLOR_CONTENT_CDN_HOST", "QUILLOR_DEEP_LINK_HOST",
                              "QUILLOR_BOOK_MALL_URL", "QUILLOR_UPLOAD_URL",
                              "QUILLOR_ALLOW_LOCAL_VIDEO_FILES", "QUILLOR_QUESTION_SCRIPT_URL",
-                             "QUILLOR_MAX_PICTURE_PIXELS"}) {
+                             "QUILLOR_MAX_PICTURE_PIXELS", "QUILLOR_PICTURE_MEMORY_CACHE_BYTES",
+                             "QUILLOR_PICTURE_MEMORY_WARNING_BYTES"}) {
       unsetenv(name);
     }
   }
@@ -268,6 +269,34 @@ TEST_F(SettingsTest, ThePictureLimitIs25MegapixelsUnlessTheFileOrTheEnvironmentS
     setenv("QUILLOR_MAX_PICTURE_PIXELS", refused, 1);
     EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
   }
+}
+
+TEST_F(SettingsTest, PictureMemoryLimitsAre64And160MiBUnlessTheFileOrTheEnvironmentSetsACount) {
+  Settings defaults = Settings::load(write(kValidFile.dump()));
+  EXPECT_EQ(defaults.pictureMemoryCacheBytes, 67108864u);
+  EXPECT_EQ(defaults.pictureMemoryWarningBytes, 167772160u);
+  Json file = kValidFile;
+  file["picture_memory_cache_bytes"] = 1000;
+  file["picture_memory_warning_bytes"] = 2000;
+  Settings read = Settings::load(write(file.dump()));
+  EXPECT_EQ(read.pictureMemoryCacheBytes, 1000u);
+  EXPECT_EQ(read.pictureMemoryWarningBytes, 2000u);
+  for (const char* key : {"picture_memory_cache_bytes", "picture_memory_warning_bytes"}) {
+    for (Json refused : {Json(0), Json(-1), Json("1000")}) {
+      SCOPED_TRACE(std::string(key) + " " + refused.dump());
+      Json bad = kValidFile;
+      bad[key] = refused;
+      EXPECT_THROW(Settings::load(write(bad.dump())), SettingsError);
+    }
+  }
+
+  setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
+  setenv("QUILLOR_PICTURE_MEMORY_CACHE_BYTES", "4096", 1);
+  setenv("QUILLOR_PICTURE_MEMORY_WARNING_BYTES", "8192", 1);
+  EXPECT_EQ(Settings::loadFromEnvironment().pictureMemoryCacheBytes, 4096u);
+  EXPECT_EQ(Settings::loadFromEnvironment().pictureMemoryWarningBytes, 8192u);
+  setenv("QUILLOR_PICTURE_MEMORY_CACHE_BYTES", "0", 1);
+  EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
 }
 
 TEST_F(SettingsTest, ValidateNamesTheField) {

@@ -21,6 +21,7 @@ struct Context::State {
   bool antialias = true;
   std::optional<Shadow> shadow;
   BlendMode blendMode = BlendMode::Normal;
+  InterpolationQuality interpolation = InterpolationQuality::Default;
   AffineTransform transform;
 };
 
@@ -188,6 +189,8 @@ void Context::setAntialias(bool on) {
   state().antialias = on;
   cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
+void Context::setInterpolationQuality(InterpolationQuality quality) { state().interpolation = quality; }
+
 void Context::setBlendMode(BlendMode mode) {
   state().blendMode = mode;
   cairo_set_operator(cr_, mode == BlendMode::Clear ? CAIRO_OPERATOR_CLEAR : CAIRO_OPERATOR_OVER);
@@ -404,6 +407,16 @@ void Context::drawImage(const std::shared_ptr<const Image>& image, const Rect& r
     cairo_matrix_t cm = toCairo(m);
     cairo_pattern_set_matrix(p, &cm);
     cairo_pattern_set_extend(p, tile ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+    if (state().interpolation == InterpolationQuality::Default) {
+      // Source pixels per device pixel along each axis.
+      cairo_matrix_t device;
+      cairo_get_matrix(cr, &device);
+      double perUserX = std::hypot(cm.xx, cm.yx), perUserY = std::hypot(cm.xy, cm.yy);
+      double deviceX = std::hypot(device.xx, device.yx), deviceY = std::hypot(device.xy, device.yy);
+      if (deviceX > 0 && deviceY > 0 && std::max(perUserX / deviceX, perUserY / deviceY) > 2) {
+        cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+      }
+    }
     cairo_set_source(cr, p);
     cairo_rectangle(cr, to.x(), to.y(), to.width(), to.height());
     cairo_fill(cr);

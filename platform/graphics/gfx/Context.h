@@ -18,6 +18,12 @@ namespace gfx {
 class AttributedString;
 class Image;
 
+// How pictures drawn at another size are resampled. Default: with the averaging filter
+// while they shrink by at most half, with the bilinear one beyond (the averaging one then
+// costs tens of milliseconds a frame for a phone photo in a cell). High: always averaging,
+// for a copy made once.
+enum class InterpolationQuality { Default, High };
+
 // A drawing context over a new bitmap of a size in points at a scale, with the phone's
 // coordinates (origin top-left, y down, one unit one point). It draws with Cairo and
 // records every drawing operation in order (operations()).
@@ -61,6 +67,7 @@ class Context {
   const StrokeStyle& strokeStyle() const;
   void setAlpha(double alpha);
   void setAntialias(bool on);
+  void setInterpolationQuality(InterpolationQuality quality);
   // Clear ignores colour, alpha and shadow: each fill, stroke, image or text leaves its
   // area transparent, as an eraser would.
   void setBlendMode(BlendMode mode);

@@ -16,8 +16,12 @@
 #include <nlohmann/json.hpp>
 
 #include "fnd/Settings.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/RunLoop.h"
+#include "gfx/Context.h"
 #include "gfx/DrawOperation.h"
 #include "gfx/ImageCodecs.h"
+#include "gfx/PictureMemory.h"
 
 namespace gfx {
 
@@ -47,12 +51,13 @@ PixelBuffer clearWords(std::size_t count) {
 // pixels are made once, under a once-flag.
 struct Image::Bitmap {
   Bitmap() = default;
-  Bitmap(int w, int h, PixelBuffer pixels) : width(w), height(h), argb_(std::move(pixels)) {}
+  Bitmap(int w, int h, PixelBuffer pixels) : width(w), height(h), argb_(std::move(pixels)) { count(); }
   Bitmap(int w, int h, std::function<PixelBuffer()> make) : width(w), height(h), lazy_(true), make_(std::move(make)) {}
 
   // The maker thread reads this object: it goes first.
   ~Bitmap() {
     if (maker_.joinable()) maker_.join();
+    PictureMemory::remove(counted_);
   }
 
   const PixelBuffer& argb() const {
@@ -80,6 +85,19 @@ struct Image::Bitmap {
   const int width = 0;
   const int height = 0;
 
+  // Resampled copies (displayCopy), most recently asked for first; an entry without an
+  // image is still being made.
+  struct Copy {
+    int width = 0;
+    int height = 0;
+    double scale = 1;
+    ImageOrientation orientation = ImageOrientation::Up;
+    std::shared_ptr<const Image> image;
+  };
+  static constexpr std::size_t kKeptCopies = 2;
+  mutable std::mutex copiesMutex;
+  mutable std::vector<Copy> copies;
+
  private:
   void make() const {
     argb_ = make_();
@@ -87,12 +105,19 @@ struct Image::Bitmap {
       // A file damaged after a sound header, or pixels memory could not hold: the picture
       // shows nothing rather than failing late.
       argb_ = clearWords(static_cast<std::size_t>(width) * height);
+    } else {
+      count();
     }
     make_ = nullptr;  // what it held (a file's bytes, a drawing's inputs) is not needed again
     ready_.store(true, std::memory_order_release);
   }
 
   bool made() const { return ready_.load(std::memory_order_acquire); }
+
+  void count() const {
+    counted_ = argb_.size() * sizeof(std::uint32_t);
+    PictureMemory::add(counted_);
+  }
 
   const bool lazy_ = false;
   mutable std::once_flag made_;
@@ -101,6 +126,7 @@ struct Image::Bitmap {
   mutable std::atomic<bool> ready_{false};
   mutable std::mutex makerMutex_;
   mutable std::thread maker_;
+  mutable std::size_t counted_ = 0;  // bytes added to the picture memory
 };
 
 namespace {
@@ -218,6 +244,52 @@ Color Image::pixelColor(int x, int y) const {
 const std::uint32_t* Image::argbPixels() const { return bitmap_->argb().data(); }
 
 void Image::prepareForDisplay() const { bitmap_->prepare(); }
+
+std::shared_ptr<const Image> Image::displayCopy(int pixelWidth, int pixelHeight, double scale) const {
+  if (pixelWidth <= 0 || pixelHeight <= 0 || scale <= 0 || isResizable()) return nullptr;
+  auto matches = [pixelWidth, pixelHeight, scale, orientation = orientation_](const Bitmap::Copy& c) {
+    return c.width == pixelWidth && c.height == pixelHeight && c.scale == scale && c.orientation == orientation;
+  };
+  {
+    std::lock_guard lock(bitmap_->copiesMutex);
+    auto& copies = bitmap_->copies;
+    auto it = std::find_if(copies.begin(), copies.end(), matches);
+    if (it != copies.end()) {
+      std::rotate(copies.begin(), it, it + 1);
+      if (!copies.front().image) return nullptr;
+      // The copy stands for this picture in what a context records.
+      auto copy = std::make_shared<Image>(*copies.front().image);
+      copy->descriptor_ = descriptor_;
+      return copy;
+    }
+    copies.insert(copies.begin(), Bitmap::Copy{pixelWidth, pixelHeight, scale, orientation_, nullptr});
+    if (copies.size() > Bitmap::kKeptCopies) copies.pop_back();
+  }
+  // The job holds the pixels weakly: a picture let go meanwhile needs no copy.
+  std::weak_ptr<const Bitmap> weak = bitmap_;
+  fnd::globalQueue().async([weak, pixelWidth, pixelHeight, scale, orientation = orientation_, matches] {
+    auto bitmap = weak.lock();
+    if (!bitmap) return;
+    auto source = std::make_shared<Image>(bitmap, 1);
+    source->orientation_ = orientation;
+    const Size size{pixelWidth / scale, pixelHeight / scale};
+    Context context(size, scale);
+    context.setInterpolationQuality(InterpolationQuality::High);
+    context.drawImage(source, Rect{{0, 0}, size});
+    std::shared_ptr<Image> copy = std::move(context).takeImage();
+    if (!copy) return;
+    copy->setDrawing(nullptr);  // it would hold the source pixels
+    {
+      std::lock_guard lock(bitmap->copiesMutex);
+      auto& copies = bitmap->copies;
+      auto it = std::find_if(copies.begin(), copies.end(), matches);
+      if (it != copies.end()) it->image = std::move(copy);
+    }
+    // Wakes the main run loop: whoever waits to draw it sees it there.
+    fnd::mainQueue().async([] {});
+  });
+  return nullptr;
+}
 
 bool Image::hasAlpha() const {
   for (std::uint32_t px : bitmap_->argb()) {

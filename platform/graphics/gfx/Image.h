@@ -70,6 +70,12 @@ class Image {
   // shows it need not wait for all of it. Asking for the pixels meanwhile waits for that
   // thread. Nothing for pixels already there.
   void prepareForDisplay() const;
+  // This picture upright at pixelWidth × pixelHeight (at `scale`), resampled once with the
+  // averaging filter: for a view that shows a much larger picture small, so a frame draws
+  // the copy's pixels and not the whole picture's. Made on another thread the first time a
+  // size is asked for: nullptr until it is there. The copies of the last two sizes asked
+  // for are kept with the pixels and go with them.
+  std::shared_ptr<const Image> displayCopy(int pixelWidth, int pixelHeight, double scale) const;
 
   std::shared_ptr<Image> resizable(EdgeInsets capInsets,
                                    ImageResizingMode mode = ImageResizingMode::Tile) const;

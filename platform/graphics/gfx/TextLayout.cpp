@@ -6,6 +6,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "fnd/MainThread.h"
 #include "fnd/SaturatingCast.h"
 #include "gfx/Context.h"
 #include "QuillorBuildPaths.h"
@@ -325,6 +327,8 @@ std::string cacheKey(const AttributedString& text, const TextContainer& c) {
   return key;
 }
 
+std::atomic<std::size_t> mainThreadLayouts{0};
+
 struct LayoutCache {
   std::mutex mutex;
   std::unordered_map<std::string, std::shared_ptr<const TextLayout>> entries;
@@ -344,12 +348,15 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text,
     std::lock_guard lock(cache.mutex);
     if (auto it = cache.entries.find(key); it != cache.entries.end()) return it->second;
   }
+  if (fnd::isMainThread()) mainThreadLayouts.fetch_add(1, std::memory_order_relaxed);
   auto layout = std::make_shared<const TextLayout>(text, container);
   std::lock_guard lock(cache.mutex);
   if (cache.entries.size() >= kCacheLimit) cache.entries.clear();  // simple, and rare
   cache.entries.emplace(std::move(key), layout);
   return layout;
 }
+
+std::size_t TextLayout::mainThreadLayoutCount() { return mainThreadLayouts.load(std::memory_order_relaxed); }
 
 void TextLayout::prepare() { useShippedFontConfiguration(); }
 

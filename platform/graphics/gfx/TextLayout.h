@@ -58,6 +58,9 @@ class TextLayout {
   static std::shared_ptr<const TextLayout> make(const AttributedString& text,
                                                 const TextContainer& container);
   static void clearCache();
+  // Layouts made (not found in the cache) on the main thread since the start: screens lay
+  // their texts out ahead on other threads, so drawing them should find them made.
+  static std::size_t mainThreadLayoutCount();
   // Points the text system at the shipped font configuration, unless the environment names
   // another; cheap, the text system itself starts at the first text. It may change the
   // environment, which no other thread may read meanwhile: call it before starting text on

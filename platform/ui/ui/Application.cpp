@@ -14,7 +14,9 @@
 #include "fnd/NotificationCenter.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
+#include "fnd/Settings.h"
 #include "fnd/SystemNotifications.h"
+#include "gfx/PictureMemory.h"
 #include "ui/Event.h"
 #include "ui/GestureArbiter.h"
 #include "ui/Screen.h"
@@ -53,6 +55,13 @@ std::string schemeOf(const std::string& url) {
   return scheme;
 }
 }  // namespace
+
+Application::Application() {
+  // Pictures are made on other threads as well: the warning reaches the app on the main one.
+  gfx::PictureMemory::setHighWaterMark(fnd::Settings::shared().pictureMemoryWarningBytes, [] {
+    fnd::mainQueue().async([] { Application::shared().receiveMemoryWarning(); });
+  });
+}
 
 Application& Application::shared() {
   static std::shared_ptr<Application> app(new Application);

@@ -39,6 +39,8 @@ class Application : public Responder {
   void enterForeground();
   void becomeActive();
   void terminate();
+  // Also sent when the pixels of live pictures pass the setting pictureMemoryWarningBytes,
+  // as a phone's system warns an app that holds too much.
   void receiveMemoryWarning();
   ApplicationState state() const { return state_; }
 
@@ -109,7 +111,7 @@ class Application : public Responder {
   void layoutWindows();
 
  private:
-  Application() = default;
+  Application();
 
   std::shared_ptr<ApplicationDelegate> delegate_;
   ApplicationState state_ = ApplicationState::Inactive;

@@ -4,11 +4,16 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "fnd-testing/TemporaryHome.h"
+#include "fnd/MainThread.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
+#include "fnd/Settings.h"
 #include "fnd/SystemNotifications.h"
+#include "gfx/Image.h"
+#include "gfx/PictureMemory.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
 
@@ -26,6 +31,7 @@ class RecordingDelegate : public ApplicationDelegate {
   void didEnterBackground(Application&) override { calls.push_back("background"); }
   void willEnterForeground(Application&) override { calls.push_back("foreground"); }
   void didBecomeActive(Application&) override { calls.push_back("active"); }
+  void didReceiveMemoryWarning(Application&) override { calls.push_back("memory warning"); }
   void didRegisterUserNotificationSettings(Application&, const UserNotificationSettings& s) override {
     calls.push_back("settings:" + std::to_string(s.types));
   }
@@ -36,6 +42,41 @@ class RecordingDelegate : public ApplicationDelegate {
     calls.push_back("remote:" + info.dump());
   }
 };
+
+// As a phone's system warns an app whose pictures fill its memory: once each time the pixels
+// of live pictures rise past the mark, on the main thread, to the delegate and observers.
+TEST(ApplicationTest, PicturesPassingTheMemoryMarkSendTheMemoryWarning) {
+  fnd::Settings settings = fnd::Settings::shared();
+  settings.pictureMemoryWarningBytes = gfx::PictureMemory::bytes() + 4000;
+  fnd::Settings::override(settings);
+  auto& app = Application::shared();
+  auto delegate = std::make_shared<RecordingDelegate>();
+  app.setDelegate(delegate);
+  int posted = 0;
+  auto token = fnd::NotificationCenter::defaultCenter().addObserver(
+      fnd::kMemoryWarningNotification, nullptr, [&](const fnd::Notification&) {
+        EXPECT_TRUE(fnd::isMainThread());
+        ++posted;
+      });
+
+  auto below = gfx::Image::filled(20, 20, 1, gfx::Color::black());  // 1,600 bytes
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(delegate->calls.empty());
+  std::shared_ptr<gfx::Image> past;
+  std::thread([&] { past = gfx::Image::filled(30, 30, 1, gfx::Color::black()); }).join();  // 3,600 more
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return posted == 1; }, std::chrono::seconds(10)));
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"memory warning"}));
+  // Still above the mark: no more warnings; below it and past it again: one more.
+  auto more = gfx::Image::filled(10, 10, 1, gfx::Color::black());
+  past.reset();
+  more.reset();
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(posted, 1);
+  past = gfx::Image::filled(30, 30, 1, gfx::Color::black());
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return posted == 2; }, std::chrono::seconds(10)));
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"memory warning", "memory warning"}));
+  app.setDelegate(nullptr);
+}
 
 TEST(ApplicationTest, LifeCycleReachesTheDelegateAndObservers) {
   auto& app = Application::shared();

@@ -116,6 +116,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   // Draws what this kind of layer draws itself (shape, gradient) in its bounds' space.
   // Called by the renderer after the background and contents, before the border.
   virtual void drawContent(gfx::Context& context) const;
+  // Where drawContent may paint, in bounds space; nullopt: anywhere (a path may leave the
+  // bounds). The renderer clips a translucent layer's group to what its tree may paint.
+  virtual std::optional<gfx::Rect> contentExtent() const { return bounds(); }
   // True for a layer whose drawContent erases (clear blend): the renderer then gives it a
   // store of its own, clipped to its bounds as the phone's backing store is, so the eraser
   // takes out only what this layer drew and never the layers beneath.

@@ -1,6 +1,7 @@
 #include "ui/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cairo.h>
 #include <fstream>
 #include <utility>
@@ -44,8 +45,71 @@ gfx::Rect contentsRect(const gfx::Rect& b, gfx::Size img, ContentsGravity g) {
 }
 
 namespace {
+// A picture twice the pixels it covers or more, each way, is drawn from a copy of that
+// size, made once: a phone photo scaled into a cell every frame costs tens of milliseconds.
+// Only where a point is drawn as a point: a picture zoomed, or animated in scale, is drawn
+// whole rather than copied at every step. Until the copy is there, the picture is.
+std::shared_ptr<const gfx::Image> pictureToDraw(const gfx::Context& ctx, std::shared_ptr<const gfx::Image> img,
+                                                const gfx::Rect& rect) {
+  const gfx::AffineTransform t = ctx.transform();
+  if (img->isResizable() || t.b != 0 || t.c != 0 || std::abs(std::abs(t.a) - 1) > 1e-9 ||
+      std::abs(std::abs(t.d) - 1) > 1e-9) {
+    return img;
+  }
+  const long width = std::lround(rect.width() * ctx.scale()), height = std::lround(rect.height() * ctx.scale());
+  const double uprightWidth = img->size().width * img->scale(), uprightHeight = img->size().height * img->scale();
+  if (width <= 0 || height <= 0 || uprightWidth < 2 * width || uprightHeight < 2 * height) return img;
+  auto copy = img->displayCopy(static_cast<int>(width), static_cast<int>(height), ctx.scale());
+  return copy ? copy : img;
+}
+
 gfx::Path outline(const Layer& p) {
   return p.cornerRadius() > 0 ? gfx::Path::roundedRect(p.bounds(), p.cornerRadius()) : gfx::Path::rect(p.bounds());
+}
+
+// What the layer's tree may paint, in its bounds space; nullopt: anywhere.
+std::optional<gfx::Rect> paintedExtent(const Layer& model, const Layer& p) {
+  std::optional<gfx::Rect> own = p.contentExtent();
+  if (!own) return std::nullopt;
+  gfx::Rect extent = own->unionWith(p.bounds());
+  if (auto img = p.contents(); img && !p.masksToBounds()) {
+    extent = extent.unionWith(contentsRect(p.bounds(), img->size(), p.contentsGravity()));
+  }
+  if (p.masksToBounds()) return extent;  // contents and sublayers stay in the bounds
+  for (const auto& s : model.sublayers()) {
+    if (s->isHidden()) continue;
+    auto sp = s->presentationLayer();
+    auto sub = paintedExtent(*s, *sp);
+    if (!sub) return std::nullopt;
+    extent = extent.unionWith(sp->transformToSuperlayer().apply(*sub));
+  }
+  return extent;
+}
+
+// Clips to the device pixels that `extent` (in user space) touches, so a group pushed next
+// is only as large as what will be painted into it, and edges stay as they were.
+void clipToDevicePixels(cairo_t* cr, const gfx::Rect& extent) {
+  double xs[4] = {extent.minX(), extent.maxX(), extent.minX(), extent.maxX()};
+  double ys[4] = {extent.minY(), extent.minY(), extent.maxY(), extent.maxY()};
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (int i = 0; i < 4; ++i) {
+    cairo_user_to_device(cr, &xs[i], &ys[i]);
+    left = std::min(left, xs[i]);
+    right = std::max(right, xs[i]);
+    top = std::min(top, ys[i]);
+    bottom = std::max(bottom, ys[i]);
+  }
+  // A pixel of antialiasing on each side.
+  left = std::floor(left) - 1;
+  top = std::floor(top) - 1;
+  right = std::ceil(right) + 1;
+  bottom = std::ceil(bottom) + 1;
+  cairo_matrix_t saved;
+  cairo_get_matrix(cr, &saved);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &saved);
 }
 
 // Draws the layer's own content and its sublayers in its bounds space.
@@ -58,7 +122,8 @@ void drawBody(gfx::Context& ctx, const Layer& model, const Layer& p) {
   if (auto img = p.contents()) {
     ctx.save();
     if (p.masksToBounds()) ctx.clip(outline(p));
-    ctx.drawImage(img, contentsRect(b, img->size(), p.contentsGravity()));
+    gfx::Rect rect = contentsRect(b, img->size(), p.contentsGravity());
+    ctx.drawImage(pictureToDraw(ctx, img, rect), rect);
     ctx.restore();
   }
   if (View* v = model.owningView(); v && v->overridesDraw()) {
@@ -109,7 +174,10 @@ void Renderer::drawLayer(gfx::Context& ctx, const Layer& layer) {
   ctx.save();
   ctx.concat(p->transformToSuperlayer());
   bool group = p->opacity() < 1 || p->mask();
-  if (group) cairo_push_group(cr);
+  if (group) {
+    if (auto extent = paintedExtent(layer, *p)) clipToDevicePixels(cr, *extent);
+    cairo_push_group(cr);
+  }
   drawBody(ctx, layer, *p);
   if (group) {
     cairo_pattern_t* content = cairo_pop_group(cr);

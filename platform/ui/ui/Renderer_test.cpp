@@ -153,6 +153,36 @@ TEST_F(RendererTest, ImageViewsHonourContentModeAndFramesMoveOnTheClock) {
   EXPECT_EQ(iv->sizeThatFits({}), (gfx::Size{20, 10}));
 }
 
+// The group of a translucent layer holds what its tree paints outside the layer's bounds:
+// a sublayer beside it, contents of a size their gravity keeps, a path drawn anywhere.
+TEST_F(RendererTest, ATranslucentLayerKeepsWhatItsTreePaintsBeyondItsBounds) {
+  auto fading = std::make_shared<View>(gfx::Rect{100, 100, 20, 20});
+  fading->setAlpha(0.5);
+  fading->setBackgroundColor(gfx::Color::red());
+  auto beside = std::make_shared<View>(gfx::Rect{-90, 0, 10, 10});  // screen x 10–20
+  beside->setBackgroundColor(gfx::Color::blue());
+  fading->addSubview(beside);
+  auto picture = std::make_shared<Layer>();
+  picture->setFrame({0, 40, 4, 4});  // screen y 140; the picture 40 wide, centred
+  picture->setContents(gfx::Image::filled(40, 4, 1, gfx::Color::green()));
+  picture->setContentsGravity(ContentsGravity::Center);
+  fading->layer()->addSublayer(picture);
+  auto shape = std::make_shared<ShapeLayer>();
+  shape->setFrame({0, 0, 20, 20});
+  shape->setPath(gfx::Path::rect({150, 150, 10, 10}));  // screen 250–260
+  shape->setFillColor(gfx::Color::black());
+  fading->layer()->addSublayer(shape);
+  window->addSubview(fading);
+
+  auto image = Renderer::renderScreen();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(colorNear(at(*image, 110, 110), gfx::Color{1, 0.5, 0.5, 1}));
+  EXPECT_TRUE(colorNear(at(*image, 15, 105), gfx::Color{0.5, 0.5, 1, 1}));
+  EXPECT_TRUE(colorNear(at(*image, 85, 142), gfx::Color{0.5, 1, 0.5, 1}));
+  EXPECT_TRUE(colorNear(at(*image, 255, 255), gfx::Color{0.5, 0.5, 0.5, 1}));
+  EXPECT_TRUE(colorNear(at(*image, 200, 200), gfx::Color::whiteColor()));
+}
+
 TEST_F(RendererTest, WindowsStackByLevelAndPNGIsWritten) {
   auto alert = std::make_shared<Window>();
   alert->setWindowLevel(WindowLevelAlert);

@@ -40,6 +40,7 @@ class ShapeLayer : public Layer {
   gfx::Path strokedPath() const;
 
   void drawContent(gfx::Context& context) const override;
+  std::optional<gfx::Rect> contentExtent() const override { return std::nullopt; }
   std::optional<AnimationValue> valueForKeyPath(const std::string& keyPath) const override;
   bool setValueForKeyPath(const std::string& keyPath, const AnimationValue& value) override;
   std::shared_ptr<Layer> copyProperties() const override;
