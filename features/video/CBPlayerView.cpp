@@ -33,7 +33,7 @@ CBPlayerView::CBPlayerView(const gfx::Rect& frame)
 void CBPlayerView::initSubviews(const gfx::Rect& frame) {
   setBackgroundColor(gfx::Color::clear());
   gfx::Rect inside{0, 0, frame.width(), frame.height()};
-  auto surface = player_.view();
+  auto surface = player_->view();
   surface->setFrame(inside);
   addSubview(surface);
   tapView_ = std::make_shared<ui::Control>(inside);
@@ -59,13 +59,13 @@ void CBPlayerView::observePlayer() {
     }));
   };
   observe(videoplayer::kPreparedNotification, [](CBPlayerView& self, const fnd::Notification&) {
-    if (self.startBlock_) self.startBlock_(self.player_.currentTime(), self.player_.duration());
+    if (self.startBlock_) self.startBlock_(self.player_->currentTime(), self.player_->duration());
   });
   observe(videoplayer::kPlaybackCompletedNotification, [](CBPlayerView& self, const fnd::Notification&) {
     if (self.finishBlock_) self.finishBlock_();
   });
   observe(videoplayer::kSeekCompletedNotification, [](CBPlayerView& self, const fnd::Notification&) {
-    if (self.seekingBlock_) self.seekingBlock_(self.player_.currentTime());
+    if (self.seekingBlock_) self.seekingBlock_(self.player_->currentTime());
   });
   observe(videoplayer::kErrorNotification, [](CBPlayerView& self, const fnd::Notification& note) {
     long code = note.userInfo.is_object() ? note.userInfo.value("code", 0L) : 0L;
@@ -79,11 +79,11 @@ bool CBPlayerView::ownsPlayer() const { return cbPlayerSurfaceOwner().lock().get
 
 void CBPlayerView::setVideoUrl(const std::string& url) {
   videoUrl_ = url;
-  player_.setContentString(url);
+  player_->setContentString(url);
 }
 
 int CBPlayerView::playState() {
-  playState_ = player_.playbackState();
+  playState_ = player_->playbackState();
   return playState_;
 }
 
@@ -96,22 +96,22 @@ void CBPlayerView::playButClicked() {
     return;
   }
   switch (playState()) {
-    case videoplayer::kPlaybackStatePlaying: player_.pause(); break;
-    case videoplayer::kPlaybackStatePaused: player_.play(); break;
+    case videoplayer::kPlaybackStatePlaying: player_->pause(); break;
+    case videoplayer::kPlaybackStatePaused: player_->play(); break;
     case videoplayer::kPlaybackStateStopped:
     case videoplayer::kPlaybackStateEnded:
-      player_.setShouldAutoplay(true);
-      player_.prepareToPlay();
+      player_->setShouldAutoplay(true);
+      player_->prepareToPlay();
       break;
     default: break;  // an open is under way; a second one would open the input twice
   }
 }
 
 void CBPlayerView::stop() {
-  if (ownsPlayer()) player_.stop();
+  if (ownsPlayer()) player_->stop();
 }
 
-void CBPlayerView::seekToTime(double seconds) { player_.seekTo(seconds); }
+void CBPlayerView::seekToTime(double seconds) { player_->seekTo(seconds); }
 
 std::string CBPlayerView::getErrorMessageWithCode(long code) {
   switch (code) {
@@ -130,8 +130,8 @@ void CBPlayerView::tapViewClicked() {
 }
 
 void CBPlayerView::onCurrentPosition() {
-  double current = player_.currentTime();
-  double duration = player_.duration();
+  double current = player_->currentTime();
+  double duration = player_->duration();
   if (!goBlock_) {
     goBlock_ = true;
     return;
@@ -145,7 +145,7 @@ void CBPlayerView::layoutSubviews() {
   ui::View::layoutSubviews();
   if (!isAllScreen_) {
     setFrame(orangeFrame_);
-    if (ownsPlayer()) player_.view()->setFrame(orangeFrame_);
+    if (ownsPlayer()) player_->view()->setFrame(orangeFrame_);
     tapView_->setFrame(orangeFrame_);
     return;
   }
@@ -155,6 +155,6 @@ void CBPlayerView::layoutSubviews() {
   setBounds({0, 0, screen.height(), screen.width()});
   setOrigin(*this, {0, 0});
   gfx::Rect landscape{orangeFrame_.x(), orangeFrame_.y(), screen.height(), screen.width()};
-  if (ownsPlayer()) player_.view()->setFrame(landscape);
+  if (ownsPlayer()) player_->view()->setFrame(landscape);
   tapView_->setFrame(landscape);
 }

@@ -71,7 +71,9 @@ class CBPlayerView : public ui::View {
   void onMain(std::function<void(CBPlayerView&)> handler);
   void onCurrentPosition();
 
-  videoplayer::VideoPlayer& player_;
+  // Shared, not borrowed: a view may go after the process's own reference has gone (at
+  // exit, or once another player was installed), and stopping then must reach a live player.
+  std::shared_ptr<videoplayer::VideoPlayer> player_;
   std::string videoUrl_;
   bool isAllScreen_ = false;
   int playState_ = 0;

@@ -144,4 +144,16 @@ TEST_F(CBPlayerViewTest, ATapOnTheVideoCallsTheClickBlock) {
   EXPECT_EQ(clicks, 1);
 }
 
+// At exit the process's reference to its player goes before the view trees do; a view that
+// stops the player as it goes must still reach it.
+TEST_F(CBPlayerViewTest, AViewKeepsItsPlayerAfterTheProcessLetItGo) {
+  std::weak_ptr<FakeVideoPlayer> first = player_;
+  player_.reset();
+  auto second = FakeVideoPlayer::install();
+  ASSERT_FALSE(first.expired());
+  view_.reset();
+  EXPECT_TRUE(first.expired());
+  EXPECT_EQ(second->calls, Calls{});
+}
+
 }  // namespace

@@ -150,15 +150,15 @@ bool QLCacheWebViewVC::shouldStartLoadWithRequest(const webview::WebRequest& req
 }
 
 bool QLCacheWebViewVC::handlerRequest(const std::string& url) {
-  int batchCalls = 0;
-  return handleBridgeRequest(url, 0, batchCalls);
+  auto request = QLBridgeRequest::read(url);
+  if (!request) return true;
+  if (request->droppedDeepBatch) fnd::log("web: a batch nested too deep was dropped");
+  for (const auto& call : request->calls) dispatch(call.method, call.params);
+  if (request->droppedCalls) fnd::log("web: a batch's calls beyond its bound were dropped");
+  return false;
 }
 
-void QLCacheWebViewVC::dispatch(const std::string& method, const QLBridgeParams& params, int& batchCalls) {
-  if (++batchCalls > kMaxCallsPerBatch) {
-    if (batchCalls == kMaxCallsPerBatch + 1) fnd::log("web: a batch's calls beyond its bound were dropped");
-    return;
-  }
+void QLCacheWebViewVC::dispatch(const std::string& method, const QLBridgeParams& params) {
   const fnd::Seconds now = fnd::Clock::current().now();
   while (!recentCalls_.empty() && recentCalls_.front() <= now - fnd::Seconds(1)) recentCalls_.pop_front();
   if (recentCalls_.size() >= static_cast<std::size_t>(kMaxCallsPerSecond)) {
@@ -168,50 +168,6 @@ void QLCacheWebViewVC::dispatch(const std::string& method, const QLBridgeParams&
   droppingCalls_ = false;
   recentCalls_.push_back(now);
   if (!interceptCallMethod(method, params)) onCallMethod(method, params);
-}
-
-bool QLCacheWebViewVC::handleBridgeRequest(const std::string& url, int depth, int& batchCalls) {
-  if (url.rfind(kBridgePrefix, 0) != 0) return true;
-  std::string rest = url;
-  removeAll(rest, kBridgePrefix);
-  auto question = rest.find('?');
-  if (question == std::string::npos) {
-    dispatch(rest, std::nullopt, batchCalls);
-    return false;
-  }
-  std::string name = rest.substr(0, question);
-  std::string query = rest.substr(question + 1);
-  std::map<std::string, std::string> params;
-  if (!query.empty()) {
-    for (const auto& pair : splitText(query, '&')) {
-      auto parts = splitText(pair, '=');
-      // A pair without "=" says nothing; pages never send one.
-      if (parts.size() < 2) continue;
-      params[parts[0]] = parts[1];
-    }
-  }
-  if (name != "cmdQueue") {
-    dispatch(name, params, batchCalls);
-    return false;
-  }
-  if (depth >= kMaxBatchDepth) {
-    fnd::log("web: a batch nested too deep was dropped");
-    return false;
-  }
-  auto list = fnd::percentDecode(params["cmdQueue"]);
-  if (!list) return false;
-  for (const char* mark : {"[", "]", "'"}) removeAll(*list, mark);
-  for (auto item : splitText(*list, ',')) {
-    if (batchCalls > kMaxCallsPerBatch) break;
-    // Items of a batch are escaped once more than the batch itself.
-    if (item.rfind(kBridgePrefix, 0) != 0) {
-      auto decoded = fnd::percentDecode(item);
-      if (!decoded) continue;
-      item = *decoded;
-    }
-    handleBridgeRequest(item, depth + 1, batchCalls);
-  }
-  return false;
 }
 
 bool QLCacheWebViewVC::interceptCallMethod(const std::string&, const QLBridgeParams&) { return false; }

@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "core/util/QLNamedScreen.h"
+#include "features/web/QLBridgeRequest.h"
 #include "fnd/Clock.h"
 #include "webpage/WebPageController.h"
 
 class SimButton;
-
-// Parameters of a bridge call: absent when the request had no "?", else the pairs of its
-// query with their escapes kept.
-using QLBridgeParams = std::optional<std::map<std::string, std::string>>;
 
 // The base of the app's web pages: the app's back item, a "刷新" item after a failed first
 // load, pages shown from the cache when kept, and the bridge through which a page asks the
@@ -25,18 +22,14 @@ using QLBridgeParams = std::optional<std::map<std::string, std::string>>;
 // (scheme, host and port) of the bridge setting and did not come from a string, and no
 // frame of another origin is in it (the engine cannot say which frame asked). Any other
 // bridge request is refused and does nothing, so a page reached by a link, or a frame
-// inside a trusted page, cannot drive the app. A page makes at most kMaxCallsPerBatch
-// calls in one batch and kMaxCallsPerSecond in any second of the app's clock; the rest
+// inside a trusted page, cannot drive the app. A page makes at most
+// QLBridgeRequest::kMaxCallsPerBatch calls in one batch and kMaxCallsPerSecond in any second of the app's clock; the rest
 // are dropped.
 class QLCacheWebViewVC : public webpage::WebPageController, public QLNamedScreen {
  public:
   using webpage::WebPageController::WebPageController;
 
-  static constexpr const char* kBridgePrefix = "hybird://method/";
-  // How deep batches may nest: deeper ones would only exhaust the stack.
-  static constexpr int kMaxBatchDepth = 8;
-  // Pages call the app on a parent's taps; more calls than these are a page gone wrong.
-  static constexpr int kMaxCallsPerBatch = 10;
+  static constexpr const char* kBridgePrefix = QLBridgeRequest::kPrefix;
   static constexpr int kMaxCallsPerSecond = 20;
 
   const std::string& titleStr() const { return titleStr_; }
@@ -73,9 +66,8 @@ class QLCacheWebViewVC : public webpage::WebPageController, public QLNamedScreen
   std::string className() const override { return "QLCacheWebViewVC"; }
 
  private:
-  bool handleBridgeRequest(const std::string& url, int depth, int& batchCalls);
-  // Calls the method unless the page is over its bounds.
-  void dispatch(const std::string& method, const QLBridgeParams& params, int& batchCalls);
+  // Calls the method unless the page is over its bound a second.
+  void dispatch(const std::string& method, const QLBridgeParams& params);
   bool mayUseBridge(const webview::WebRequest& request);
 
   std::string titleStr_;

@@ -85,9 +85,9 @@ class ProductVideoTest : public ::testing::Test {
   }
   // Waits until the shared player has played `seconds` of the video.
   bool playedFor(double seconds) {
-    auto& player = videoplayer::VideoPlayer::shared();
+    auto player = videoplayer::VideoPlayer::shared();
     return waitUntil([&] {
-      return player.playbackState() == videoplayer::kPlaybackStatePlaying && player.currentTime() >= seconds;
+      return player->playbackState() == videoplayer::kPlaybackStatePlaying && player->currentTime() >= seconds;
     });
   }
   static std::size_t videoEvents() {
@@ -160,13 +160,13 @@ TEST_F(ProductVideoTest, TheLessonPlaysFullScreenWithoutBarsAndPausesWhenTheAppR
   ASSERT_EQ(run("tap \"播放视频\"\n"), "");
   ASSERT_TRUE(playedFor(0.5));
   ASSERT_EQ(run("resign\nadvance 1s\nscreenshot " + shot("paused.png") + "\n"), "");
-  EXPECT_EQ(videoplayer::VideoPlayer::shared().playbackState(), videoplayer::kPlaybackStatePaused);
+  EXPECT_EQ(videoplayer::VideoPlayer::shared()->playbackState(), videoplayer::kPlaybackStatePaused);
   ASSERT_TRUE(product->videoView());
   EXPECT_EQ(product->videoView()->barView()->alpha(), 1);
   EXPECT_EQ(product->videoView()->topView()->alpha(), 1);
   EXPECT_TRUE(barsHidden(*product));
   ASSERT_EQ(run("activate\nadvance 1s\n"), "");
-  EXPECT_EQ(videoplayer::VideoPlayer::shared().playbackState(), videoplayer::kPlaybackStatePaused);
+  EXPECT_EQ(videoplayer::VideoPlayer::shared()->playbackState(), videoplayer::kPlaybackStatePaused);
   EXPECT_EQ(lastError_, 0);
 }
 

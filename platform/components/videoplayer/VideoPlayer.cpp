@@ -18,11 +18,11 @@ std::shared_ptr<VideoPlayer>& sharedInstance() {
 
 }  // namespace
 
-VideoPlayer& VideoPlayer::shared() {
+std::shared_ptr<VideoPlayer> VideoPlayer::shared() {
   std::lock_guard lock(sharedMutex());
   auto& instance = sharedInstance();
   if (!instance) instance = videoEngineModule().makePlayer();
-  return *instance;
+  return instance;
 }
 
 void VideoPlayer::installShared(std::shared_ptr<VideoPlayer> player) {

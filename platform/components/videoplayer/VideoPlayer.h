@@ -70,8 +70,9 @@ class VideoPlayer {
  public:
   virtual ~VideoPlayer() = default;
 
-  // The process-wide player, made on first use.
-  static VideoPlayer& shared();
+  // The process-wide player, made on first use. Whoever keeps it past a call holds it so:
+  // the process's reference goes at exit, or when another player is installed.
+  static std::shared_ptr<VideoPlayer> shared();
   // Replaces the process-wide player before its first use (tests hand in a double).
   static void installShared(std::shared_ptr<VideoPlayer> player);
 
