@@ -45,7 +45,11 @@ PixelBuffer PixelBuffer::allocate(std::size_t count) {
     if (buffer.owner_) {
       buffer.data_ = static_cast<std::uint32_t*>(buffer.owner_.get());
     } else {
-      std::shared_ptr<std::uint32_t[]> words(new std::uint32_t[count]);
+      // Asked without an exception, so that a sanitizer's allocator, which ends the process
+      // where a plain new would throw, answers a refused size as the program expects.
+      auto* raw = new (std::nothrow) std::uint32_t[count];
+      if (!raw) return {};
+      std::shared_ptr<std::uint32_t[]> words(raw);
       buffer.data_ = words.get();
       buffer.owner_ = std::move(words);
     }
