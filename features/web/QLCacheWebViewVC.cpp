@@ -8,6 +8,7 @@
 #include "core/util/QLBaseViewController.h"
 #include "fnd/Log.h"
 #include "fnd/Settings.h"
+#include "fnd/Text.h"
 #include "fnd/Url.h"
 #include "gfx/Color.h"
 #include "kit/SimButton.h"
@@ -33,21 +34,6 @@ std::string webOriginOf(const std::string& url) {
   std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
   int port = parsed->port().value_or(scheme == "https" ? 443 : 80);
   return scheme + "://" + host + ":" + std::to_string(port);
-}
-
-std::vector<std::string> splitText(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (;;) {
-    auto at = text.find(separator, start);
-    pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) return pieces;
-    start = at + 1;
-  }
-}
-
-void removeAll(std::string& text, const std::string& what) {
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
 }
 
 }  // namespace
@@ -120,7 +106,7 @@ std::vector<std::string> QLCacheWebViewVC::bridgeOrigins() {
   const auto& settings = fnd::Settings::shared();
   std::vector<std::string> origins;
   if (!settings.bridgeHosts.empty()) {
-    for (auto& entry : splitText(settings.bridgeHosts, ',')) {
+    for (auto& entry : fnd::split(settings.bridgeHosts, ",")) {
       // A bare host is the service's usual https.
       auto origin = webOriginOf(entry.find("://") == std::string::npos ? "https://" + entry : entry);
       if (!origin.empty()) origins.push_back(origin);
@@ -192,9 +178,5 @@ void QLCacheWebViewVC::runJs(const std::string& script) {
 }
 
 std::string QLCacheWebViewVC::formatHtml(const std::string& text) {
-  std::string out = text;
-  removeAll(out, "\n");
-  removeAll(out, "\r\n");
-  removeAll(out, "\r");
-  return out;
+  return fnd::replaceAll(fnd::replaceAll(text, "\n", ""), "\r", "");
 }
