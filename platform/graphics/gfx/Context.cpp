@@ -393,7 +393,12 @@ void Context::drawImage(const std::shared_ptr<const Image>& image, const Rect& r
   // Draws the source pixels `src` into `to`, stretched or tiled at the image's scale.
   auto piece = [&](cairo_t* cr, Rect src, Rect to, bool tile, const AffineTransform* mapping) {
     if (src.width() <= 0 || src.height() <= 0 || to.width() <= 0 || to.height() <= 0) return;
-    cairo_surface_t* sub = cairo_surface_create_for_rectangle(source, src.x(), src.y(), src.width(), src.height());
+    // A sub-surface sampled past its edges (padding, a filter's reach) is copied whole by
+    // cairo at every fill: a phone photo's 32 MB per frame, which malloc then keeps. The
+    // whole picture is drawn from its own surface.
+    const bool whole = src == Rect(0, 0, pw, ph);
+    cairo_surface_t* sub = whole ? cairo_surface_reference(source)
+                                 : cairo_surface_create_for_rectangle(source, src.x(), src.y(), src.width(), src.height());
     cairo_pattern_t* p = cairo_pattern_create_for_surface(sub);
     AffineTransform m;
     if (mapping) {

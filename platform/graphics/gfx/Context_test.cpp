@@ -1,6 +1,7 @@
 #include "gfx/Context.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -227,6 +228,27 @@ TEST(ContextTest, DrawsImagesUprightAndKeepsCaps) {
   expectColorNear(w->pixelColor(0, 0), Color::red(), "left cap");
   expectColorNear(w->pixelColor(10, 0), Color::green(), "middle");
   expectColorNear(w->pixelColor(19, 0), Color::blue(), "right cap");
+}
+
+// A photo shrunk into a clipping page, frame after frame, draws from its own pixels. A copy
+// of it per frame (what cairo makes of a sub-surface sampled past its edges) is freed, but
+// malloc keeps a block of a photo's size for good once it has mapped and unmapped one.
+TEST(ContextTest, DrawingALargePictureSmallLeavesTheHeapAsItFoundIt) {
+  auto photo = Image::filled(2000, 1500, 1, Color::rgb(30, 120, 200));  // 12 MB of pixels
+  auto heapBytes = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return info.arena + info.hblkhd;
+  };
+  const std::size_t before = heapBytes();
+  for (int frame = 0; frame < 3; ++frame) {
+    Context page({375, 281}, 2);
+    page.clipToRect(Rect(10, 0, 355, 281));
+    page.translate(10, 0);
+    page.scale(355.0 / 2000, 355.0 / 2000);  // zoomed out to fit
+    page.drawImage(photo, Rect(0, 0, 2000, 1500));
+    expectColorNear(page.takeImage()->pixelColor(375, 281), Color::rgb(30, 120, 200), "the middle");
+  }
+  EXPECT_LT(heapBytes(), before + (std::size_t(4) << 20));
 }
 
 TEST(ContextTest, ClearRectAndOpaqueStart) {
