@@ -100,8 +100,11 @@ void ImageCache::storeImage(std::shared_ptr<gfx::Image> image, std::string data,
   if (!toDisk) return;
   fs::path path = defaultCachePathForKey(key);
   double storedAt = fnd::Clock::current().wallTime();
-  io_.async([this, image, data = std::move(data), path, storedAt]() mutable {
-    if (data.empty()) data = image->encodePNG();
+  // The write holds the picture only when it must encode it: writes queue behind each other,
+  // and a decoded photo held by one outlives the screen that let it go.
+  std::shared_ptr<gfx::Image> toEncode = data.empty() ? std::move(image) : nullptr;
+  io_.async([this, toEncode = std::move(toEncode), data = std::move(data), path, storedAt]() mutable {
+    if (toEncode) data = toEncode->encodePNG();
     if (data.empty()) return;
     std::error_code ec;
     fs::create_directories(directory_, ec);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <future>
 
 #include "fnd/NotificationCenter.h"
 #include "fnd/Paths.h"
@@ -149,6 +150,30 @@ TEST_F(ImageCacheTest, AnEvictedPictureComesBackFromDiskAndCountsAgain) {
   EXPECT_TRUE(cache_.imageFromMemoryCache("http://h/a.png"));
   EXPECT_FALSE(cache_.imageFromMemoryCache("http://h/b.png"));
   EXPECT_EQ(cache_.totalCost(), 24u);
+}
+
+// Disk writes queue behind each other. One that has the downloaded bytes to write needs
+// not the decoded picture: once memory lets the picture go, it is gone, write or no write.
+TEST_F(ImageCacheTest, AWriteOfDownloadedBytesDoesNotHoldTheDecodedPicture) {
+  // The first write must encode a picture whose pixels wait for the test: the queue stalls.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto stalling = gfx::Image::made(3, 2, 1, [released] {
+    released.wait();
+    return gfx::PixelBuffer::fromVector(std::vector<std::uint32_t>(6, 0xffff0000));
+  });
+  cache_.storeImage(stalling, {}, "http://h/stalling.png");
+  stalling.reset();
+
+  auto photo = picture();
+  std::weak_ptr<gfx::Image> held = photo;
+  cache_.storeImage(std::move(photo), "downloaded bytes", "http://h/photo.jpg");
+  cache_.clearMemory();
+  EXPECT_TRUE(held.expired());
+
+  release.set_value();
+  cache_.waitForDiskWrites();
+  EXPECT_TRUE(cache_.diskImageExists("http://h/photo.jpg"));
 }
 
 TEST_F(ImageCacheTest, QueryDiskCacheAnswersOnTheMainQueue) {
