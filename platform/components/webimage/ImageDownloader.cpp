@@ -101,9 +101,9 @@ void ImageDownloader::startNetwork(const std::string& url, std::uint64_t id) {
   handlers.progress = [onMain, url, id](std::int64_t received, std::int64_t expected) {
     onMain([url, id, received, expected](ImageDownloader& d) { d.reportProgress(url, id, received, expected); });
   };
-  handlers.completion = [onMain, url, id, key = ImageCache::cacheKeyForURL(url),
-                         cache = &cache_](net::HttpResponse response, fnd::OptionalError error) {
-    fnd::globalQueue().async([onMain, url, id, key, cache, response = std::move(response), error]() mutable {
+  handlers.completion = [onMain, url, id, key = ImageCache::cacheKeyForURL(url)](net::HttpResponse response,
+                                                                                fnd::OptionalError error) {
+    fnd::globalQueue().async([onMain, url, id, key, response = std::move(response), error]() mutable {
       std::shared_ptr<gfx::Image> image;
       if (!error && (response.statusCode < 200 || response.statusCode > 299)) {
         error = net::makeNetError(net::kErrorBadServerResponse, url,
@@ -112,13 +112,15 @@ void ImageDownloader::startNetwork(const std::string& url, std::uint64_t id) {
       }
       if (!error) {
         image = gfx::Image::decode(response.body, imageScaleForKey(key));
-        if (image) {
-          cache->storeImage(image, std::move(response.body), key, true);
-        } else {
-          error = net::makeNetError(net::kErrorCannotDecodeContentData, url, "Downloaded image decode failed");
-        }
+        if (!image) error = net::makeNetError(net::kErrorCannotDecodeContentData, url, "Downloaded image decode failed");
       }
-      onMain([url, id, image, error](ImageDownloader& d) { d.finish(url, id, image, error, CacheType::kNone); });
+      onMain([url, id, key, image, bytes = image ? std::move(response.body) : std::string(), error](
+                 ImageDownloader& d) mutable {
+        // Kept only while someone still waits: a picture whose last caller cancelled during its
+        // decode would otherwise fill memory that its screen has already given back.
+        if (image && d.fetchFor(url, id)) d.cache_.storeImage(image, std::move(bytes), key, true);
+        d.finish(url, id, image, error, CacheType::kNone);
+      });
     });
   };
   fetchFor(url, id)->task = transport_->start(std::move(request), std::move(handlers));

@@ -35,7 +35,8 @@ class ImageOperation {
 
 // Gets the image of a URL: from the shared cache's memory, from its disk, or over the
 // network, decoding (PNG, JPEG, WebP) off the main thread and keeping the result in the
-// cache. Callers asking for a URL that is already on its way share its download.
+// cache, unless every caller cancelled before it came. Callers asking for a URL that is
+// already on its way share its download.
 // Call it on the main thread; callbacks run on the main queue.
 class ImageDownloader {
  public:

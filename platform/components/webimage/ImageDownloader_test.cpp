@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/StepExecutor.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "fnd/SystemNotifications.h"
@@ -226,6 +228,30 @@ TEST_F(ImageDownloaderTest, CancellingTheLastCallerStopsTheDownload) {
   wait(again);
   EXPECT_TRUE(again.image);
   EXPECT_FALSE(l.done);
+}
+
+// The answer came, but its caller went (a closed screen) while the picture was decoded:
+// the picture is kept neither in memory nor on disk.
+TEST_F(ImageDownloaderTest, APictureWhoseLastCallerCancelledDuringItsDecodeIsNotKept) {
+  auto transport = std::make_shared<net::FakeTransport>();
+  ImageDownloader downloader(cache_, transport);
+  Load l;
+  auto operation = downloader.downloadImage("http://h/late.png", nullptr, [&](auto...) { l.done = true; });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !transport->exchanges().empty(); }, 10s));
+  fnd::testing::StepExecutor decoding(fnd::globalQueue());
+  transport->last().respond(200, "image/png", png_);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return decoding.pending() == 1; }, 10s));
+
+  operation->cancel();
+  decoding.runAll();
+  fnd::RunLoop::main().runUntilIdle();
+  cache_.waitForDiskWrites();
+
+  EXPECT_FALSE(l.done);
+  EXPECT_EQ(cache_.memoryCount(), 0u);
+  EXPECT_EQ(cache_.totalCost(), 0u);
+  EXPECT_FALSE(cache_.diskImageExists("http://h/late.png"));
+  EXPECT_EQ(downloader.runningDownloads(), 0u);
 }
 
 TEST_F(ImageDownloaderTest, SavedImagesCountAsCached) {
