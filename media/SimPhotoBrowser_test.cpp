@@ -17,6 +17,7 @@
 #include "fnd/Log.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
+#include "gfx/PictureMemory.h"
 #include "kit/SimActionSheet.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimButton.h"
@@ -216,6 +217,38 @@ TEST_F(SimPhotoBrowserTest, ASingleTapWithoutSelectModeClosesUnchanged) {
 
   EXPECT_EQ(finishes_, std::vector<bool>{false});
   EXPECT_FALSE(opener_->presentedViewController());
+}
+
+// Closed while the next picture still downloads: what it loaded goes with it, and the late
+// picture, when its answer comes, lands in no cache.
+TEST_F(SimPhotoBrowserTest, ClosingGivesBackThePictureMemoryEvenWithADownloadOnItsWay) {
+  const std::size_t before = gfx::PictureMemory::bytes();
+  const std::string picture = gfx::Image::filled(400, 300, 1, gfx::Color::rgb(0, 90, 200))->encodePNG();
+  auto browser = makeBrowser({std::string("http://pictures.test/first.png"), std::string("http://pictures.test/second.png")});
+  present(browser);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return transport_->pending().size() == 1; }, 30s));
+  transport_->pending()[0]->respond(200, "image/png", picture);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [&] {
+        const auto pending = transport_->pending();
+        return pending.size() == 1 && pending[0]->url() == "http://pictures.test/second.png";
+      },
+      30s));
+  auto late = transport_->pending()[0];
+  EXPECT_EQ(photoBrowserShownWidth(browser->pageAtIndex(0)), 400);
+  EXPECT_GE(gfx::PictureMemory::bytes(), before + 480000);  // 400 × 300, 4 bytes a pixel
+
+  browser->dismissViewController(false);
+  settle();
+  browser.reset();
+  late->respond(200, "image/png", picture);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [] { return webimage::ImageDownloader::shared().runningDownloads() == 0; }, 30s));
+  fnd::RunLoop::main().runUntilIdle();
+
+  EXPECT_TRUE(late->isCancelled());
+  EXPECT_EQ(webimage::ImageCache::shared().memoryCount(), 0u);
+  EXPECT_EQ(gfx::PictureMemory::bytes(), before);
 }
 
 TEST_F(SimPhotoBrowserTest, ABackgroundSetAfterShowingColoursThePagesAlreadyMadeAndTheNextOnes) {

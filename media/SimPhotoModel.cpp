@@ -37,6 +37,10 @@ SimPhotoModel::SimPhotoModel(std::shared_ptr<const gfx::Image> image) : image_(s
 
 SimPhotoModel::SimPhotoModel(fnd::Url url) : photoURL_(std::move(url)) {}
 
+SimPhotoModel::~SimPhotoModel() {
+  if (operation_) operation_->cancel();
+}
+
 void SimPhotoModel::tryLoadImage() {
   if (image_) {
     loadedImage_ = image_;

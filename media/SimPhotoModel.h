@@ -32,6 +32,8 @@ class SimPhotoModel : public std::enable_shared_from_this<SimPhotoModel> {
   static std::shared_ptr<SimPhotoModel> photoWithURL(fnd::Url url);
   explicit SimPhotoModel(std::shared_ptr<const gfx::Image> image);
   explicit SimPhotoModel(fnd::Url url);
+  // A model nobody holds has nobody to show its picture to: its download stops.
+  ~SimPhotoModel();
 
   // None for a model made from an image.
   const std::optional<fnd::Url>& photoURL() const { return photoURL_; }

@@ -181,6 +181,17 @@ TEST_F(SimPhotoModelTest, UnloadingDuringADownloadCancelsItAndEmptiesTheModel) {
       << "a loaded model reports at once";
 }
 
+TEST_F(SimPhotoModelTest, AModelLetGoDuringADownloadStopsIt) {
+  auto model = SimPhotoModel::photoWithURL(url("http://pictures.test/abandoned.png"));
+  model->tryLoadImage();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !transport_->pending().empty(); }, 30s));
+  auto exchange = transport_->pending().back();
+
+  model.reset();
+  EXPECT_TRUE(exchange->isCancelled());
+  EXPECT_EQ(webimage::ImageDownloader::shared().runningDownloads(), 0u);
+}
+
 TEST_F(SimPhotoModelTest, FilesAndLibraryAssetsLoadInTheBackgroundAndFinishOnTheMainQueue) {
   const auto photos = ui::ImagePickerController::photoFolder();
   writePhotoModelFile(photos / "IMG_0007.PNG", photoModelPNG(1500, 300));
