@@ -8,6 +8,7 @@
 // screen rendered with a loading spinner showing and without, and the photo browser paging
 // 50 large photos.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -44,6 +45,7 @@
 #include "ui/Application.h"
 #include "ui/Renderer.h"
 #include "ui/TableView.h"
+#include "webimage/ImageDownloader.h"
 
 namespace {
 
@@ -225,17 +227,24 @@ double currentRSSMiB() {
   return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+// Bytes malloc holds free rather than giving them back to the system.
+double heapKeptFreeMiB() { return mallinfo2().fordblks / double(1 << 20); }
+
 // The photo browser paging 50 photos of 3264×2448 (drawn by the demo server), each page
 // shown once its picture has loaded, then closed. Run it alone (--benchmark_filter) for a
-// peak of its own: the RSS before it opens, its peak, and the RSS after it closes.
+// peak of its own: the RSS of the first screen once its pictures are in (the reference),
+// the peak, and the RSS after the browser closes.
 void BM_PhotoBrowserPaging50Photos(benchmark::State& state) {
   FeedSession& feed = feedSession();
   auto& driver = feed.session->driver();
   auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
+  fnd::RunLoop::main().runUntil([] { return webimage::ImageDownloader::shared().runningDownloads() == 0; },
+                                fnd::Seconds(60));
+  driver.advance(fnd::Seconds(1));
   ui::Renderer::renderScreen();
   const double before = currentRSSMiB();
   const double picturesBefore = gfx::PictureMemory::bytes() / double(1 << 20);
-  double atEnd = 0, afterClose = 0, picturesAfterClose = 0;
+  double atEnd = 0, afterClose = 0, picturesAfterClose = 0, heapFreeAfterClose = 0;
   for (auto _ : state) {
     std::vector<SimPhotoBrowser::Content> photos;
     for (int i = 0; i < 50; ++i) {
@@ -263,13 +272,15 @@ void BM_PhotoBrowserPaging50Photos(benchmark::State& state) {
     benchmark::DoNotOptimize(ui::Renderer::renderScreen());
     afterClose = currentRSSMiB();
     picturesAfterClose = gfx::PictureMemory::bytes() / double(1 << 20);
+    heapFreeAfterClose = heapKeptFreeMiB();
   }
-  state.counters["rss_before_MiB"] = before;
+  state.counters["rss_first_screen_MiB"] = before;
   state.counters["peak_rss_MiB"] = peakRSSMiB();
   state.counters["rss_at_last_photo_MiB"] = atEnd;
   state.counters["rss_after_close_MiB"] = afterClose;
-  state.counters["pictures_before_MiB"] = picturesBefore;
+  state.counters["pictures_first_screen_MiB"] = picturesBefore;
   state.counters["pictures_after_close_MiB"] = picturesAfterClose;
+  state.counters["heap_kept_free_after_close_MiB"] = heapFreeAfterClose;
 }
 BENCHMARK(BM_PhotoBrowserPaging50Photos)->Iterations(1)->Unit(benchmark::kMillisecond);
 
