@@ -344,6 +344,85 @@ TEST_F(HttpClientTest, AClientWithoutTheUrlCacheNeitherFillsNorReadsIt) {
   EXPECT_EQ(third.object["hit"], 4);
 }
 
+// Answers each request with a JSON array of `bytes` bytes, from a thread of its own or, when
+// asked, at once on the caller's (main) thread.
+class ThreadedTransport final : public Transport {
+ public:
+  ThreadedTransport(std::size_t bytes, bool onCallersThread)
+      : bytes_(bytes), onCallersThread_(onCallersThread) {}
+  ~ThreadedTransport() override {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::shared_ptr<Task> start(HttpRequest request, Handlers handlers) override {
+    auto answer = [this, url = request.url, handlers = std::move(handlers)] {
+      HttpResponse response;
+      response.statusCode = 200;
+      response.url = url;
+      response.headers.emplace_back("Content-Type", "application/json");
+      response.body = "[\"" + std::string(bytes_ - 4, 'x') + "\"]";
+      answeredOn = std::this_thread::get_id();
+      handlers.completion(std::move(response), std::nullopt);
+    };
+    if (onCallersThread_) {
+      answer();
+    } else {
+      thread_ = std::thread(std::move(answer));
+    }
+    return std::make_shared<Unstoppable>();
+  }
+
+  std::thread::id answeredOn;
+
+ private:
+  struct Unstoppable final : Task {
+    void cancel() override {}
+  };
+  std::size_t bytes_;
+  bool onCallersThread_;
+  std::thread thread_;
+};
+
+// A small reply is parsed where it arrived, a big one on a thread of the global queue, and
+// neither on the main thread.
+TEST_F(HttpClientTest, RepliesAreParsedWhereTheyArriveOnlyWhenSmallAndNeverOnTheMainThread) {
+  enum class ParsedOn { kArrivalThread, kAnotherThread };
+  struct Case {
+    std::size_t bytes;
+    bool answeredOnMainThread;
+    ParsedOn parsedOn;
+  };
+  const Case cases[] = {
+      {8 * 1024, false, ParsedOn::kArrivalThread},
+      {8 * 1024 + 1, false, ParsedOn::kAnotherThread},
+      {300000, false, ParsedOn::kAnotherThread},
+      {100, true, ParsedOn::kAnotherThread},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bytes << " bytes, on the main thread: " << c.answeredOnMainThread);
+    auto transport = std::make_shared<ThreadedTransport>(c.bytes, c.answeredOnMainThread);
+    HttpClient client(transport);
+    client.setUsesURLCache(false);
+    std::mutex mutex;
+    std::thread::id parsedOn;
+    bool observedOnMainThread = true;
+    client.setReplyObserver([&](const HttpResponse&, std::shared_ptr<const Json>) {
+      std::lock_guard lock(mutex);
+      parsedOn = std::this_thread::get_id();
+      observedOnMainThread = fnd::isMainThread();
+    });
+    Outcome o;
+    client.get("http://api.test/list", nullptr, succeed(o), fail(o));
+    wait(o);
+    ASSERT_FALSE(o.error);
+    EXPECT_EQ(o.object[0].get_ref<const std::string&>().size(), c.bytes - 4);
+    EXPECT_TRUE(o.onMainThread);
+    std::lock_guard lock(mutex);
+    EXPECT_FALSE(observedOnMainThread);
+    EXPECT_EQ(parsedOn == transport->answeredOn, c.parsedOn == ParsedOn::kArrivalThread);
+  }
+}
+
 // Servers that try to exhaust the client: huge, deeply nested and dripping replies.
 class HttpClientHostileServerTest : public HttpClientTest {
  protected:
