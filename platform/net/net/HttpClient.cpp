@@ -6,7 +6,6 @@
 #include <filesystem>
 
 #include "fnd/DispatchQueue.h"
-#include "fnd/MainThread.h"
 #include "fnd/RunLoop.h"
 #include "net/NetError.h"
 #include "net/URLCache.h"
@@ -20,10 +19,6 @@ fnd::SerialQueue& replyReleaseQueue() {
   static fnd::SerialQueue queue("HttpClientReplyRelease");
   return queue;
 }
-
-// Replies up to this size are parsed on the thread that received them (a tenth of a
-// millisecond or so of parsing).
-constexpr std::size_t kInlineParseBytes = 8 * 1024;
 
 }  // namespace
 
@@ -54,9 +49,9 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success,
   };
   auto parseAndDeliver = [task, serializer = responseSerializer_, observer = replyObserver_](
                              HttpResponse response, fnd::OptionalError error) {
-    const bool small = response.body.size() <= kInlineParseBytes;
-    auto parse = [task, serializer, observer, response = std::move(response),
-                  error]() mutable {
+    // Parsing may be slow for big replies: never on the transport's thread or the main one.
+    fnd::globalQueue().async([task, serializer, observer, response = std::move(response),
+                              error]() mutable {
       fnd::Json parsed;
       if (!error) error = serializer.parse(response, parsed);
       auto object = std::make_shared<const fnd::Json>(std::move(parsed));
@@ -66,14 +61,7 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success,
         // A big reply takes a while to free: not on the main thread.
         replyReleaseQueue().async([object = std::move(object)] {});
       });
-    };
-    // Never on the main thread. A big reply would hold up the transport's other transfers; a
-    // small one parses sooner than another thread could be woken to take it.
-    if (small && !fnd::isMainThread()) {
-      parse();
-    } else {
-      fnd::globalQueue().async(std::move(parse));
-    }
+    });
   };
 
   bool cacheable = usesURLCache_ && request.method == "GET";
