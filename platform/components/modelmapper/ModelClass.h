@@ -42,6 +42,7 @@ class ModelClass {
 
   // A model of this class from a JSON object: every declared key found is mapped, then the
   // transform runs. nullptr when `dictionary` is not an object or the transform refuses it.
+  // Properties are filled in the order of their keys; each writes only its own member.
   std::shared_ptr<Model> modelFromJson(const fnd::Json& dictionary) const;
   std::shared_ptr<Model> copy(const Model& model) const { return copy_(model); }
 
@@ -50,6 +51,9 @@ class ModelClass {
   Factory make_;
   Copier copy_;
   std::vector<Property> properties_;
+  // Positions in properties_, in the order of their keys: a JSON object keeps its keys sorted,
+  // so one walk over both finds every key without a lookup per property.
+  std::vector<std::size_t> byKey_;
   Transform transform_;
 };
 

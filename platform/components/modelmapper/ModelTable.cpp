@@ -4,14 +4,26 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace modelmapper::detail {
 
 namespace {
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
+bool equalsIgnoringCase(std::string_view text, std::string_view lowerWord) {
+  if (text.size() != lowerWord.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != lowerWord[i]) return false;
+  }
+  return true;
+}
+
+// The decimal digits, as the JSON writer gives them, without a writer per number.
+template <class N>
+std::string decimal(N n) {
+  char digits[24];
+  auto result = std::to_chars(digits, digits + sizeof digits, n);
+  return std::string(digits, result.ptr);
 }
 
 // A number written as text ("12", " 3.5", "-1e3"); the whole text must be the number.
@@ -29,9 +41,8 @@ std::optional<double> parseNumber(const std::string& text) {
 }
 
 std::optional<bool> wordFlag(const std::string& text) {
-  std::string word = lower(text);
-  if (word == "true" || word == "yes") return true;
-  if (word == "false" || word == "no") return false;
+  if (equalsIgnoringCase(text, "true") || equalsIgnoringCase(text, "yes")) return true;
+  if (equalsIgnoringCase(text, "false") || equalsIgnoringCase(text, "no")) return false;
   return std::nullopt;
 }
 
@@ -40,7 +51,8 @@ std::optional<bool> wordFlag(const std::string& text) {
 std::optional<std::string> toText(const fnd::Json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_boolean()) return value.get<bool>() ? "1" : "0";
-  if (value.is_number_integer()) return value.dump();
+  if (value.is_number_unsigned()) return decimal(value.get<std::uint64_t>());
+  if (value.is_number_integer()) return decimal(value.get<std::int64_t>());
   if (value.is_number_float()) {
     double d = value.get<double>();
     if (d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));

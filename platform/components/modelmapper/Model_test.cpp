@@ -90,6 +90,35 @@ TEST(ModelTest, MapsDeclaredKeysOnly) {
   EXPECT_EQ(s->top->text, "t");
 }
 
+// Keys are found whether the object holds little besides them or much, and whatever sorts
+// around them.
+TEST(ModelTest, FindsDeclaredKeysAmongAnyOthers) {
+  struct Case {
+    const char* json;
+    std::optional<std::string> text;
+    std::optional<std::int64_t> id;
+  };
+  const Case cases[] = {
+      {R"({"commentId": 1, "text": "a"})", "a", 1},
+      {R"({"A": 0, "text": "a", "zz": 1})", "a", std::nullopt},
+      {R"({"Text": "no", "commentId": 2, "commentIdx": 3, "tex": 4, "texts": 5})", std::nullopt, 2},
+      {R"({"commentI": 1, "text ": "b", "tExt": "c", "textt": "d"})", std::nullopt, std::nullopt},
+      {R"({})", std::nullopt, std::nullopt},
+      {R"({"a": 1, "b": 2, "c": 3, "commentId": 4, "d": 5, "e": 6, "f": 7, "text": "g",
+           "u": 8, "v": 9, "w": 10, "x": 11})", "g", 4},
+      {R"({"a": 1, "b": 2, "c": 3, "d": 4, "e": 5, "f": 6, "zcommentId": 7, "ztext": "t"})",
+       std::nullopt, std::nullopt},
+      {R"({"a": 1, "b": 2, "c": 3, "d": 4, "e": 5, "f": 6, "text": "last"})", "last", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    auto comment = modelFromJson<Comment>(Json::parse(c.json));
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->text, c.text);
+    EXPECT_EQ(comment->id, c.id);
+  }
+}
+
 TEST(ModelTest, AbsentNullAndUnconvertibleValuesStayWithoutValue) {
   auto s = modelFromJson<Status>(Json::parse(R"({"name": null, "count": "many", "isLiked": {}})"));
   ASSERT_TRUE(s);
@@ -114,6 +143,12 @@ TEST(ModelTest, ConvertsLooseValues) {
       {R"({"name": true, "count": " -3 ", "isLiked": "yes", "rate": false})", "1", -3, true, 0.0},
       {R"({"name": 3.0, "count": "12abc", "isLiked": "maybe", "rate": "x"})", "3", std::nullopt,
        std::nullopt, std::nullopt},
+      {R"({"name": -70, "isLiked": "TRUE", "rate": "No"})", "-70", std::nullopt, true, 0.0},
+      {R"({"name": 18446744073709551615, "isLiked": "False"})", "18446744073709551615",
+       std::nullopt, false, std::nullopt},
+      {R"({"name": -9223372036854775808, "isLiked": "yES"})", "-9223372036854775808",
+       std::nullopt, true, std::nullopt},
+      {R"({"name": 0, "isLiked": "nO ", "rate": "true"})", "0", std::nullopt, std::nullopt, 1.0},
       // Counts beyond the integer range are no count, whether written as 1e19 or as digits.
       {R"({"count": 1e19})", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
       {R"({"count": 10000000000000000000})", std::nullopt, std::nullopt, std::nullopt, std::nullopt},

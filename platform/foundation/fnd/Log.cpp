@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -114,7 +115,13 @@ bool isSecretKey(std::string_view key) {
                      [&](std::string_view word) { return name.find(word) != std::string::npos; });
 }
 
-bool isMobileKey(std::string_view key) { return lowered(key) == "mobile"; }
+bool isMobileKey(std::string_view key) {
+  constexpr std::string_view kMobile = "mobile";
+  return key.size() == kMobile.size() &&
+         std::equal(key.begin(), key.end(), kMobile.begin(), [](char c, char lower) {
+           return std::tolower(static_cast<unsigned char>(c)) == lower;
+         });
+}
 
 std::string maskedMobile(std::string_view number) {
   constexpr std::size_t kHead = 3, kTail = 4;
@@ -160,7 +167,11 @@ Json redactedValueAt(const Json& value, int depth) {
 // the whole dump's.
 class HeadWriter {
  public:
-  HeadWriter(std::string& out, std::size_t limit) : out_(out), limit_(limit) {}
+  HeadWriter(std::string& out, std::size_t limit)
+      : out_(out),
+        limit_(limit),
+        writer_(nlohmann::detail::output_adapter<char, std::string>(out_), ' ',
+                Json::error_handler_t::replace) {}
 
   // False once the limit has been passed.
   bool write(const Json& value, int depth) {
@@ -176,9 +187,10 @@ class HeadWriter {
         out_ += ':';
         const Json& item = it.value();
         bool more = true;
-        if (isSecretKey(it.key())) {
+        const KeyKind kind = kindOf(it.key());
+        if (kind == KeyKind::kSecret) {
           more = leaf(Json(kRedacted));
-        } else if (isMobileKey(it.key()) && (item.is_string() || item.is_number())) {
+        } else if (kind == KeyKind::kMobile && (item.is_string() || item.is_number())) {
           more = leaf(Json(maskedMobile(item.is_string() ? item.get_ref<const std::string&>()
                                                          : item.dump())));
         } else {
@@ -211,13 +223,29 @@ class HeadWriter {
   bool full() const { return out_.size() > limit_; }
 
  private:
+  enum class KeyKind { kPlain, kSecret, kMobile };
+
+  // The objects of a list repeat the same few keys: each is judged once.
+  KeyKind kindOf(const std::string& key) {
+    auto [at, added] = kinds_.try_emplace(key, KeyKind::kPlain);
+    if (added) {
+      at->second = isSecretKey(key)   ? KeyKind::kSecret
+                   : isMobileKey(key) ? KeyKind::kMobile
+                                      : KeyKind::kPlain;
+    }
+    return at->second;
+  }
+
+  // What value.dump(-1, ' ', false, replace) gives, appended by one writer for the whole head.
   bool leaf(const Json& value) {
-    out_ += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    writer_.dump(value, false, false, 0);
     return !full();
   }
 
   std::string& out_;
   std::size_t limit_;
+  nlohmann::detail::serializer<Json> writer_;
+  std::unordered_map<std::string, KeyKind> kinds_;
 };
 
 }  // namespace
@@ -252,11 +280,10 @@ std::string redactedText(std::string_view text) {
     std::string_view key = text.substr(i, keyEnd - i);
     out.append(key);
     i = keyEnd;
-    const bool mobile = isMobileKey(key);
-    if (!mobile && !isSecretKey(key)) continue;
 
     // A key is followed by its closing quote when quoted (escaped, inside JSON held in a
-    // string), then spaces, "=" or ":", spaces.
+    // string), then spaces, "=" or ":", spaces. Most words are not keys: the separator is
+    // looked for before the word's name is judged.
     std::size_t j = i;
     if (text.substr(j, 2) == "\\\"") {
       j += 2;
@@ -265,6 +292,8 @@ std::string redactedText(std::string_view text) {
     }
     while (j < text.size() && text[j] == ' ') ++j;
     if (j >= text.size() || (text[j] != '=' && text[j] != ':')) continue;
+    const bool mobile = isMobileKey(key);
+    if (!mobile && !isSecretKey(key)) continue;
     char separator = text[j++];
     while (j < text.size() && text[j] == ' ') ++j;
     out.append(text.substr(i, j - i));

@@ -96,6 +96,9 @@ TEST(LogTest, RedactedTextTable) {
       {"token=", "token="},
       {R"({"token":"unterminated)", R"({"token":"<redacted>)"},
       {"登录 token=好的 结束", "登录 token=<redacted> 结束"},
+      {"Token = a, MOBILE =13812345678", "Token = <redacted>, MOBILE =138****5678"},
+      {"mobile phone, token; pwd", "mobile phone, token; pwd"},
+      {"Mobile: 1234567", "Mobile: ****"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(redactedText(c.in), c.out) << c.in;
@@ -218,6 +221,22 @@ TEST(LogTest, RedactedHeadIsTheRedactedTextCutAtTheLimit) {
   EXPECT_EQ(redacted(value), whole);
   EXPECT_EQ(redactedHead(Json::array(), 10).text, "[]");
   EXPECT_EQ(redactedHead(Json::object(), 1).text, "{");
+}
+
+// The objects of a list repeat their keys: each object's are judged alike, and every text is
+// written as the JSON writer writes it (escaped, a broken UTF-8 byte replaced).
+TEST(LogTest, RedactedHeadTreatsEveryObjectOfAListAlike) {
+  const Json list = {
+      {{"MOBILE", "12345678"}, {"token", "a"}, {"name", "x\"y\n"}},
+      {{"MOBILE", 13912345678LL}, {"token", "b"}, {"name", "\xff"}},
+      {{"MOBILE", nullptr}, {"token", nullptr}},
+  };
+  const std::string whole =
+      R"([{"MOBILE":"123****5678","name":"x\"y\n","token":"<redacted>"},)"
+      R"({"MOBILE":"139****5678","name":")" "\xEF\xBF\xBD" R"(","token":"<redacted>"},)"
+      R"({"MOBILE":null,"token":"<redacted>"}])";
+  EXPECT_EQ(redactedHead(list, 1000).text, whole);
+  EXPECT_EQ(redacted(list), whole);
 }
 
 }  // namespace
