@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* kSpinKey = "indeterminateAnimation";
-constexpr const char* kProgressKey = "progress";
+constexpr const char* kProgressKeyPath = "progress";
 
 }  // namespace
 
@@ -42,16 +42,16 @@ double CircularProgressView::progress() const { return progressLayer_->progress(
 
 void CircularProgressView::setProgress(double progress, bool animated) {
   progressLayer_->removeAnimation(kSpinKey);
-  progressLayer_->removeAnimation(kProgressKey);
+  progressLayer_->removeAnimation(kProgressKeyPath);
   const double target = std::isnan(progress) ? 0 : std::clamp(progress, 0.0, 1.0);
   const double current = progressLayer_->progress();
   if (animated) {
-    auto move = ui::BasicAnimation::withKeyPath(kProgressKey);
+    auto move = ui::BasicAnimation::withKeyPath(kProgressKeyPath);
     move->setFromValue(current);
     move->setToValue(target);
     move->setDuration(fnd::Seconds(std::abs(current - target)));
     move->setTimingFunction(ui::TimingFunction::easeInEaseOut());
-    progressLayer_->addAnimation(move, kProgressKey);
+    progressLayer_->addAnimation(move, kProgressKeyPath);
   }
   progressLayer_->setProgress(target);
   progressLayer_->setNeedsDisplay();

@@ -20,7 +20,7 @@ std::map<std::string, std::shared_ptr<const gfx::Image>>& keptImages() {
   return kept;
 }
 
-std::size_t drawn = 0;
+std::size_t roundedImagesDrawn = 0;
 
 std::string keyOf(const std::string& key, gfx::Size size, const QLCornerStyle& style) {
   std::ostringstream out;
@@ -41,14 +41,14 @@ std::shared_ptr<const gfx::Image> ql_roundedImage(const std::string& key,
   auto it = kept.find(fullKey);
   if (it != kept.end()) return it->second;
   if (kept.size() >= kKeptImages) kept.clear();
-  ++drawn;
+  ++roundedImagesDrawn;
   auto rounded = roundedcorners::roundedCornerImage(image, size, style.radius, style.borderColor,
                                                     style.borderWidth);
   kept[fullKey] = rounded;
   return rounded;
 }
 
-std::size_t ql_roundedImagesDrawn() { return drawn; }
+std::size_t ql_roundedImagesDrawn() { return roundedImagesDrawn; }
 
 void ql_setRoundedImageWithURL(ui::ImageView& view, const std::string& url,
                                gfx::Color placeholderColor, const QLCornerStyle& style) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 const gfx::Color kAssociationTheme = gfx::Color::rgb(39, 184, 244);
 const gfx::Color kAssociationPale = gfx::Color::rgb(234, 247, 253);
 const gfx::Color kAssociationOrange = gfx::Color::rgb(255, 183, 77);
@@ -40,9 +38,9 @@ void drawAssociationLink(gfx::Context& c, gfx::Point centre, double k, gfx::Colo
     link.moveTo({low.x + radius * across.x, low.y + radius * across.y});
     link.lineTo({high.x + radius * across.x, high.y + radius * across.y});
     // Round the far end through the direction the link points.
-    link.addArc(high, radius, kPi / 4, -3 * kPi / 4, false);
+    link.addArc(high, radius, std::numbers::pi / 4, -3 * std::numbers::pi / 4, false);
     link.lineTo({low.x - radius * across.x, low.y - radius * across.y});
-    link.addArc(low, radius, -3 * kPi / 4, -7 * kPi / 4, false);
+    link.addArc(low, radius, -3 * std::numbers::pi / 4, -7 * std::numbers::pi / 4, false);
     link.close();
     c.strokePath(link);
   }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 const gfx::Color kMineTheme = gfx::Color::rgb(39, 184, 244);
 const gfx::Color kMineOrange = gfx::Color::rgb(255, 167, 38);
 const gfx::Color kMineGreen = gfx::Color::rgb(102, 187, 106);
@@ -50,7 +48,7 @@ void drawMineSetting(gfx::Context& c) {
   const gfx::Point centre{10.5, 10.5};
   c.setFillColor(kMineGreen);
   for (int i = 0; i < 8; ++i) {
-    const double angle = i * kPi / 4;
+    const double angle = i * std::numbers::pi / 4;
     const gfx::Point tooth{centre.x + 8 * std::cos(angle), centre.y + 8 * std::sin(angle)};
     c.fillEllipse({tooth.x - 2.2, tooth.y - 2.2, 4.4, 4.4});
   }
@@ -65,7 +63,7 @@ void drawMineDefaultHead(gfx::Context& c) {
   c.fillEllipse({0, 0, 60, 60});
   c.setFillColor(gfx::Color::rgb(140, 205, 240));
   c.fillEllipse({21, 13, 18, 18});
-  gfx::Path shoulders = gfx::Path::arc({30, 52}, 17, kPi, 2 * kPi, true);
+  gfx::Path shoulders = gfx::Path::arc({30, 52}, 17, std::numbers::pi, 2 * std::numbers::pi, true);
   shoulders.close();
   c.fillPath(shoulders);
 }

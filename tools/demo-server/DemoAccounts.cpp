@@ -200,7 +200,7 @@ DemoReply DemoAccounts::linkChild(const std::string& token, const fnd::Json& bod
   std::lock_guard lock(mutex_);
   auto signedIn = tokens_.find(tokenKey(token));
   if (token.empty() || signedIn == tokens_.end()) {
-    return DemoReply::error(kSignInInvalid, "登录信息已失效");
+    return signInInvalid();
   }
   Parent* parent = parentOfMobileLocked(signedIn->second);
   if (!parent || !body.is_object() || !body.contains("type") || !body["type"].is_number_integer()) {
@@ -261,10 +261,10 @@ DemoReply DemoAccounts::changePassword(const std::string& token, const std::stri
   std::lock_guard lock(mutex_);
   auto signedIn = tokens_.find(tokenKey(token));
   if (token.empty() || signedIn == tokens_.end()) {
-    return DemoReply::error(kSignInInvalid, "登录信息已失效");
+    return signInInvalid();
   }
   Parent* parent = parentOfMobileLocked(signedIn->second);
-  if (!parent) return DemoReply::error(kSignInInvalid, "登录信息已失效");
+  if (!parent) return signInInvalid();
   if (!demoIsPasswordLength(newPassword)) return demoBadParameters(kBadPasswordText);
   if (!passwordMatchesLocked(*parent, password)) {
     return DemoReply::error(kCurrentPasswordWrong, "原密码错误");
@@ -409,4 +409,8 @@ void DemoAccounts::restore(const fnd::Json& state) {
   parents_ = std::move(parents);
   tokens_ = std::move(tokens);
   nextId_ = nextId;
+}
+
+DemoReply DemoAccounts::signInInvalid() {
+  return DemoReply::error(kSignInInvalid, "登录信息已失效");
 }

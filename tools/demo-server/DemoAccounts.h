@@ -35,6 +35,7 @@ class DemoAccounts {
   static constexpr int kCurrentPasswordWrong = 20110;
   // The app signs the parent out on this code.
   static constexpr int kSignInInvalid = 20003;
+  static DemoReply signInInvalid();
 
   static constexpr fnd::Seconds kCodeLifetime{300};
   // The app offers a resend 59 s after the send succeeded, so a code may go again 59 s

@@ -112,7 +112,7 @@ DemoChildRecords::DemoChildRecords(const fnd::Json& seed, DemoAccounts& accounts
 
 DemoReply DemoChildRecords::page(List list, const std::string& token, const fnd::Json& body) const {
   const auto pupil = accounts_.linkedPupilOfToken(token);
-  if (!pupil) return DemoReply::error(DemoAccounts::kSignInInvalid, "登录信息已失效");
+  if (!pupil) return DemoAccounts::signInInvalid();
   if (pupil->is_null()) return DemoReply::error(kNoChildLinked, "尚未关联孩子的学生账号");
 
   for (const char* key : {"min_id", "time_range"}) {

@@ -15,10 +15,6 @@
 
 namespace {
 
-DemoReply signInInvalid() {
-  return DemoReply::error(DemoAccounts::kSignInInvalid, "登录信息已失效");
-}
-
 DemoReply unknownStatus() { return DemoReply::error(DemoFeed::kUnknownStatus, "动态不存在"); }
 
 std::string textOf(const fnd::Json& value) {
@@ -66,7 +62,7 @@ std::shared_ptr<gfx::Image> drawPicture(int width, int height, int seed) {
   return std::move(context).takeImage();
 }
 
-std::string encodeWebP(const gfx::Image& image) {
+std::string encodeOpaqueWebP(const gfx::Image& image) {
   const int w = image.pixelWidth();
   const int h = image.pixelHeight();
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
@@ -169,7 +165,7 @@ fnd::Json DemoFeed::statusJsonLocked(const Status& status, const std::string& us
 
 DemoReply DemoFeed::list(const std::string& token, const std::string& minID) const {
   auto user = accounts_.userOfToken(token);
-  if (!user) return signInInvalid();
+  if (!user) return DemoAccounts::signInInvalid();
   const std::string userID = textOf((*user)["userID"]);
   std::lock_guard lock(mutex_);
   fnd::Json list = fnd::Json::array();
@@ -188,7 +184,7 @@ DemoReply DemoFeed::list(const std::string& token, const std::string& minID) con
 
 DemoReply DemoFeed::detail(const std::string& token, const std::string& fragmentID) const {
   auto user = accounts_.userOfToken(token);
-  if (!user) return signInInvalid();
+  if (!user) return DemoAccounts::signInInvalid();
   std::lock_guard lock(mutex_);
   const Status* status = statusLocked(fragmentID);
   if (!status) return unknownStatus();
@@ -197,7 +193,7 @@ DemoReply DemoFeed::detail(const std::string& token, const std::string& fragment
 
 DemoReply DemoFeed::modifyLike(const std::string& token, const fnd::Json& body) {
   auto user = accounts_.userOfToken(token);
-  if (!user) return signInInvalid();
+  if (!user) return DemoAccounts::signInInvalid();
   const std::string userID = textOf((*user)["userID"]);
   const bool like = field(body, "status") == "1";
   std::lock_guard lock(mutex_);
@@ -223,7 +219,7 @@ DemoReply DemoFeed::pageOfStatus(const std::string& token, const std::string& fr
                                  std::string Item::*id,
                                  const std::function<fnd::Json(const Item&, const std::string& userID)>& json) const {
   auto user = accounts_.userOfToken(token);
-  if (!user) return signInInvalid();
+  if (!user) return DemoAccounts::signInInvalid();
   const std::string userID = textOf((*user)["userID"]);
   std::lock_guard lock(mutex_);
   const Status* status = statusLocked(fragmentID);
@@ -254,7 +250,7 @@ DemoReply DemoFeed::commentList(const std::string& token, const std::string& fra
 
 DemoReply DemoFeed::createComment(const std::string& token, const fnd::Json& body) {
   auto user = accounts_.userOfToken(token);
-  if (!user) return signInInvalid();
+  if (!user) return DemoAccounts::signInInvalid();
   const std::string fragmentID = field(body, "fragment_id");
   const std::string replyID = field(body, "reply_id");
   const std::string message = field(body, "message");
@@ -281,7 +277,7 @@ DemoReply DemoFeed::createComment(const std::string& token, const fnd::Json& bod
 
 DemoReply DemoFeed::deleteComment(const std::string& token, const fnd::Json& body) {
   auto user = accounts_.userOfToken(token);
-  if (!user) return signInInvalid();
+  if (!user) return DemoAccounts::signInInvalid();
   const std::string replyID = field(body, "reply_id");
   std::lock_guard lock(mutex_);
   for (Status& status : statuses_) {
@@ -297,7 +293,7 @@ DemoReply DemoFeed::deleteComment(const std::string& token, const fnd::Json& bod
 }
 
 DemoReply DemoFeed::deleteStatus(const std::string& token, const fnd::Json& body) {
-  if (!accounts_.userOfToken(token)) return signInInvalid();
+  if (!accounts_.userOfToken(token)) return DemoAccounts::signInInvalid();
   std::lock_guard lock(mutex_);
   if (!statusLocked(field(body, "fragment_id"))) return unknownStatus();
   return DemoReply::error(kNotYours, "只能删除自己的动态");
@@ -305,7 +301,7 @@ DemoReply DemoFeed::deleteStatus(const std::string& token, const fnd::Json& body
 
 DemoReply DemoFeed::noticeList(const std::string& token) {
   auto user = accounts_.userOfToken(token);
-  if (!user) return signInInvalid();
+  if (!user) return DemoAccounts::signInInvalid();
   std::lock_guard lock(mutex_);
   fnd::Json list = fnd::Json::array();
   for (const auto& n : notices_) {
@@ -394,7 +390,7 @@ DemoResource DemoFeed::picture(const std::string& path) {
   auto image = drawPicture(width, height, std::stoi(match[1].str()));
   std::string bytes = kind == "jpg"   ? image->encodeJPEG(0.8)
                       : kind == "png" ? image->encodePNG()
-                                      : encodeWebP(*image);
+                                      : encodeOpaqueWebP(*image);
   std::lock_guard lock(mutex_);
   pictures_[path] = bytes;
   return DemoResource::bytes(type, bytes);

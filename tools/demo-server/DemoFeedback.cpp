@@ -9,7 +9,7 @@ DemoFeedback::DemoFeedback(const DemoAccounts& accounts) : accounts_(accounts) {
 
 DemoReply DemoFeedback::submit(const std::string& token, const fnd::Json& body) {
   auto user = accounts_.userOfToken(token);
-  if (!user) return DemoReply::error(DemoAccounts::kSignInInvalid, "登录信息已失效");
+  if (!user) return DemoAccounts::signInInvalid();
   auto message = body.is_object() ? body.find("message") : body.end();
   if (!body.is_object() || message == body.end() || !message->is_string()) {
     return DemoReply::error(DemoReply::kBadParameters, "参数错误");

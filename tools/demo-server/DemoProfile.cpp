@@ -58,10 +58,6 @@ std::string contentTypeOf(const std::string& bytes) {
   return "application/octet-stream";
 }
 
-DemoReply signInInvalid() {
-  return DemoReply::error(DemoAccounts::kSignInInvalid, "登录信息已失效");
-}
-
 DemoResource storageRefusal(int status, const std::string& error) {
   return DemoResource::json(status, nlohmann::json{{"error", error}}.dump());
 }
@@ -93,7 +89,7 @@ std::string DemoProfile::filesDomain() const { return baseURL_() + "/files"; }
 
 DemoReply DemoProfile::userInfo(const std::string& token) const {
   auto user = accounts_.userOfToken(token);
-  if (!user) return signInInvalid();
+  if (!user) return DemoAccounts::signInInvalid();
   fnd::Json payload = {{"userInfo", *user}};
   Menu menu;
   {
@@ -113,7 +109,7 @@ DemoReply DemoProfile::userInfo(const std::string& token) const {
 }
 
 DemoReply DemoProfile::modifyInfo(const std::string& token, const fnd::Json& body) {
-  if (!accounts_.userOfToken(token)) return signInInvalid();
+  if (!accounts_.userOfToken(token)) return DemoAccounts::signInInvalid();
   const fnd::Json photo = body.is_object() ? body.value("headphoto", fnd::Json()) : fnd::Json();
   const std::string prefix = filesDomain() + "/";
   if (!photo.is_string() || !photo.get<std::string>().starts_with(prefix)) {
@@ -126,11 +122,11 @@ DemoReply DemoProfile::modifyInfo(const std::string& token, const fnd::Json& bod
   }
   // Kept as a path: the next server listens on another port.
   auto user = accounts_.setHeadPhoto(token, kFilesPath + key);
-  return user ? DemoReply::ok(*user) : signInInvalid();
+  return user ? DemoReply::ok(*user) : DemoAccounts::signInInvalid();
 }
 
 DemoReply DemoProfile::uploadToken(const std::string& token) {
-  if (!accounts_.userOfToken(token)) return signInInvalid();
+  if (!accounts_.userOfToken(token)) return DemoAccounts::signInInvalid();
   const std::string uploadToken = "up-" + fnd::md5Hex(fnd::makeUUID(), false);
   const double expiry = fnd::Date::now().secondsSince1970 + kTokenLifetime.count();
   {

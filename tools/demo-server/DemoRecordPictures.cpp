@@ -255,7 +255,7 @@ constexpr PictureEntry kPictures[] = {
 };
 
 // Lossy WebP of the image's straight (not premultiplied) RGBA, alpha kept.
-std::string encodeWebP(const gfx::Image& image) {
+std::string encodeWebPWithAlpha(const gfx::Image& image) {
   const int width = image.pixelWidth(), height = image.pixelHeight();
   std::vector<std::uint8_t> rgba;
   rgba.reserve(static_cast<std::size_t>(width) * height * 4);
@@ -284,7 +284,7 @@ DemoResource drawPicture(const PictureEntry& entry) {
     case PictureFormat::Jpeg:
       return DemoResource::bytes("image/jpeg", image->encodeJPEG(0.9));
     case PictureFormat::WebP:
-      return DemoResource::bytes("image/webp", encodeWebP(*image));
+      return DemoResource::bytes("image/webp", encodeWebPWithAlpha(*image));
   }
   return DemoResource::notFound();
 }

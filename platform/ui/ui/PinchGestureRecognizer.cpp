@@ -5,7 +5,7 @@
 namespace ui {
 
 namespace {
-constexpr double kHysteresis = 10;
+constexpr double kSpreadHysteresis = 10;
 }  // namespace
 
 double PinchGestureRecognizer::spread() const {
@@ -25,7 +25,7 @@ void PinchGestureRecognizer::touchesMoved(const TouchList&, const Event&) {
   if (numberOfTouches() < 2 || startSpread_ <= 0) return;
   double now = spread();
   if (state() == GestureRecognizerState::Possible) {
-    if (std::abs(now - startSpread_) < kHysteresis) return;
+    if (std::abs(now - startSpread_) < kSpreadHysteresis) return;
     scale_ = now / startSpread_;
     setState(GestureRecognizerState::Began);
   } else {
