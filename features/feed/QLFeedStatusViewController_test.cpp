@@ -365,6 +365,18 @@ TEST_F(QLFeedStatusViewControllerTest, TheCountLineFollowsTheParentsOwnSendAndDe
   }
 }
 
+// The bar's count is sized for itself, not cut to the width a shorter count left it. In
+// 13-point type six Chinese characters take 78 points and a digit about 7.2, so "您有9条新消息"
+// fits 86 points (85.2 rounded up) and "您有12条新消息" 93, centred in the 375-point bar.
+TEST_F(QLFeedStatusViewControllerTest, ALongerCountInTheBarShowsWhole) {
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 9}});
+  EXPECT_EQ(screen_->messageLabel()->frame(), (gfx::Rect{144.5, 8.5, 86, 19}));
+  screen_->refreshFeedList();
+  answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 12}});
+  EXPECT_EQ(screen_->messageLabel()->text(), "您有12条新消息");
+  EXPECT_EQ(screen_->messageLabel()->frame(), (gfx::Rect{141, 8.5, 93, 19}));
+}
+
 // Counts beyond the integer range from a hostile or broken server: the bar still says there
 // is news, at the largest count, and a huge "hasMore" still means more.
 TEST_F(QLFeedStatusViewControllerTest, CountsOutOfRangeKeepTheBarAndTheNextPage) {
