@@ -4,9 +4,9 @@
 // memory. The feed tab is scrolled to its end by finger drags, the screen rendered after
 // every finger move (iPhone 6, @2x). A frame is the move, the run loop's due work and the
 // render. Reported: peak RSS, the share of frames over 8.3 and 16.7 ms, the mean and worst
-// frame, and the text layouts made on the main thread while scrolling. Then the feed
-// screen rendered with a loading spinner showing and without, and the photo browser paging
-// 50 large photos.
+// frame, and the text layouts made on the main thread while scrolling (the screen's first
+// frame comes before). Then the feed screen rendered with a loading spinner showing and
+// without, and the photo browser paging 50 large photos.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <signal.h>
@@ -148,6 +148,9 @@ void BM_ScrollLargeFeedToItsEnd(benchmark::State& state) {
   constexpr int kMovesPerDrag = 20;
   constexpr double kDragLength = 600;
   std::vector<double> frames;
+  // The screen as it opens, before the scroll: its bars' texts are laid out on its first
+  // frame, and only the scroll is counted and timed.
+  ui::Renderer::renderScreen();
   const std::size_t layoutsBefore = gfx::TextLayout::mainThreadLayoutCount();
   for (auto _ : state) {
     int stalls = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedText.h"
 #include "gfx/TextLayout.h"
 #include "ui/Screen.h"
@@ -61,6 +62,7 @@ void QLFeedStatusCellLayout::layout() {
   height_ = topMargin_ + headViewHeight_ + picSize_.height + picAndTextMargin_ + textHeight_ +
             hotViewTopMargin_ + hotViewHeight_ + operationViewTopHeight_ + operationViewHeight_ +
             commentListTopHeight_ + commentListHeight_ + bottomMargin_;
+  QLFeedStatusCell::layOutTextsAhead(*this);
 }
 
 double QLFeedStatusCellLayout::commentHeight(const QLCommentModel& comment) const {

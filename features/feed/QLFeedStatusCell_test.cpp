@@ -13,8 +13,10 @@
 #include "features/feed/QLStatusCellOperationView.h"
 #include "features/feed/QLStatusHeadView.h"
 #include "features/feed/QLStatusHotView.h"
+#include "features/feed/QLStatusIconLabel.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
+#include "fnd/Date.h"
 #include "fnd/RunLoop.h"
 #include "gfx/DrawOperation.h"
 #include "gfx/Image.h"
@@ -253,6 +255,79 @@ TEST_F(QLFeedStatusCellTest, DrawingTheTextsFindsTheLayoutsMadeOffTheMainThread)
     }
     EXPECT_EQ(gfx::TextLayout::mainThreadLayoutCount(), before);
   }
+}
+
+// Every text a card draws, the head's, the praise row's and the count line's as well as the
+// status's and the comments', was laid out with the status off the main thread: one cell
+// reused for statuses of every kind draws them all and lays no text out itself.
+TEST_F(QLFeedStatusCellTest, AReusedCellDrawsEveryKindOfStatusFromTextsLaidOutAhead) {
+  const auto now = static_cast<std::int64_t>(fnd::Date::now().secondsSince1970);
+  fnd::Json picture = relayStatus();
+  picture["addTime"] = now - 600;
+  fnd::Json textOnly = {{"fragmentID", "1"}, {"authorUserName", "李老师"}, {"className", "三年级（2）班"},
+                        {"content", "通知"}, {"addTime", now - 3 * 3600}};
+  fnd::Json nine = {{"fragmentID", "2"}, {"authorUserName", "王老师"}, {"className", "一年级（1）班"},
+                    {"content", "春游"}, {"addTime", now - 400 * 86400 + 12 * 3600}, {"prizeNum", 9}, {"commentNum", 7},
+                    {"comments", fnd::Json::array({cellComment("赵敏", "", kCellLongComment)})}};
+  fnd::Json twelve = nine;
+  twelve["prizeNum"] = 12;
+  const std::vector<std::string> pictureTexts{"王老师", "发布到 三年级（2）班", "10分钟前",
+                                              "今天的数学课上，同学们分组完成了口算接力赛，表现非常棒！", "5次赞",
+                                              "共2条评论", "刘芳 谢谢老师！", "王老师 回复 刘芳 不客气"};
+  const std::string longComment = std::string("赵敏 ") + kCellLongComment;
+  const struct {
+    const char* kind;
+    fnd::Json status;
+    bool detail;
+    std::vector<std::string> drawn;
+  } cases[] = {
+      {"picture, praises, a reply", picture, false, pictureTexts},
+      // The praise row is hidden but still set up, so "0次赞" is measured all the same.
+      {"text alone, no praise, no comment", textOnly, false, {"李老师", "发布到 三年级（2）班", "3小时前", "通知"}},
+      {"9 praises, a long comment, last year", nine, false,
+       {"王老师", "发布到 一年级（1）班", "2024年11月27日", "春游", "9次赞", "共7条评论", longComment}},
+      {"12 praises where 9 showed", twelve, false,
+       {"王老师", "发布到 一年级（1）班", "2024年11月27日", "春游", "12次赞", "共7条评论", longComment}},
+      {"detail page", picture, true, pictureTexts}};
+  gfx::TextLayout::clearCache();
+  std::vector<std::shared_ptr<QLFeedStatusCellLayout>> layouts;
+  std::thread([&] {
+    for (const auto& c : cases) {
+      layouts.push_back(QLFeedStatusCellLayout::initWithStatus(QLBaseModel::modelWithJson<QLFeedStatusModel>(c.status),
+                                                               c.detail, 375));
+    }
+  }).join();
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    SCOPED_TRACE(cases[i].kind);
+    const std::size_t before = gfx::TextLayout::mainThreadLayoutCount();
+    cell_->setFrame({0, 0, 375, layouts[i]->height()});
+    cell_->setLayout(layouts[i]);
+    cell_->layoutIfNeeded();
+    auto drawn = ui::Renderer::renderView(*cell_, 2);
+    ASSERT_TRUE(drawn);
+    std::vector<std::string> texts;
+    for (const auto& op : drawn->drawing()) {
+      if (op.kind == gfx::DrawOperation::Kind::Text) texts.push_back(op.text);
+    }
+    EXPECT_EQ(texts, cases[i].drawn);
+    EXPECT_EQ(gfx::TextLayout::mainThreadLayoutCount(), before);
+  }
+}
+
+// A count longer than the one the reused row showed before is sized for itself, not cut to
+// the width the shorter one left. In 13-point type a digit is about 7.2 points and a Chinese
+// character 13, so "12次赞" fits 41 points (40.4 rounded up) and "9次赞" 34, 19 high.
+TEST_F(QLFeedStatusCellTest, APraiseCountLongerThanTheLastShowsWholeInAReusedRow) {
+  fnd::Json status = relayStatus();
+  status["prizeNum"] = 12;
+  show(status);
+  EXPECT_EQ(cell_->hotView()->praiseLabel()->label()->frame(), (gfx::Rect{15, -2.5, 41, 19}));
+  status["prizeNum"] = 9;
+  show(status);
+  EXPECT_EQ(cell_->hotView()->praiseLabel()->label()->frame(), (gfx::Rect{15, -2.5, 34, 19}));
+  status["prizeNum"] = 12;
+  show(status);
+  EXPECT_EQ(cell_->hotView()->praiseLabel()->label()->frame(), (gfx::Rect{15, -2.5, 41, 19}));
 }
 
 // A teacher's 2000×3000 photo in the 375-point square @2x: aspect fill draws it 375×562.5

@@ -161,10 +161,11 @@ const std::shared_ptr<ui::View>& QLFeedStatusViewController::messageView() {
 
 void QLFeedStatusViewController::layOutMessageBar() {
   const double middle = kMessageViewHeight / 2;
-  messageLabel_->sizeToFit();
-  const gfx::Rect text = messageLabel_->frame();
+  // Sized for the text alone: fitted within the width the last count left, a longer count
+  // would be cut short.
+  const gfx::Size text = messageLabel_->sizeThatFits({0, 0});
   const double barWidth = messageView_->bounds().width();
-  messageLabel_->setFrame({(barWidth - text.width()) / 2, middle - text.height() / 2, text.width(), text.height()});
+  messageLabel_->setFrame({(barWidth - text.width) / 2, middle - text.height / 2, text.width, text.height});
   const gfx::Rect label = messageLabel_->frame();
   const gfx::Rect icon = messageIcon_->frame();
   messageIcon_->setFrame({label.x() - 6 - icon.width(), middle - icon.height() / 2, icon.width(), icon.height()});

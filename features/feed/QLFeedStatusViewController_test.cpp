@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,10 @@
 #include "features/feed/QLStatusIconLabel.h"
 #include "fnd-testing/StepExecutor.h"
 #include "fnd/Clock.h"
+#include "fnd/Date.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/Url.h"
+#include "gfx/TextLayout.h"
 #include "kit/QLEmptyView.h"
 #include "kit/QLNavigationController.h"
 #include "kit/View+HitTestExtensions.h"
@@ -35,6 +39,7 @@
 #include "ui/Button.h"
 #include "ui/Keyboard.h"
 #include "ui/Label.h"
+#include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
@@ -360,6 +365,18 @@ TEST_F(QLFeedStatusViewControllerTest, TheCountLineFollowsTheParentsOwnSendAndDe
   }
 }
 
+// The bar's count is sized for itself, not cut to the width a shorter count left it. In
+// 13-point type six Chinese characters take 78 points and a digit about 7.2, so "您有9条新消息"
+// fits 86 points (85.2 rounded up) and "您有12条新消息" 93, centred in the 375-point bar.
+TEST_F(QLFeedStatusViewControllerTest, ALongerCountInTheBarShowsWhole) {
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 9}});
+  EXPECT_EQ(screen_->messageLabel()->frame(), (gfx::Rect{144.5, 8.5, 86, 19}));
+  screen_->refreshFeedList();
+  answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 12}});
+  EXPECT_EQ(screen_->messageLabel()->text(), "您有12条新消息");
+  EXPECT_EQ(screen_->messageLabel()->frame(), (gfx::Rect{141, 8.5, 93, 19}));
+}
+
 // Counts beyond the integer range from a hostile or broken server: the bar still says there
 // is news, at the largest count, and a huge "hasMore" still means more.
 TEST_F(QLFeedStatusViewControllerTest, CountsOutOfRangeKeepTheBarAndTheNextPage) {
@@ -430,6 +447,38 @@ TEST_F(QLFeedStatusViewControllerTest, ScrollingMeasuresNoTextOnTheMainThread) {
   for (double y = 0; y < 3000; y += 33) table->setContentOffset({0, y});
   EXPECT_EQ(table->indexPathsForVisibleRows().front().row, 13u);  // rows of 198, 222, 222: 13 spans 2766 to 2988
   EXPECT_EQ(QLFeedText::mainThreadMeasureCount(), measured);
+}
+
+// Drawn as well as scrolled: statuses of every kind (praised or not, counts of one and two
+// digits, no comment, one, a reply; times of minutes, hours and days) show from the texts laid
+// out with them on the global queue, the reused rows' too.
+TEST_F(QLFeedStatusViewControllerTest, ScrollingAndDrawingLaysNoTextOutOnTheMainThread) {
+  const auto now = static_cast<std::int64_t>(fnd::Date::now().secondsSince1970);
+  fnd::Json list = fnd::Json::array();
+  for (int i = 0; i < 30; ++i) {
+    fnd::Json status = feedScreenStatus(std::to_string(100 - i), (i * 5) % 13);
+    status["authorUserName"] = i % 2 ? "李老师" : "王老师";
+    status["className"] = "三年级（2）班";
+    status["addTime"] = now - 1500 * i * i;
+    status["commentNum"] = i % 3;
+    status["comments"] = fnd::Json::array();
+    if (i % 3 > 0) status["comments"].push_back({{"fromUserName", "刘芳"}, {"content", "谢谢老师！"}});
+    if (i % 3 > 1) status["comments"].push_back({{"fromUserName", "王老师"}, {"toUserName", "刘芳"}, {"content", "不客气"}});
+    list.push_back(status);
+  }
+  answerFeedScreen(0, {{"list", list}});
+  const std::size_t laidOut = gfx::TextLayout::mainThreadLayoutCount();
+  auto table = screen_->feedListView();
+  std::set<std::string> praises;
+  const double bottom = table->contentSize().height - table->bounds().height();
+  for (double y = 0; y < bottom + 60; y += 60) {
+    table->setContentOffset({0, std::min(y, bottom)});
+    ASSERT_TRUE(ui::Renderer::renderScreen());
+    for (const auto& path : table->indexPathsForVisibleRows()) praises.insert(ql_statusCellPraiseShows(*visibleCell(path.row)));
+  }
+  EXPECT_EQ(table->indexPathsForVisibleRows().back().row, 29u);
+  EXPECT_EQ(praises.size(), 13u);
+  EXPECT_EQ(gfx::TextLayout::mainThreadLayoutCount(), laidOut);
 }
 
 TEST_F(QLFeedStatusViewControllerTest, ASignOutEmptiesTheFeedAndAParentWithoutAChildIsPrompted) {

@@ -13,6 +13,15 @@
 namespace {
 const gfx::Color kCommentLine = gfx::Color::rgb(218, 218, 218);
 constexpr double kRowGap = 7;
+const ui::Label::Look kCountLook{gfx::Font::systemFont(13), gfx::Color::rgb(144, 150, 158)};
+
+gfx::Rect countFrame(double width) { return {15, 9, width - 22, 14}; }
+
+// Never fewer than are shown.
+std::string countText(const std::vector<std::shared_ptr<QLCommentModel>>& comments, std::int64_t commentNum) {
+  const std::int64_t count = std::max<std::int64_t>(commentNum, static_cast<std::int64_t>(comments.size()));
+  return "共" + std::to_string(count) + "条评论";
+}
 }  // namespace
 
 // Keeps touches on a name away from the area's tap, so a name never opens the comments.
@@ -33,9 +42,8 @@ QLStatusCellCommentView::QLStatusCellCommentView(const gfx::Rect& frame) : ui::V
 void QLStatusCellCommentView::makeSubviews() {
   if (madeSubviews_) return;
   madeSubviews_ = true;
-  commentCountLabel_ = std::make_shared<ui::Label>(gfx::Rect{15, 9, bounds().width() - 22, 14});
-  commentCountLabel_->setTextColor(gfx::Color::rgb(144, 150, 158));
-  commentCountLabel_->setFont(gfx::Font::systemFont(13));
+  commentCountLabel_ = std::make_shared<ui::Label>(countFrame(bounds().width()));
+  commentCountLabel_->setLook(kCountLook);
   addSubview(commentCountLabel_);
   for (auto* line : {&topLine_, &bottomLine_}) {
     *line = std::make_shared<ui::View>(gfx::Rect{0, 0, bounds().width(), 0.5});
@@ -75,8 +83,7 @@ void QLStatusCellCommentView::setUpWithCommentItemsArray(
     isDetail_ = isDetail;
     commentHeights_ = heights;
     setCommentItems(comments);
-    const std::int64_t count = std::max<std::int64_t>(commentNum, static_cast<std::int64_t>(comments.size()));
-    commentCountLabel_->setText("共" + std::to_string(count) + "条评论");
+    commentCountLabel_->setText(countText(comments, commentNum));
   }
   setNeedsLayout();
   layoutIfNeeded();
@@ -113,6 +120,11 @@ void QLStatusCellCommentView::setCommentItems(const std::vector<std::shared_ptr<
   }
 }
 
+void QLStatusCellCommentView::layOutTextsAhead(const std::vector<std::shared_ptr<QLCommentModel>>& comments,
+                                               std::int64_t commentNum, double width) {
+  if (!comments.empty()) ui::Label::layoutFor(countText(comments, commentNum), kCountLook, countFrame(width).size);
+}
+
 bool QLStatusCellCommentView::touchIsOnLink(const ui::Touch& touch) const {
   return std::any_of(commentLabelArray_.begin(), commentLabelArray_.end(), [&](const auto& label) {
     return label->linkAtPoint(touch.locationInView(label.get())).has_value();
@@ -122,7 +134,7 @@ bool QLStatusCellCommentView::touchIsOnLink(const ui::Touch& touch) const {
 void QLStatusCellCommentView::layoutSubviews() {
   makeSubviews();
   const double width = bounds().width();
-  commentCountLabel_->setFrame({15, 9, width - 22, 14});
+  commentCountLabel_->setFrame(countFrame(width));
   double y = commentCountLabel_->frame().maxY();
   for (std::size_t i = 0; i < commentLabelArray_.size(); ++i) {
     const double height = i < commentHeights_.size() ? commentHeights_[i] : 0;

@@ -50,6 +50,11 @@ class QLStatusCellCommentView : public ui::View {
                                   std::int64_t commentNum, bool isDetail,
                                   const std::vector<double>& heights);
 
+  // Any thread: makes the count line's text layout for an area `width` wide (the rows' own
+  // are made where they are measured).
+  static void layOutTextsAhead(const std::vector<std::shared_ptr<QLCommentModel>>& comments, std::int64_t commentNum,
+                               double width);
+
   // "Quillor://user?commentview?userid=" and the name, percent-encoded.
   static std::string generateURLWithUserName(const std::string& name);
 

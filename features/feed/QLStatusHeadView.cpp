@@ -11,6 +11,19 @@ namespace {
 const gfx::Color kHeadGrey = gfx::Color::rgb(144, 150, 158);
 const gfx::Color kHeadPlaceholder = gfx::Color::rgb(242, 242, 242);
 constexpr double kAvatarSide = 36;
+const ui::Label::Look kNameLook{gfx::Font::systemFont(15), gfx::Color::rgb(51, 51, 51)};
+const ui::Label::Look kClassLook{gfx::Font::systemFont(13), kHeadGrey};
+const ui::Label::Look kTimeLook{gfx::Font::systemFont(13), kHeadGrey, gfx::TextAlignment::Right};
+const gfx::Size kNameSize{230, 16};
+// 16 rather than 13 high: a 13-point line of Chinese needs it, or its top is cut.
+const gfx::Size kTimeSize{200, 16};
+
+// The class line's frame once the label maker has made it a line of its font high.
+gfx::Rect classNameFrame(const gfx::Rect& nameFrame) {
+  return labelFrameWithFont({nameFrame.x(), nameFrame.maxY() + 5, 240, 14}, kClassLook.font);
+}
+
+std::string classNameText(const std::string& className) { return "发布到 " + className; }
 }  // namespace
 
 QLStatusHeadView::QLStatusHeadView(const gfx::Rect& frame) : ui::View(frame) {}
@@ -22,24 +35,26 @@ void QLStatusHeadView::makeSubviews() {
   authorHeadImageView_ = std::make_shared<ui::ImageView>(gfx::Rect{15, 0, kAvatarSide, kAvatarSide});
   addSubview(authorHeadImageView_);
 
-  authorNameLabel_ = std::make_shared<ui::Label>(gfx::Rect{15 + kAvatarSide + 12, 0, 230, 16});
-  authorNameLabel_->setTextColor(gfx::Color::rgb(51, 51, 51));
-  authorNameLabel_->setFont(gfx::Font::systemFont(15));
+  authorNameLabel_ = std::make_shared<ui::Label>(gfx::Rect{{15 + kAvatarSide + 12, 0}, kNameSize});
+  authorNameLabel_->setLook(kNameLook);
   // On the avatar's centre as it is made (y 18): the label spans 10 to 26.
   authorNameLabel_->setCenter({authorNameLabel_->center().x, authorHeadImageView_->center().y});
   addSubview(authorNameLabel_);
 
-  const gfx::Rect name = authorNameLabel_->frame();
-  classNameLabel_ = labelWithFrame<ui::Label>({name.x(), name.maxY() + 5, 240, 14},
-                                              gfx::Font::systemFont(13), kHeadGrey);
+  const gfx::Rect classFrame = classNameFrame(authorNameLabel_->frame());
+  classNameLabel_ = labelWithFrame<ui::Label>(classFrame, kClassLook.font, kClassLook.textColor);
   addSubview(classNameLabel_);
 
-  // 16 rather than 13 high: a 13-point line of Chinese needs it, or its top is cut.
-  sendTimeLabel_ = std::make_shared<ui::Label>(gfx::Rect{0, 0, 200, 16});
-  sendTimeLabel_->setTextAlignment(gfx::TextAlignment::Right);
-  sendTimeLabel_->setTextColor(kHeadGrey);
-  sendTimeLabel_->setFont(gfx::Font::systemFont(13));
+  sendTimeLabel_ = std::make_shared<ui::Label>(gfx::Rect{{0, 0}, kTimeSize});
+  sendTimeLabel_->setLook(kTimeLook);
   addSubview(sendTimeLabel_);
+}
+
+void QLStatusHeadView::layOutTextsAhead(const std::string& authorName, const std::string& className,
+                                        std::int64_t sendTime) {
+  ui::Label::layoutFor(authorName, kNameLook, kNameSize);
+  ui::Label::layoutFor(classNameText(className), kClassLook, classNameFrame({{0, 0}, kNameSize}).size);
+  ui::Label::layoutFor(sendTimeText(sendTime), kTimeLook, kTimeSize);
 }
 
 void QLStatusHeadView::setUpWithAuthorHeadURL(const std::string& url, const std::string& authorName,
@@ -54,7 +69,7 @@ void QLStatusHeadView::setUpWithAuthorHeadURL(const std::string& url, const std:
                               {kAvatarSide / 2, std::nullopt, 0});
   }
   authorNameLabel_->setText(authorName);
-  classNameLabel_->setText("发布到 " + className);
+  classNameLabel_->setText(classNameText(className));
   sendTimeLabel_->setText(sendTimeText(sendTime));
   setNeedsLayout();
   layoutIfNeeded();

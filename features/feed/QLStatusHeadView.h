@@ -37,6 +37,9 @@ class QLStatusHeadView : public ui::View {
   void setUpWithAuthorHeadURL(const std::string& url, const std::string& authorName,
                               const std::string& className, std::int64_t sendTime);
   static std::string sendTimeText(std::int64_t seconds);
+  // Any thread: makes the text layouts the labels will draw for these values, so a head
+  // set up with them on the main thread lays no text out.
+  static void layOutTextsAhead(const std::string& authorName, const std::string& className, std::int64_t sendTime);
 
   void layoutSubviews() override;
   std::string className() const override { return "QLStatusHeadView"; }

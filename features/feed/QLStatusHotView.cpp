@@ -4,6 +4,10 @@
 #include "core/util/View+QLTap.h"
 #include "features/feed/QLStatusIconLabel.h"
 
+namespace {
+std::string praiseText(std::int64_t number) { return std::to_string(number) + "次赞"; }
+}  // namespace
+
 QLStatusHotView::QLStatusHotView(const gfx::Rect& frame) : ui::View(frame) {}
 
 // Subviews need their superview owned, which a constructor is not yet.
@@ -25,10 +29,12 @@ void QLStatusHotView::didClickPraiseView() {
 void QLStatusHotView::setPraiseNum(std::int64_t number) {
   makeSubviews();
   praiseLabel_->setUpWithIconImage(SimImageCache::imageNamed("icon_status_praise", true),
-                                    std::to_string(number) + "次赞");
+                                    praiseText(number));
   setNeedsLayout();
   layoutIfNeeded();
 }
+
+void QLStatusHotView::layOutTextsAhead(std::int64_t praiseNum) { QLStatusIconLabel::layOutTextAhead(praiseText(praiseNum)); }
 
 void QLStatusHotView::layoutSubviews() {
   makeSubviews();

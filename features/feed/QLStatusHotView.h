@@ -21,6 +21,8 @@ class QLStatusHotView : public ui::View {
   void didClickPraiseView();
   // Shows the number; not kept.
   void setPraiseNum(std::int64_t number);
+  // Any thread: makes the text layouts that showing `praiseNum` needs.
+  static void layOutTextsAhead(std::int64_t praiseNum);
 
   void layoutSubviews() override;
   std::string className() const override { return "QLStatusHotView"; }

@@ -3,6 +3,10 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 
+namespace {
+const ui::Label::Look kLook{gfx::Font::systemFont(13), gfx::Color::rgb(144, 150, 158)};
+}  // namespace
+
 QLStatusIconLabel::QLStatusIconLabel(const gfx::Rect& frame) : ui::View(frame) {}
 
 // Subviews need their superview owned, which a constructor is not yet.
@@ -12,8 +16,7 @@ void QLStatusIconLabel::makeSubviews() {
   iconImageView_ = std::make_shared<ui::ImageView>(gfx::Rect{0, 0, 11, 11});
   addSubview(iconImageView_);
   label_ = std::make_shared<ui::Label>();
-  label_->setTextColor(gfx::Color::rgb(144, 150, 158));
-  label_->setFont(gfx::Font::systemFont(13));
+  label_->setLook(kLook);
   addSubview(label_);
 }
 
@@ -22,9 +25,15 @@ void QLStatusIconLabel::setUpWithIconImage(std::shared_ptr<const gfx::Image> ima
   makeSubviews();
   iconImageView_->setImage(std::move(image));
   label_->setText(text);
-  label_->sizeToFit();
+  // Sized for the text alone: fitted within the size the last text left, a longer count
+  // would be cut short in a reused row.
+  label_->setFrame({label_->frame().origin, label_->sizeThatFits({0, 0})});
   setNeedsLayout();
   layoutIfNeeded();
+}
+
+void QLStatusIconLabel::layOutTextAhead(const std::string& text) {
+  ui::Label::layoutFor(text, kLook, ui::Label::fittingSize(text, kLook, {0, 0}));
 }
 
 void QLStatusIconLabel::layoutSubviews() {

@@ -26,6 +26,9 @@ class QLStatusIconLabel : public ui::View {
     return label_;
   }
   void setUpWithIconImage(std::shared_ptr<const gfx::Image> image, const std::string& text);
+  // Any thread: makes the text layouts the label measures and draws for `text`, so setting
+  // it up with that text on the main thread lays no text out.
+  static void layOutTextAhead(const std::string& text);
 
   void layoutSubviews() override;
   std::string className() const override { return "QLStatusIconLabel"; }

@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <list>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <unordered_map>
 
@@ -329,9 +331,37 @@ std::string cacheKey(const AttributedString& text, const TextContainer& c) {
 
 std::atomic<std::size_t> mainThreadLayouts{0};
 
+// The least recently used layout goes when the cache is full: emptying it whole would drop
+// the layouts made ahead for rows not yet drawn and those every frame draws.
 struct LayoutCache {
+  struct Entry {
+    std::shared_ptr<const TextLayout> layout;
+    std::list<std::string>::iterator use;
+  };
   std::mutex mutex;
-  std::unordered_map<std::string, std::shared_ptr<const TextLayout>> entries;
+  std::unordered_map<std::string, Entry> entries;
+  std::list<std::string> uses;  // most recent first
+
+  // Under the mutex.
+  std::shared_ptr<const TextLayout> find(const std::string& key) {
+    auto it = entries.find(key);
+    if (it == entries.end()) return nullptr;
+    uses.splice(uses.begin(), uses, it->second.use);
+    return it->second.layout;
+  }
+  void insert(std::string key, std::shared_ptr<const TextLayout> layout) {
+    if (entries.count(key)) return;  // made meanwhile on another thread
+    if (entries.size() >= kCacheLimit) {
+      entries.erase(uses.back());
+      uses.pop_back();
+    }
+    uses.push_front(key);
+    entries.emplace(std::move(key), Entry{std::move(layout), uses.begin()});
+  }
+  void clear() {
+    entries.clear();
+    uses.clear();
+  }
 };
 
 LayoutCache& layoutCache() {
@@ -346,13 +376,12 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text,
   auto& cache = layoutCache();
   {
     std::lock_guard lock(cache.mutex);
-    if (auto it = cache.entries.find(key); it != cache.entries.end()) return it->second;
+    if (auto found = cache.find(key)) return found;
   }
   if (fnd::isMainThread()) mainThreadLayouts.fetch_add(1, std::memory_order_relaxed);
   auto layout = std::make_shared<const TextLayout>(text, container);
   std::lock_guard lock(cache.mutex);
-  if (cache.entries.size() >= kCacheLimit) cache.entries.clear();  // simple, and rare
-  cache.entries.emplace(std::move(key), layout);
+  cache.insert(std::move(key), layout);
   return layout;
 }
 
@@ -377,7 +406,7 @@ void TextLayout::warmUp(const AttributedString& sample) {
 void TextLayout::clearCache() {
   auto& cache = layoutCache();
   std::lock_guard lock(cache.mutex);
-  cache.entries.clear();
+  cache.clear();
 }
 
 Size TextLayout::measure(const AttributedString& text, const TextContainer& container) {

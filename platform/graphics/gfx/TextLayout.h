@@ -54,7 +54,8 @@ class TextLayout {
     bool truncated = false;
   };
 
-  // Cached by (text, attributes, container): an unchanged question costs a lookup.
+  // Cached by (text, attributes, container): an unchanged question costs a lookup. When the
+  // cache is full the layout asked for least recently goes.
   static std::shared_ptr<const TextLayout> make(const AttributedString& text,
                                                 const TextContainer& container);
   static void clearCache();

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "gfx/Context.h"
 #include "gfx/Image.h"
@@ -195,6 +196,22 @@ TEST(TextLayoutTest, CachesLayoutsByTextAttributesAndWidth) {
   EXPECT_EQ(a, TextLayout::make(text(kChinese60), width(200)));
   EXPECT_NE(a, TextLayout::make(text(kChinese60), width(201)));
   EXPECT_NE(a, TextLayout::make(text(kChinese60, 15), width(200)));
+}
+
+// A full cache lets go of the layout asked for least recently, not of everything: layouts
+// made ahead for rows about to show, and the ones every frame draws, stay.
+TEST(TextLayoutTest, AFullCacheDropsTheLayoutAskedForLeastRecently) {
+  TextLayout::clearCache();
+  auto kept = TextLayout::make(text(kChinese60), width(200));
+  std::vector<std::shared_ptr<const TextLayout>> numbers;
+  for (int i = 0; i < 4095; ++i) numbers.push_back(TextLayout::make(text(std::to_string(i)), TextContainer{}));
+  // 4096 held; asking again makes the paragraph the most recent, "0" the least.
+  EXPECT_EQ(TextLayout::make(text(kChinese60), width(200)), kept);
+  TextLayout::make(text("one more"), TextContainer{});
+  EXPECT_EQ(TextLayout::make(text(kChinese60), width(200)), kept);
+  EXPECT_EQ(TextLayout::make(text("1"), TextContainer{}), numbers[1]);
+  EXPECT_EQ(TextLayout::make(text("4094"), TextContainer{}), numbers[4094]);
+  EXPECT_NE(TextLayout::make(text("0"), TextContainer{}), numbers[0]);
 }
 
 TEST(TextLayoutTest, RecordsTheTextItDraws) {

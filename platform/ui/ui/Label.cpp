@@ -7,6 +7,51 @@
 
 namespace ui {
 
+namespace {
+
+gfx::TextAttributes attributesFor(const gfx::Font& font, gfx::Color color, gfx::TextAlignment alignment,
+                                  gfx::LineBreakMode lineBreakMode) {
+  gfx::ParagraphStyle paragraph;
+  paragraph.alignment = alignment;
+  paragraph.lineBreakMode = lineBreakMode;
+  return {font, color, paragraph};
+}
+
+gfx::TextContainer textContainer(gfx::Size size, int lines, gfx::LineBreakMode lineBreakMode) {
+  gfx::TextContainer c;
+  c.size = size;
+  c.maximumNumberOfLines = lines;
+  c.lineBreakMode = lineBreakMode;
+  return c;
+}
+
+gfx::AttributedString plainText(const std::string& text, const Label::Look& look) {
+  return gfx::AttributedString(text, attributesFor(look.font, look.textColor, look.alignment, look.lineBreakMode));
+}
+
+}  // namespace
+
+std::shared_ptr<const gfx::TextLayout> Label::layoutFor(const std::string& text, const Look& look, gfx::Size size) {
+  return gfx::TextLayout::make(plainText(text, look), textContainer(size, look.numberOfLines, look.lineBreakMode));
+}
+
+gfx::Size Label::fittingSize(const std::string& text, const Look& look, gfx::Size size) {
+  if (text.empty()) return {0, 0};
+  const double width = size.width > 0 ? size.width : gfx::kUnlimited;
+  auto used = gfx::TextLayout::measure(plainText(text, look),
+                                       textContainer({width, gfx::kUnlimited}, look.numberOfLines, look.lineBreakMode));
+  return {std::ceil(used.width), std::ceil(used.height)};
+}
+
+void Label::setLook(const Look& look) {
+  font_ = look.font;
+  textColor_ = look.textColor;
+  alignment_ = look.alignment;
+  lineBreak_ = look.lineBreakMode;
+  lines_ = look.numberOfLines < 0 ? 0 : look.numberOfLines;
+  setNeedsDisplay();
+}
+
 Label::Label(const gfx::Rect& frame) : View(frame) {
   setUserInteractionEnabled(false);
   setContentMode(ContentMode::Redraw);
@@ -38,10 +83,7 @@ gfx::AttributedString Label::textWithFontSize(double size) const {
   gfx::Color color = textColor_;
   if (highlighted_ && highlightedTextColor_) color = *highlightedTextColor_;
   if (!enabled_) color = color.withAlpha(color.a * 0.44);
-  gfx::ParagraphStyle paragraph;
-  paragraph.alignment = alignment_;
-  paragraph.lineBreakMode = lineBreak_;
-  gfx::TextAttributes base{font_.withSize(size), color, paragraph};
+  const gfx::TextAttributes base = attributesFor(font_.withSize(size), color, alignment_, lineBreak_);
   if (!attributed_) return gfx::AttributedString(text_, base);
   gfx::AttributedString result(attributed_->string(), base);
   for (const auto& run : attributed_->runs()) {
@@ -53,11 +95,7 @@ gfx::AttributedString Label::textWithFontSize(double size) const {
 }
 
 gfx::TextContainer Label::containerFor(gfx::Size size, int lines) const {
-  gfx::TextContainer c;
-  c.size = size;
-  c.maximumNumberOfLines = lines;
-  c.lineBreakMode = lineBreak_;
-  return c;
+  return textContainer(size, lines, lineBreak_);
 }
 
 double Label::displayedFontSize() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,24 @@ namespace ui {
 // minimumScaleFactor before it is truncated.
 class Label : public View {
  public:
+  // What a plain label draws its text with: the label enabled, not highlighted, its own
+  // font size and no attributed text. A value, so a screen that lays its rows out on
+  // another thread can make there the layouts its labels will draw (drawing then finds
+  // them in the text layout cache) and set its labels up from the same look.
+  struct Look {
+    gfx::Font font = gfx::Font::systemFont(17);
+    gfx::Color textColor = gfx::Color::black();
+    gfx::TextAlignment alignment = gfx::TextAlignment::Natural;
+    gfx::LineBreakMode lineBreakMode = gfx::LineBreakMode::TruncateTail;
+    int numberOfLines = 1;
+  };
+  // Any thread: the layout such a label draws `text` with in a box of `size`, and the size
+  // it fits `text` in within `size` (its sizeThatFits).
+  static std::shared_ptr<const gfx::TextLayout> layoutFor(const std::string& text, const Look& look, gfx::Size size);
+  static gfx::Size fittingSize(const std::string& text, const Look& look, gfx::Size size);
+
   explicit Label(const gfx::Rect& frame = {});
+  void setLook(const Look& look);
 
   const std::string& text() const { return text_; }
   void setText(const std::string& text);
