@@ -2,7 +2,11 @@
 #include <functional>
 #include <memory>
 
+#include "webview/WebEngineModule.h"
+
+typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace webview {
 
@@ -14,10 +18,29 @@ class GlibContextSource;
 // web view lives. Main thread only.
 class WebEngine {
  public:
+  // One engine page: the web view in the offscreen window that owns it.
+  struct Page {
+    WebKitWebView* web = nullptr;
+    GtkWidget* window = nullptr;
+  };
+
   // Starts the engine on first use; nullptr when no display could be had.
   static WebEngine* shared();
 
+  // Starts the engine ahead of the first page, a step at each idle moment of the main run
+  // loop (the display, GTK with the web context, then one page whose web process is asked
+  // to answer), so that the next page made pays only its load. Nothing more while a started
+  // page waits; a page made before the last step drops the rest. What it costs a run that
+  // never shows a page: the steps' time on the main thread, a display server, and the
+  // engine's network and web processes.
+  static void startWhenIdle();
+  static WebEngineState state();
+
   WebKitWebContext* context() const { return context_; }
+
+  // A page for a new view, the started one when one waits; it counts as a live view until
+  // viewDestroyed().
+  Page takePage();
 
   // Counts the web views alive; the run loop serves GLib only while there are some.
   void viewCreated();
@@ -29,10 +52,17 @@ class WebEngine {
 
  private:
   WebEngine();
+  // Posts step `step` of a start asked for when `pagesAtAsk` pages had been made.
+  static void postStartStep(int step, int pagesAtAsk);
+  Page makePage();
+  void startPage();
 
   WebKitWebContext* context_ = nullptr;
   std::shared_ptr<GlibContextSource> loopSource_;
   int views_ = 0;
+  int pagesMade_ = 0;
+  Page started_;
+  bool startedReady_ = false;
 };
 
 }  // namespace webview

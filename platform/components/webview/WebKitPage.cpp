@@ -208,17 +208,10 @@ void WebKitPage::post(F work) {
 WebKitPage::WebKitPage(WebView& view) : view_(view) {
   WebEngine* engine = WebEngine::shared();
   if (!engine) return;
-  engine->viewCreated();
   pageScale_ = ui::Screen::main().scale();
-  web_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(engine->context()));
-  WebKitSettings* settings = webkit_web_view_get_settings(web_);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  webkit_settings_set_enable_smooth_scrolling(settings, FALSE);
-  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  GdkRGBA clear{0, 0, 0, 0};
-  webkit_web_view_set_background_color(web_, &clear);
+  WebEngine::Page page = engine->takePage();
+  web_ = page.web;
+  window_ = page.window;
   webkit_web_view_set_zoom_level(web_, pageScale_);
 
   g_signal_connect(web_, "decide-policy",
@@ -251,15 +244,6 @@ WebKitPage::WebKitPage(WebView& view) : view_(view) {
                      guarded([&] { static_cast<WebKitPage*>(p)->scheduleRefresh(); });
                    }),
                    this);
-  // window.open and target="_blank" make no new view.
-  g_signal_connect(web_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
-                     return nullptr;
-                   }),
-                   nullptr);
-
-  window_ = gtk_offscreen_window_new();
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_));
-  gtk_widget_show_all(window_);
 }
 
 WebKitPage::~WebKitPage() {

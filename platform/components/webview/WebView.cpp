@@ -84,6 +84,15 @@ void WebView::purgeWebsiteData(std::function<void()> done) {
   if (done) fnd::mainQueue().async(std::move(done));
 }
 
+void WebView::startEngineWhenIdle() {
+  fnd::RunLoop::main().postWhenIdle([] { webEngineModule().startWhenIdle(); });
+}
+
+WebEngineState WebView::engineState() {
+  auto* engine = webEngineModuleIfLoaded();
+  return engine ? engine->state() : WebEngineState{};
+}
+
 void WebView::pageDidReport(double width, double height) {
   applyingPageReport_ = true;
   scrollView()->setContentSize({width, height});

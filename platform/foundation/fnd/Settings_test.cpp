@@ -41,7 +41,7 @@ class SettingsTest : public ::testing::Test {
                              "QUILLOR_BOOK_MALL_URL", "QUILLOR_UPLOAD_URL",
                              "QUILLOR_ALLOW_LOCAL_VIDEO_FILES", "QUILLOR_QUESTION_SCRIPT_URL",
                              "QUILLOR_MAX_PICTURE_PIXELS", "QUILLOR_PICTURE_MEMORY_CACHE_BYTES",
-                             "QUILLOR_PICTURE_MEMORY_WARNING_BYTES"}) {
+                             "QUILLOR_PICTURE_MEMORY_WARNING_BYTES", "QUILLOR_START_WEB_ENGINE_WHEN_IDLE"}) {
       unsetenv(name);
     }
   }
@@ -246,6 +246,29 @@ TEST_F(SettingsTest, LocalVideoFilesAreOffUnlessTheFileOrTheEnvironmentTurnsThem
     EXPECT_EQ(Settings::loadFromEnvironment().allowLocalVideoFiles, c.on);
   }
   setenv("QUILLOR_ALLOW_LOCAL_VIDEO_FILES", "on", 1);
+  EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
+}
+
+TEST_F(SettingsTest, TheWebEngineStartsWhenIdleUnlessTheFileOrTheEnvironmentTurnsItOff) {
+  EXPECT_TRUE(Settings::load(write(kValidFile.dump())).startWebEngineWhenIdle);
+  Json file = kValidFile;
+  file["start_web_engine_when_idle"] = false;
+  EXPECT_FALSE(Settings::load(write(file.dump())).startWebEngineWhenIdle);
+  file["start_web_engine_when_idle"] = 0;
+  EXPECT_THROW(Settings::load(write(file.dump())), SettingsError);
+
+  struct Case {
+    const char* value;
+    bool on;
+  };
+  const Case cases[] = {{"1", true}, {"true", true}, {"0", false}, {"false", false}, {"", false}};
+  setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    setenv("QUILLOR_START_WEB_ENGINE_WHEN_IDLE", c.value, 1);
+    EXPECT_EQ(Settings::loadFromEnvironment().startWebEngineWhenIdle, c.on);
+  }
+  setenv("QUILLOR_START_WEB_ENGINE_WHEN_IDLE", "yes", 1);
   EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
 }
 
