@@ -18,6 +18,7 @@
 #include "fnd/Settings.h"
 #include "ui/Application.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"
@@ -129,5 +130,9 @@ void QLLaunchScreenViewController::removeSplash() {
 }
 
 void QLLaunchScreenViewController::firstScreenDidSettle() {
-  if (fnd::Settings::shared().startWebEngineWhenIdle) webview::WebView::startEngineWhenIdle();
+  if (!fnd::Settings::shared().startWebEngineWhenIdle) return;
+  // The app's pages show across the screen below the status and navigation bars.
+  auto screen = ui::Screen::main().bounds().size;
+  webview::WebView::startEngineWhenIdle(
+      {screen.width, screen.height - ui::NavigationController::kStatusBarHeight - ui::NavigationBar::kHeight});
 }

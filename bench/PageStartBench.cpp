@@ -267,7 +267,7 @@ void BM_PageStartPrestarted(benchmark::State& state) {
   pageStartBenchPairs(
       state,
       [&] {
-        webview::WebView::startEngineWhenIdle();
+        webview::WebView::startEngineWhenIdle({kPageWidth, kPageHeight});
         if (!fnd::RunLoop::main().runUntil([] { return webview::WebView::engineState().pageReady; }, fnd::Seconds(60))) {
           return -1.0;
         }

@@ -3,12 +3,15 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "fnd/RunLoop.h"
+#include "ui/Screen.h"
 #include "webview/GlibContextSource.h"
 #include "webview/PrivateDisplay.h"
 #include "webview/WebsiteDataFolders.h"
@@ -63,23 +66,27 @@ WebEngine::WebEngine() {
   runningEngine = this;
 }
 
-void WebEngine::startWhenIdle() {
+void WebEngine::startWhenIdle(double width, double height) {
   FND_ASSERT_MAIN_THREAD();
   if (runningEngine && runningEngine->started_.web) return;
-  postStartStep(0, state().pagesMade);
+  postStartStep(0, state().pagesMade, devicePixels(width), devicePixels(height));
 }
 
-void WebEngine::postStartStep(int step, int pagesAtAsk) {
-  fnd::RunLoop::main().postWhenIdle([step, pagesAtAsk] {
+int WebEngine::devicePixels(double points) {
+  return std::max(1, static_cast<int>(std::ceil(points * ui::Screen::main().scale())));
+}
+
+void WebEngine::postStartStep(int step, int pagesAtAsk, int widthPixels, int heightPixels) {
+  fnd::RunLoop::main().postWhenIdle([=] {
     // A page made since started the engine itself: the start has nothing left to do.
     if (state().pagesMade != pagesAtAsk) return;
     if (step == 0 && !ensureDisplay()) return;
     if (step == 1 && !shared()) return;
     if (step == 2) {
-      runningEngine->startPage();
+      runningEngine->startPage(widthPixels, heightPixels);
       return;
     }
-    postStartStep(step + 1, pagesAtAsk);
+    postStartStep(step + 1, pagesAtAsk, widthPixels, heightPixels);
   });
 }
 
@@ -88,7 +95,7 @@ WebEngineState WebEngine::state() {
   return {true, runningEngine->pagesMade_, runningEngine->started_.web != nullptr, runningEngine->startedReady_};
 }
 
-WebEngine::Page WebEngine::makePage() {
+WebEngine::Page WebEngine::makePage(int widthPixels, int heightPixels) {
   viewCreated();
   ++pagesMade_;
   Page page;
@@ -101,6 +108,8 @@ WebEngine::Page WebEngine::makePage() {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   GdkRGBA clear{0, 0, 0, 0};
   webkit_web_view_set_background_color(page.web, &clear);
+  // Pages show at the screen's scale, so CSS pixels are points.
+  webkit_web_view_set_zoom_level(page.web, ui::Screen::main().scale());
   // window.open and target="_blank" make no new view.
   g_signal_connect(page.web, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
                      return nullptr;
@@ -108,13 +117,17 @@ WebEngine::Page WebEngine::makePage() {
                    nullptr);
   page.window = gtk_offscreen_window_new();
   gtk_container_add(GTK_CONTAINER(page.window), GTK_WIDGET(page.web));
+  if (widthPixels > 0 && heightPixels > 0) {
+    gtk_widget_set_size_request(GTK_WIDGET(page.web), widthPixels, heightPixels);
+    gtk_window_resize(GTK_WINDOW(page.window), widthPixels, heightPixels);
+  }
   gtk_widget_show_all(page.window);
   return page;
 }
 
-void WebEngine::startPage() {
+void WebEngine::startPage(int widthPixels, int heightPixels) {
   if (started_.web) return;
-  started_ = makePage();
+  started_ = makePage(widthPixels, heightPixels);
   startedReady_ = false;
   // A script makes the engine start the page's web process without a navigation: nothing
   // joins the page's history, and its view hears of no load.

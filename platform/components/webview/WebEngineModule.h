@@ -28,9 +28,9 @@ struct WebEngineModule {
   std::unique_ptr<WebPage> (*makePage)(WebView& view);
   // Empties the engine's cookies, cache and storage, then calls `done` on the main run loop.
   void (*purgeWebsiteData)(std::function<void()> done);
-  // Starts the engine and one page with its web process, a step at each idle moment of the
-  // main run loop, for the next page made to take.
-  void (*startWhenIdle)();
+  // Starts the engine and one page of `width` × `height` points with its web process, a
+  // step at each idle moment of the main run loop, for the next page made to take.
+  void (*startWhenIdle)(double width, double height);
   WebEngineState (*state)();
 };
 

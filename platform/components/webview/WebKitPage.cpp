@@ -212,7 +212,6 @@ WebKitPage::WebKitPage(WebView& view) : view_(view) {
   WebEngine::Page page = engine->takePage();
   web_ = page.web;
   window_ = page.window;
-  webkit_web_view_set_zoom_level(web_, pageScale_);
 
   g_signal_connect(web_, "decide-policy",
                    G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer p) -> gboolean {
@@ -258,10 +257,16 @@ WebKitPage::~WebKitPage() {
 
 void WebKitPage::resize(double width, double height) {
   if (!web_) return;
-  int w = std::max(1, static_cast<int>(std::ceil(width * pageScale_)));
-  int h = std::max(1, static_cast<int>(std::ceil(height * pageScale_)));
-  gtk_widget_set_size_request(GTK_WIDGET(web_), w, h);
-  gtk_window_resize(GTK_WINDOW(window_), w, h);
+  const int w = WebEngine::devicePixels(width);
+  const int h = WebEngine::devicePixels(height);
+  int current[2] = {0, 0};
+  gtk_widget_get_size_request(GTK_WIDGET(web_), &current[0], &current[1]);
+  // The same size again (a page started at the screen's size) would only lay the window
+  // out and draw it anew.
+  if (current[0] != w || current[1] != h) {
+    gtk_widget_set_size_request(GTK_WIDGET(web_), w, h);
+    gtk_window_resize(GTK_WINDOW(window_), w, h);
+  }
   scheduleRefresh();
 }
 
@@ -604,7 +609,9 @@ void WebKitPage::click(double x, double y) {
 }
 
 void WebKitPage::scheduleRefresh() {
-  if (!web_ || refreshPending_) return;
+  // Before the first document commits there is nothing to show, and a snapshot would only
+  // hold the first load up in the web process.
+  if (!web_ || refreshPending_ || committedURL_.empty()) return;
   refreshPending_ = true;
   post([this] {
     refreshPending_ = false;

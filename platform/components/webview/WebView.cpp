@@ -84,8 +84,8 @@ void WebView::purgeWebsiteData(std::function<void()> done) {
   if (done) fnd::mainQueue().async(std::move(done));
 }
 
-void WebView::startEngineWhenIdle() {
-  fnd::RunLoop::main().postWhenIdle([] { webEngineModule().startWhenIdle(); });
+void WebView::startEngineWhenIdle(gfx::Size pageSize) {
+  fnd::RunLoop::main().postWhenIdle([pageSize] { webEngineModule().startWhenIdle(pageSize.width, pageSize.height); });
 }
 
 WebEngineState WebView::engineState() {

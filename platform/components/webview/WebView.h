@@ -71,10 +71,10 @@ class WebView : public ui::View {
   static void purgeWebsiteData(std::function<void()> done = {});
 
   // Starts the web engine ahead of the first page, a step at each idle moment of the main
-  // run loop: its module, then its display, GTK and one page with its web process running,
-  // which the next view made takes (see WebEngine::startWhenIdle). Until the first of those
-  // moments it costs nothing.
-  static void startEngineWhenIdle();
+  // run loop: its module, then its display, GTK and one page of `pageSize` (the size the
+  // first view is expected to have) with its web process running, which the next view made
+  // takes (see WebEngine::startWhenIdle). Until the first of those moments it costs nothing.
+  static void startEngineWhenIdle(gfx::Size pageSize);
   static WebEngineState engineState();
 
  private:

@@ -416,7 +416,7 @@ void webViewIdleMoments(int count) {
 TEST_F(WebViewTest, TheEngineStartedAtIdleHandsItsPageToTheNextViewAlone) {
   auto& clock = fnd::useManualClock();
   start();
-  WebView::startEngineWhenIdle();
+  WebView::startEngineWhenIdle({375, 400});
   // Running what is due and moving the clock are no idle moments.
   fnd::RunLoop::main().runUntilIdle();
   clock.advance(1s);
@@ -429,7 +429,7 @@ TEST_F(WebViewTest, TheEngineStartedAtIdleHandsItsPageToTheNextViewAlone) {
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return WebView::engineState().pageReady; }, 60s));
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true}));
   // Asked again while its page waits: nothing more.
-  WebView::startEngineWhenIdle();
+  WebView::startEngineWhenIdle({375, 400});
   webViewIdleMoments(4);
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true}));
 
@@ -451,7 +451,7 @@ TEST_F(WebViewTest, TheEngineStartedAtIdleHandsItsPageToTheNextViewAlone) {
 
 TEST_F(WebViewTest, AViewMadeDuringTheStartEndsItWithoutAPageStartedAhead) {
   start();
-  WebView::startEngineWhenIdle();
+  WebView::startEngineWhenIdle({375, 400});
   webViewIdleMoments(2);
   view->loadRequest(WebRequest{site.url("/a")});
   ASSERT_TRUE(settled(1));
