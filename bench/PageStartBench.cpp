@@ -79,7 +79,9 @@ bool pageStartBenchShowsPage(const std::uint32_t* words, int width, int height, 
 double appPageStart(const std::string& url) {
   const auto start = Steady::now();
   auto view = std::make_shared<webview::WebView>(gfx::Rect{0, 0, kPageWidth, kPageHeight});
-  view->loadRequest(webview::WebRequest{url});
+  webview::WebRequest request;
+  request.url = url;
+  view->loadRequest(request);
   std::shared_ptr<const gfx::Image> seen;
   Steady::time_point shown;
   const bool painted = fnd::RunLoop::main().runUntil([&] {

@@ -2,8 +2,7 @@
 # One test binary per library; ctest runs every case in its own process, labelled with the
 # binary's name (ctest -L ql_net_tests). Test files are
 # compiled in unity batches (see QUILLOR_UNITY_TESTS) and lighter than the app (see
-# QUILLOR_TEST_COMPILE_OPTIONS). Tests run without the web engine's start at idle: a test
-# that wants it turns it on in its settings.
+# QUILLOR_TEST_COMPILE_OPTIONS).
 function(ql_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT QUILLOR_BUILD_TESTS OR NOT T_SOURCES)
@@ -17,7 +16,7 @@ function(ql_add_test)
     UNITY_BUILD_BATCH_SIZE ${QUILLOR_UNITY_BATCH})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QUILLOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf;QUILLOR_START_WEB_ENGINE_WHEN_IDLE=0"
+    PROPERTIES ENVIRONMENT "QUILLOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf"
                LABELS ${T_NAME}
     DISCOVERY_TIMEOUT 60)
 endfunction()
