@@ -53,6 +53,10 @@ class QLAppDelegateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    // These launches open no page: the web engine's start at idle would only cost them.
+    auto settings = fnd::Settings::shared();
+    settings.startWebEngineWhenIdle = false;
+    fnd::Settings::override(settings);
   }
   void signIn() { signedIn_.emplace(); }
   // Launches as on a start after the first of this version unless the guide is asked for.

@@ -15,12 +15,15 @@
 #include "features/account/QLStartLoginViewController.h"
 #include "features/account/QLUserGuideManager.h"
 #include "fnd/RunLoop.h"
+#include "fnd/Settings.h"
 #include "ui/Application.h"
 #include "ui/ImageView.h"
+#include "ui/NavigationBar.h"
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/ViewAnimation.h"
 #include "ui/Window.h"
+#include "webview/WebView.h"
 
 void QLLaunchScreenViewController::setLaunchOptions(const fnd::Json& options) {
   launchOptions_ = options;
@@ -82,7 +85,10 @@ void QLLaunchScreenViewController::showFirstScreen() {
     auto root = delegate->rootViewController();
     fnd::mainQueue().after(fnd::Seconds(kStartLoginDelay), [startLogin, root] {
       auto navigation = std::make_shared<ui::NavigationController>(startLogin);
-      root->presentViewController(navigation, false, [root] { root->resetViewControllers(); });
+      root->presentViewController(navigation, false, [root] {
+        root->resetViewControllers();
+        firstScreenDidSettle();
+      });
     });
   }
   QLCheckUpdate::checkUpdateForce(true);
@@ -111,11 +117,22 @@ void QLLaunchScreenViewController::showSplashOverFirstScreen() {
         splash->setAlpha(0);
         splash->setTransform(gfx::AffineTransform::scale(kSplashFinalScale, kSplashFinalScale));
       },
-      [self = sharedAs<QLLaunchScreenViewController>()](bool) { self->removeSplash(); });
+      [self = sharedAs<QLLaunchScreenViewController>()](bool) {
+        self->removeSplash();
+        firstScreenDidSettle();
+      });
 }
 
 void QLLaunchScreenViewController::removeSplash() {
   if (splashImageView_) splashImageView_->removeFromSuperview();
   splashImageView_ = nullptr;
   if (auto view = viewIfLoaded()) view->removeFromSuperview();
+}
+
+void QLLaunchScreenViewController::firstScreenDidSettle() {
+  if (!fnd::Settings::shared().startWebEngineWhenIdle) return;
+  // The app's pages show across the screen below the status and navigation bars.
+  auto screen = ui::Screen::main().bounds().size;
+  webview::WebView::startEngineWhenIdle(
+      {screen.width, screen.height - ui::NavigationController::kStatusBarHeight - ui::NavigationBar::kHeight});
 }

@@ -41,6 +41,10 @@ class QLLaunchScreenViewController : public ui::ViewController {
   // tabs; then the configuration is fetched at once.
   static void showFirstScreen();
   void removeSplash();
+  // The first screen has settled (the splash has faded over it, or the start screen
+  // stands): the web engine starts at the main loop's next idle moments, where the settings
+  // allow, so the first page pays only its load and the launch nothing.
+  static void firstScreenDidSettle();
 
   fnd::Json launchOptions_;
   std::shared_ptr<ui::ImageView> splashImageView_;

@@ -128,6 +128,10 @@ std::unique_ptr<Session> Session::start(const Options& options, const std::files
     settings.questionScriptURL = session->serverURL_ + fnd::kDefaultQuestionScriptPath;
   }
   settings.serverURL = session->serverURL_;
+  // The simulator opens an engine only in a run that shows what needs it, so a run that
+  // shows no page loads none of the web engine's libraries; a run that wants the start at
+  // idle turns it on after the session has started.
+  settings.startWebEngineWhenIdle = false;
   fnd::Settings::override(settings);
   return session;
 }

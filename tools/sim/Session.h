@@ -22,8 +22,9 @@ namespace sim {
 // before anything of the app exists: the screen class, the home folder, a manual clock
 // (started at the real wall time; only advance and wait move it), and the settings'
 // server address, which is the in-process demo server's unless one is given; that server
-// keeps what the parent changed in the home, for the next session on it. The app's
-// singletons live for the process, so a process runs one session.
+// keeps what the parent changed in the home, for the next session on it. The web engine's
+// start at idle is off: an engine is opened only for what needs it. The app's singletons
+// live for the process, so a process runs one session.
 class Session {
  public:
   // The in-process demo server keeps its state in this folder of the home.

@@ -3,11 +3,15 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "fnd/RunLoop.h"
+#include "ui/Screen.h"
 #include "webview/GlibContextSource.h"
 #include "webview/PrivateDisplay.h"
 #include "webview/WebsiteDataFolders.h"
@@ -60,6 +64,88 @@ WebEngine::WebEngine() {
                    nullptr);
   loopSource_ = std::make_shared<GlibContextSource>();
   runningEngine = this;
+}
+
+void WebEngine::startWhenIdle(double width, double height) {
+  FND_ASSERT_MAIN_THREAD();
+  if (runningEngine && runningEngine->started_.web) return;
+  postStartStep(0, state().pagesMade, devicePixels(width), devicePixels(height));
+}
+
+int WebEngine::devicePixels(double points) {
+  return std::max(1, static_cast<int>(std::ceil(points * ui::Screen::main().scale())));
+}
+
+void WebEngine::postStartStep(int step, int pagesAtAsk, int widthPixels, int heightPixels) {
+  fnd::RunLoop::main().postWhenIdle([=] {
+    // A page made since started the engine itself: the start has nothing left to do.
+    if (state().pagesMade != pagesAtAsk) return;
+    if (step == 0 && !ensureDisplay()) return;
+    if (step == 1 && !shared()) return;
+    if (step == 2) {
+      runningEngine->startPage(widthPixels, heightPixels);
+      return;
+    }
+    postStartStep(step + 1, pagesAtAsk, widthPixels, heightPixels);
+  });
+}
+
+WebEngineState WebEngine::state() {
+  if (!runningEngine) return {};
+  return {true, runningEngine->pagesMade_, runningEngine->started_.web != nullptr, runningEngine->startedReady_};
+}
+
+WebEngine::Page WebEngine::makePage(int widthPixels, int heightPixels) {
+  viewCreated();
+  ++pagesMade_;
+  Page page;
+  page.web = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context_));
+  WebKitSettings* settings = webkit_web_view_get_settings(page.web);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_smooth_scrolling(settings, FALSE);
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  GdkRGBA clear{0, 0, 0, 0};
+  webkit_web_view_set_background_color(page.web, &clear);
+  // Pages show at the screen's scale, so CSS pixels are points.
+  webkit_web_view_set_zoom_level(page.web, ui::Screen::main().scale());
+  // window.open and target="_blank" make no new view.
+  g_signal_connect(page.web, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
+                     return nullptr;
+                   }),
+                   nullptr);
+  page.window = gtk_offscreen_window_new();
+  gtk_container_add(GTK_CONTAINER(page.window), GTK_WIDGET(page.web));
+  if (widthPixels > 0 && heightPixels > 0) {
+    gtk_widget_set_size_request(GTK_WIDGET(page.web), widthPixels, heightPixels);
+    gtk_window_resize(GTK_WINDOW(page.window), widthPixels, heightPixels);
+  }
+  gtk_widget_show_all(page.window);
+  return page;
+}
+
+void WebEngine::startPage(int widthPixels, int heightPixels) {
+  if (started_.web) return;
+  started_ = makePage(widthPixels, heightPixels);
+  startedReady_ = false;
+  // A script makes the engine start the page's web process without a navigation: nothing
+  // joins the page's history, and its view hears of no load.
+  webkit_web_view_evaluate_javascript(
+      started_.web, "0", -1, nullptr, nullptr, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer) {
+        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr)) {
+          g_object_unref(value);
+        }
+        if (runningEngine && runningEngine->started_.web == WEBKIT_WEB_VIEW(source)) runningEngine->startedReady_ = true;
+      },
+      nullptr);
+}
+
+WebEngine::Page WebEngine::takePage() {
+  if (!started_.web) return makePage();
+  startedReady_ = false;
+  return std::exchange(started_, Page{});
 }
 
 void WebEngine::viewCreated() {

@@ -2,7 +2,11 @@
 #include <functional>
 #include <memory>
 
+#include "webview/WebEngineModule.h"
+
+typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace webview {
 
@@ -14,10 +18,32 @@ class GlibContextSource;
 // web view lives. Main thread only.
 class WebEngine {
  public:
+  // One engine page: the web view in the offscreen window that owns it.
+  struct Page {
+    WebKitWebView* web = nullptr;
+    GtkWidget* window = nullptr;
+  };
+
   // Starts the engine on first use; nullptr when no display could be had.
   static WebEngine* shared();
 
+  // Starts the engine ahead of the first page, a step at each idle moment of the main run
+  // loop (the display, GTK with the web context, then one page of `width` × `height`
+  // points whose web process is asked to answer), so that the next page made pays only its
+  // load; made at the size that page will have, it need not be laid out anew. Nothing more
+  // while a started page waits; a page made before the last step drops the rest. What it
+  // costs a run that never shows a page: the steps' time on the main thread, a display
+  // server, and the engine's network and web processes.
+  static void startWhenIdle(double width, double height);
+  static WebEngineState state();
+
   WebKitWebContext* context() const { return context_; }
+  // The device pixels of `points` at the screen's scale, pages' zoom: at least one.
+  static int devicePixels(double points);
+
+  // A page for a new view, the started one when one waits; it counts as a live view until
+  // viewDestroyed().
+  Page takePage();
 
   // Counts the web views alive; the run loop serves GLib only while there are some.
   void viewCreated();
@@ -29,10 +55,18 @@ class WebEngine {
 
  private:
   WebEngine();
+  // Posts step `step` of a start asked for when `pagesAtAsk` pages had been made.
+  static void postStartStep(int step, int pagesAtAsk, int widthPixels, int heightPixels);
+  // A page sized to `widthPixels` × `heightPixels`, or left to its view when 0.
+  Page makePage(int widthPixels = 0, int heightPixels = 0);
+  void startPage(int widthPixels, int heightPixels);
 
   WebKitWebContext* context_ = nullptr;
   std::shared_ptr<GlibContextSource> loopSource_;
   int views_ = 0;
+  int pagesMade_ = 0;
+  Page started_;
+  bool startedReady_ = false;
 };
 
 }  // namespace webview

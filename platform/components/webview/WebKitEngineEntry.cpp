@@ -13,6 +13,8 @@ extern "C" __attribute__((visibility("default"))) const webview::WebEngineModule
         return std::make_unique<webview::WebKitPage>(view);
       },
       &webview::WebEngine::purgeWebsiteData,
+      &webview::WebEngine::startWhenIdle,
+      &webview::WebEngine::state,
   };
   return &module;
 }

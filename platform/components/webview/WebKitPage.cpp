@@ -208,18 +208,10 @@ void WebKitPage::post(F work) {
 WebKitPage::WebKitPage(WebView& view) : view_(view) {
   WebEngine* engine = WebEngine::shared();
   if (!engine) return;
-  engine->viewCreated();
   pageScale_ = ui::Screen::main().scale();
-  web_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(engine->context()));
-  WebKitSettings* settings = webkit_web_view_get_settings(web_);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-  webkit_settings_set_enable_smooth_scrolling(settings, FALSE);
-  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
-  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  GdkRGBA clear{0, 0, 0, 0};
-  webkit_web_view_set_background_color(web_, &clear);
-  webkit_web_view_set_zoom_level(web_, pageScale_);
+  WebEngine::Page page = engine->takePage();
+  web_ = page.web;
+  window_ = page.window;
 
   g_signal_connect(web_, "decide-policy",
                    G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer p) -> gboolean {
@@ -251,15 +243,6 @@ WebKitPage::WebKitPage(WebView& view) : view_(view) {
                      guarded([&] { static_cast<WebKitPage*>(p)->scheduleRefresh(); });
                    }),
                    this);
-  // window.open and target="_blank" make no new view.
-  g_signal_connect(web_, "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) -> GtkWidget* {
-                     return nullptr;
-                   }),
-                   nullptr);
-
-  window_ = gtk_offscreen_window_new();
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_));
-  gtk_widget_show_all(window_);
 }
 
 WebKitPage::~WebKitPage() {
@@ -274,10 +257,16 @@ WebKitPage::~WebKitPage() {
 
 void WebKitPage::resize(double width, double height) {
   if (!web_) return;
-  int w = std::max(1, static_cast<int>(std::ceil(width * pageScale_)));
-  int h = std::max(1, static_cast<int>(std::ceil(height * pageScale_)));
-  gtk_widget_set_size_request(GTK_WIDGET(web_), w, h);
-  gtk_window_resize(GTK_WINDOW(window_), w, h);
+  const int w = WebEngine::devicePixels(width);
+  const int h = WebEngine::devicePixels(height);
+  int current[2] = {0, 0};
+  gtk_widget_get_size_request(GTK_WIDGET(web_), &current[0], &current[1]);
+  // The same size again (a page started at the screen's size) would only lay the window
+  // out and draw it anew.
+  if (current[0] != w || current[1] != h) {
+    gtk_widget_set_size_request(GTK_WIDGET(web_), w, h);
+    gtk_window_resize(GTK_WINDOW(window_), w, h);
+  }
   scheduleRefresh();
 }
 
@@ -620,7 +609,9 @@ void WebKitPage::click(double x, double y) {
 }
 
 void WebKitPage::scheduleRefresh() {
-  if (!web_ || refreshPending_) return;
+  // Before the first document commits there is nothing to show, and a snapshot would only
+  // hold the first load up in the web process.
+  if (!web_ || refreshPending_ || committedURL_.empty()) return;
   refreshPending_ = true;
   post([this] {
     refreshPending_ = false;

@@ -84,6 +84,15 @@ void WebView::purgeWebsiteData(std::function<void()> done) {
   if (done) fnd::mainQueue().async(std::move(done));
 }
 
+void WebView::startEngineWhenIdle(gfx::Size pageSize) {
+  fnd::RunLoop::main().postWhenIdle([pageSize] { webEngineModule().startWhenIdle(pageSize.width, pageSize.height); });
+}
+
+WebEngineState WebView::engineState() {
+  auto* engine = webEngineModuleIfLoaded();
+  return engine ? engine->state() : WebEngineState{};
+}
+
 void WebView::pageDidReport(double width, double height) {
   applyingPageReport_ = true;
   scrollView()->setContentSize({width, height});

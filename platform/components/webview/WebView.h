@@ -7,6 +7,7 @@
 #include "ui/ScrollView.h"
 #include "ui/TextBox.h"
 #include "ui/View.h"
+#include "webview/WebEngineModule.h"
 #include "webview/WebRequest.h"
 #include "webview/WebViewDelegate.h"
 
@@ -68,6 +69,13 @@ class WebView : public ui::View {
   // Empties the engine's cookies, cache and local storage (the sign-out), calling `done`
   // on the main run loop when it is done.
   static void purgeWebsiteData(std::function<void()> done = {});
+
+  // Starts the web engine ahead of the first page, a step at each idle moment of the main
+  // run loop: its module, then its display, GTK and one page of `pageSize` (the size the
+  // first view is expected to have) with its web process running, which the next view made
+  // takes (see WebEngine::startWhenIdle). Until the first of those moments it costs nothing.
+  static void startEngineWhenIdle(gfx::Size pageSize);
+  static WebEngineState engineState();
 
  private:
   friend class WebKitPage;

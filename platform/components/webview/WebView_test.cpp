@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@
 #include "ui/Window.h"
 
 namespace webview {
+
+void PrintTo(const WebEngineState& state, std::ostream* out) {
+  *out << "{running " << state.running << ", pages made " << state.pagesMade << ", waiting " << state.pageWaiting
+       << ", ready " << state.pageReady << "}";
+}
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -394,6 +401,62 @@ TEST_F(WebViewTest, WithoutADisplayThePageIsDrawnTappedAndScrolledOnAPrivateServ
   ui::TouchDriver::tapAt({20, boxes[1].box.midY()});
   ASSERT_TRUE(settled(2));
   EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should link SITE/b main=SITE/long", "start", "finish"}));
+}
+
+// Lets the main loop come to `count` idle moments: each ends when an idle block posted
+// behind whatever idle work waits has run.
+void webViewIdleMoments(int count) {
+  for (int i = 0; i < count; ++i) {
+    bool ran = false;
+    fnd::RunLoop::main().postWhenIdle([&] { ran = true; });
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ran; }, 60s));
+  }
+}
+
+TEST_F(WebViewTest, TheEngineStartedAtIdleHandsItsPageToTheNextViewAlone) {
+  auto& clock = fnd::useManualClock();
+  start();
+  WebView::startEngineWhenIdle({375, 400});
+  // Running what is due and moving the clock are no idle moments.
+  fnd::RunLoop::main().runUntilIdle();
+  clock.advance(1s);
+  EXPECT_EQ(WebView::engineState(), WebEngineState{});
+  // A step a moment: the module, the display, GTK with the web context, the page.
+  webViewIdleMoments(3);
+  EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 0, false, false}));
+  webViewIdleMoments(1);
+  EXPECT_EQ(WebView::engineState().pagesMade, 1);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return WebView::engineState().pageReady; }, 60s));
+  EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true}));
+  // Asked again while its page waits: nothing more.
+  WebView::startEngineWhenIdle({375, 400});
+  webViewIdleMoments(4);
+  EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true}));
+
+  // The next view takes it: its load is the only one its delegate hears of, and it shows.
+  view->loadRequest(WebRequest{site.url("/a")});
+  EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, false, false}));
+  ASSERT_TRUE(settled(1));
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should other SITE/a main=SITE/a", "start", "finish"}));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return view->dumpTexts().size() == 2; }, 10s));
+  EXPECT_EQ(view->dumpTexts(), (std::vector<std::string>{"第一页", "下一页"}));
+
+  // The view after it makes a page of its own.
+  auto second = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+  second->setDelegate(delegate);
+  second->loadRequest(WebRequest{site.url("/b")});
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 2, false, false}));
+}
+
+TEST_F(WebViewTest, AViewMadeDuringTheStartEndsItWithoutAPageStartedAhead) {
+  start();
+  WebView::startEngineWhenIdle({375, 400});
+  webViewIdleMoments(2);
+  view->loadRequest(WebRequest{site.url("/a")});
+  ASSERT_TRUE(settled(1));
+  webViewIdleMoments(4);
+  EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, false, false}));
 }
 
 TEST_F(WebViewTest, APageThatReplacesTheScriptGlobalsNeitherCrashesNorInventsTheFacts) {

@@ -69,6 +69,24 @@ void RunLoop::runUntilIdle() {
   }
 }
 
+void RunLoop::postWhenIdle(std::function<void()> work) {
+  FND_ASSERT_MAIN_THREAD();
+  idleWork_.push_back(std::move(work));
+}
+
+bool RunLoop::runIdleWork() {
+  if (idleWork_.empty()) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Posted from another thread since the last pass, or due by now: not idle.
+    if (!items_.empty() && items_.top().due <= Clock::current().now().count()) return false;
+  }
+  auto work = std::move(idleWork_.front());
+  idleWork_.pop_front();
+  work();
+  return true;
+}
+
 void RunLoop::waitForWork(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto until = deadline;
@@ -97,6 +115,7 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, Seconds limit) {
     runUntilIdle();
     if (predicate()) return true;
     if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (runIdleWork()) continue;
     waitForWork(deadline);
   }
 }
@@ -113,6 +132,7 @@ void RunLoop::run() {
       std::lock_guard<std::mutex> lock(mutex_);
       if (stopped_) return;
     }
+    if (runIdleWork()) continue;
     waitForWork(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
   }
 }

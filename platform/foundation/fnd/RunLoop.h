@@ -2,6 +2,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,11 @@ class RunLoop {
 
   void post(std::function<void()> work);
   std::shared_ptr<Cancellable> postAfter(Seconds delay, std::function<void()> work);
+  // Runs `work` once at an idle moment: when run() or runUntil() has run everything due and
+  // would wait for more. One idle block a moment, in posting order, so work that falls due
+  // meanwhile goes first. runUntilIdle() and a manual clock's advance() only run what is due
+  // and never wait, so they never run it. Main thread only.
+  void postWhenIdle(std::function<void()> work);
 
   // Runs due work until `predicate` holds or `limit` of real time has passed, waiting for
   // work posted from other threads meanwhile. Returns the predicate's last value.
@@ -75,6 +81,8 @@ class RunLoop {
   // Runs the work due now that was posted before this pass began; true if any ran.
   bool runDuePass();
   void waitForWork(std::chrono::steady_clock::time_point deadline);
+  // Runs the first idle block if nothing is due; true if one ran.
+  bool runIdleWork();
   // Polls the external sources and the wake descriptor until `until`, then dispatches them.
   void pollExternalSources(std::chrono::steady_clock::time_point until);
 
@@ -87,6 +95,7 @@ class RunLoop {
   // Written by post() while external sources exist, so a poll wakes for new work.
   std::atomic<int> wakeFd_{-1};
   std::vector<std::shared_ptr<ExternalEventSource>> sources_;
+  std::deque<std::function<void()>> idleWork_;
 };
 
 // The main dispatch queue: work for the main run loop.

@@ -79,6 +79,38 @@ TEST_F(RunLoopTest, RunUntilGivesUpAfterItsLimit) {
   EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 10ms));
 }
 
+TEST_F(RunLoopTest, IdleWorkWaitsUntilTheLoopWouldWait) {
+  RunLoop::main().postWhenIdle([&] { log.push_back("idle"); });
+  mainQueue().async([&] { log.push_back("async"); });
+  mainQueue().after(5s, [&] { log.push_back("later@5"); });
+
+  // Running what is due, and moving the clock, never wait.
+  RunLoop::main().runUntilIdle();
+  clock->advance(1s);
+  EXPECT_EQ(log, (std::vector<std::string>{"async"}));
+
+  // Work due later on the clock does not keep the loop from being idle now.
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return log.size() == 2; }, 5s));
+  EXPECT_EQ(log, (std::vector<std::string>{"async", "idle"}));
+  clock->advance(4s);
+  EXPECT_EQ(log, (std::vector<std::string>{"async", "idle", "later@5"}));
+}
+
+TEST_F(RunLoopTest, OneIdleBlockAMomentAndWhatFallsDueGoesFirst) {
+  RunLoop::main().postWhenIdle([&] {
+    log.push_back("idle 1");
+    mainQueue().async([&] { log.push_back("posted by idle 1"); });
+    RunLoop::main().postWhenIdle([&] { log.push_back("idle 3"); });
+  });
+  RunLoop::main().postWhenIdle([&] { log.push_back("idle 2"); });
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return log.size() == 4; }, 5s));
+  EXPECT_EQ(log, (std::vector<std::string>{"idle 1", "posted by idle 1", "idle 2", "idle 3"}));
+  // Each ran once: a later idle block finds none of them again.
+  RunLoop::main().postWhenIdle([&] { log.push_back("idle 4"); });
+  EXPECT_TRUE(RunLoop::main().runUntil([&] { return log.size() == 5; }, 5s));
+  EXPECT_EQ(log.back(), "idle 4");
+}
+
 TEST(SerialQueueTest, RunsWorkOneAtATimeInOrder) {
   SerialQueue queue("test.serial");
   std::vector<int> order;

@@ -38,8 +38,17 @@ constexpr Field kFields[] = {
     {"question_script_url", "QUILLOR_QUESTION_SCRIPT_URL", &Settings::questionScriptURL},
 };
 
-constexpr const char* kAllowLocalVideoFilesKey = "allow_local_video_files";
-constexpr const char* kAllowLocalVideoFilesVariable = "QUILLOR_ALLOW_LOCAL_VIDEO_FILES";
+// Switches: true or false in the file.
+struct SwitchField {
+  const char* fileKey;
+  const char* envName;
+  bool Settings::*member;
+};
+
+constexpr SwitchField kSwitchFields[] = {
+    {"allow_local_video_files", "QUILLOR_ALLOW_LOCAL_VIDEO_FILES", &Settings::allowLocalVideoFiles},
+    {"start_web_engine_when_idle", "QUILLOR_START_WEB_ENGINE_WHEN_IDLE", &Settings::startWebEngineWhenIdle},
+};
 
 // Counts of at least one: zero would refuse every picture or keep none.
 struct CountField {
@@ -55,7 +64,8 @@ const CountField kCountFields[] = {
 };
 
 bool isKnownKey(const std::string& key) {
-  return key == kAllowLocalVideoFilesKey ||
+  return std::any_of(std::begin(kSwitchFields), std::end(kSwitchFields),
+                     [&](const SwitchField& field) { return key == field.fileKey; }) ||
          std::any_of(std::begin(kCountFields), std::end(kCountFields),
                      [&](const CountField& field) { return key == field.fileKey; }) ||
          std::any_of(std::begin(kFields), std::end(kFields),
@@ -104,12 +114,13 @@ Settings parseFile(const std::string& path) {
     }
     settings.*field.member = it->get<std::string>();
   }
-  if (auto it = json.find(kAllowLocalVideoFilesKey); it != json.end() && !it->is_null()) {
+  for (const auto& field : kSwitchFields) {
+    auto it = json.find(field.fileKey);
+    if (it == json.end() || it->is_null()) continue;
     if (!it->is_boolean()) {
-      throw SettingsError(std::string("settings: ") + kAllowLocalVideoFilesKey + " in " + path +
-                          " must be true or false");
+      throw SettingsError(std::string("settings: ") + field.fileKey + " in " + path + " must be true or false");
     }
-    settings.allowLocalVideoFiles = it->get<bool>();
+    settings.*field.member = it->get<bool>();
   }
   for (const auto& field : kCountFields) {
     auto it = json.find(field.fileKey);
@@ -208,8 +219,8 @@ Settings Settings::loadFromEnvironment() {
   for (const auto& field : kFields) {
     if (const char* value = std::getenv(field.envName)) settings.*field.member = value;
   }
-  if (const char* value = std::getenv(kAllowLocalVideoFilesVariable)) {
-    settings.allowLocalVideoFiles = parseSwitch(kAllowLocalVideoFilesVariable, value);
+  for (const auto& field : kSwitchFields) {
+    if (const char* value = std::getenv(field.envName)) settings.*field.member = parseSwitch(field.envName, value);
   }
   for (const auto& field : kCountFields) {
     if (const char* value = std::getenv(field.envName)) settings.*field.member = parseCount(field.envName, value);

@@ -40,6 +40,11 @@ struct Settings {
   // Lets the video player open "file:" inputs; off, it opens http and https only, since
   // pages hand it addresses. Tests and their fixtures turn it on.
   bool allowLocalVideoFiles = false;
+  // Starts the web engine at the first idle moments after the first screen has settled, so
+  // the first page pays only its load. The simulator's sessions, and so the tests, run with
+  // it off: most show no page, and each start costs a display server and the engine's
+  // processes.
+  bool startWebEngineWhenIdle = true;
   // Pictures and video frames of more pixels than this are refused unread, as files that
   // cannot be decoded: they come from other people, and one header can ask for gigabytes.
   // The phone's own decoders refuse pictures of about this size.

@@ -41,7 +41,7 @@ class SettingsTest : public ::testing::Test {
                              "QUILLOR_BOOK_MALL_URL", "QUILLOR_UPLOAD_URL",
                              "QUILLOR_ALLOW_LOCAL_VIDEO_FILES", "QUILLOR_QUESTION_SCRIPT_URL",
                              "QUILLOR_MAX_PICTURE_PIXELS", "QUILLOR_PICTURE_MEMORY_CACHE_BYTES",
-                             "QUILLOR_PICTURE_MEMORY_WARNING_BYTES"}) {
+                             "QUILLOR_PICTURE_MEMORY_WARNING_BYTES", "QUILLOR_START_WEB_ENGINE_WHEN_IDLE"}) {
       unsetenv(name);
     }
   }
@@ -50,6 +50,24 @@ class SettingsTest : public ::testing::Test {
     auto path = dir / "settings.json";
     std::ofstream(path) << text;
     return path.string();
+  }
+
+  // A switch's variable over a valid file: "1" and "true" turn it on, "0", "false" and ""
+  // off, and `typo` is refused.
+  void expectSwitchFromEnvironment(const char* variable, bool Settings::*member, const char* typo) {
+    struct Case {
+      const char* value;
+      bool on;
+    };
+    const Case cases[] = {{"1", true}, {"true", true}, {"0", false}, {"false", false}, {"", false}};
+    setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.value);
+      setenv(variable, c.value, 1);
+      EXPECT_EQ(Settings::loadFromEnvironment().*member, c.on);
+    }
+    setenv(variable, typo, 1);
+    EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
   }
 
   qltest::TemporaryFolder folder;
@@ -234,19 +252,18 @@ TEST_F(SettingsTest, LocalVideoFilesAreOffUnlessTheFileOrTheEnvironmentTurnsThem
   file["allow_local_video_files"] = "yes";
   EXPECT_THROW(Settings::load(write(file.dump())), SettingsError);
 
-  struct Case {
-    const char* value;
-    bool on;
-  };
-  const Case cases[] = {{"1", true}, {"true", true}, {"0", false}, {"false", false}, {"", false}};
-  setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.value);
-    setenv("QUILLOR_ALLOW_LOCAL_VIDEO_FILES", c.value, 1);
-    EXPECT_EQ(Settings::loadFromEnvironment().allowLocalVideoFiles, c.on);
-  }
-  setenv("QUILLOR_ALLOW_LOCAL_VIDEO_FILES", "on", 1);
-  EXPECT_THROW(Settings::loadFromEnvironment(), SettingsError);
+  expectSwitchFromEnvironment("QUILLOR_ALLOW_LOCAL_VIDEO_FILES", &Settings::allowLocalVideoFiles, "on");
+}
+
+TEST_F(SettingsTest, TheWebEngineStartsWhenIdleUnlessTheFileOrTheEnvironmentTurnsItOff) {
+  EXPECT_TRUE(Settings::load(write(kValidFile.dump())).startWebEngineWhenIdle);
+  Json file = kValidFile;
+  file["start_web_engine_when_idle"] = false;
+  EXPECT_FALSE(Settings::load(write(file.dump())).startWebEngineWhenIdle);
+  file["start_web_engine_when_idle"] = 0;
+  EXPECT_THROW(Settings::load(write(file.dump())), SettingsError);
+
+  expectSwitchFromEnvironment("QUILLOR_START_WEB_ENGINE_WHEN_IDLE", &Settings::startWebEngineWhenIdle, "yes");
 }
 
 TEST_F(SettingsTest, ThePictureLimitIs25MegapixelsUnlessTheFileOrTheEnvironmentSetsACount) {
