@@ -20,6 +20,7 @@
 #include "gfx/Image.h"
 #include "gfx/TextLayout.h"
 #include "kit/View+HitTestExtensions.h"
+#include "net/FakeTransport.h"
 #include "ui/Button.h"
 #include "ui/Layer.h"
 #include "ui/ImageView.h"
@@ -28,6 +29,7 @@
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
+#include "webimage/ImageDownloader.h"
 #include "webimage/ImageView+WebImage.h"
 
 namespace {
@@ -326,6 +328,39 @@ TEST_F(QLFeedStatusCellTest, APictureShrunkToFourFifthsOrLessIsDrawnFromACopyOfT
     EXPECT_EQ(copy->pixelHeight(), c.copyHeight);
     EXPECT_EQ(copy->pixelColor(375, 500), gfx::Color::rgb(204, 51, 102));
   }
+}
+
+// The cell downloads a teacher's 2000×3000 JPEG for its 750-pixel square: it comes decoded at
+// half (both sides still cover the square; a quarter, 500 wide, would not), and frames draw
+// it from a copy of the 750×1125 pixels it covers.
+TEST_F(QLFeedStatusCellTest, ACellsJpegComesDecodedNoLargerThanItsSquareNeeds) {
+  auto transport = std::make_shared<net::FakeTransport>();
+  webimage::ImageDownloader::shared().setTransport(transport);
+  fnd::Json status = relayStatus();
+  status["picture"] = "http://pictures.test/2000x3000.jpg";
+  status["picture_width"] = 2000;
+  status["picture_height"] = 3000;
+  show(status);
+  const auto& imageView = cell_->photoContainerView()->imageView();
+  ASSERT_EQ(imageView->frame(), (gfx::Rect{0, 0, 375, 375}));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !transport->exchanges().empty(); }, fnd::Seconds(30)));
+  transport->exchanges().at(0)->respond(
+      200, "image/jpeg", gfx::Image::filled(2000, 3000, 1, gfx::Color::rgb(0, 0, 200))->encodeJPEG(0.9));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [&] { return imageView->image() && imageView->image()->pixelWidth() != 1; }, fnd::Seconds(30)));
+  EXPECT_EQ(imageView->image()->pixelWidth(), 1000);
+  EXPECT_EQ(imageView->image()->pixelHeight(), 1500);
+  auto drawnPicture = [&]() -> std::shared_ptr<const gfx::Image> {
+    for (const auto& op : ui::Renderer::renderView(*imageView, 2)->drawing()) {
+      if (op.kind == gfx::DrawOperation::Kind::Image) return op.image;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(drawnPicture());
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return drawnPicture()->pixelWidth() != 1000; }, fnd::Seconds(30)));
+  EXPECT_EQ(drawnPicture()->pixelWidth(), 750);
+  EXPECT_EQ(drawnPicture()->pixelHeight(), 1125);
+  webimage::ImageDownloader::shared().setTransport(nullptr);
 }
 
 }  // namespace
