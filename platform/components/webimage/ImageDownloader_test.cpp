@@ -286,39 +286,36 @@ TEST_F(ImageDownloaderTest, CancelledPrefetchNeverCompletes) {
 // same URL still gets whole, from the file on disk as it came, without a second download.
 TEST_F(ImageDownloaderTest, APictureNeededSmallComesReducedAndTheWholeOneStaysWhole) {
   const std::string url = server_.url("/photo.jpg");
-  Load cell;
-  load(url, cell, {400, 300});
-  wait(cell);
-  ASSERT_TRUE(cell.image);
-  EXPECT_EQ(cell.cacheType, CacheType::kNone);
-  EXPECT_EQ(cell.image->pixelWidth(), 400);
-  EXPECT_EQ(cell.image->pixelHeight(), 300);
-  EXPECT_EQ(cache_.imageFromMemoryCache(url), nullptr);
-  EXPECT_EQ(cache_.imageFromMemoryCache(ImageCache::memoryKey(url, {400, 300})), cell.image);
-  EXPECT_EQ(cache_.totalCost(), 400u * 300 * 4);
-  cache_.waitForDiskWrites();
-  std::ifstream file(cache_.defaultCachePathForKey(url), std::ios::binary);
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), {}), photo_);
-
-  Load browser;
-  load(url, browser);
-  wait(browser);
-  ASSERT_TRUE(browser.image);
-  EXPECT_EQ(browser.cacheType, CacheType::kDisk);
-  EXPECT_EQ(browser.image->pixelWidth(), 1600);
-  EXPECT_EQ(browser.image->pixelHeight(), 1200);
-
-  Load again;
-  load(url, again, {400, 300});
-  EXPECT_EQ(again.cacheType, CacheType::kMemory);
-  EXPECT_EQ(again.image, cell.image);
-  // Another size is a picture of its own, reduced from the disk file: half.
-  Load larger;
-  load(url, larger, {800, 500});
-  wait(larger);
-  ASSERT_TRUE(larger.image);
-  EXPECT_EQ(larger.cacheType, CacheType::kDisk);
-  EXPECT_EQ(larger.image->pixelWidth(), 800);
+  struct Step {
+    const char* who;
+    gfx::Size neededPixels;
+    CacheType from;
+    int width, height;
+  } steps[] = {
+      {"the cell", {400, 300}, CacheType::kNone, 400, 300},
+      {"the browser", {0, 0}, CacheType::kDisk, 1600, 1200},
+      {"the cell again", {400, 300}, CacheType::kMemory, 400, 300},
+      {"a larger cell: a picture of its own, half", {800, 500}, CacheType::kDisk, 800, 600},
+  };
+  std::shared_ptr<gfx::Image> cellPicture;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.who);
+    Load l;
+    load(url, l, step.neededPixels);
+    wait(l);
+    ASSERT_TRUE(l.image);
+    EXPECT_EQ(l.cacheType, step.from);
+    EXPECT_EQ(l.image->pixelWidth(), step.width);
+    EXPECT_EQ(l.image->pixelHeight(), step.height);
+    if (cellPicture) continue;
+    cellPicture = l.image;
+    EXPECT_EQ(cache_.imageFromMemoryCache(url), nullptr);
+    EXPECT_EQ(cache_.imageFromMemoryCache(ImageCache::memoryKey(url, {400, 300})), cellPicture);
+    EXPECT_EQ(cache_.totalCost(), 400u * 300 * 4);
+    cache_.waitForDiskWrites();
+    std::ifstream file(cache_.defaultCachePathForKey(url), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), {}), photo_);
+  }
   EXPECT_EQ(hits_, 1);
 
   // Removing the URL's picture removes what was reduced from it.
