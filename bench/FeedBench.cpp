@@ -166,7 +166,8 @@ BENCHMARK(BM_FeedReloadData);
 
 // A teacher's 2000×3000 photo in a feed cell's 375-point square @2x, aspect fill. Arg 0: the
 // first frame of a picture just set (its copy of the cell's pixel size not made yet); 1: later
-// frames (drawn from that copy); 2: the peer, a 750×1125 picture of the cell's pixel size.
+// frames (drawn from that copy); 2: the peer, a 750×1125 picture of the cell's pixel size;
+// 3: later frames of a 1080×1440 picture, shrunk to 0.69 only (750×1000 in the cell).
 void BM_DrawPictureInFeedCell(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   auto pixelsOf = [](int w, int h) {
@@ -179,12 +180,13 @@ void BM_DrawPictureInFeedCell(benchmark::State& state) {
   view->setClipsToBounds(true);
   const auto photoPixels = pixelsOf(2000, 3000);
   if (kind == 2) view->setImage(gfx::Image::fromPixels(750, 1125, 1, pixelsOf(750, 1125)));
-  if (kind == 1) {
-    auto photo = gfx::Image::fromPixels(2000, 3000, 1, photoPixels);
-    view->setImage(photo);
+  if (kind == 1 || kind == 3) {
+    const int width = kind == 1 ? 2000 : 1080;
+    view->setImage(kind == 1 ? gfx::Image::fromPixels(2000, 3000, 1, photoPixels)
+                             : gfx::Image::fromPixels(1080, 1440, 1, pixelsOf(1080, 1440)));
     // Until the copy is there (a build that makes none draws the photo on).
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (ui::Renderer::renderView(*view, 2)->drawing().back().image->pixelWidth() == 2000 &&
+    while (ui::Renderer::renderView(*view, 2)->drawing().back().image->pixelWidth() == width &&
            std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -198,6 +200,6 @@ void BM_DrawPictureInFeedCell(benchmark::State& state) {
     benchmark::DoNotOptimize(ui::Renderer::renderView(*view, 2));
   }
 }
-BENCHMARK(BM_DrawPictureInFeedCell)->Arg(0)->Arg(1)->Arg(2)->ArgName("frame")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPictureInFeedCell)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->ArgName("frame")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,15 +4,17 @@
 // memory. The feed tab is scrolled to its end by finger drags, the screen rendered after
 // every finger move (iPhone 6, @2x). A frame is the move, the run loop's due work and the
 // render. Reported: peak RSS, the share of frames over 8.3 and 16.7 ms, the mean and worst
-// frame, and the text layouts made on the main thread while scrolling (the screen's first
-// frame comes before). Then the feed screen rendered with a loading spinner showing and
-// without, and the photo browser paging 50 large photos.
+// frame (in wall time, and as the main thread's processor time, cpu_*, which a loaded
+// machine leaves as it is), and the text layouts made on the main thread while scrolling (the
+// screen's first frame comes before). Then the feed screen rendered with a loading spinner
+// showing and without, and the photo browser paging 50 large photos.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,6 +141,31 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The calling thread's processor time: on a loaded machine a frame's wall time holds the
+// waits for a core too, which this leaves out.
+double threadMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+struct FrameTimes {
+  std::vector<double> sorted;
+  double mean = 0;
+
+  explicit FrameTimes(std::vector<double> frames) : sorted(std::move(frames)) {
+    std::sort(sorted.begin(), sorted.end());
+    for (double f : sorted) mean += f;
+    if (!sorted.empty()) mean /= sorted.size();
+  }
+  double worst() const { return sorted.empty() ? 0 : sorted.back(); }
+  double shareOver(double ms) const {
+    return sorted.empty() ? 0.0
+                          : static_cast<double>(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), ms)) /
+                                sorted.size();
+  }
+};
+
 void BM_ScrollLargeFeedToItsEnd(benchmark::State& state) {
   FeedSession& feed = feedSession();
   auto& app = ui::Application::shared();
@@ -147,7 +174,7 @@ void BM_ScrollLargeFeedToItsEnd(benchmark::State& state) {
   const fnd::Seconds frame(1.0 / 60);
   constexpr int kMovesPerDrag = 20;
   constexpr double kDragLength = 600;
-  std::vector<double> frames;
+  std::vector<double> frames, frameProcessorTimes;
   // The screen as it opens, before the scroll: its bars' texts are laid out on its first
   // frame, and only the scroll is counted and timed.
   ui::Renderer::renderScreen();
@@ -160,11 +187,13 @@ void BM_ScrollLargeFeedToItsEnd(benchmark::State& state) {
       app.sendTouch(1, ui::TouchPhase::Began, from, t);
       for (int i = 1; i <= kMovesPerDrag; ++i) {
         const auto start = Clock::now();
+        const double processorStart = threadMilliseconds();
         driver.advance(frame);
         t = fnd::Clock::current().now();
         app.sendTouch(1, ui::TouchPhase::Moved, {from.x, from.y - kDragLength * i / kMovesPerDrag}, t);
         benchmark::DoNotOptimize(ui::Renderer::renderScreen());
         frames.push_back(millisecondsSince(start));
+        frameProcessorTimes.push_back(threadMilliseconds() - processorStart);
       }
       // Held still before lifting, so the table does not glide on between drags.
       driver.advance(fnd::Seconds(0.2));
@@ -187,21 +216,17 @@ void BM_ScrollLargeFeedToItsEnd(benchmark::State& state) {
       driver.advance(fnd::Seconds(0.5));
     }
   }
-  std::vector<double> sorted = frames;
-  std::sort(sorted.begin(), sorted.end());
-  double total = 0;
-  for (double f : frames) total += f;
-  auto shareOver = [&](double ms) {
-    return frames.empty() ? 0.0
-                          : static_cast<double>(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), ms)) /
-                                frames.size();
-  };
+  const FrameTimes wall(frames), processor(frameProcessorTimes);
   state.counters["statuses"] = static_cast<double>(table->numberOfRows(0));
   state.counters["frames"] = static_cast<double>(frames.size());
-  state.counters["mean_ms"] = frames.empty() ? 0 : total / frames.size();
-  state.counters["worst_ms"] = sorted.empty() ? 0 : sorted.back();
-  state.counters["over_8.3ms"] = shareOver(8.3);
-  state.counters["over_16.7ms"] = shareOver(16.7);
+  state.counters["mean_ms"] = wall.mean;
+  state.counters["worst_ms"] = wall.worst();
+  state.counters["over_8.3ms"] = wall.shareOver(8.3);
+  state.counters["over_16.7ms"] = wall.shareOver(16.7);
+  state.counters["cpu_mean_ms"] = processor.mean;
+  state.counters["cpu_worst_ms"] = processor.worst();
+  state.counters["cpu_over_8.3ms"] = processor.shareOver(8.3);
+  state.counters["cpu_over_16.7ms"] = processor.shareOver(16.7);
   state.counters["peak_rss_MiB"] = peakRSSMiB();
   state.counters["main_thread_text_layouts"] =
       static_cast<double>(gfx::TextLayout::mainThreadLayoutCount() - layoutsBefore);

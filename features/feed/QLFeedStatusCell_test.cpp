@@ -22,6 +22,7 @@
 #include "gfx/Image.h"
 #include "gfx/TextLayout.h"
 #include "kit/View+HitTestExtensions.h"
+#include "net/FakeTransport.h"
 #include "ui/Button.h"
 #include "ui/Layer.h"
 #include "ui/ImageView.h"
@@ -30,6 +31,7 @@
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
+#include "webimage/ImageDownloader.h"
 #include "webimage/ImageView+WebImage.h"
 
 namespace {
@@ -360,6 +362,80 @@ TEST_F(QLFeedStatusCellTest, APictureMuchLargerThanItsCellIsDrawnFromACopyOfTheC
   EXPECT_EQ(copy->pixelColor(375, 562), gfx::Color::rgb(51, 128, 204));
   // Later frames draw the same copy, made once.
   EXPECT_EQ(drawnPicture()->argbPixels(), copy->argbPixels());
+}
+
+// Pictures shrunk less than the 2000×3000 one still cost a frame tens of milliseconds when
+// scaled every frame: a 1080×1440 PNG of a teacher's phone (shrunk to 750/1080 = 0.69) and
+// a 2000×3000 JPEG decoded at half (1000×1500, shrunk to exactly 0.75) are drawn from copies
+// of the pixels they cover. Aspect fill in the 750-pixel square: 750 wide, 1440 × 750/1080 =
+// 1000 and 1500 × 0.75 = 1125 high.
+TEST_F(QLFeedStatusCellTest, APictureShrunkToFourFifthsOrLessIsDrawnFromACopyOfThePixelsItCovers) {
+  struct Case {
+    int width, height;
+    gfx::Rect drawn;
+    int copyWidth, copyHeight;
+  };
+  for (const Case& c : {Case{1080, 1440, {0, -62.5, 375, 500}, 750, 1000},
+                        Case{1000, 1500, {0, -93.75, 375, 562.5}, 750, 1125}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    fnd::Json status = relayStatus();
+    status["picture_width"] = c.width;
+    status["picture_height"] = c.height;
+    show(status);
+    const auto& imageView = cell_->photoContainerView()->imageView();
+    imageView->setImage(gfx::Image::filled(c.width, c.height, 1, gfx::Color::rgb(204, 51, 102)));
+    ASSERT_EQ(imageView->frame(), (gfx::Rect{0, 0, 375, 375}));
+    auto drawnPicture = [&]() -> std::shared_ptr<const gfx::Image> {
+      auto frame = ui::Renderer::renderView(*imageView, 2);
+      for (const auto& op : frame->drawing()) {
+        if (op.kind == gfx::DrawOperation::Kind::Image) {
+          EXPECT_EQ(op.rect, c.drawn);
+          return op.image;
+        }
+      }
+      return nullptr;
+    };
+    ASSERT_TRUE(drawnPicture());
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+        [&] { return drawnPicture()->pixelWidth() != c.width; }, fnd::Seconds(30)));
+    auto copy = drawnPicture();
+    EXPECT_EQ(copy->pixelWidth(), c.copyWidth);
+    EXPECT_EQ(copy->pixelHeight(), c.copyHeight);
+    EXPECT_EQ(copy->pixelColor(375, 500), gfx::Color::rgb(204, 51, 102));
+  }
+}
+
+// The cell downloads a teacher's 2000×3000 JPEG for its 750-pixel square: it comes decoded at
+// half (both sides still cover the square; a quarter, 500 wide, would not), and frames draw
+// it from a copy of the 750×1125 pixels it covers.
+TEST_F(QLFeedStatusCellTest, ACellsJpegComesDecodedNoLargerThanItsSquareNeeds) {
+  auto transport = std::make_shared<net::FakeTransport>();
+  webimage::ImageDownloader::shared().setTransport(transport);
+  fnd::Json status = relayStatus();
+  status["picture"] = "http://pictures.test/2000x3000.jpg";
+  status["picture_width"] = 2000;
+  status["picture_height"] = 3000;
+  show(status);
+  const auto& imageView = cell_->photoContainerView()->imageView();
+  ASSERT_EQ(imageView->frame(), (gfx::Rect{0, 0, 375, 375}));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !transport->exchanges().empty(); }, fnd::Seconds(30)));
+  transport->exchanges().at(0)->respond(
+      200, "image/jpeg", gfx::Image::filled(2000, 3000, 1, gfx::Color::rgb(0, 0, 200))->encodeJPEG(0.9));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+      [&] { return imageView->image() && imageView->image()->pixelWidth() != 1; }, fnd::Seconds(30)));
+  EXPECT_EQ(imageView->image()->pixelWidth(), 1000);
+  EXPECT_EQ(imageView->image()->pixelHeight(), 1500);
+  auto drawnPicture = [&]() -> std::shared_ptr<const gfx::Image> {
+    for (const auto& op : ui::Renderer::renderView(*imageView, 2)->drawing()) {
+      if (op.kind == gfx::DrawOperation::Kind::Image) return op.image;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(drawnPicture());
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return drawnPicture()->pixelWidth() != 1000; }, fnd::Seconds(30)));
+  EXPECT_EQ(drawnPicture()->pixelWidth(), 750);
+  EXPECT_EQ(drawnPicture()->pixelHeight(), 1125);
+  webimage::ImageDownloader::shared().setTransport(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/util/Image+SimCategory.h"
 #include "ui/ImageView.h"
+#include "ui/Screen.h"
 #include "webimage/ImageView+WebImage.h"
 
 namespace {
@@ -25,7 +26,11 @@ void QLPhotoContainerView::setThumbnailPicURL(const std::string& url) {
   webimage::cancelCurrentImageLoad(*imageView_);
   if (!url.empty()) {
     static const std::shared_ptr<const gfx::Image> placeholder = imageWithColor(kPhotoPlaceholder);
-    webimage::setImageWithURL(*imageView_, url, placeholder);
+    // The picture fills the square: a JPEG may come reduced while both its sides still
+    // cover the square's pixels (a phone photo of 2000×3000 in a 750-pixel square, half).
+    const double scale = ui::Screen::main().scale();
+    webimage::setImageWithURL(*imageView_, url, placeholder, nullptr,
+                              {bounds().width() * scale, bounds().height() * scale});
   }
   setNeedsLayout();
   layoutIfNeeded();

@@ -1,8 +1,11 @@
 #include "webimage/ImageCache.h"
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "fnd/AtomicFile.h"
 #include "fnd/Digest.h"
@@ -43,6 +46,9 @@ double wallSecondsOf(fs::file_time_type t) {
   using namespace std::chrono;
   return duration<double>(file_clock::to_sys(t).time_since_epoch()).count();
 }
+
+// What follows a key in the memory key of a picture reduced from it.
+constexpr std::string_view kReducedMark = "-Reduced(";
 
 }  // namespace
 
@@ -90,12 +96,18 @@ fs::path ImageCache::defaultCachePathForKey(const std::string& key) const {
   return directory_ / name;
 }
 
+std::string ImageCache::memoryKey(const std::string& key, gfx::Size neededPixels) {
+  if (neededPixels.width <= 0 || neededPixels.height <= 0) return key;
+  return key + std::string(kReducedMark) + std::to_string(std::lround(neededPixels.width)) + "x" +
+         std::to_string(std::lround(neededPixels.height)) + ")";
+}
+
 void ImageCache::storeImage(std::shared_ptr<gfx::Image> image, std::string data,
-                            const std::string& key, bool toDisk) {
+                            const std::string& key, bool toDisk, gfx::Size neededPixels) {
   if (!image || key.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    keepInMemory(key, image);
+    keepInMemory(memoryKey(key, neededPixels), image);
   }
   if (!toDisk) return;
   fs::path path = defaultCachePathForKey(key);
@@ -164,12 +176,12 @@ bool ImageCache::diskImageExists(const std::string& key) const {
   return fs::is_regular_file(path, ec) && !isExpired(path);
 }
 
-std::shared_ptr<gfx::Image> ImageCache::readDiskImage(const std::string& key) const {
+std::shared_ptr<gfx::Image> ImageCache::readDiskImage(const std::string& key, gfx::Size neededPixels) const {
   fs::path path = defaultCachePathForKey(key);
   if (!diskImageExists(key)) return nullptr;
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  return gfx::Image::decode(bytes, imageScaleForKey(key));
+  return gfx::Image::decode(bytes, imageScaleForKey(key), neededPixels);
 }
 
 std::shared_ptr<gfx::Image> ImageCache::imageFromDiskCache(const std::string& key) {
@@ -183,16 +195,17 @@ std::shared_ptr<gfx::Image> ImageCache::imageFromDiskCache(const std::string& ke
 }
 
 void ImageCache::queryDiskCache(const std::string& key,
-                                std::function<void(std::shared_ptr<gfx::Image>, CacheType)> done) {
-  if (auto image = imageFromMemoryCache(key)) {
+                                std::function<void(std::shared_ptr<gfx::Image>, CacheType)> done,
+                                gfx::Size neededPixels) {
+  if (auto image = imageFromMemoryCache(memoryKey(key, neededPixels))) {
     fnd::mainQueue().async([done = std::move(done), image] { done(image, CacheType::kMemory); });
     return;
   }
-  io_.async([this, key, done = std::move(done)] {
-    auto image = readDiskImage(key);
+  io_.async([this, key, neededPixels, done = std::move(done)] {
+    auto image = readDiskImage(key, neededPixels);
     if (image) {
       std::lock_guard<std::mutex> lock(mutex_);
-      keepInMemory(key, image);
+      keepInMemory(memoryKey(key, neededPixels), image);
     }
     fnd::mainQueue().async([done, image] { done(image, image ? CacheType::kDisk : CacheType::kNone); });
   });
@@ -202,6 +215,13 @@ void ImageCache::removeImage(const std::string& key) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     forget(key);
+    // And the pictures reduced from it.
+    const std::string reduced = key + std::string(kReducedMark);
+    std::vector<std::string> keys;
+    for (const auto& [kept, entry] : memory_) {
+      if (kept.starts_with(reduced)) keys.push_back(kept);
+    }
+    for (const auto& kept : keys) forget(kept);
   }
   io_.async([path = defaultCachePathForKey(key)] {
     std::error_code ec;

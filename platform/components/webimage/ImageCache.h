@@ -10,6 +10,7 @@
 #include "fnd/Clock.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/NotificationCenter.h"
+#include "gfx/Geometry.h"
 
 namespace gfx {
 class Image;
@@ -45,20 +46,28 @@ class ImageCache {
   std::filesystem::path defaultCachePathForKey(const std::string& key) const;
   const std::filesystem::path& directory() const { return directory_; }
 
-  // Keeps `image` in memory and, with `toDisk`, its bytes on disk: `data` when given (the
-  // downloaded file as it came), else the image encoded as PNG. The disk write happens on
-  // the cache's own queue.
+  // The key a picture decoded for `neededPixels` (Image::decode) is kept under in memory: the
+  // key itself for the whole picture (a zero size), else one of its own, so that a view
+  // showing the whole picture (a zoomable browser) never gets one reduced for a cell.
+  static std::string memoryKey(const std::string& key, gfx::Size neededPixels);
+
+  // Keeps `image` in memory (under memoryKey(key, neededPixels): what it was decoded for)
+  // and, with `toDisk`, its bytes on disk under `key`: `data` when given (the downloaded file
+  // as it came), else the image encoded as PNG. The disk write happens on the cache's own
+  // queue.
   void storeImage(std::shared_ptr<gfx::Image> image, std::string data, const std::string& key,
-                  bool toDisk = true);
+                  bool toDisk = true, gfx::Size neededPixels = {});
 
   std::shared_ptr<gfx::Image> imageFromMemoryCache(const std::string& key) const;
   // Memory first, then the disk (the decoded image then stays in memory).
   std::shared_ptr<gfx::Image> imageFromDiskCache(const std::string& key);
   bool diskImageExists(const std::string& key) const;
-  // Looks in memory, then reads and decodes the disk copy off the main thread; `done` runs
-  // on the main queue with the image (or nullptr) and where it was found.
+  // Looks in memory, then reads and decodes the disk copy off the main thread, for
+  // `neededPixels` (see memoryKey); `done` runs on the main queue with the image (or
+  // nullptr) and where it was found.
   void queryDiskCache(const std::string& key,
-                      std::function<void(std::shared_ptr<gfx::Image>, CacheType)> done);
+                      std::function<void(std::shared_ptr<gfx::Image>, CacheType)> done,
+                      gfx::Size neededPixels = {});
 
   void removeImage(const std::string& key);
   void clearMemory();
@@ -78,7 +87,7 @@ class ImageCache {
 
  private:
   bool isExpired(const std::filesystem::path& file) const;
-  std::shared_ptr<gfx::Image> readDiskImage(const std::string& key) const;
+  std::shared_ptr<gfx::Image> readDiskImage(const std::string& key, gfx::Size neededPixels = {}) const;
   // Under the lock.
   void keepInMemory(const std::string& key, std::shared_ptr<gfx::Image> image);
   void forget(const std::string& key);

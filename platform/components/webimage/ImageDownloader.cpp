@@ -30,14 +30,15 @@ void ImageDownloader::setTransport(std::shared_ptr<net::Transport> transport) {
 
 ImageDownloader::~ImageDownloader() {
   *self_ = nullptr;
-  for (auto& [url, fetch] : fetches_) {
+  for (auto& [key, fetch] : fetches_) {
     if (fetch.task) fetch.task->cancel();
   }
 }
 
 std::shared_ptr<ImageOperation> ImageDownloader::downloadImage(const std::string& url,
                                                                Progress progress,
-                                                               Completion completion) {
+                                                               Completion completion,
+                                                               gfx::Size neededPixels) {
   auto operation = std::make_shared<ImageOperation>();
   operation->url_ = url;
   operation->owner_ = self_;
@@ -50,41 +51,50 @@ std::shared_ptr<ImageOperation> ImageDownloader::downloadImage(const std::string
     return operation;
   }
   std::string key = ImageCache::cacheKeyForURL(url);
-  if (auto image = cache_.imageFromMemoryCache(key)) {
+  std::string fetchKey = ImageCache::memoryKey(key, neededPixels);
+  if (auto image = cache_.imageFromMemoryCache(fetchKey)) {
     if (completion) completion(image, std::nullopt, CacheType::kMemory, url);
     return operation;
   }
 
-  auto [it, isNew] = fetches_.try_emplace(url);
+  operation->fetchKey_ = fetchKey;
+  auto [it, isNew] = fetches_.try_emplace(fetchKey);
   it->second.waiters.push_back(Waiter{operation, std::move(progress), std::move(completion)});
   if (isNew) {
     std::uint64_t id = it->second.id = nextFetchId_++;
+    it->second.url = url;
+    it->second.neededPixels = neededPixels;
     std::weak_ptr<ImageDownloader*> weak = self_;
-    cache_.queryDiskCache(key, [weak, url, id](std::shared_ptr<gfx::Image> image, CacheType type) {
-      auto owner = weak.lock();
-      if (owner && *owner) (*owner)->afterCacheLookup(url, id, std::move(image), type);
-    });
+    cache_.queryDiskCache(
+        key,
+        [weak, fetchKey, id](std::shared_ptr<gfx::Image> image, CacheType type) {
+          auto owner = weak.lock();
+          if (owner && *owner) (*owner)->afterCacheLookup(fetchKey, id, std::move(image), type);
+        },
+        neededPixels);
   }
   return operation;
 }
 
-ImageDownloader::Fetch* ImageDownloader::fetchFor(const std::string& url, std::uint64_t id) {
-  auto it = fetches_.find(url);
+ImageDownloader::Fetch* ImageDownloader::fetchFor(const std::string& fetchKey, std::uint64_t id) {
+  auto it = fetches_.find(fetchKey);
   return it != fetches_.end() && it->second.id == id ? &it->second : nullptr;
 }
 
-void ImageDownloader::afterCacheLookup(const std::string& url, std::uint64_t id,
+void ImageDownloader::afterCacheLookup(const std::string& fetchKey, std::uint64_t id,
                                        std::shared_ptr<gfx::Image> image, CacheType type) {
-  Fetch* fetch = fetchFor(url, id);
+  Fetch* fetch = fetchFor(fetchKey, id);
   if (!fetch) return;  // every waiter cancelled meanwhile
   if (image) {
-    finish(url, id, std::move(image), std::nullopt, type);
+    finish(fetchKey, id, std::move(image), std::nullopt, type);
   } else {
-    startNetwork(url, id);
+    startNetwork(fetchKey, id);
   }
 }
 
-void ImageDownloader::startNetwork(const std::string& url, std::uint64_t id) {
+void ImageDownloader::startNetwork(const std::string& fetchKey, std::uint64_t id) {
+  const std::string url = fetchFor(fetchKey, id)->url;
+  const gfx::Size neededPixels = fetchFor(fetchKey, id)->neededPixels;
   net::HttpRequest request;
   request.url = url;
   request.timeout = fnd::Seconds(15);
@@ -98,12 +108,15 @@ void ImageDownloader::startNetwork(const std::string& url, std::uint64_t id) {
     });
   };
   net::Transport::Handlers handlers;
-  handlers.progress = [onMain, url, id](std::int64_t received, std::int64_t expected) {
-    onMain([url, id, received, expected](ImageDownloader& d) { d.reportProgress(url, id, received, expected); });
+  handlers.progress = [onMain, fetchKey, id](std::int64_t received, std::int64_t expected) {
+    onMain([fetchKey, id, received, expected](ImageDownloader& d) {
+      d.reportProgress(fetchKey, id, received, expected);
+    });
   };
-  handlers.completion = [onMain, url, id, key = ImageCache::cacheKeyForURL(url)](net::HttpResponse response,
-                                                                                fnd::OptionalError error) {
-    fnd::globalQueue().async([onMain, url, id, key, response = std::move(response), error]() mutable {
+  handlers.completion = [onMain, url, fetchKey, neededPixels, id,
+                         key = ImageCache::cacheKeyForURL(url)](net::HttpResponse response, fnd::OptionalError error) {
+    fnd::globalQueue().async([onMain, url, fetchKey, neededPixels, id, key, response = std::move(response),
+                              error]() mutable {
       std::shared_ptr<gfx::Image> image;
       if (!error && (response.statusCode < 200 || response.statusCode > 299)) {
         error = net::makeNetError(net::kErrorBadServerResponse, url,
@@ -111,24 +124,24 @@ void ImageDownloader::startNetwork(const std::string& url, std::uint64_t id) {
         error->userInfo[net::kErrorStatusCodeKey] = response.statusCode;
       }
       if (!error) {
-        image = gfx::Image::decode(response.body, imageScaleForKey(key));
+        image = gfx::Image::decode(response.body, imageScaleForKey(key), neededPixels);
         if (!image) error = net::makeNetError(net::kErrorCannotDecodeContentData, url, "Downloaded image decode failed");
       }
-      onMain([url, id, key, image, bytes = image ? std::move(response.body) : std::string(), error](
-                 ImageDownloader& d) mutable {
+      onMain([fetchKey, id, key, neededPixels, image, bytes = image ? std::move(response.body) : std::string(),
+              error](ImageDownloader& d) mutable {
         // Kept only while someone still waits: a picture whose last caller cancelled during its
         // decode would otherwise fill memory that its screen has already given back.
-        if (image && d.fetchFor(url, id)) d.cache_.storeImage(image, std::move(bytes), key, true);
-        d.finish(url, id, image, error, CacheType::kNone);
+        if (image && d.fetchFor(fetchKey, id)) d.cache_.storeImage(image, std::move(bytes), key, true, neededPixels);
+        d.finish(fetchKey, id, image, error, CacheType::kNone);
       });
     });
   };
-  fetchFor(url, id)->task = transport_->start(std::move(request), std::move(handlers));
+  fetchFor(fetchKey, id)->task = transport_->start(std::move(request), std::move(handlers));
 }
 
-void ImageDownloader::reportProgress(const std::string& url, std::uint64_t id,
+void ImageDownloader::reportProgress(const std::string& fetchKey, std::uint64_t id,
                                      std::int64_t received, std::int64_t expected) {
-  Fetch* fetch = fetchFor(url, id);
+  Fetch* fetch = fetchFor(fetchKey, id);
   if (!fetch) return;
   auto waiters = fetch->waiters;  // a callback may start or cancel downloads
   for (auto& w : waiters) {
@@ -136,20 +149,21 @@ void ImageDownloader::reportProgress(const std::string& url, std::uint64_t id,
   }
 }
 
-void ImageDownloader::finish(const std::string& url, std::uint64_t id,
+void ImageDownloader::finish(const std::string& fetchKey, std::uint64_t id,
                              std::shared_ptr<gfx::Image> image, fnd::OptionalError error,
                              CacheType type) {
-  Fetch* fetch = fetchFor(url, id);
+  Fetch* fetch = fetchFor(fetchKey, id);
   if (!fetch) return;
   auto waiters = std::move(fetch->waiters);
-  fetches_.erase(url);
+  const std::string url = fetch->url;
+  fetches_.erase(fetchKey);
   for (auto& w : waiters) {
     if (!w.operation->isCancelled() && w.completion) w.completion(image, error, type, url);
   }
 }
 
 void ImageDownloader::cancelOperation(ImageOperation& operation) {
-  auto it = fetches_.find(operation.url());
+  auto it = fetches_.find(operation.fetchKey_);
   if (it == fetches_.end()) return;
   auto& waiters = it->second.waiters;
   std::erase_if(waiters, [&](const Waiter& w) { return w.operation.get() == &operation; });

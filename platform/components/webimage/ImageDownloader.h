@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fnd/Error.h"
+#include "gfx/Geometry.h"
 #include "net/Transport.h"
 #include "webimage/ImageCache.h"
 
@@ -29,14 +30,15 @@ class ImageOperation {
  private:
   friend class ImageDownloader;
   std::string url_;
+  std::string fetchKey_;  // the picture's memory key: one fetch per URL and size needed
   bool cancelled_ = false;
   std::weak_ptr<ImageDownloader*> owner_;
 };
 
 // Gets the image of a URL: from the shared cache's memory, from its disk, or over the
 // network, decoding (PNG, JPEG, WebP) off the main thread and keeping the result in the
-// cache, unless every caller cancelled before it came. Callers asking for a URL that is
-// already on its way share its download.
+// cache, unless every caller cancelled before it came. Callers asking for a URL and size
+// that are already on their way share the download.
 // Call it on the main thread; callbacks run on the main queue.
 class ImageDownloader {
  public:
@@ -59,9 +61,12 @@ class ImageDownloader {
 
   // A memory hit completes at once, before this returns (so a view never flashes its
   // placeholder); everything else completes on a later turn of the main queue. An empty
-  // URL fails with kErrorBadURL.
+  // URL fails with kErrorBadURL. `neededPixels`: the upright size in pixels the picture is
+  // shown at, at most, for a JPEG to be decoded reduced to it (Image::decode), as a cell
+  // needs; it is kept in memory apart from the whole picture (ImageCache::memoryKey), while
+  // the disk keeps the file as it came. Zero: the whole picture.
   std::shared_ptr<ImageOperation> downloadImage(const std::string& url, Progress progress,
-                                                Completion completion);
+                                                Completion completion, gfx::Size neededPixels = {});
 
   // Keeps `image` under the URL, in memory and on disk.
   void saveImageToCache(std::shared_ptr<gfx::Image> image, const std::string& url);
@@ -80,22 +85,25 @@ class ImageDownloader {
     Progress progress;
     Completion completion;
   };
+  // Fetches are found by the picture's memory key.
   struct Fetch {
-    // Tells this fetch from an earlier, cancelled one of the same URL whose news may still
-    // be on its way.
+    // Tells this fetch from an earlier, cancelled one of the same picture whose news may
+    // still be on its way.
     std::uint64_t id = 0;
+    std::string url;
+    gfx::Size neededPixels;
     std::vector<Waiter> waiters;
     std::shared_ptr<net::Transport::Task> task;
   };
 
-  // The running fetch of `url` when it is the one numbered `id`.
-  Fetch* fetchFor(const std::string& url, std::uint64_t id);
-  void afterCacheLookup(const std::string& url, std::uint64_t id, std::shared_ptr<gfx::Image> image,
+  // The running fetch under `fetchKey` when it is the one numbered `id`.
+  Fetch* fetchFor(const std::string& fetchKey, std::uint64_t id);
+  void afterCacheLookup(const std::string& fetchKey, std::uint64_t id, std::shared_ptr<gfx::Image> image,
                         CacheType type);
-  void startNetwork(const std::string& url, std::uint64_t id);
-  void reportProgress(const std::string& url, std::uint64_t id, std::int64_t received,
+  void startNetwork(const std::string& fetchKey, std::uint64_t id);
+  void reportProgress(const std::string& fetchKey, std::uint64_t id, std::int64_t received,
                       std::int64_t expected);
-  void finish(const std::string& url, std::uint64_t id, std::shared_ptr<gfx::Image> image,
+  void finish(const std::string& fetchKey, std::uint64_t id, std::shared_ptr<gfx::Image> image,
               fnd::OptionalError error, CacheType type);
   void cancelOperation(ImageOperation& operation);
 

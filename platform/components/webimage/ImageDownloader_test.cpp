@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "fnd-testing/StepExecutor.h"
 #include "fnd/DispatchQueue.h"
@@ -63,6 +64,7 @@ class ImageDownloaderTest : public ::testing::Test {
     png_ = gfx::Image::filled(4, 3, 1, gfx::Color{0, 0, 1, 1})->encodePNG();
     jpeg_ = gfx::Image::filled(8, 6, 1, gfx::Color{0, 1, 0, 1})->encodeJPEG(0.9);
     webp_ = webpBytes(5, 7);
+    photo_ = gfx::Image::filled(1600, 1200, 1, gfx::Color{1, 0, 0, 1})->encodeJPEG(0.9);
     s.Get("/a.png", [this](const httplib::Request&, httplib::Response& res) {
       ++hits_;
       res.set_content(png_, "image/png");
@@ -70,6 +72,10 @@ class ImageDownloaderTest : public ::testing::Test {
     s.Get("/b@2x.jpg", [this](const httplib::Request&, httplib::Response& res) {
       ++hits_;
       res.set_content(jpeg_, "image/jpeg");
+    });
+    s.Get("/photo.jpg", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits_;
+      res.set_content(photo_, "image/jpeg");
     });
     s.Get("/c.webp", [this](const httplib::Request&, httplib::Response& res) {
       ++hits_;
@@ -93,7 +99,7 @@ class ImageDownloaderTest : public ::testing::Test {
     server_.stop();  // its handlers use the fixture
   }
 
-  std::shared_ptr<ImageOperation> load(const std::string& url, Load& l) {
+  std::shared_ptr<ImageOperation> load(const std::string& url, Load& l, gfx::Size neededPixels = {}) {
     return downloader_.downloadImage(
         url, [&l](std::int64_t received, std::int64_t) { l.progress.push_back(received); },
         [&l](std::shared_ptr<gfx::Image> image, const fnd::OptionalError& error, CacheType type,
@@ -103,12 +109,13 @@ class ImageDownloaderTest : public ::testing::Test {
           l.cacheType = type;
           l.done = true;
           ++l.calls;
-        });
+        },
+        neededPixels);
   }
   void wait(const Load& l) { ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return l.done; }, 20s)); }
 
   net::LocalTestServer server_;
-  std::string png_, jpeg_, webp_;
+  std::string png_, jpeg_, webp_, photo_;
   std::atomic<int> hits_{0};
   ImageCache cache_{freshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name())};
   ImageDownloader downloader_{cache_};
@@ -298,6 +305,48 @@ TEST_F(ImageDownloaderTest, CancelledPrefetchNeverCompletes) {
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return downloader_.runningDownloads() == 0; }, 10s));
   fnd::RunLoop::main().runUntilIdle();
   EXPECT_FALSE(completed);
+}
+
+// A cell needs a 1600×1200 photo at 400×300 pixels: the JPEG comes reduced to a quarter by
+// its DCT and is kept in memory apart from the whole picture, which a browser asking for the
+// same URL still gets whole, from the file on disk as it came, without a second download.
+TEST_F(ImageDownloaderTest, APictureNeededSmallComesReducedAndTheWholeOneStaysWhole) {
+  const std::string url = server_.url("/photo.jpg");
+  struct Step {
+    const char* who;
+    gfx::Size neededPixels;
+    CacheType from;
+    int width, height;
+  } steps[] = {
+      {"the cell", {400, 300}, CacheType::kNone, 400, 300},
+      {"the browser", {0, 0}, CacheType::kDisk, 1600, 1200},
+      {"the cell again", {400, 300}, CacheType::kMemory, 400, 300},
+      {"a larger cell: a picture of its own, half", {800, 500}, CacheType::kDisk, 800, 600},
+  };
+  std::shared_ptr<gfx::Image> cellPicture;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.who);
+    Load l;
+    load(url, l, step.neededPixels);
+    wait(l);
+    ASSERT_TRUE(l.image);
+    EXPECT_EQ(l.cacheType, step.from);
+    EXPECT_EQ(l.image->pixelWidth(), step.width);
+    EXPECT_EQ(l.image->pixelHeight(), step.height);
+    if (cellPicture) continue;
+    cellPicture = l.image;
+    EXPECT_EQ(cache_.imageFromMemoryCache(url), nullptr);
+    EXPECT_EQ(cache_.imageFromMemoryCache(ImageCache::memoryKey(url, {400, 300})), cellPicture);
+    EXPECT_EQ(cache_.totalCost(), 400u * 300 * 4);
+    cache_.waitForDiskWrites();
+    std::ifstream file(cache_.defaultCachePathForKey(url), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(file)), {}), photo_);
+  }
+  EXPECT_EQ(hits_, 1);
+
+  // Removing the URL's picture removes what was reduced from it.
+  cache_.removeImage(url);
+  EXPECT_EQ(cache_.memoryCount(), 0u);
 }
 
 }  // namespace

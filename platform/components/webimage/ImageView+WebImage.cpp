@@ -53,7 +53,8 @@ std::string imageURL(const ui::ImageView& view) {
 }
 
 void setImageWithURL(ui::ImageView& view, const std::string& url,
-                     std::shared_ptr<const gfx::Image> placeholder, ImageViewCompletion completion) {
+                     std::shared_ptr<const gfx::Image> placeholder, ImageViewCompletion completion,
+                     gfx::Size neededPixels) {
   cancelCurrentImageLoad(view);
   // Forget bindings of views that are gone.
   std::erase_if(bindings(), [](const auto& entry) { return entry.second.view.expired(); });
@@ -84,7 +85,8 @@ void setImageWithURL(ui::ImageView& view, const std::string& url,
         if (Binding* b = bindingOf(*view)) b->operation = nullptr;
         if (image) view->setImage(image);
         if (completion) completion(image, error, type, loaded);
-      });
+      },
+      neededPixels);
   if (!*completed) binding.operation = std::move(operation);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fnd/Error.h"
+#include "gfx/Geometry.h"
 #include "webimage/ImageCache.h"
 
 namespace gfx {
@@ -23,10 +24,12 @@ using ImageViewCompletion =
 // load is cancelled, the placeholder shows at once, and the image replaces it when it
 // arrives (at once when it is in memory). A failed load leaves the placeholder. The
 // completion runs on the main queue, unless the view is gone or its load was cancelled or
-// replaced meanwhile. Main thread only.
+// replaced meanwhile. `neededPixels`: what the view shows the picture at, at most, for a
+// JPEG to be decoded reduced to it (ImageDownloader::downloadImage); zero: the whole
+// picture. Main thread only.
 void setImageWithURL(ui::ImageView& view, const std::string& url,
                      std::shared_ptr<const gfx::Image> placeholder = nullptr,
-                     ImageViewCompletion completion = nullptr);
+                     ImageViewCompletion completion = nullptr, gfx::Size neededPixels = {});
 
 // Stops the view's running load, as when a reused cell is given another URL.
 void cancelCurrentImageLoad(ui::ImageView& view);

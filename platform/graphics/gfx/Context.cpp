@@ -418,7 +418,7 @@ void Context::drawImage(const std::shared_ptr<const Image>& image, const Rect& r
       cairo_get_matrix(cr, &device);
       double perUserX = std::hypot(cm.xx, cm.yx), perUserY = std::hypot(cm.xy, cm.yy);
       double deviceX = std::hypot(device.xx, device.yx), deviceY = std::hypot(device.xy, device.yy);
-      if (deviceX > 0 && deviceY > 0 && std::max(perUserX / deviceX, perUserY / deviceY) > 2) {
+      if (deviceX > 0 && deviceY > 0 && std::max(perUserX / deviceX, perUserY / deviceY) >= 1.25) {
         cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
       }
     }

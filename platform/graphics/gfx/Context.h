@@ -18,10 +18,11 @@ namespace gfx {
 class AttributedString;
 class Image;
 
-// How pictures drawn at another size are resampled. Default: with the averaging filter
-// while they shrink by at most half, with the bilinear one beyond (the averaging one then
-// costs tens of milliseconds a frame for a phone photo in a cell). High: always averaging,
-// for a copy made once.
+// How pictures drawn at another size are resampled. Default: bilinear, as the phone's layers
+// draw their contents: Cairo's good filter is bilinear for shrinks to no less than three
+// quarters, and from there on, where it averages at tens of milliseconds a frame for a phone
+// photo in a cell, bilinear is asked for (from four fifths, clear of that edge). High:
+// averaging from three quarters on, for a copy made once.
 enum class InterpolationQuality { Default, High };
 
 // A drawing context over a new bitmap of a size in points at a scale, with the phone's

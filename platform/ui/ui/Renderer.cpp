@@ -45,10 +45,12 @@ gfx::Rect contentsRect(const gfx::Rect& b, gfx::Size img, ContentsGravity g) {
 }
 
 namespace {
-// A picture twice the pixels it covers or more, each way, is drawn from a copy of that
-// size, made once: a phone photo scaled into a cell every frame costs tens of milliseconds.
-// Only where a point is drawn as a point: a picture zoomed, or animated in scale, is drawn
-// whole rather than copied at every step. Until the copy is there, the picture is.
+// A picture shrunk to four fifths or less, either way, is drawn from a copy of the pixels it
+// covers, made once: scaled into a cell every frame, a phone photo costs tens of
+// milliseconds (from a shrink to three quarters Cairo's filter averages: 19 ms a frame for a
+// 1080×1440 picture in a 750-pixel square), its copy one. Only where a point is drawn as a
+// point: a picture zoomed, or animated in scale, is drawn whole rather than copied at every
+// step. Until the copy is there, the picture is.
 std::shared_ptr<const gfx::Image> pictureToDraw(const gfx::Context& ctx, std::shared_ptr<const gfx::Image> img,
                                                 const gfx::Rect& rect) {
   const gfx::AffineTransform t = ctx.transform();
@@ -58,7 +60,11 @@ std::shared_ptr<const gfx::Image> pictureToDraw(const gfx::Context& ctx, std::sh
   }
   const long width = std::lround(rect.width() * ctx.scale()), height = std::lround(rect.height() * ctx.scale());
   const double uprightWidth = img->size().width * img->scale(), uprightHeight = img->size().height * img->scale();
-  if (width <= 0 || height <= 0 || uprightWidth < 2 * width || uprightHeight < 2 * height) return img;
+  constexpr double kShrinkCopied = 1.25;  // source pixels per device pixel
+  if (width <= 0 || height <= 0 ||
+      (uprightWidth < kShrinkCopied * width && uprightHeight < kShrinkCopied * height)) {
+    return img;
+  }
   auto copy = img->displayCopy(static_cast<int>(width), static_cast<int>(height), ctx.scale());
   return copy ? copy : img;
 }
