@@ -526,12 +526,19 @@ TEST_F(FFmpegVideoPlayerTest, TheSoundReachesTheDevice) {
   std::string sink = (folder / "sound.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", sink.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  // The disk device writes at the pace of real sound: without a delay it writes as fast as
+  // the disk takes it, and the device, kept open for the process, went on writing silence
+  // after the clip until a loaded run had filled gigabytes.
+  unsetenv("SDL_DISKAUDIODELAY");
   start(fileURL(makeClip()));
   ASSERT_TRUE(log.waitFor(kPlaybackCompletedNotification));
   player.stop();
+  // Two seconds of 16-bit stereo at 48 kHz is under 400 KB; the device may have written
+  // silence since.
   std::ifstream in(sink, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::vector<char> bytes(4 << 20);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
   int loud = 0;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
