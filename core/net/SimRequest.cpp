@@ -182,8 +182,7 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
     // request's answer goes to the first caller alone.
     if (failure) {
       fnd::mainQueue().async([manager, failure, path] {
-        failure(manager, fnd::Error{kSimRequestErrorDomain, kSimRequestDuplicateCode,
-                                    "the same request is still on its way: " + path, fnd::Json::object()});
+        failure(manager, ql_duplicateRequestError(path));
       });
     }
     return nullptr;
@@ -371,3 +370,8 @@ void SimRequest::dismissLoading(const std::shared_ptr<ui::View>& view) {
 }
 
 void SimRequest::showErrorTip(const std::string& text) { SimLoading::showLoadingType(2, text); }
+
+fnd::Error ql_duplicateRequestError(const std::string& path) {
+  return fnd::Error{kSimRequestErrorDomain, kSimRequestDuplicateCode,
+                    "the same request is still on its way: " + path, fnd::Json::object()};
+}
