@@ -128,3 +128,5 @@ inline constexpr long kSimRequestDuplicateCode = -2;
 // What the caller of a request to `path` hears when it was not sent because the same one is
 // still on its way.
 fnd::Error ql_duplicateRequestError(const std::string& path);
+// Tells `failure` so on a later turn of the main queue, as an answer would come.
+void ql_reportDuplicateRequest(const std::string& path, std::function<void(const fnd::Error&)> failure);

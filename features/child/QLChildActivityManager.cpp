@@ -6,7 +6,6 @@
 
 #include "core/net/QLCommonRequest.h"
 #include "fnd/MainThread.h"
-#include "fnd/RunLoop.h"
 #include "ui/View.h"
 
 namespace {
@@ -64,9 +63,7 @@ void QLChildActivityManager::requestPage(QLCursorList<M> QLChildActivityManager:
   const bool empty = (this->*list).items().empty();
   auto ticket = (this->*list).begin(isLoadMore);
   if (!ticket) {
-    fnd::mainQueue().async([failure, path] {
-      if (failure) failure(ql_duplicateRequestError(path));
-    });
+    ql_reportDuplicateRequest(path, failure);
     return;
   }
   SimRequest::LoadingDic loading;

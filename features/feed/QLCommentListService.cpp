@@ -5,7 +5,6 @@
 #include "core/net/QLCommonRequest.h"
 #include "features/feed/QLFeedPayload.h"
 #include "features/feed/QLFeedErrors.h"
-#include "fnd/RunLoop.h"
 
 void QLCommentListService::fetchCommentListWithFragmentID(const std::string& fragmentID,
                                                           const std::string& minReplyID,
@@ -17,9 +16,7 @@ void QLCommentListService::fetchCommentListWithFragmentID(const std::string& fra
   static constexpr const char* kPath = "/parent/fragment/get-comment-list";
   auto ticket = list_.begin(loadParameters_.loadType() != 0);
   if (!ticket) {
-    fnd::mainQueue().async([completion] {
-      if (completion) completion(ql_duplicateRequestError(kPath));
-    });
+    ql_reportDuplicateRequest(kPath, completion);
     return;
   }
   std::weak_ptr<QLCommentListService> weak = weak_from_this();

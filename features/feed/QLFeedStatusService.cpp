@@ -19,8 +19,8 @@ void QLFeedStatusService::fetchFeedStatusWithClassID(const std::string&,
   static constexpr const char* kPath = "/parent/fragment/get-list";
   auto begun = list_.begin(loadParameters_.loadType() != 0);
   if (!begun) {
-    fnd::mainQueue().async([completion] {
-      if (completion) completion(ql_duplicateRequestError(kPath), 0, false);
+    ql_reportDuplicateRequest(kPath, [completion](const fnd::Error& error) {
+      if (completion) completion(error, 0, false);
     });
     return;
   }

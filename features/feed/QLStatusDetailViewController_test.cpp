@@ -169,31 +169,24 @@ TEST_F(QLStatusDetailViewControllerTest, APraiseAndItsWithdrawalBothAcceptedMove
   answerDetailData(0, detailStatus(1, false));
   std::vector<std::string> history{detailShows()};
   auto button = screen_->statusCell()->operationView()->praiseButton();
-  auto praiseSent = [&](std::size_t index) {
-    fnd::Json body = fnd::Json::parse(transport_->exchanges().at(index)->body());
+  // A tap, what the cell shows at once and once its new layout is in, and what was sent.
+  auto tapAndSettle = [&](std::size_t exchange) {
+    ui::TouchDriver::tap(*button);
+    history.push_back(detailShows());
+    steps_.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+    clock_.advance(fnd::Seconds(0.2));
+    history.push_back(detailShows());
+    fnd::Json body = fnd::Json::parse(transport_->exchanges().at(exchange)->body());
     body.erase("vqparam");
     return body;
   };
 
-  ui::TouchDriver::tap(*button);
-  history.push_back(detailShows());
-  steps_.runAll();
-  fnd::RunLoop::main().runUntilIdle();
-  clock_.advance(fnd::Seconds(0.2));
-  history.push_back(detailShows());
-  ASSERT_EQ(sent(), 2u);
-  EXPECT_EQ(praiseSent(1), (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
+  EXPECT_EQ(tapAndSettle(1), (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
   answerDetailData(1, fnd::Json::object());
   clock_.advance(fnd::Seconds(0.4));  // the bounce ends; a moving button takes no touches
-
-  ui::TouchDriver::tap(*button);
-  history.push_back(detailShows());
-  steps_.runAll();
-  fnd::RunLoop::main().runUntilIdle();
-  clock_.advance(fnd::Seconds(0.2));
-  history.push_back(detailShows());
-  ASSERT_EQ(sent(), 3u);
-  EXPECT_EQ(praiseSent(2), (fnd::Json{{"fragment_id", "9"}, {"status", 0}}));
+  EXPECT_EQ(tapAndSettle(2), (fnd::Json{{"fragment_id", "9"}, {"status", 0}}));
+  EXPECT_EQ(sent(), 3u);
   answerDetailData(2, fnd::Json::object());
   clock_.advance(fnd::Seconds(1));
   history.push_back(detailShows());
