@@ -181,10 +181,7 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
     // hears, on a later turn like any answer, so a button it marked busy is freed; the first
     // request's answer goes to the first caller alone.
     if (failure) {
-      fnd::mainQueue().async([manager, failure, path] {
-        failure(manager, fnd::Error{kSimRequestErrorDomain, kSimRequestDuplicateCode,
-                                    "the same request is still on its way: " + path, fnd::Json::object()});
-      });
+      ql_reportDuplicateRequest(path, [manager, failure](const fnd::Error& error) { failure(manager, error); });
     }
     return nullptr;
   }
@@ -371,3 +368,14 @@ void SimRequest::dismissLoading(const std::shared_ptr<ui::View>& view) {
 }
 
 void SimRequest::showErrorTip(const std::string& text) { SimLoading::showLoadingType(2, text); }
+
+fnd::Error ql_duplicateRequestError(const std::string& path) {
+  return fnd::Error{kSimRequestErrorDomain, kSimRequestDuplicateCode,
+                    "the same request is still on its way: " + path, fnd::Json::object()};
+}
+
+void ql_reportDuplicateRequest(const std::string& path, std::function<void(const fnd::Error&)> failure) {
+  fnd::mainQueue().async([path, failure = std::move(failure)] {
+    if (failure) failure(ql_duplicateRequestError(path));
+  });
+}

@@ -124,3 +124,9 @@ class SimRequest : public net::HttpClient {
 inline constexpr const char* kSimRequestErrorDomain = "SimRequestError";
 // A POST dropped because the same one is in flight; nothing was sent.
 inline constexpr long kSimRequestDuplicateCode = -2;
+
+// What the caller of a request to `path` hears when it was not sent because the same one is
+// still on its way.
+fnd::Error ql_duplicateRequestError(const std::string& path);
+// Tells `failure` so on a later turn of the main queue, as an answer would come.
+void ql_reportDuplicateRequest(const std::string& path, std::function<void(const fnd::Error&)> failure);

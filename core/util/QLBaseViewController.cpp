@@ -1,5 +1,7 @@
 #include "core/util/QLBaseViewController.h"
 
+#include <utility>
+
 #include "core/services/QLUserService.h"
 #include "core/util/SimImageCache.h"
 #include "gfx/Color.h"
@@ -73,8 +75,24 @@ std::string ql_classNameOf(const ui::ViewController* controller) {
 void QLBaseViewController::addRefreshAndLoadMore(ui::ScrollView& scrollView, double triggerHeight,
                                                  std::function<void()> refresh,
                                                  std::function<void()> loadMore) const {
-  auto pullArea = pulltorefresh::PullToRefreshView::add(scrollView, triggerHeight, std::move(refresh));
-  auto moreArea = pulltorefresh::InfiniteScrollingView::add(scrollView, triggerHeight, std::move(loadMore));
+  // Each area is made before the other can be known to it.
+  auto areas = std::make_shared<std::pair<std::weak_ptr<pulltorefresh::PullToRefreshView>,
+                                          std::weak_ptr<pulltorefresh::InfiniteScrollingView>>>();
+  auto pullArea = pulltorefresh::PullToRefreshView::add(scrollView, triggerHeight, [areas, refresh = std::move(refresh)] {
+    // The load-more under way asked for the page after a list that the pull replaces.
+    if (auto more = areas->second.lock()) more->endLoadingMore();
+    refresh();
+  });
+  auto moreArea = pulltorefresh::InfiniteScrollingView::add(scrollView, triggerHeight, [areas, loadMore = std::move(loadMore)] {
+    auto pull = areas->first.lock();
+    if (pull && pull->state() == pulltorefresh::PullToRefreshView::StateLoading) {
+      // The list is being replaced: the page after its last item would follow nothing shown.
+      if (auto more = areas->second.lock()) more->endLoadingMore();
+      return;
+    }
+    loadMore();
+  });
+  *areas = {pullArea, moreArea};
   moreArea->setEnabled(false);
   auto indicator = infinityIndicatorViewFromCurrentStyle();
   moreArea->backgroundView()->addSubview(indicator);

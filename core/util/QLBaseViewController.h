@@ -33,6 +33,8 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   std::shared_ptr<QLInfiniteIndicator> infinityIndicatorViewFromCurrentStyle() const;
   // Pull-to-refresh and load-more areas `triggerHeight` high on `scrollView`, showing the
   // indicators above. Load-more starts switched off: only a loaded page knows there is more.
+  // The two are never on their way together: a pull ends a load-more under way and a
+  // load-more does not start while a pull is.
   void addRefreshAndLoadMore(ui::ScrollView& scrollView, double triggerHeight,
                              std::function<void()> refresh, std::function<void()> loadMore) const;
   // After a page's reply: ends the pull-to-refresh (load type 0) or the load-more area's

@@ -11,10 +11,14 @@
 #include "kit/QLNavigationController.h"
 #include "kit/QLPullToRefresh.h"
 #include "kit/SimButton.h"
+#include "pulltorefresh/InfiniteScrollingView.h"
+#include "pulltorefresh/PullToRefreshView.h"
 #include "tests/support/SignedInUser.h"
+#include "ui/Application.h"
 #include "ui/BarButtonItem.h"
 #include "ui/NavigationItem.h"
 #include "ui/Screen.h"
+#include "ui/ScrollView.h"
 #include "ui/TouchDriver.h"
 #include "ui/View.h"
 #include "ui/Window.h"
@@ -94,6 +98,45 @@ TEST_F(QLBaseViewControllerTest, IndicatorsAre24PointsSquareAndTheAnalyticsTitle
   EXPECT_EQ(screen->infinityIndicatorViewFromCurrentStyle()->frame(), (gfx::Rect{0, 0, 24, 24}));
   screen->setTitle("孩子");
   EXPECT_EQ(screen->UMengAnalyticsTitle(), "孩子");
+}
+
+TEST_F(QLBaseViewControllerTest, APullAndALoadMoreAreNeverOnTheirWayTogether) {
+  auto screen = std::make_shared<QLBaseViewController>();
+  auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect{0, 0, 375, 600});
+  scroll->setContentSize({375, 1000});
+  window_->addSubview(scroll);
+  std::vector<std::string> calls;
+  screen->addRefreshAndLoadMore(*scroll, 30, [&] { calls.push_back("refresh"); }, [&] { calls.push_back("more"); });
+  auto& more = *pulltorefresh::InfiniteScrollingView::of(*scroll);
+  auto& pull = *pulltorefresh::PullToRefreshView::of(*scroll);
+  more.setEnabled(true);
+  fnd::Seconds now{0};
+  auto pullDown = [&] {
+    scroll->setContentOffset({0, -scroll->contentInset().top});
+    for (auto [phase, y] : {std::pair{ui::TouchPhase::Began, 100.0}, {ui::TouchPhase::Moved, 230.0},
+                            {ui::TouchPhase::Ended, 230.0}}) {
+      now += fnd::Seconds(0.05);
+      ui::Application::shared().sendTouch(1, phase, {100, y}, now);
+    }
+  };
+  auto scrollToEnd = [&] {
+    scroll->setContentOffset({0, 0});
+    scroll->setContentOffset({0, 420});
+  };
+
+  scrollToEnd();
+  EXPECT_TRUE(more.isLoading());
+  pullDown();  // 65 points pulled
+  EXPECT_EQ(pull.state(), pulltorefresh::PullToRefreshView::StateLoading);
+  EXPECT_FALSE(more.isLoading()) << "the pull ended the load-more under way";
+  scrollToEnd();
+  EXPECT_FALSE(more.isLoading()) << "no load-more while the pull is on its way";
+  EXPECT_EQ(scroll->contentInset().bottom, 0);
+
+  pull.endRefreshing();
+  scrollToEnd();
+  EXPECT_TRUE(more.isLoading());
+  EXPECT_EQ(calls, (std::vector<std::string>{"more", "refresh", "more"}));
 }
 
 }  // namespace

@@ -15,22 +15,10 @@ constexpr unsigned long kDefaultTimeType = 30;
 // asked from the start, as for a first page.
 constexpr const char* kFirstPageCursor = "0";
 
-const char* pathOf(QLActivityListType type) {
-  return type == QLActivityListType::StudyRecord ? "/parent/children/get-study-record"
-                                                 : "/parent/children/get-behaviour-record";
-}
-
 fnd::Json listOf(const fnd::Json& data) {
   if (!data.is_object()) return nullptr;
   auto it = data.find("list");
   return it == data.end() ? fnd::Json() : *it;
-}
-
-template <class M>
-void takePage(std::vector<std::shared_ptr<M>>& list, bool isLoadMore, const fnd::Json& data) {
-  auto page = QLBaseModel::arrayOfModelsFromDictionaries<M>(listOf(data));
-  if (!isLoadMore) list.clear();
-  list.insert(list.end(), page.begin(), page.end());
 }
 
 }  // namespace
@@ -40,68 +28,73 @@ const std::shared_ptr<QLChildActivityManager>& QLChildActivityManager::shareMana
   return manager;
 }
 
+bool QLChildActivityManager::hasMoreIn(const fnd::Json& data) {
+  const auto hasMore = data.is_object() ? data.find("hasMore") : data.end();
+  return hasMore != data.end() && !hasMore->is_null() &&
+         (hasMore->is_boolean() ? hasMore->get<bool>()
+                                : hasMore->is_number() ? hasMore->get<double>() != 0 : false);
+}
+
 unsigned long QLChildActivityManager::timeType() {
   if (timeType_ == 0) timeType_ = kDefaultTimeType;
   return timeType_;
-}
-
-std::uint64_t& QLChildActivityManager::generationOf(QLActivityListType type) {
-  return type == QLActivityListType::StudyRecord ? recordGeneration_ : behaviourGeneration_;
 }
 
 void QLChildActivityManager::managerRequestWithType(QLActivityListType type, bool isLoadMore,
                                                     const std::shared_ptr<ui::View>& view,
                                                     Success success, Failure failure) {
   FND_ASSERT_MAIN_THREAD();
-  const bool empty = type == QLActivityListType::StudyRecord ? recoderArr_.empty()
-                                                             : behaviourArr_.empty();
-  std::string cursor = kFirstPageCursor;
-  if (isLoadMore && !empty) {
-    cursor = type == QLActivityListType::StudyRecord ? recoderArr_.back()->recordID()
-                                                     : behaviourArr_.back()->behaviourID();
+  if (type == QLActivityListType::StudyRecord) {
+    const std::string last = records_.items().empty() ? "" : records_.items().back()->recordID();
+    requestPage(&QLChildActivityManager::records_, "/parent/children/get-study-record", last, isLoadMore, view,
+                std::move(success), std::move(failure));
+  } else {
+    const std::string last = behaviours_.items().empty() ? "" : behaviours_.items().back()->behaviourID();
+    requestPage(&QLChildActivityManager::behaviours_, "/parent/children/get-behaviour-record", last, isLoadMore,
+                view, std::move(success), std::move(failure));
+  }
+}
+
+template <class M>
+void QLChildActivityManager::requestPage(QLCursorList<M> QLChildActivityManager::*list, const char* path,
+                                         const std::string& lastID, bool isLoadMore,
+                                         const std::shared_ptr<ui::View>& view, Success success,
+                                         Failure failure) {
+  const bool empty = (this->*list).items().empty();
+  auto ticket = (this->*list).begin(isLoadMore);
+  if (!ticket) {
+    ql_reportDuplicateRequest(path, failure);
+    return;
   }
   SimRequest::LoadingDic loading;
   loading.loadingType = empty ? 1 : 0;
   loading.loadingView = view;
   loading.returnType = 0;
+  const std::string cursor = isLoadMore && !empty ? lastID : kFirstPageCursor;
   fnd::Json body = {{"min_id", cursor}, {"time_range", timeType()}};
-
-  std::uint64_t& generation = generationOf(type);
-  const std::uint64_t previous = generation;
-  if (!isLoadMore) ++generation;
-  const std::uint64_t requested = generation;
 
   std::weak_ptr<QLChildActivityManager> weakSelf = weak_from_this();
   auto task = QLCommonRequest::requestPath(
-      pathOf(type), loading, body,
-      [weakSelf, type, isLoadMore, requested, success](const std::shared_ptr<SimRequest>&,
-                                                       const fnd::Json& data) {
+      path, loading, body,
+      [weakSelf, list, ticket = *ticket, success](const std::shared_ptr<SimRequest>&, const fnd::Json& data) {
         auto self = weakSelf.lock();
         if (!self) return;
-        const bool current = self->generationOf(type) == requested;
-        if (current) self->applyPage(type, isLoadMore, data);
+        const bool current = ((*self).*list)
+                                 .land(ticket, QLBaseModel::arrayOfModelsFromDictionaries<M>(listOf(data)),
+                                       hasMoreIn(data))
+                                 .has_value();
         if (success) success(data, current);
       },
-      [failure](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      [weakSelf, list, ticket = *ticket, failure](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+        if (auto self = weakSelf.lock()) ((*self).*list).fail(ticket);
         if (failure) failure(error);
       });
   // A dropped duplicate of the first page in flight must not outdate that very request.
-  if (!task && generation == requested) generation = previous;
-}
-
-void QLChildActivityManager::applyPage(QLActivityListType type, bool isLoadMore,
-                                       const fnd::Json& data) {
-  if (type == QLActivityListType::StudyRecord) {
-    takePage(recoderArr_, isLoadMore, data);
-  } else {
-    takePage(behaviourArr_, isLoadMore, data);
-  }
+  if (!task) (this->*list).abandon(*ticket);
 }
 
 void QLChildActivityManager::removeAllRecords() {
   FND_ASSERT_MAIN_THREAD();
-  ++behaviourGeneration_;
-  ++recordGeneration_;
-  behaviourArr_.clear();
-  recoderArr_.clear();
+  behaviours_.clear();
+  records_.clear();
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/util/QLCursorList.h"
 #include "features/child/QLBehaviourModel.h"
 #include "features/child/QLChildActivityTypes.h"
 #include "features/child/QLStudyRecordModel.h"
@@ -17,9 +17,9 @@ class View;
 // The children tab's two record lists, fetched page by page by id cursor, and the time filter
 // both share. The lists and the filter live in memory for the process, across parents.
 //
-// A first page starts a new generation of its list. A reply to an older generation (a late
-// next page, or a first page overtaken by a newer one) leaves the list alone and says so, so
-// a page of an old filter never lands in the list of the new one. Main thread only.
+// Each list pages by the rules of QLCursorList: a reply for a list since replaced (a late next
+// page, or a first page overtaken by a newer one) leaves the list alone and says so, so a
+// page of an old filter never lands in the list of the new one. Main thread only.
 class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivityManager> {
  public:
   // `data` is the reply's payload as the server sent it. `current` is false for a reply to an
@@ -31,18 +31,22 @@ class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivi
 
   // One page of a list: the first (replacing the list) or the one after the last record held.
   // The empty-page loading shows in `view` while the list is empty. Exactly one block runs per
-  // request sent; none when the request layer drops a duplicate of one in flight.
+  // request; a request not sent because the same one is on its way hears the duplicate error.
   void managerRequestWithType(QLActivityListType type, bool isLoadMore,
                               const std::shared_ptr<ui::View>& view, Success success,
                               Failure failure);
 
   // In server order.
   const std::vector<std::shared_ptr<QLBehaviourModel>>& behaviourArr() const {
-    return behaviourArr_;
+    return behaviours_.items();
   }
   const std::vector<std::shared_ptr<QLStudyRecordModel>>& recoderArr() const {
-    return recoderArr_;
+    return records_.items();
   }
+
+  // A reply's "hasMore" by its truth value: a missing or null one, or one of another kind, is
+  // false.
+  static bool hasMoreIn(const fnd::Json& data);
 
   // Empties both lists for the next parent; replies still on their way for the previous one
   // are outdated by it. The time filter stays.
@@ -53,12 +57,11 @@ class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivi
   void setTimeType(unsigned long days) { timeType_ = days; }
 
  private:
-  void applyPage(QLActivityListType type, bool isLoadMore, const fnd::Json& data);
-  std::uint64_t& generationOf(QLActivityListType type);
+  template <class M>
+  void requestPage(QLCursorList<M> QLChildActivityManager::*list, const char* path, const std::string& lastID,
+                   bool isLoadMore, const std::shared_ptr<ui::View>& view, Success success, Failure failure);
 
-  std::vector<std::shared_ptr<QLBehaviourModel>> behaviourArr_;
-  std::vector<std::shared_ptr<QLStudyRecordModel>> recoderArr_;
+  QLCursorList<QLBehaviourModel> behaviours_{[](const auto& b) { return b->behaviourID(); }};
+  QLCursorList<QLStudyRecordModel> records_{[](const auto& r) { return r->recordID(); }};
   unsigned long timeType_ = 0;
-  std::uint64_t behaviourGeneration_ = 0;
-  std::uint64_t recordGeneration_ = 0;
 };

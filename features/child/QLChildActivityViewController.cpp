@@ -306,10 +306,7 @@ void QLChildActivityViewController::dealWithInfoDic(QLActivityPageIndex page, co
                                                     bool loadMore) {
   const bool records = page == QLActivityPageIndex::StudyRecord;
   auto& table = records ? recordTable() : behaviourTable();
-  const auto hasMore = data.is_object() ? data.find("hasMore") : data.end();
-  const bool more = hasMore != data.end() && !hasMore->is_null() &&
-                    (hasMore->is_boolean() ? hasMore->get<bool>()
-                                           : hasMore->is_number() ? hasMore->get<double>() != 0 : false);
+  const bool more = QLChildActivityManager::hasMoreIn(data);
   table->reloadData();
   endIndicator(page, loadMore);
   const bool hasRows = records ? !requestManger().recoderArr().empty() : !requestManger().behaviourArr().empty();

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-
 #include "core/net/QLCommonRequest.h"
 #include "features/feed/QLFeedPayload.h"
 #include "features/feed/QLFeedErrors.h"
@@ -15,22 +13,25 @@ void QLCommentListService::fetchCommentListWithFragmentID(const std::string& fra
     if (completion) completion(ql_feedArgumentError("状态ID不能为空"));
     return;
   }
-  const long long loadType = loadParameters_.loadType();
+  static constexpr const char* kPath = "/parent/fragment/get-comment-list";
+  auto ticket = list_.begin(loadParameters_.loadType() != 0);
+  if (!ticket) {
+    ql_reportDuplicateRequest(kPath, completion);
+    return;
+  }
   std::weak_ptr<QLCommentListService> weak = weak_from_this();
   QLCommonRequest::requestPathQueryParam(
-      "/parent/fragment/get-comment-list", loadParameters_.toDictionary(),
-      {{"fragment_id", fragmentID}, {"min_id", minReplyID}},
-      [weak, loadType, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
+      kPath, loadParameters_.toDictionary(), {{"fragment_id", fragmentID}, {"min_id", minReplyID}},
+      [weak, ticket = *ticket, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         if (auto self = weak.lock()) {
-          self->hasMore_ = ql_payloadFlag(payload, "hasMore");
-          auto page = QLBaseModel::arrayOfModelsFromDictionaries<QLCommentModel>(
-              ql_payloadList(payload));
-          if (loadType == 0) self->commentLists_.clear();
-          self->commentLists_.insert(self->commentLists_.end(), page.begin(), page.end());
+          self->list_.land(ticket,
+                           QLBaseModel::arrayOfModelsFromDictionaries<QLCommentModel>(ql_payloadList(payload)),
+                           ql_payloadFlag(payload, "hasMore"));
         }
         if (completion) completion(std::nullopt);
       },
-      [completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      [weak, ticket = *ticket, completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+        if (auto self = weak.lock()) self->list_.fail(ticket);
         if (completion) completion(error);
       });
 }
@@ -56,7 +57,7 @@ void QLCommentListService::replyCommentWithFragmentID(const std::string& fragmen
         auto self = weak.lock();
         if (self && payload.is_object() && !payload.empty()) {
           if (auto comment = QLBaseModel::modelWithJson<QLCommentModel>(payload)) {
-            self->commentLists_.insert(self->commentLists_.begin(), comment);
+            self->list_.insertAtTop(comment);
             inserted = true;
           }
         }
@@ -77,12 +78,7 @@ void QLCommentListService::deleteCommentWithReplyID(const std::string& replyID,
   QLCommonRequest::requestPath(
       "/parent/fragment/del-comment", loadParameters_.toDictionary(), {{"reply_id", replyID}},
       [weak, replyID, completion](const std::shared_ptr<SimRequest>&, const fnd::Json&) {
-        if (auto self = weak.lock()) {
-          auto& list = self->commentLists_;
-          auto it = std::find_if(list.begin(), list.end(),
-                                 [&](const auto& c) { return c->replyID() == replyID; });
-          if (it != list.end()) list.erase(it);
-        }
+        if (auto self = weak.lock()) self->list_.removeFirst(replyID);
         if (completion) completion(std::nullopt);
       },
       [completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {

@@ -5,12 +5,17 @@
 #include <vector>
 
 #include "core/net/QLLoadParameter.h"
+#include "core/util/QLCursorList.h"
 #include "features/feed/QLCommentModel.h"
 #include "features/feed/QLListService.h"
 #include "fnd/Error.h"
 
 // The comments of one status, newest first, and writing and deleting them. Replies are
 // handled on the main queue. Missing ids or texts are refused before anything is sent.
+//
+// The list pages by the rules of QLCursorList: a page that a refresh overtook lands nowhere,
+// and a load-more asked for while one is on its way is not sent (its caller hears the
+// duplicate error, as for a dropped duplicate POST).
 class QLCommentListService : public QLListService,
                              public std::enable_shared_from_this<QLCommentListService> {
  public:
@@ -18,8 +23,8 @@ class QLCommentListService : public QLListService,
   // `inserted` tells whether the reply carried a comment that went to the top of the list.
   using ReplyCompletion = std::function<void(const fnd::OptionalError& error, bool inserted)>;
 
-  const std::vector<std::shared_ptr<QLCommentModel>>& commentLists() const { return commentLists_; }
-  bool hasMore() const override { return hasMore_; }
+  const std::vector<std::shared_ptr<QLCommentModel>>& commentLists() const { return list_.items(); }
+  bool hasMore() const override { return list_.hasMore(); }
   QLLoadParameter& loadParameters() { return loadParameters_; }
 
   // "/parent/fragment/get-comment-list"; replaces (load type 0) or appends.
@@ -31,7 +36,6 @@ class QLCommentListService : public QLListService,
   void deleteCommentWithReplyID(const std::string& replyID, Completion completion);
 
  private:
-  std::vector<std::shared_ptr<QLCommentModel>> commentLists_;
-  bool hasMore_ = false;
+  QLCursorList<QLCommentModel> list_{[](const std::shared_ptr<QLCommentModel>& c) { return c->replyID(); }};
   QLLoadParameter loadParameters_;
 };

@@ -13,23 +13,27 @@ void QLFeedPraiseListService::fetchFeedListWithFragmentID(const std::string& fra
     if (completion) completion(ql_feedArgumentError("状态ID不能为空"));
     return;
   }
-  const long long loadType = loadParameters_.loadType();
+  static constexpr const char* kPath = "/parent/fragment/get-like-list";
+  auto ticket = list_.begin(loadParameters_.loadType() != 0);
+  if (!ticket) {
+    ql_reportDuplicateRequest(kPath, completion);
+    return;
+  }
   std::weak_ptr<QLFeedPraiseListService> weak = weak_from_this();
   QLCommonRequest::requestPathQueryParam(
-      "/parent/fragment/get-like-list", loadParameters_.toDictionary(),
+      kPath, loadParameters_.toDictionary(),
       // A praise without an id asks for the first page rather than sending no cursor.
       {{"fragment_id", fragmentID}, {"min_id", minPraiseID.empty() ? "0" : minPraiseID}},
-      [weak, loadType, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
+      [weak, ticket = *ticket, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         if (auto self = weak.lock()) {
-          self->hasMore_ = ql_payloadFlag(payload, "hasMore");
-          auto page = QLBaseModel::arrayOfModelsFromDictionaries<QLPraiseModel>(
-              ql_payloadList(payload));
-          if (loadType == 0) self->praiseLists_.clear();
-          self->praiseLists_.insert(self->praiseLists_.end(), page.begin(), page.end());
+          self->list_.land(ticket,
+                           QLBaseModel::arrayOfModelsFromDictionaries<QLPraiseModel>(ql_payloadList(payload)),
+                           ql_payloadFlag(payload, "hasMore"));
         }
         if (completion) completion(std::nullopt);
       },
-      [completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      [weak, ticket = *ticket, completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+        if (auto self = weak.lock()) self->list_.fail(ticket);
         if (completion) completion(error);
       });
 }

@@ -325,4 +325,87 @@ TEST_F(QLFeedServicesTest, PraisersAndNewRepliesArePlainLists) {
   EXPECT_EQ(list.size(), 2u);
 }
 
+TEST_F(QLFeedServicesTest, ARefreshOvertakingALoadMoreOfCommentsOrPraisersLeavesOnlyTheFreshList) {
+  // One paged list of a status, whichever service holds it.
+  struct Paged {
+    const char* name;
+    const char* idKey;
+    std::function<void(long long loadType, const std::string& cursor, std::function<void()> done)> fetch;
+    std::function<std::vector<std::string>()> ids;
+    std::function<bool()> hasMore;
+  };
+  auto comments = std::make_shared<QLCommentListService>();
+  auto praisers = std::make_shared<QLFeedPraiseListService>();
+  const Paged lists[] = {
+      {"comments", "replyID",
+       [&](long long loadType, const std::string& cursor, std::function<void()> done) {
+         comments->loadParameters().setLoadType(loadType);
+         comments->fetchCommentListWithFragmentID("9", cursor, [done](const fnd::OptionalError&) { done(); });
+       },
+       [&] {
+         std::vector<std::string> ids;
+         for (const auto& c : comments->commentLists()) ids.push_back(c->replyID());
+         return ids;
+       },
+       [&] { return comments->hasMore(); }},
+      {"praisers", "praiseID",
+       [&](long long loadType, const std::string& cursor, std::function<void()> done) {
+         praisers->loadParameters().setLoadType(loadType);
+         praisers->fetchFeedListWithFragmentID("9", cursor, [done](const fnd::OptionalError&) { done(); });
+       },
+       [&] {
+         std::vector<std::string> ids;
+         for (const auto& p : praisers->praiseLists()) ids.push_back(p->praiseID());
+         return ids;
+       },
+       [&] { return praisers->hasMore(); }},
+  };
+  for (const Paged& list : lists) {
+    SCOPED_TRACE(list.name);
+    auto page = [&](std::initializer_list<const char*> ids) {
+      fnd::Json items = fnd::Json::array();
+      for (const char* id : ids) items.push_back({{list.idKey, id}});
+      return items;
+    };
+    const std::size_t first = sent();
+    int answered = 0;
+    auto count = [&] { ++answered; };
+    list.fetch(0, "0", count);
+    answerFeed(first, {{"list", page({"5", "4"})}, {"hasMore", true}}, [&] { return answered == 1; });
+
+    list.fetch(1, "4", count);
+    list.fetch(0, "0", count);
+    ASSERT_EQ(sent(), first + 3);
+    EXPECT_EQ(feedQueryValue(first + 1, "min_id"), "4");
+    answerFeed(first + 2, {{"list", page({"6", "5", "4"})}, {"hasMore", true}}, [&] { return answered == 2; });
+    answerFeed(first + 1, {{"list", page({"3", "2"})}, {"hasMore", false}}, [&] { return answered == 3; });
+    EXPECT_EQ(list.ids(), (std::vector<std::string>{"6", "5", "4"}));
+    EXPECT_TRUE(list.hasMore());
+
+    // A reply without "hasMore" ends the paging.
+    list.fetch(1, "4", count);
+    answerFeed(first + 3, {{"list", page({"3"})}}, [&] { return answered == 4; });
+    EXPECT_EQ(list.ids(), (std::vector<std::string>{"6", "5", "4", "3"}));
+    EXPECT_FALSE(list.hasMore());
+  }
+}
+
+TEST_F(QLFeedServicesTest, ASecondLoadMoreWhileOneIsOnItsWayIsNotSent) {
+  auto comments = std::make_shared<QLCommentListService>();
+  bool listed = false;
+  comments->fetchCommentListWithFragmentID("9", "0", [&](const fnd::OptionalError&) { listed = true; });
+  answerFeed(0, {{"list", fnd::Json::array({{{"replyID", "5"}}})}, {"hasMore", true}}, [&] { return listed; });
+  comments->loadParameters().setLoadType(1);
+  std::vector<std::string> heard;
+  auto record = [&](const fnd::OptionalError& error) { heard.push_back(error ? std::to_string(error->code) : "none"); };
+  comments->fetchCommentListWithFragmentID("9", "5", record);
+  comments->fetchCommentListWithFragmentID("9", "5", record);
+  EXPECT_EQ(sent(), 2u);
+  ASSERT_TRUE(waitFor([&] { return heard.size() == 1; }));
+  EXPECT_EQ(heard, (std::vector<std::string>{"-2"}));  // the duplicate's code: no tip shows
+  answerFeed(1, {{"list", fnd::Json::array({{{"replyID", "4"}}})}}, [&] { return heard.size() == 2; });
+  EXPECT_EQ(heard, (std::vector<std::string>{"-2", "none"}));
+  EXPECT_EQ(comments->commentLists().size(), 2u);
+}
+
 }  // namespace

@@ -74,10 +74,10 @@ void QLFeedStatusCell::didClickPraiseButton() {
   makeSubviews();
   if (!layout()) return;
   auto status = layout()->feedStatus();
-  if (auto d = delegate(); d && !d->shouldClickPraiseButton(status)) return;
-  operationView_->setPraise(!status->isLike(), true);
-  status->setIsLike(!status->isLike());
+  const bool liked = status->isLike();
   tellDelegate([](auto& d, auto& s) { d.didClickPraiseButton(s); });
+  // The rest of the row follows when its new layout is in.
+  if (status->isLike() != liked) operationView_->setPraise(status->isLike(), true);
 }
 
 void QLFeedStatusCell::setLayout(const std::shared_ptr<QLFeedStatusCellLayout>& layout) {

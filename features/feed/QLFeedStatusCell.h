@@ -19,9 +19,9 @@ class Label;
 
 // One status as a white card on the feed's grey: head band, picture, text, praise row,
 // buttons and comments, placed from a precomputed layout; the cell measures nothing. The
-// table's grey shows in the layout's bottom margin below the card. A tap on the praise
-// button shows the new state at once and inverts the status's `isLike` before the delegate
-// hears of it.
+// table's grey shows in the layout's bottom margin below the card. The cell writes no model:
+// a tap on the praise button goes to the delegate, and the button shows at once the like
+// state the status has when the delegate is done.
 class QLFeedStatusCell : public SimCommonCell {
  public:
   static constexpr const char* kReuseIdentifier = "QLFeedStatusCell";

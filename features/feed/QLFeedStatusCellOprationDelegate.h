@@ -10,9 +10,7 @@ class QLFeedStatusCellOprationDelegate {
   virtual ~QLFeedStatusCellOprationDelegate() = default;
   // The praise row: who liked the status.
   virtual void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>&) {}
-  // Asked before a tap on the praise button changes anything; false leaves it untouched.
-  virtual bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>&) { return true; }
-  // The praise button; the status's `isLike` is already inverted.
+  // The praise button. The cell shows the status's like state as the delegate leaves it.
   virtual void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>&) {}
   virtual void didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>&) {}
   // The comment area outside the names.

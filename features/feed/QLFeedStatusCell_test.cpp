@@ -40,9 +40,12 @@ namespace {
 class CellTapRecorder : public QLFeedStatusCellOprationDelegate {
  public:
   void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& s) override { taps.push_back("praisers " + s->fragmentID()); }
+  // Owns the praise, as the status service does: a tap it takes inverts the like state.
   void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& s) override {
+    if (takesPraise) s->setIsLike(!s->isLike());
     taps.push_back(std::string("praise ") + (s->isLike() ? "on" : "off"));
   }
+  bool takesPraise = true;
   void didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>&) override { taps.push_back("comment button"); }
   void didClickCommentView(const std::shared_ptr<QLFeedStatusModel>&) override { taps.push_back("comment area"); }
   void didClickBrowsePhoto(const std::shared_ptr<QLFeedStatusModel>&) override { taps.push_back("photo"); }
@@ -176,6 +179,17 @@ TEST_F(QLFeedStatusCellTest, PraisingBouncesTheButtonOnTheClockAndWithdrawingDoe
   EXPECT_EQ(button->imageForState(ui::ControlStateNormal), QLStatusCellOperationView::unPraiseImage());
   EXPECT_EQ(button->transform().a, 1.0);
   EXPECT_EQ(recorder_->taps, (std::vector<std::string>{"praise on", "praise off"}));
+}
+
+TEST_F(QLFeedStatusCellTest, APraiseTapTheOwnerDoesNotTakeLeavesTheStatusAndTheButtonAsTheyWere) {
+  auto layout = show(relayStatus());
+  auto button = cell_->operationView()->praiseButton();
+  recorder_->takesPraise = false;
+  ui::TouchDriver::tap(*button);
+  EXPECT_EQ(recorder_->taps, (std::vector<std::string>{"praise off"}));
+  EXPECT_FALSE(layout->feedStatus()->isLike());
+  EXPECT_EQ(button->imageForState(ui::ControlStateNormal), QLStatusCellOperationView::unPraiseImage());
+  EXPECT_EQ(button->transform().a, 1.0);
 }
 
 TEST_F(QLFeedStatusCellTest, ButtonsTakeTouchesBesideThemAndEveryBandReportsItsTap) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "core/net/QLCommonRequest.h"
 #include "features/feed/QLFeedPayload.h"
 #include "fnd/DispatchQueue.h"
@@ -10,33 +12,23 @@
 #include "ui/Screen.h"
 
 
-bool QLFeedStatusService::isCurrent(const Sent& sent) const {
-  if (sent.generation != generation_) return false;
-  // A load-more is cut loose by any list put in place since it was sent.
-  return sent.loadType == 0 || sent.replacements == replacements_;
-}
-
-void QLFeedStatusService::storePage(const Sent& sent, std::vector<Layout> page, bool hasMore) {
-  if (sent.loadType == 0) {
-    layoutItems_ = std::move(page);
-    ++replacements_;
-  } else {
-    layoutItems_.insert(layoutItems_.end(), page.begin(), page.end());
-  }
-  hasMore_ = hasMore;
-}
-
 void QLFeedStatusService::fetchFeedStatusWithClassID(const std::string&,
                                                      const std::string& minFragmentID,
                                                      FetchCompletion completion) {
   FND_ASSERT_MAIN_THREAD();
-  const long long loadType = loadParameters_.loadType();
-  if (loadType == 0) ++generation_;
-  const Sent sent{loadType, generation_, replacements_};
+  static constexpr const char* kPath = "/parent/fragment/get-list";
+  auto begun = list_.begin(loadParameters_.loadType() != 0);
+  if (!begun) {
+    ql_reportDuplicateRequest(kPath, [completion](const fnd::Error& error) {
+      if (completion) completion(error, 0, false);
+    });
+    return;
+  }
+  const auto sent = *begun;
   const double width = ui::Screen::main().bounds().width();
   std::weak_ptr<QLFeedStatusService> weak = weak_from_this();
   QLCommonRequest::requestPathQueryParam(
-      "/parent/fragment/get-list", loadParameters_.toDictionary(), {{"min_id", minFragmentID}},
+      kPath, loadParameters_.toDictionary(), {{"min_id", minFragmentID}},
       [weak, sent, width, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         fnd::globalQueue().async([weak, sent, width, completion, payload] {
           const bool hasMore = ql_payloadFlag(payload, "hasMore");
@@ -48,13 +40,13 @@ void QLFeedStatusService::fetchFeedStatusWithClassID(const std::string&,
           }
           fnd::mainQueue().async([weak, sent, completion, hasMore, unread, page = std::move(page)] {
             auto self = weak.lock();
-            const bool applied = self && self->isCurrent(sent);
-            if (applied) self->storePage(sent, page, hasMore);
+            const bool applied = self && self->list_.land(sent, page, hasMore).has_value();
             if (completion) completion(std::nullopt, unread, applied);
           });
         });
       },
-      [completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      [weak, sent, completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+        if (auto self = weak.lock()) self->list_.fail(sent);
         if (completion) completion(error, 0, false);
       });
 }
@@ -69,6 +61,31 @@ void QLFeedStatusService::praise(bool praise, const std::string& statusID, Compl
       [completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
         if (completion) completion(error);
       });
+}
+
+bool QLFeedStatusService::togglePraise(const std::shared_ptr<QLFeedStatusModel>& status,
+                                       const std::string& statusID, PraiseChanged changed,
+                                       PraiseRefused refused) {
+  FND_ASSERT_MAIN_THREAD();
+  if (!status || !praisesInFlight_.insert(statusID).second) return false;
+  const bool likedBefore = status->isLike();
+  const long long countBefore = status->prizeNum();
+  status->setIsLike(!likedBefore);
+  status->setPrizeNum(std::max<long long>(0, countBefore + (likedBefore ? -1 : 1)));
+  if (changed) changed(status);
+  loadParameters_.setRequestType(0);
+  // Held until the answer, so a refusal is still heard by a screen that replaced its list.
+  auto self = shared_from_this();
+  praise(status->isLike(), statusID,
+         [self, status, statusID, likedBefore, countBefore, changed, refused](const fnd::OptionalError& error) {
+           self->praisesInFlight_.erase(statusID);
+           if (!error) return;
+           if (refused) refused(*error);
+           status->setIsLike(likedBefore);
+           status->setPrizeNum(countBefore);
+           if (changed) changed(status);
+         });
+  return true;
 }
 
 void QLFeedStatusService::fetchStatusDetail(const std::string& statusID,
@@ -96,12 +113,7 @@ void QLFeedStatusService::deleteStatus(const std::string& statusID, Completion c
   QLCommonRequest::requestPath(
       "/parent/fragment/del-fragment", loadParameters_.toDictionary(), {{"fragment_id", statusID}},
       [weak, statusID, completion](const std::shared_ptr<SimRequest>&, const fnd::Json&) {
-        if (auto self = weak.lock()) {
-          const std::size_t index = self->indexOfStatusWithStatusID(statusID);
-          if (index != kNotFound) {
-            self->layoutItems_.erase(self->layoutItems_.begin() + static_cast<std::ptrdiff_t>(index));
-          }
-        }
+        if (auto self = weak.lock()) self->list_.removeFirst(statusID);
         if (completion) completion(std::nullopt);
       },
       [completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
@@ -122,9 +134,7 @@ void QLFeedStatusService::updateLayout(const Layout& layout, LayoutCompletion co
     fnd::mainQueue().async([weak, original, fresh, completion] {
       fresh->adoptStatus(original);
       if (auto self = weak.lock()) {
-        for (auto& held : self->layoutItems_) {
-          if (held->feedStatus() == original) held = fresh;
-        }
+        self->list_.replaceWhere([&](const Layout& held) { return held->feedStatus() == original; }, fresh);
       }
       if (completion) completion(fresh);
     });
@@ -132,8 +142,6 @@ void QLFeedStatusService::updateLayout(const Layout& layout, LayoutCompletion co
 }
 
 std::size_t QLFeedStatusService::indexOfStatusWithStatusID(const std::string& statusID) const {
-  for (std::size_t i = 0; i < layoutItems_.size(); ++i) {
-    if (layoutItems_[i]->feedStatus()->fragmentID() == statusID) return i;
-  }
-  return kNotFound;
+  const std::size_t index = list_.indexOf(statusID);
+  return index == list_.items().size() ? kNotFound : index;
 }

@@ -1,13 +1,14 @@
 #pragma once
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/net/QLLoadParameter.h"
+#include "core/util/QLCursorList.h"
 #include "features/feed/QLFeedStatusCellLayout.h"
 #include "features/feed/QLListService.h"
 #include "fnd/Error.h"
@@ -16,10 +17,11 @@
 // mapped and laid out on the global queue; the list changes on the main queue only, just
 // before a completion runs, so the table never reads a list being replaced.
 //
-// Each fetch keeps the load type and the list it was sent for. A refresh starts a new
-// generation of the list: a reply sent for an older one (a load-more overtaken by a
-// refresh, a refresh overtaken by another) changes neither the list nor `hasMore`, and its
-// completion learns that it was not applied. Main thread.
+// The list pages by the rules of QLCursorList: a reply sent for a list since replaced (a
+// load-more overtaken by a refresh, a refresh overtaken by another) changes neither the list
+// nor `hasMore`, and its completion learns that it was not applied; a load-more asked for
+// while one is on its way is not sent, and its completion hears the duplicate error. Main
+// thread.
 class QLFeedStatusService : public QLListService,
                             public std::enable_shared_from_this<QLFeedStatusService> {
  public:
@@ -33,16 +35,26 @@ class QLFeedStatusService : public QLListService,
 
   static constexpr std::size_t kNotFound = std::numeric_limits<std::ptrdiff_t>::max();
 
-  const std::vector<Layout>& layoutItems() const { return layoutItems_; }
-  bool hasMore() const override { return hasMore_; }
+  const std::vector<Layout>& layoutItems() const { return list_.items(); }
+  bool hasMore() const override { return list_.hasMore(); }
   QLLoadParameter& loadParameters() { return loadParameters_; }
 
   // "/parent/fragment/get-list" from `minFragmentID` ("0": the first page); replaces the
   // list when the load type is 0, else appends. The class id is not sent.
   void fetchFeedStatusWithClassID(const std::string& classID, const std::string& minFragmentID,
                                   FetchCompletion completion);
-  // Likes (true) or withdraws the like of a status. Changes no model: the screens do.
+  // Likes (true) or withdraws the like of a status. Changes no model: togglePraise does.
   void praise(bool praise, const std::string& statusID, Completion completion);
+  // A praise button tapped, for the feed and the detail alike, and the one place that writes
+  // a praise into a status. The status takes its new like state and count at once, `changed`
+  // runs, and the server is asked (`statusID` names it there) without a loading view. When the
+  // server refuses, `refused` hears why, the status gets back the state and count it had
+  // before the tap, whatever happened meanwhile, and `changed` runs again. While a praise of
+  // the status is on its way a tap changes nothing and answers false.
+  using PraiseChanged = std::function<void(const std::shared_ptr<QLFeedStatusModel>& status)>;
+  using PraiseRefused = std::function<void(const fnd::Error& error)>;
+  bool togglePraise(const std::shared_ptr<QLFeedStatusModel>& status, const std::string& statusID,
+                    PraiseChanged changed, PraiseRefused refused);
   // One status with all its comments, laid out for the detail page; not added to the list.
   void fetchStatusDetail(const std::string& statusID, DetailCompletion completion);
   // Deletes a status and, once the server agrees, its layout.
@@ -56,17 +68,7 @@ class QLFeedStatusService : public QLListService,
   std::size_t indexOfStatusWithStatusID(const std::string& statusID) const;
 
  private:
-  struct Sent {
-    long long loadType;
-    std::uint64_t generation;
-    std::uint64_t replacements;
-  };
-  void storePage(const Sent& sent, std::vector<Layout> page, bool hasMore);
-  bool isCurrent(const Sent& sent) const;
-
-  std::vector<Layout> layoutItems_;
-  bool hasMore_ = false;
+  QLCursorList<QLFeedStatusCellLayout> list_{[](const Layout& l) { return l->feedStatus()->fragmentID(); }};
   QLLoadParameter loadParameters_;
-  std::uint64_t generation_ = 0;    // refreshes sent
-  std::uint64_t replacements_ = 0;  // lists replaced
+  std::set<std::string> praisesInFlight_;  // by status id
 };

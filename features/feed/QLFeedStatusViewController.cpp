@@ -83,7 +83,6 @@ void QLFeedStatusViewController::showContentOrPrompt() {
 
 void QLFeedStatusViewController::clearFeed() {
   statusService_ = nullptr;  // a new list; replies to the old one find no service
-  praisesInFlight_.clear();
   unReadCount_ = 0;
   layOutSubViewWithNewMessateView(false);
   if (emptyView_) emptyView_->removeFromSuperview();
@@ -305,37 +304,25 @@ std::shared_ptr<ui::TableViewCell> QLFeedStatusViewController::cellForRow(ui::Ta
   return cell;
 }
 
-bool QLFeedStatusViewController::shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) {
-  return !praisesInFlight_.count(status->fragmentID());
-}
-
 void QLFeedStatusViewController::didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) {
   auto service = statusService();
-  const std::string id = status->fragmentID();
-  if (service->indexOfStatusWithStatusID(id) == QLFeedStatusService::kNotFound) return;
-  // The state before the tap, which a refusal restores whatever else happened meanwhile.
-  const bool likedBefore = !status->isLike();
-  const long long countBefore = status->prizeNum();
-  applyPraise(status, status->isLike(),
-              std::max<long long>(0, countBefore + (status->isLike() ? 1 : -1)));
-  praisesInFlight_.insert(id);
-  service->loadParameters().setRequestType(0);
+  if (service->indexOfStatusWithStatusID(status->fragmentID()) == QLFeedStatusService::kNotFound) return;
   std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
-  service->praise(status->isLike(), id, [weak, service, status, likedBefore, countBefore](const fnd::OptionalError& error) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->praisesInFlight_.erase(status->fragmentID());
-    if (!error) return;
-    QLCommonRequest::showCommonErrorInfo(*error);
-    if (service == self->statusService_) self->applyPraise(status, likedBefore, countBefore);
-  });
+  std::weak_ptr<QLFeedStatusService> praised = service;
+  service->togglePraise(
+      status, status->fragmentID(),
+      [weak, praised](const std::shared_ptr<QLFeedStatusModel>& changed) {
+        auto self = weak.lock();
+        // A list since emptied by a sign-out shows nothing of it.
+        if (self && praised.lock() == self->statusService_) self->showPraise(changed);
+      },
+      [weak](const fnd::Error& error) {
+        if (weak.lock()) QLCommonRequest::showCommonErrorInfo(error);
+      });
 }
 
-void QLFeedStatusViewController::applyPraise(const std::shared_ptr<QLFeedStatusModel>& status, bool isLike,
-                                             long long prizeNum) {
-  status->setIsLike(isLike);
-  status->setPrizeNum(prizeNum);
-  UMengAnalyticsService::eventWithType(isLike ? kEventPraise : kEventUnpraise);
+void QLFeedStatusViewController::showPraise(const std::shared_ptr<QLFeedStatusModel>& status) {
+  UMengAnalyticsService::eventWithType(status->isLike() ? kEventPraise : kEventUnpraise);
   const std::size_t index = statusService_->indexOfStatusWithStatusID(status->fragmentID());
   if (index == QLFeedStatusService::kNotFound) return;
   std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,9 @@ class Label;
 // "/feedstatus" link. Without a linked child the link prompt covers the feed until one is
 // linked. A sign-out empties the feed; the next parent's sign-in loads it afresh.
 //
-// A praise shows at once and is undone when the server refuses: the status returns to the
-// like state and count it had before the tap. While a status's praise request is on its way
-// further taps on its button change nothing. Rows are reloaded by the status's id when the
-// reload runs, so a list that changed meanwhile never gets a wrong or missing row reloaded.
+// A praise is the status service's to make and undo (QLFeedStatusService::togglePraise); the
+// screen counts it and redraws the row. Rows are reloaded by the status's id when the reload
+// runs, so a list that changed meanwhile never gets a wrong or missing row reloaded.
 class QLFeedStatusViewController : public QLBaseViewController,
                                    public QLPortalable,
                                    public ui::TableViewDataSource,
@@ -77,7 +75,6 @@ class QLFeedStatusViewController : public QLBaseViewController,
   // Cell taps. The comment list and the picture browser open their own screens; the picture
   // zooms out of the row's own picture view.
   void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& status) override;
-  bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickCommentView(const std::shared_ptr<QLFeedStatusModel>& status) override;
@@ -90,7 +87,8 @@ class QLFeedStatusViewController : public QLBaseViewController,
  private:
   void showContentOrPrompt();
   void clearFeed();
-  void applyPraise(const std::shared_ptr<QLFeedStatusModel>& status, bool isLike, long long prizeNum);
+  // Counts the praise or its withdrawal and redraws the status's row once laid out afresh.
+  void showPraise(const std::shared_ptr<QLFeedStatusModel>& status);
   void reloadRowOfStatus(const std::string& fragmentID);
   void takeHandedBackComments(const std::string& fragmentID,
                               const std::vector<std::shared_ptr<QLCommentModel>>& comments, std::int64_t countChange);
@@ -107,7 +105,6 @@ class QLFeedStatusViewController : public QLBaseViewController,
   std::shared_ptr<QLEmptyView> emptyView_;
   std::shared_ptr<QLFeedStatusService> statusService_;
   long long unReadCount_ = 0;
-  std::set<std::string> praisesInFlight_;  // by fragmentID
   fnd::ObserverToken didLoginObserver_;
   fnd::ObserverToken didLogoutObserver_;
 };

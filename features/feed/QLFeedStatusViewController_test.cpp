@@ -494,4 +494,42 @@ TEST_F(QLFeedStatusViewControllerTest, ASignOutEmptiesTheFeedAndAParentWithoutAC
   EXPECT_EQ(sent(), 1u);
 }
 
+TEST_F(QLFeedStatusViewControllerTest, APraiseOfAnUnpraisedStatusAddsItsRowUntilRefusedAndAWithdrawalTakesItAway) {
+  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 1, true)})}});
+  auto rowShows = [&](std::size_t row) { return ql_statusCellPraiseShows(*visibleCell(row)); };
+  auto settle = [&](double seconds) {
+    steps_.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+    clock_.advance(fnd::Seconds(seconds));
+  };
+  std::vector<std::string> first{rowShows(0)};
+  std::vector<std::string> second{rowShows(1)};
+
+  ui::TouchDriver::tap(*visibleCell(0)->operationView()->praiseButton());  // to be refused
+  first.push_back(rowShows(0));
+  settle(0.2);
+  first.push_back(rowShows(0));
+  ui::TouchDriver::tap(*visibleCell(1)->operationView()->praiseButton());  // to be accepted
+  second.push_back(rowShows(1));
+  settle(0.2);
+  second.push_back(rowShows(1));
+  ASSERT_EQ(sent(), 3u);
+  EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_like", "story_feed_unlike"}));
+
+  deliverFeed(1, {{"code", 30002}, {"msg", "操作失败"}});
+  settle(0);
+  first.push_back(rowShows(0));
+  settle(0.2);
+  first.push_back(rowShows(0));
+  answerFeedScreen(2, fnd::Json::object());
+  settle(0.2);
+  second.push_back(rowShows(1));
+  EXPECT_EQ(ql_feedLastTip(), "操作失败");
+  EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_unlike"}));
+  EXPECT_EQ(first, (std::vector<std::string>{"no praise row, unpraised", "no praise row, praised", "1次赞, praised",
+                                             "1次赞, praised", "no praise row, unpraised"}));
+  EXPECT_EQ(second, (std::vector<std::string>{"1次赞, praised", "1次赞, unpraised", "no praise row, unpraised",
+                                              "no praise row, unpraised"}));
+}
+
 }  // namespace

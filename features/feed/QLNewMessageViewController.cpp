@@ -44,31 +44,33 @@ const std::shared_ptr<QLNewMessageService>& QLNewMessageViewController::messageS
 
 void QLNewMessageViewController::fetchMessageList() {
   std::weak_ptr<QLNewMessageViewController> weak = sharedAs<QLNewMessageViewController>();
+  const auto ticket = *messageLists_.begin(false);
   messageService()->fetchNewMessageListWithClassID(
-      classID_, [weak](const std::vector<std::shared_ptr<QLNewMessageModel>>& list, const fnd::OptionalError& error) {
+      classID_, [weak, ticket](const std::vector<std::shared_ptr<QLNewMessageModel>>& list, const fnd::OptionalError& error) {
         auto self = weak.lock();
         if (!self) return;
         if (error) {
+          self->messageLists_.fail(ticket);
           QLCommonRequest::showCommonErrorInfo(*error);
           return;
         }
-        self->messageLists_ = list;
+        if (!self->messageLists_.land(ticket, list, false)) return;
         self->messageTableView()->reloadData();
       });
 }
 
-std::size_t QLNewMessageViewController::numberOfRows(ui::TableView&, std::size_t) { return messageLists_.size(); }
+std::size_t QLNewMessageViewController::numberOfRows(ui::TableView&, std::size_t) { return messageLists_.items().size(); }
 
 std::optional<double> QLNewMessageViewController::heightForRow(ui::TableView&, ui::IndexPath indexPath) {
-  if (indexPath.row >= messageLists_.size()) return 0.0;
-  return QLNewMessageCell::heightWithModel(*messageLists_[indexPath.row]);
+  if (indexPath.row >= messageLists_.items().size()) return 0.0;
+  return QLNewMessageCell::heightWithModel(*messageLists_.items()[indexPath.row]);
 }
 
 std::shared_ptr<ui::TableViewCell> QLNewMessageViewController::cellForRow(ui::TableView& tableView,
                                                                            ui::IndexPath indexPath) {
   auto cell = std::dynamic_pointer_cast<QLNewMessageCell>(
       tableView.dequeueReusableCell(QLNewMessageCell::kReuseIdentifier, indexPath));
-  if (indexPath.row < messageLists_.size()) cell->setMessageModel(messageLists_[indexPath.row]);
+  if (indexPath.row < messageLists_.items().size()) cell->setMessageModel(messageLists_.items()[indexPath.row]);
   cell->setBShowBottomDivideLine(true);
   cell->setLineOffX(10);
   return cell;
@@ -76,8 +78,8 @@ std::shared_ptr<ui::TableViewCell> QLNewMessageViewController::cellForRow(ui::Ta
 
 void QLNewMessageViewController::didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) {
   tableView.deselectRow(indexPath, true);
-  if (indexPath.row >= messageLists_.size()) return;
+  if (indexPath.row >= messageLists_.items().size()) return;
   auto detail = std::make_shared<QLStatusDetailViewController>();
-  detail->setFragmentID(messageLists_[indexPath.row]->fragmentID());
+  detail->setFragmentID(messageLists_.items()[indexPath.row]->fragmentID());
   if (auto navigation = navigationController()) navigation->pushViewController(detail, true);
 }

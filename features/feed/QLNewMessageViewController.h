@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "core/util/QLBaseViewController.h"
+#include "core/util/QLCursorList.h"
+#include "features/feed/QLNewMessageModel.h"
 #include "ui/TableView.h"
 
-class QLNewMessageModel;
 class QLNewMessageService;
 
 // "新回复": the likes and comments on the parent's class page, fetched once when the screen
@@ -28,8 +29,9 @@ class QLNewMessageViewController : public QLBaseViewController,
 
   const std::shared_ptr<ui::TableView>& messageTableView();
   const std::shared_ptr<QLNewMessageService>& messageService();
-  const std::vector<std::shared_ptr<QLNewMessageModel>>& messageLists() const { return messageLists_; }
+  const std::vector<std::shared_ptr<QLNewMessageModel>>& messageLists() const { return messageLists_.items(); }
 
+  // The list as the server has it now; of two fetches on their way the later one's reply is shown.
   void fetchMessageList();
 
   std::size_t numberOfRows(ui::TableView&, std::size_t section) override;
@@ -43,5 +45,5 @@ class QLNewMessageViewController : public QLBaseViewController,
   std::string classID_;
   std::shared_ptr<ui::TableView> messageTableView_;
   std::shared_ptr<QLNewMessageService> messageService_;
-  std::vector<std::shared_ptr<QLNewMessageModel>> messageLists_;
+  QLCursorList<QLNewMessageModel> messageLists_{[](const auto& m) { return m->fragmentID(); }};
 };

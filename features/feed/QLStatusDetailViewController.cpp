@@ -1,7 +1,5 @@
 #include "features/feed/QLStatusDetailViewController.h"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "core/net/QLCommonRequest.h"
@@ -112,30 +110,16 @@ void QLStatusDetailViewController::didClickPraiseView(const std::shared_ptr<QLFe
   if (auto navigation = navigationController()) navigation->pushViewController(praisers, true);
 }
 
-bool QLStatusDetailViewController::shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>&) {
-  return !praiseInFlight_;
-}
-
 void QLStatusDetailViewController::didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) {
-  // The state before the tap, which a refusal restores.
-  const bool likedBefore = !status->isLike();
-  const long long countBefore = status->prizeNum();
-  status->setPrizeNum(std::max<long long>(0, countBefore + (status->isLike() ? 1 : -1)));
-  updateStatusLayout(kDetailPraiseDelay);
-  praiseInFlight_ = true;
-  auto& service = statusService();
-  service->loadParameters().setRequestType(0);
   std::weak_ptr<QLStatusDetailViewController> weak = sharedAs<QLStatusDetailViewController>();
-  service->praise(status->isLike(), fragmentID_, [weak, status, likedBefore, countBefore](const fnd::OptionalError& error) {
-    auto self = weak.lock();
-    if (!self) return;
-    self->praiseInFlight_ = false;
-    if (!error) return;
-    QLCommonRequest::showCommonErrorInfo(*error);
-    status->setIsLike(likedBefore);
-    status->setPrizeNum(countBefore);
-    self->updateStatusLayout(kDetailPraiseDelay);
-  });
+  statusService()->togglePraise(
+      status, fragmentID_,
+      [weak](const std::shared_ptr<QLFeedStatusModel>&) {
+        if (auto self = weak.lock()) self->updateStatusLayout(kDetailPraiseDelay);
+      },
+      [weak](const fnd::Error& error) {
+        if (weak.lock()) QLCommonRequest::showCommonErrorInfo(error);
+      });
 }
 
 void QLStatusDetailViewController::didClickCommentButton(const std::shared_ptr<QLFeedStatusModel>& status) {

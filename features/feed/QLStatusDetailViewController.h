@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "core/util/QLBaseViewController.h"
@@ -19,9 +18,8 @@ class ScrollView;
 // page: the whole text and every comment. The opener sets `fragmentID` before the view
 // loads. The scrollable area follows each layout the cell is given.
 //
-// A praise shows at once and is undone when the server refuses: the status returns to the
-// like state and count it had before the tap. While the praise request is on its way further
-// taps on the button change nothing. Layouts are recomputed off the main queue and may come
+// A praise is the status service's to make and undo (QLFeedStatusService::togglePraise); the
+// screen redraws the cell with it. Layouts are recomputed off the main queue and may come
 // back out of order: only the one asked for last is shown.
 class QLStatusDetailViewController : public QLBaseViewController,
                                      public QLFeedStatusCellOprationDelegate {
@@ -43,7 +41,6 @@ class QLStatusDetailViewController : public QLBaseViewController,
 
   // Cell taps.
   void didClickPraiseView(const std::shared_ptr<QLFeedStatusModel>& status) override;
-  bool shouldClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   void didClickPraiseButton(const std::shared_ptr<QLFeedStatusModel>& status) override;
   // The comment list, with the keyboard up from the button; every comment it hands back is
   // shown, while the count stays as fetched.
@@ -66,5 +63,4 @@ class QLStatusDetailViewController : public QLBaseViewController,
   std::shared_ptr<QLFeedStatusService> statusService_;
   std::shared_ptr<QLFeedStatusCellLayout> statusLayout_;
   std::uint64_t layoutUpdates_ = 0;
-  bool praiseInFlight_ = false;
 };

@@ -165,6 +165,36 @@ TEST_F(QLStatusDetailViewControllerTest, ARefusedPraiseRisesThenFallsBackAndTaps
   EXPECT_EQ(status->prizeNum(), 5);
 }
 
+TEST_F(QLStatusDetailViewControllerTest, APraiseAndItsWithdrawalBothAcceptedMoveTheCountUpAndDown) {
+  answerDetailData(0, detailStatus(1, false));
+  std::vector<std::string> history{detailShows()};
+  auto button = screen_->statusCell()->operationView()->praiseButton();
+  // A tap, what the cell shows at once and once its new layout is in, and what was sent.
+  auto tapAndSettle = [&](std::size_t exchange) {
+    ui::TouchDriver::tap(*button);
+    history.push_back(detailShows());
+    steps_.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+    clock_.advance(fnd::Seconds(0.2));
+    history.push_back(detailShows());
+    fnd::Json body = fnd::Json::parse(transport_->exchanges().at(exchange)->body());
+    body.erase("vqparam");
+    return body;
+  };
+
+  EXPECT_EQ(tapAndSettle(1), (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
+  answerDetailData(1, fnd::Json::object());
+  clock_.advance(fnd::Seconds(0.4));  // the bounce ends; a moving button takes no touches
+  EXPECT_EQ(tapAndSettle(2), (fnd::Json{{"fragment_id", "9"}, {"status", 0}}));
+  EXPECT_EQ(sent(), 3u);
+  answerDetailData(2, fnd::Json::object());
+  clock_.advance(fnd::Seconds(1));
+  history.push_back(detailShows());
+  EXPECT_EQ(history, (std::vector<std::string>{"1次赞, unpraised", "1次赞, praised", "2次赞, praised",
+                                               "2次赞, unpraised", "1次赞, unpraised", "1次赞, unpraised"}));
+  EXPECT_EQ(ql_feedLastTip(), "");
+}
+
 // The same status's detail open twice (from the feed and from a message): a praise from the
 // second while the first one's is on its way is the same request, which the request layer
 // drops. The second screen's row goes back and its button works again, without a word.

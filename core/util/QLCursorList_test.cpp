@@ -1,0 +1,191 @@
+#include "core/util/QLCursorList.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Row {
+  std::string id;
+};
+using RowList = QLCursorList<Row>;
+
+RowList makeList() {
+  return RowList([](const RowList::Item& row) { return row->id; });
+}
+
+std::vector<RowList::Item> rowsOf(const std::vector<std::string>& ids) {
+  std::vector<RowList::Item> rows;
+  for (const auto& id : ids) rows.push_back(std::make_shared<Row>(Row{id}));
+  return rows;
+}
+
+std::vector<std::string> idsOf(const RowList& list) {
+  std::vector<std::string> ids;
+  for (const auto& row : list.items()) ids.push_back(row->id);
+  return ids;
+}
+
+// One step of a screen's life with its list: a request begins ("refresh", "more"), the reply
+// of a named request comes ("answer"), fails ("fail") or is never sent ("abandon"), or the
+// parent signs out ("clear").
+struct Event {
+  const char* what;
+  const char* name = "";
+  std::vector<std::string> ids = {};
+  bool hasMore = false;
+};
+
+struct Outcome {
+  std::vector<std::string> ids;
+  bool hasMore;
+  std::string cursor;
+  // Which requests began, and which replies landed, in order.
+  std::vector<std::string> log;
+  bool moreMayBegin;
+};
+
+Outcome run(const std::vector<Event>& events) {
+  RowList list = makeList();
+  std::map<std::string, RowList::Ticket> tickets;
+  Outcome outcome;
+  for (const Event& e : events) {
+    const std::string what = e.what;
+    if (what == "refresh" || what == "more") {
+      auto ticket = list.begin(what == "more");
+      outcome.log.push_back(std::string(e.name) + (ticket ? " sent" : " refused"));
+      if (ticket) tickets[e.name] = *ticket;
+    } else if (what == "answer") {
+      auto changes = list.land(tickets.at(e.name), rowsOf(e.ids), e.hasMore);
+      outcome.log.push_back(std::string(e.name) + (changes ? " landed" : " dropped"));
+    } else if (what == "fail") {
+      list.fail(tickets.at(e.name));
+    } else if (what == "abandon") {
+      list.abandon(tickets.at(e.name));
+    } else if (what == "clear") {
+      list.clear();
+    }
+  }
+  outcome.ids = idsOf(list);
+  outcome.hasMore = list.hasMore();
+  outcome.cursor = list.nextCursor();
+  auto probe = list.begin(true);
+  outcome.moreMayBegin = probe.has_value();
+  return outcome;
+}
+
+TEST(QLCursorListTest, EventOrdersAndWhatTheListEndsWith) {
+  const Event firstPage[] = {{"refresh", "first"}, {"answer", "first", {"5", "4"}, true}};
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<std::string> ids;
+    bool hasMore;
+    std::string cursor;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"refresh then load-more",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"answer", "more", {"3", "2"}, false}},
+       {"5", "4", "3", "2"}, false, "2",
+       {"first sent", "first landed", "more sent", "more landed"}},
+      {"load-more overtaken by a refresh",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"refresh", "fresh"},
+        {"answer", "fresh", {"6", "5", "4"}, true}, {"answer", "more", {"3", "2"}, false}},
+       {"6", "5", "4"}, true, "4",
+       {"first sent", "first landed", "more sent", "fresh sent", "fresh landed", "more dropped"}},
+      {"load-more answered before the refresh that followed it",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"refresh", "fresh"},
+        {"answer", "more", {"3", "2"}, false}, {"answer", "fresh", {"6", "5", "4"}, true}},
+       {"6", "5", "4"}, true, "4",
+       {"first sent", "first landed", "more sent", "fresh sent", "more dropped", "fresh landed"}},
+      {"refresh, then a load-more from the old list, answered after the refresh",
+       {firstPage[0], firstPage[1], {"refresh", "fresh"}, {"more", "more"},
+        {"answer", "fresh", {"8", "7", "6"}, true}, {"answer", "more", {"3", "2"}, false}},
+       {"8", "7", "6"}, true, "6",
+       {"first sent", "first landed", "fresh sent", "more sent", "fresh landed", "more dropped"}},
+      {"two refreshes answered in order",
+       {{"refresh", "older"}, {"refresh", "newer"}, {"answer", "older", {"5", "4"}, true},
+        {"answer", "newer", {"9"}, false}},
+       {"9"}, false, "9",
+       {"older sent", "newer sent", "older dropped", "newer landed"}},
+      {"two refreshes answered in reverse",
+       {{"refresh", "older"}, {"refresh", "newer"}, {"answer", "newer", {"9"}, false},
+        {"answer", "older", {"5", "4"}, true}},
+       {"9"}, false, "9",
+       {"older sent", "newer sent", "newer landed", "older dropped"}},
+      {"a reply for the list of a parent who signed out",
+       {firstPage[0], firstPage[1], {"refresh", "late"}, {"clear"}, {"answer", "late", {"6", "5"}, true}},
+       {}, false, "0",
+       {"first sent", "first landed", "late sent", "late dropped"}},
+      {"an empty page",
+       {firstPage[0], firstPage[1], {"refresh", "fresh"}, {"answer", "fresh", {}, false}},
+       {}, false, "0",
+       {"first sent", "first landed", "fresh sent", "fresh landed"}},
+      {"a second load-more while one is on its way",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"more", "again"}, {"answer", "more", {"3"}, true}},
+       {"5", "4", "3"}, true, "3",
+       {"first sent", "first landed", "more sent", "again refused", "more landed"}},
+      {"a failed load-more frees the next one",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"fail", "more"}, {"more", "again"},
+        {"answer", "again", {"3"}, false}},
+       {"5", "4", "3"}, false, "3",
+       {"first sent", "first landed", "more sent", "again sent", "again landed"}},
+      {"a dropped duplicate of a refresh leaves the refresh current",
+       {{"refresh", "first"}, {"refresh", "duplicate"}, {"abandon", "duplicate"},
+        {"answer", "first", {"5", "4"}, true}},
+       {"5", "4"}, true, "4",
+       {"first sent", "duplicate sent", "first landed"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run(c.events);
+    EXPECT_EQ(outcome.ids, c.ids) << c.name;
+    EXPECT_EQ(outcome.hasMore, c.hasMore) << c.name;
+    EXPECT_EQ(outcome.cursor, c.cursor) << c.name;
+    EXPECT_EQ(outcome.log, c.log) << c.name;
+    EXPECT_TRUE(outcome.moreMayBegin) << c.name << ": no load-more is left on its way";
+  }
+}
+
+TEST(QLCursorListTest, ChangesAreReportedByRowAndId) {
+  RowList list = makeList();
+  auto first = list.begin(false);
+  auto landed = list.land(*first, rowsOf({"5", "4"}), true);
+  ASSERT_TRUE(landed);
+  EXPECT_EQ(landed->inserted, (std::vector<std::size_t>{0, 1}));
+  EXPECT_TRUE(landed->removed.empty());
+
+  auto more = list.begin(true);
+  auto appended = list.land(*more, rowsOf({"3"}), false);
+  EXPECT_EQ(appended->inserted, (std::vector<std::size_t>{2}));
+
+  EXPECT_EQ(list.insertAtTop(std::make_shared<Row>(Row{"6"})).inserted, (std::vector<std::size_t>{0}));
+  EXPECT_EQ(list.removeFirst("4").removed, (std::vector<std::size_t>{2}));
+  EXPECT_TRUE(list.removeFirst("40").empty());
+  auto five = list.items()[1];
+  auto changes = list.replaceWhere([&](const RowList::Item& row) { return row == five; },
+                                   std::make_shared<Row>(Row{"5"}));
+  EXPECT_EQ(changes.reloaded, (std::vector<std::string>{"5"}));
+  EXPECT_NE(list.items()[1], five);
+  EXPECT_EQ(idsOf(list), (std::vector<std::string>{"6", "5", "3"}));
+
+  auto fresh = list.begin(false);
+  auto replaced = list.land(*fresh, rowsOf({"7"}), false);
+  EXPECT_EQ(replaced->removed, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(replaced->inserted, (std::vector<std::size_t>{0}));
+  EXPECT_EQ(list.clear().removed, (std::vector<std::size_t>{0}));
+}
+
+TEST(QLCursorListTest, TheCursorIsTheLastIdOrTheFirstPage) {
+  RowList list = makeList();
+  EXPECT_EQ(list.nextCursor(), "0");
+  auto first = list.begin(false);
+  list.land(*first, rowsOf({"5", ""}), true);
+  EXPECT_EQ(list.nextCursor(), "0");
+  EXPECT_EQ(list.indexOf("5"), 0u);
+  EXPECT_EQ(list.indexOf("9"), 2u);
+}
+
+}  // namespace
