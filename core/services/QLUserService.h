@@ -64,7 +64,8 @@ class QLUserService {
                   const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
   // Succeeds when the number may register.
   void checkParentMobile(const std::string& mobile, Completion complete);
-  // Register and sign in make the replied user the signed-in one.
+  // Register and sign in make the replied user the signed-in one. One that cannot be stored
+  // fails (code 1), as the next start would not find it; it still holds for this run.
   void registerWithMobile(const std::string& mobile, const std::string& password,
                           const std::string& checkCode,
                           const std::shared_ptr<QLLoadParameter>& loadParameter,
