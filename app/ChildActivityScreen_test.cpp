@@ -90,7 +90,7 @@ class QLChildActivityViewControllerTest : public SimRequestTestFixture {
     signedIn_.emplace();
     auto user = *QLUserService::sharedUserService().user();
     user.setHasAssociate(linked);
-    QLUserService::sharedUserService().updateCurrentUserWithUser(user);
+    EXPECT_TRUE(QLUserService::sharedUserService().updateCurrentUserWithUser(user));
     QLRootTabBarController::setAppRoot(root_);
     window_->setRootViewController(root_);
     window_->makeKeyAndVisible();

@@ -34,7 +34,7 @@
 #include "kit/QLAlertContainerView.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimLineView.h"
-#include "net/FakeTransport.h"
+#include "net-testing/FakeTransport.h"
 #include "push/PushClient.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"

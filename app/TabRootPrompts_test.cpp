@@ -115,7 +115,7 @@ TEST_F(TabRootPromptsTest, ASignedOutParentIsNotOfferedTheLink) {
   ASSERT_EQ(promptsOn(stack), 0u);
   const std::size_t shown = QLAssociateView::shownCount();  // the first root's, from the set-up
 
-  QLUserService::sharedUserService().userWantLogout();
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   fnd::NotificationCenter::defaultCenter().post(kQLConfigTabbarReloadNotification);
   root->resetViewControllers();
   EXPECT_EQ(promptsOn(stack), 0u);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "QuillorBuildPaths.h"
+#include "fnd-testing/TemporaryFolder.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ AppRun runApp(const fs::path& settingsFile, const fs::path& home) {
 }
 
 TEST(QuillorMainTest, BadSettingsPrintTheErrorWithoutTheValuesAndExitOne) {
-  char pattern[] = "/tmp/quillor-main-XXXXXX";
-  fs::path dir = mkdtemp(pattern);
+  qltest::TemporaryFolder folder;
+  const fs::path& dir = folder.path();
   struct Case {
     const char* name;
     const char* contents;
@@ -58,7 +59,6 @@ TEST(QuillorMainTest, BadSettingsPrintTheErrorWithoutTheValuesAndExitOne) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, expected);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

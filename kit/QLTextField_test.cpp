@@ -221,7 +221,7 @@ TEST_F(QLTextFieldTest, RenderedWithTheBundlePictures) {
   window->layoutIfNeeded();
   auto screenshot = ui::Renderer::renderScreen();
   ASSERT_TRUE(screenshot);
-  ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/kit-text-field.png");
+  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/kit-text-field.png"));
   // The clear button's disc above its cross, centred in the 28-wide slot left of the eye
   // (x 20 + 221 + 14; the disc spans y 114 to 130).
   gfx::Color disc = screenshot->pixelColor(static_cast<int>(255 * 2), static_cast<int>(117 * 2));

@@ -180,7 +180,7 @@ TEST_F(SimAlertViewTest, RenderedCardOverTheDimmedPage) {
   clock.advance(1s);
   auto screenshot = ui::Renderer::renderScreen();
   ASSERT_TRUE(screenshot);
-  ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/kit-alert.png");
+  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/kit-alert.png"));
   gfx::Rect card = alert->frame();
   double lineTop = alertLine(*alert)->frame().y();
   // White under black at 0.3 around the card; the card itself white.

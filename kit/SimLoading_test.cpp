@@ -205,7 +205,7 @@ TEST_F(SimLoadingTest, RenderedTipIsWhiteTextInADarkRoundedBox) {
   advance(0.2);
   auto screenshot = ui::Renderer::renderScreen();
   ASSERT_TRUE(screenshot);
-  ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/hud-tip.png");
+  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/hud-tip.png"));
 
   auto tip = newest();
   const auto box = tip->overlay()->frame();
@@ -229,7 +229,7 @@ TEST_F(SimLoadingTest, RenderedOverlayLoadingDimsTheScreenUnderItsFrames) {
   advance(0.05);
   auto screenshot = ui::Renderer::renderScreen();
   ASSERT_TRUE(screenshot);
-  ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/hud-loading.png");
+  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/hud-loading.png"));
 
   // White under black at 0.3, away from the box.
   expectColourNear(screenshotPixelAt(*screenshot, 20, 20), gfx::Color::white(0.7, 1));

@@ -39,9 +39,9 @@ class SimImageEditModel {
   // Once an edit was made, keeps the held original on disk under the base name, unless a
   // file is there already: JPEG of quality 1.0, or PNG for a name ending in ".png" so the
   // bytes match the name and keep their transparency. Written atomically.
-  fnd::OptionalError tryUpdateEditStatus();
+  [[nodiscard]] fnd::OptionalError tryUpdateEditStatus();
   // Removes the kept original, exactly the file `fileDir`/base name.
-  fnd::OptionalError cleanup();
+  [[nodiscard]] fnd::OptionalError cleanup();
 
   // The part of a name before the first "-E_" (all of it when there is none).
   static std::string orignalNameForEditName(const std::string& name);
@@ -51,7 +51,7 @@ class SimImageEditModel {
   static long editTypeForImageName(const std::string& name);
   // Removes the file `directory`/`name` (not a folder; nothing else is matched). Refuses a
   // name that is not a single path component; a missing file is not an error.
-  static fnd::OptionalError deleteImageName(const std::string& name, const std::string& directory);
+  [[nodiscard]] static fnd::OptionalError deleteImageName(const std::string& name, const std::string& directory);
   // Whether `name` can stand as one file name inside a folder.
   static bool isSinglePathComponent(const std::string& name);
 

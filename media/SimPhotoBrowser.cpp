@@ -556,7 +556,8 @@ void SimPhotoBrowser::deletePhotoAtIndex(std::size_t index) {
   changed_ = true;
   if (enableEdit_) {
     if (auto record = std::get_if<std::shared_ptr<SimImageEditModel>>(&imageContents_[index]); record && *record) {
-      (*record)->cleanup();
+      // The photo leaves the list either way; a kept original left behind costs disk only.
+      if (auto error = (*record)->cleanup()) fnd::log("SimPhotoBrowser: " + error->description);
     }
   }
   imageContents_.erase(imageContents_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -575,7 +576,9 @@ void SimPhotoBrowser::clickEditBtn() {
     auto self = weak.lock();
     if (!self || !done) return;
     self->changed_ = true;
-    edited->tryUpdateEditStatus();
+    // The edit shows and is sent either way; without the kept original only a later return
+    // to it is lost.
+    if (auto error = edited->tryUpdateEditStatus()) fnd::log("SimPhotoBrowser: " + error->description);
     self->reloadCurrentPage();
   });
   presentViewController(std::make_shared<SimGesturePopNavVC>(editor), true);

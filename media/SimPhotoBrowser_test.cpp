@@ -26,7 +26,7 @@
 #include "media/SimImageEditorVC.h"
 #include "media/SimPhotoModel.h"
 #include "media/SimZoomImagelView.h"
-#include "net/FakeTransport.h"
+#include "net-testing/FakeTransport.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ImagePickerController.h"

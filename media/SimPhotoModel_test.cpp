@@ -17,7 +17,7 @@
 #include "fnd/RunLoop.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
-#include "net/FakeTransport.h"
+#include "net-testing/FakeTransport.h"
 #include "photolibrary/PhotoLibraryScan.h"
 #include "ui/ImagePickerController.h"
 #include "ui/Screen.h"

@@ -15,7 +15,7 @@
 #include "gfx/Image.h"
 #include "media/CircularProgressView.h"
 #include "media/SimPhotoModel.h"
-#include "net/FakeTransport.h"
+#include "net-testing/FakeTransport.h"
 #include "ui/ImageView.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"

@@ -60,13 +60,15 @@ void QLConfigService::fetchEnded() {
 void QLConfigService::dealWithJsonData(const fnd::Json& payload) {
   if (!payload.is_object()) return;
   defaults_.set(kQLConfigStorageKey, payload);
-  defaults_.synchronize();
+  // Unsaved, it still serves this run, and the next start asks the server again.
+  (void)defaults_.synchronize();
   if (rebuildTabs_) rebuildTabs_();
   fnd::NotificationCenter::defaultCenter().post(kQLConfigTabbarReloadNotification);
 }
 
 void QLConfigService::clearAppConfig() {
   defaults_.remove(kQLConfigStorageKey);
-  defaults_.synchronize();
+  // The store logged the failure and writes again at its next change.
+  (void)defaults_.synchronize();
   configModel_ = nullptr;
 }

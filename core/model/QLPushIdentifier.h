@@ -29,9 +29,9 @@ class QLPushIdentifier : public QLBaseModel {
   // Both ids, or null when the identifier is invalid.
   fnd::Json toDictionary() const;
   // Stores toDictionary(), or removes the stored entry when it is null.
-  bool writePushIdentifier(fnd::UserDefaults& defaults) const;
+  [[nodiscard]] bool writePushIdentifier(fnd::UserDefaults& defaults) const;
   // Removes the stored entry and forgets both ids.
-  bool cleanIdentifier(fnd::UserDefaults& defaults);
+  [[nodiscard]] bool cleanIdentifier(fnd::UserDefaults& defaults);
 
  private:
   std::optional<std::string> bPushUserID_;

@@ -16,7 +16,7 @@
 #include "fnd/NotificationCenter.h"
 #include "kit/SimLoading.h"
 #include "kit/SimOverlay.h"
-#include "net/FakeReachabilitySource.h"
+#include "net-testing/FakeReachabilitySource.h"
 #include "net/NetError.h"
 #include "net/QueryString.h"
 #include "net/URLCache.h"

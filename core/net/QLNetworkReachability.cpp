@@ -118,7 +118,9 @@ void QLNetworkReachability::startMonitoringNetworkReachability() {
   monitor_->setCallback([](net::ReachabilityFlags flags) {
     postChange(kQLReachabilityChangeNotification, hostType(flags));
   });
-  monitor_->startNotifier();
+  // Flags that cannot be read leave the last known state; the request layer still reports
+  // each failed request itself.
+  (void)monitor_->startNotifier();
 }
 
 void QLNetworkReachability::stopMonitoringNetworkReachability() {

@@ -9,7 +9,7 @@
 
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
-#include "net/FakeReachabilitySource.h"
+#include "net-testing/FakeReachabilitySource.h"
 #include "net/Reachability.h"
 #include "net/TelephonyNetworkInfo.h"
 #include "ui/Screen.h"

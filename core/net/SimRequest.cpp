@@ -330,7 +330,7 @@ void SimRequest::saveResponseDict(const fnd::Json& reply, const std::string& key
   std::string text = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   // A failed write only costs the cache entry.
   replyCacheQueue().async([path = std::move(path), text = std::move(text)] {
-    fnd::writeFileAtomically(path, text, 0600);
+    (void)fnd::writeFileAtomically(path, text, 0600);
   });
 }
 

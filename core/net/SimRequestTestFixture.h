@@ -10,7 +10,7 @@
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
-#include "net/FakeTransport.h"
+#include "net-testing/FakeTransport.h"
 
 // Requests go to a recording transport, signed with test salts, from a fresh home folder.
 class SimRequestTestFixture : public ::testing::Test {

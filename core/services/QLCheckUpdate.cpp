@@ -78,7 +78,8 @@ SimRequest::Task QLCheckUpdate::checkUpdateForce(bool force) {
         versionRequestInFlight() = false;
         auto& defaults = fnd::UserDefaults::standard();
         defaults.set(kQLCheckVersionLastTimeKey, now);
-        defaults.synchronize();
+        // Unsaved, the time only lets the next start check once more.
+        (void)defaults.synchronize();
         showUpdate(payload);
       },
       [](const auto&, const fnd::Error&) { versionRequestInFlight() = false; });

@@ -68,7 +68,9 @@ void QLPushService::startPush(const fnd::Json& launchOptions) {
   auto& client = push::PushClient::shared();
   if (!QLUserService::sharedUserService().userAvailable() && !pushIdentifier_->bPushUserID().empty()) {
     client.unbindChannel();
-    pushIdentifier_->cleanIdentifier(fnd::UserDefaults::standard());
+    // The channel is unbound either way; the store logged the failure and writes again at
+    // its next change.
+    (void)pushIdentifier_->cleanIdentifier(fnd::UserDefaults::standard());
   }
   client.registerChannel(launchOptions, fnd::Settings::shared().pushApiKey,
                          push::PushClient::kPushModeProduction);
@@ -91,7 +93,8 @@ void QLPushService::registerDeviceToken(const std::vector<unsigned char>& token)
   client.bindChannel([this](const fnd::Json& result, const fnd::OptionalError&) {
     pushIdentifier_->setBPushUserID(textOfBinding(result, "user_id"));
     pushIdentifier_->setBPushChannelID(textOfBinding(result, "channel_id"));
-    pushIdentifier_->writePushIdentifier(fnd::UserDefaults::standard());
+    // Unsaved, the ids still go to the server now; the next start binds again.
+    (void)pushIdentifier_->writePushIdentifier(fnd::UserDefaults::standard());
     updateBPushInfoToServer();
   });
 }

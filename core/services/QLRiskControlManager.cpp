@@ -28,7 +28,9 @@ void QLRiskControlManager::handleRiskError(long) {
 
   auto& users = QLUserService::sharedUserService();
   const std::string previousMobile = users.user() ? users.user()->mobile() : std::string();
-  users.userWantLogout();
+  // Removing needs no free space; what could not be removed was logged, and the parent is
+  // signed out of this run either way.
+  (void)users.userWantLogout();
 
   if (!alert_) {
     alert_ = SimAlertView::initWithTitle(kReloginTitle, "", {kConfirmTitle}, [this, previousMobile](int) {

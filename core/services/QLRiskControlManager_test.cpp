@@ -89,7 +89,7 @@ TEST_F(QLRiskControlManagerTest, AnExpiryOfASignInThatHasEndedLeavesTheCurrentOn
   auto& users = QLUserService::sharedUserService();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    users.userWantLogout();
+    EXPECT_TRUE(users.userWantLogout());
     std::unique_ptr<qltest::SignedInUser> sender;
     if (*c.sentWith) sender = std::make_unique<qltest::SignedInUser>(c.sentWith);
     fnd::OptionalError heard;

@@ -40,7 +40,7 @@ class QLUploadServiceTest : public SimRequestTestFixture {
     auto user = std::make_shared<QLUser>();
     user->setUserID("100284");
     user->setToken("c0ffee");
-    QLUserService::sharedUserService().userWantLogin(user);
+    EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(user));
   }
   void TearDown() override {
     QLUploadService::sharedInstance().cancelUpload();
@@ -222,7 +222,7 @@ TEST_F(QLUploadServiceTest, TheTokenFileIsTheUsersAloneAndGoesWithTheSignOut) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   storeToken("of another type", kUploadServiceNow + 60);
   ASSERT_FALSE(fnd::writeFileAtomically(QLUploadService::getUploadAddress(7), R"({"token":"seven"})"));
-  QLUserService::sharedUserService().userWantLogout();
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_FALSE(std::filesystem::exists(QLUploadService::getUploadAddress(7)));
   // Nobody signed in: the key's user part is empty.
@@ -231,7 +231,7 @@ TEST_F(QLUploadServiceTest, TheTokenFileIsTheUsersAloneAndGoesWithTheSignOut) {
   auto next = std::make_shared<QLUser>();
   next->setUserID("100285");
   next->setToken("beef");
-  QLUserService::sharedUserService().userWantLogin(next);
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(next));
   const std::size_t before = sent();
   upload({picture()});
   ASSERT_EQ(sent(), before + 1);

@@ -94,7 +94,9 @@ void accountSignIn(QLUserService& service, const std::string& path,
       [&service, complete](const auto&, const fnd::Json& payload) {
         auto user = QLBaseModel::modelWithJson<QLUser>(payload);
         if (!user) return complete(accountArgumentError(kQLBadUserText));
-        service.userWantLogin(user);
+        // A sign-in the next start would not find is no success; this run keeps it, and the
+        // parent's next try saves it again.
+        if (!service.userWantLogin(user)) return complete(accountArgumentError(kQLBadUserText));
         complete(std::nullopt);
       },
       accountFailureTo(complete));
@@ -133,7 +135,9 @@ void QLUserService::associateChildWithMobile(const std::string& mobile,
         // The link just made is the truth, whatever the reply's flags say.
         linked->setHasAssociate(true);
         linked->setHasSameMobileChild(associateType == kQLAssociateTypeSameMobile);
-        updateCurrentUserWithUser(*linked);
+        // The link holds on the server; a flag this device could not keep comes back with the
+        // parent's details the mine tab fetches.
+        (void)updateCurrentUserWithUser(*linked);
         complete(std::nullopt);
       },
       accountFailureTo(complete));
@@ -141,7 +145,8 @@ void QLUserService::associateChildWithMobile(const std::string& mobile,
 
 void QLUserService::logoutWithCompletion(Completion complete) {
   auto signOutHere = [this, complete](const fnd::OptionalError& error) {
-    userWantLogout();
+    // Removing needs no free space; what could not be removed was logged.
+    (void)userWantLogout();
     if (complete) complete(error);
   };
   auto current = user();
@@ -153,7 +158,8 @@ void QLUserService::logoutWithCompletion(Completion complete) {
   auto& identifier = QLPushService::sharedInstance().pushIdentifier();
   identifier->setBPushUserID("");
   identifier->setBPushChannelID("");
-  identifier->writePushIdentifier(fnd::UserDefaults::standard());
+  // A pair left on disk is unbound by the next start, which finds nobody signed in.
+  (void)identifier->writePushIdentifier(fnd::UserDefaults::standard());
 
   QLCommonRequest::requestPath(
       "/parent/user/logout", std::nullopt, identifier->toDictionary(),

@@ -2,12 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "analytics/AnalyticsClient.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/net/QLLoadParameter.h"
 #include "core/net/SimRequestTestFixture.h"
 #include "core/services/QLPushService.h"
 #include "core/services/QLUserService.h"
+#include "fnd/AtomicFile.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/SecureStore.h"
 #include "fnd/UserDefaults.h"
@@ -190,7 +194,7 @@ TEST_F(QLUserServiceAccountTest, RegisterAndSignInTakeOnlyAnObjectAsTheUser) {
   for (bool registering : {false, true}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(registering ? "register, " : "sign in, ") + c.name);
-      service().userWantLogout();
+      EXPECT_TRUE(service().userWantLogout());
       notifications_.clear();
       Heard heard;
       auto load = std::make_shared<QLLoadParameter>();
@@ -216,6 +220,29 @@ TEST_F(QLUserServiceAccountTest, RegisterAndSignInTakeOnlyAnObjectAsTheUser) {
         EXPECT_TRUE(notifications_.empty());
       }
     }
+  }
+}
+
+// A full disk: the signed-in parent cannot be stored, so she would be gone at the next start.
+TEST_F(QLUserServiceAccountTest, ASignInThatCannotBeSavedIsReportedAsFailed) {
+  for (bool registering : {false, true}) {
+    SCOPED_TRACE(registering ? "register" : "sign in");
+    EXPECT_TRUE(service().userWantLogout());
+    Heard heard;
+    if (registering) {
+      service().registerWithMobile("13812345678", "secret1", "135790", nullptr, record(heard));
+    } else {
+      service().loginWithMobile("13812345678", "secret1", nullptr, record(heard));
+    }
+    fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path&) -> fnd::OptionalError {
+      return fnd::Error{fnd::kAtomicFileErrorDomain, ENOSPC, "No space left on device", Json::object()};
+    });
+    answer(R"({"code":99999,"msg":"ok","data":{"userID":"7","token":"t-7"}})", heard);
+    fnd::setAtomicWriteFaultForTesting(nullptr);
+    EXPECT_EQ(heard.calls, 1);
+    ASSERT_TRUE(heard.error);
+    EXPECT_EQ(heard.error->code, 1);
+    EXPECT_EQ(heard.error->description, "数据出错,请稍后重试");
   }
 }
 
@@ -300,7 +327,7 @@ TEST_F(QLUserServiceAccountTest, SignOutAlwaysEndsTheSessionHere) {
     auto& identifier = QLPushService::sharedInstance().pushIdentifier();
     identifier->setBPushUserID("u9");
     identifier->setBPushChannelID("c9");
-    service().userWantLogout();
+    EXPECT_TRUE(service().userWantLogout());
     if (c.user) signIn(Json::parse(c.user));
     notifications_.clear();
 

@@ -40,16 +40,16 @@ class QLUserService {
 
   // Makes a copy of `user` current, with fresh per-user values. A different user signed in
   // before is signed out first. nullptr does nothing.
-  bool userWantLogin(const std::shared_ptr<QLUser>& user);
+  [[nodiscard]] bool userWantLogin(const std::shared_ptr<QLUser>& user);
   // Does nothing when nobody is signed in. Removing needs no free space, so this fails only
   // when the files cannot be changed at all.
-  bool userWantLogout();
+  [[nodiscard]] bool userWantLogout();
   // Takes the values `user` has into the current user, saves and announces it.
-  bool updateCurrentUserWithUser(const QLUser& user);
+  [[nodiscard]] bool updateCurrentUserWithUser(const QLUser& user);
 
-  bool saveCurrentUser();
+  [[nodiscard]] bool saveCurrentUser();
   // After changing the per-user values.
-  bool saveCurrentUserStorageData();
+  [[nodiscard]] bool saveCurrentUserStorageData();
 
   // The account requests (QLUserService+Account.cpp). Each reports once to its completion:
   // no error on success. A bad argument found locally completes before the call returns and
@@ -64,7 +64,8 @@ class QLUserService {
                   const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
   // Succeeds when the number may register.
   void checkParentMobile(const std::string& mobile, Completion complete);
-  // Register and sign in make the replied user the signed-in one.
+  // Register and sign in make the replied user the signed-in one. One that cannot be stored
+  // fails (code 1), as the next start would not find it; it still holds for this run.
   void registerWithMobile(const std::string& mobile, const std::string& password,
                           const std::string& checkCode,
                           const std::shared_ptr<QLLoadParameter>& loadParameter,
@@ -86,8 +87,8 @@ class QLUserService {
                    const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
 
  private:
-  bool saveUserLocked();
-  bool saveStorageLocked();
+  [[nodiscard]] bool saveUserLocked();
+  [[nodiscard]] bool saveStorageLocked();
   void post(const char* name, const std::shared_ptr<QLUser>& user);
 
   fnd::UserDefaults& defaults_;

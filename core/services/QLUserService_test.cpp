@@ -89,7 +89,7 @@ class QLUserServiceTest : public ::testing::Test {
 
 TEST_F(QLUserServiceTest, SignInStoresTheUserAndFreshValuesBeforeDidLogin) {
   auto user = makeUser("u1", "secret-token-1");
-  service_->userWantLogin(user);
+  EXPECT_TRUE(service_->userWantLogin(user));
 
   ASSERT_EQ(names(), (std::vector<std::string>{kQLUserWillLoginNotification,
                                                kQLUserDidLoginNotification}));
@@ -116,9 +116,9 @@ TEST_F(QLUserServiceTest, SignInStoresTheUserAndFreshValuesBeforeDidLogin) {
 }
 
 TEST_F(QLUserServiceTest, RestartRestoresAnEqualUserWithItsToken) {
-  service_->userWantLogin(makeUser("u1", "tok"));
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "tok")));
   service_->userStorege()->setReportGradeId(4);
-  service_->saveCurrentUserStorageData();
+  EXPECT_TRUE(service_->saveCurrentUserStorageData());
   Json before = service_->user()->modelToDictionary();
 
   restart();
@@ -132,12 +132,12 @@ TEST_F(QLUserServiceTest, RestartRestoresAnEqualUserWithItsToken) {
 }
 
 TEST_F(QLUserServiceTest, RestoredUserWithoutStoredValuesGetsEmptyOnesThatCanBeSaved) {
-  service_->userWantLogin(makeUser("u1", "tok"));
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "tok")));
   defaults_->remove(kQLUserStorageDefaultsKey);
   restart();
   ASSERT_TRUE(service_->userStorege());
   service_->userStorege()->setReportGradeId(2);
-  service_->saveCurrentUserStorageData();
+  EXPECT_TRUE(service_->saveCurrentUserStorageData());
   EXPECT_EQ(defaults_->object(kQLUserStorageDefaultsKey), (Json{{"reportGradeId", 2}}));
 }
 
@@ -151,9 +151,9 @@ TEST_F(QLUserServiceTest, UnreadableStoredUserLeavesTheAppSignedOut) {
 
 TEST_F(QLUserServiceTest, SignOutRemovesTheUserBeforeDidLogoutAndTheValuesAfter) {
   auto user = makeUser("u1", "tok");
-  service_->userWantLogin(user);
+  EXPECT_TRUE(service_->userWantLogin(user));
   seen_.clear();
-  service_->userWantLogout();
+  EXPECT_TRUE(service_->userWantLogout());
 
   ASSERT_EQ(names(), (std::vector<std::string>{kQLUserWillLogoutNotification,
                                                kQLUserDidLogoutNotification}));
@@ -173,12 +173,12 @@ TEST_F(QLUserServiceTest, SignOutRemovesTheUserBeforeDidLogoutAndTheValuesAfter)
 }
 
 TEST_F(QLUserServiceTest, NothingHappensWithoutAUser) {
-  service_->userWantLogin(nullptr);
-  service_->userWantLogout();
+  EXPECT_TRUE(service_->userWantLogin(nullptr));
+  EXPECT_TRUE(service_->userWantLogout());
   EXPECT_TRUE(seen_.empty());
   EXPECT_FALSE(service_->user());
 
-  service_->updateCurrentUserWithUser(*makeUser("u", "t"));
+  EXPECT_TRUE(service_->updateCurrentUserWithUser(*makeUser("u", "t")));
   ASSERT_EQ(names(), (std::vector<std::string>{kQLUserWillUpdateNotification,
                                                kQLUserDidUpdateNotification}));
   EXPECT_TRUE(seen_[0].userInfo.is_null());
@@ -187,12 +187,12 @@ TEST_F(QLUserServiceTest, NothingHappensWithoutAUser) {
 }
 
 TEST_F(QLUserServiceTest, SignInOverAnotherAccountPurgesItFirst) {
-  service_->userWantLogin(makeUser("u1", "tok1"));
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "tok1")));
   service_->userStorege()->setReportGradeId(5);
-  service_->saveCurrentUserStorageData();
+  EXPECT_TRUE(service_->saveCurrentUserStorageData());
   seen_.clear();
 
-  service_->userWantLogin(makeUser("u2", "tok2"));
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u2", "tok2")));
   EXPECT_EQ(names(), (std::vector<std::string>{
                          kQLUserWillLogoutNotification, kQLUserDidLogoutNotification,
                          kQLUserWillLoginNotification, kQLUserDidLoginNotification}));
@@ -202,9 +202,9 @@ TEST_F(QLUserServiceTest, SignInOverAnotherAccountPurgesItFirst) {
 
   // The same account signing in again is no switch, yet its per-user values start afresh.
   service_->userStorege()->setReportGradeId(7);
-  service_->saveCurrentUserStorageData();
+  EXPECT_TRUE(service_->saveCurrentUserStorageData());
   seen_.clear();
-  service_->userWantLogin(makeUser("u2", "tok3"));
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u2", "tok3")));
   EXPECT_EQ(names(), (std::vector<std::string>{kQLUserWillLoginNotification,
                                                kQLUserDidLoginNotification}));
   EXPECT_EQ(service_->user()->token(), "tok3");
@@ -231,24 +231,24 @@ TEST_F(QLUserServiceTest, OnlyAMatchingNonEmptyUserIdKeepsTheSignedInAccount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    service_->userWantLogin(QLBaseModel::modelWithJson<QLUser>(c.first));
+    EXPECT_TRUE(service_->userWantLogin(QLBaseModel::modelWithJson<QLUser>(c.first)));
     seen_.clear();
-    service_->userWantLogin(QLBaseModel::modelWithJson<QLUser>(c.second));
+    EXPECT_TRUE(service_->userWantLogin(QLBaseModel::modelWithJson<QLUser>(c.second)));
     std::vector<std::string> expected;
     if (c.purged) expected = {kQLUserWillLogoutNotification, kQLUserDidLogoutNotification};
     expected.push_back(kQLUserWillLoginNotification);
     expected.push_back(kQLUserDidLoginNotification);
     EXPECT_EQ(names(), expected);
-    service_->userWantLogout();
+    EXPECT_TRUE(service_->userWantLogout());
   }
 }
 
 TEST_F(QLUserServiceTest, UpdateMergesOnlyWhatTheReplyCarriesAndSavesIt) {
-  service_->userWantLogin(makeUser("u1", "tok"));
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "tok")));
   seen_.clear();
 
   auto update = QLBaseModel::modelWithJson<QLUser>(Json::parse(R"({"userName": "新名字"})"));
-  service_->updateCurrentUserWithUser(*update);
+  EXPECT_TRUE(service_->updateCurrentUserWithUser(*update));
   ASSERT_EQ(names(), (std::vector<std::string>{kQLUserWillUpdateNotification,
                                                kQLUserDidUpdateNotification}));
   EXPECT_EQ(seen_[0].userInfo["user"]["userName"], "李u1");
@@ -272,7 +272,7 @@ TEST_F(QLUserServiceTest, AStoredUserOfTheWrongShapeWithATokenStartsSignedOut) {
   for (const auto& shape : shapes) {
     SCOPED_TRACE(shape.dump());
     defaults_->set(kQLUserDefaultsKey, shape);
-    secure_->set(kQLUserTokenSecureKey, "t0k");
+    EXPECT_TRUE(secure_->set(kQLUserTokenSecureKey, "t0k"));
     fnd::LogCapture capture;
     restart();
     EXPECT_FALSE(service_->user());

@@ -8,8 +8,8 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "core/net/QLCommonRequest.h"
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
-#include "fnd/Paths.h"
 #include "ui/ViewController.h"
 
 namespace {
@@ -21,17 +21,7 @@ using Kind = analytics::AnalyticsClient::Kind;
 // What the shared client counted since the fixture began.
 class UMengAnalyticsServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() /
-            ("ql-umeng-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fnd::Paths::setHome(home_);
-    seen_ = analytics::AnalyticsClient::shared().records().size();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
-  }
+  void SetUp() override { seen_ = analytics::AnalyticsClient::shared().records().size(); }
   std::vector<Record> counted() {
     auto all = analytics::AnalyticsClient::shared().records();
     std::vector<Record> fresh(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
@@ -40,7 +30,7 @@ class UMengAnalyticsServiceTest : public ::testing::Test {
   }
 
   fnd::ManualClock& clock_ = fnd::useManualClock();
-  std::filesystem::path home_;
+  qltest::TemporaryHome home_;
   std::size_t seen_ = 0;
 };
 

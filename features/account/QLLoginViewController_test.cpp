@@ -4,12 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "analytics/AnalyticsClient.h"
 #include "core/net/SimRequestTestFixture.h"
 #include "core/portal/QLRootTabBarController.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLAssociateView.h"
 #include "features/account/QLStartLoginViewController.h"
+#include "fnd/AtomicFile.h"
 #include "fnd/Clock.h"
 #include "kit/SimButton.h"
 #include "kit/SimOverlay.h"
@@ -205,6 +209,24 @@ TEST_F(QLLoginViewControllerTest, FailureShowsTheServersTextAndKeepsThePage) {
   EXPECT_EQ(page_->pwdTextField()->text(), "wrongpass");
   EXPECT_EQ(flow_->topViewController(), page_);
   EXPECT_FALSE(QLUserService::sharedUserService().user());
+}
+
+// A full disk: the parent's sign-in cannot be kept for the next start, so it is no success.
+TEST_F(QLLoginViewControllerTest, ASignInThatCannotBeSavedShowsTheFailureAndKeepsThePage) {
+  fill("13812345678", "quillor123");
+  ui::TouchDriver::tap(*page_->loginButton());
+  fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path&) -> fnd::OptionalError {
+    return fnd::Error{fnd::kAtomicFileErrorDomain, ENOSPC, "No space left on device", fnd::Json::object()};
+  });
+  last().respond(200, "application/json", R"({"code":99999,"data":{"userID":"1","token":"t-1"}})");
+  const bool tipped = waitFor([&] { return !shownTip().empty(); });
+  fnd::setAtomicWriteFaultForTesting(nullptr);
+  ASSERT_TRUE(tipped);
+  EXPECT_EQ(shownTip(), "数据出错,请稍后重试");
+  EXPECT_TRUE(effects_.empty());
+  EXPECT_EQ(flow_->topViewController(), page_);
+  clock_.advance(1s);
+  EXPECT_EQ(root_->presentedViewController(), flow_);
 }
 
 TEST_F(QLLoginViewControllerTest, TheForgotPasswordButtonSendsItsEvent) {

@@ -124,7 +124,7 @@ TEST_F(QLRegisterSecondStepTest, ARegistrationSignsInRunsTheBlockAndOpensTheLink
     if (page_->presentedViewController()) {
       page_->dismissViewController(false);
       clock_.advance(1s);
-      QLUserService::sharedUserService().userWantLogout();
+      EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
     }
     effects_.clear();
     page_->verifyCodeTextField()->setText("");

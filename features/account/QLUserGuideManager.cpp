@@ -17,6 +17,7 @@ void QLUserGuideManager::saveUserGuideForKey(const std::string& key) {
   fnd::globalQueue().async([key, value] {
     auto& defaults = fnd::UserDefaults::standard();
     defaults.set(key, value);
-    defaults.synchronize();
+    // Unsaved, the guide shows once more at the next start: nothing is lost.
+    (void)defaults.synchronize();
   });
 }

@@ -57,13 +57,13 @@ class QLFeedStatusViewControllerTest : public SimRequestTestFixture {
     auto user = std::make_shared<QLUser>();
     user->setToken("c0ffee");
     user->setHasAssociate(true);
-    QLUserService::sharedUserService().userWantLogin(user);
+    EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(user));
     seenEvents_ = analytics::AnalyticsClient::shared().records().size();
     window_->setRootViewController(screen_);
     window_->makeKeyAndVisible();
   }
   void TearDown() override {
-    QLUserService::sharedUserService().userWantLogout();
+    EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
     SimRequestTestFixture::TearDown();
   }
 
@@ -229,11 +229,11 @@ TEST_F(QLFeedStatusViewControllerTest, APraiseDroppedAsTheSameOneOnItsWayFreesTh
   steps_.runAll();
   ASSERT_EQ(sent(), 2u);
   clock_.advance(fnd::Seconds(1));  // the bounce ends; a moving button takes no touches
-  QLUserService::sharedUserService().userWantLogout();
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   auto again = std::make_shared<QLUser>();
   again->setToken("c0ffee");
   again->setHasAssociate(true);
-  QLUserService::sharedUserService().userWantLogin(again);
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(again));
   ASSERT_EQ(sent(), 3u);
   answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}});
   std::vector<std::string> history{firstRowShows()};
@@ -427,7 +427,7 @@ TEST_F(QLFeedStatusViewControllerTest, ACommentTakenAfterASignOutChangesNothingI
   ASSERT_EQ(sent(), 3u);
   EXPECT_EQ(fnd::Url::parse(transport_->exchanges()[2]->url())->path(), "/parent/fragment/create-comment");
 
-  QLUserService::sharedUserService().userWantLogout();
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   answerFeedScreen(2, {{"replyID", "90"}, {"fromUserName", "刘芳"}, {"content", "谢谢老师"}});
   EXPECT_EQ(comments->commentListView()->numberOfRows(0), 1u);
   EXPECT_EQ(screen_->feedListView()->numberOfRows(0), 0u);
@@ -483,13 +483,13 @@ TEST_F(QLFeedStatusViewControllerTest, ScrollingAndDrawingLaysNoTextOutOnTheMain
 
 TEST_F(QLFeedStatusViewControllerTest, ASignOutEmptiesTheFeedAndAParentWithoutAChildIsPrompted) {
   answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 3}});
-  QLUserService::sharedUserService().userWantLogout();
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   EXPECT_EQ(screen_->feedListView()->numberOfRows(0), 0u);
   EXPECT_EQ(screen_->messageView()->superview(), nullptr);
 
   auto next = std::make_shared<QLUser>();
   next->setToken("beef");
-  QLUserService::sharedUserService().userWantLogin(next);
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(next));
   EXPECT_EQ(QLAssociateView::shownCount(), 1u);
   EXPECT_EQ(sent(), 1u);
 }

@@ -22,7 +22,7 @@
 #include "kit/QLLineSpacingLabel.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "net/FakeTransport.h"
+#include "net-testing/FakeTransport.h"
 #include "ui/ImageView.h"
 #include "ui/Renderer.h"
 #include "ui/Label.h"

@@ -226,7 +226,9 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
             [self, image, url](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
               SimLoading::showLoadingType(1, "头像更新成功");
               if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
-                QLUserService::sharedUserService().updateCurrentUserWithUser(*user);
+                // The picture is registered on the server; unsaved details come back with the
+                // mine tab's next fetch.
+                (void)QLUserService::sharedUserService().updateCurrentUserWithUser(*user);
               }
               // Under the address just registered: a reply without the new address must not
               // put this picture under the old one.

@@ -164,7 +164,7 @@ TEST_F(QLMineSettingViewControllerTest, FourRowsInThreeGroupsAndTheSignOutButton
   EXPECT_EQ(settingCell(1, 1)->arrowImageView()->frame(), (gfx::Rect{353, 18.5, 7, 12}));
   QLUser withMobile = *QLUserService::sharedUserService().user();
   withMobile.setMobile("13812345678");
-  QLUserService::sharedUserService().updateCurrentUserWithUser(withMobile);
+  EXPECT_TRUE(QLUserService::sharedUserService().updateCurrentUserWithUser(withMobile));
   page_->settingTableView()->reloadData();
   EXPECT_EQ(settingCell(1, 0)->contentLab()->text(), "13812345678");
   EXPECT_EQ(page_->quitButton()->currentTitle(), "退出当前的账号");

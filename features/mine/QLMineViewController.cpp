@@ -151,7 +151,8 @@ void QLMineViewController::dealWithMenuData(const fnd::Json& payload) {
   if (!payload.is_object()) return;
   auto& users = QLUserService::sharedUserService();
   if (auto user = QLBaseModel::modelWithJson<QLUser>(payload.value("userInfo", fnd::Json())); user) {
-    users.updateCurrentUserWithUser(*user);
+    // Unsaved, the details still serve this run; the tab fetches them again at the next start.
+    (void)users.updateCurrentUserWithUser(*user);
   }
   mineDataArr_.clear();
   for (auto& row : QLBaseModel::arrayOfModelsFromDictionaries<QLMenuModel>(payload.value("menu", fnd::Json()))) {

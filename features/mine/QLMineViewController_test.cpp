@@ -243,7 +243,7 @@ TEST_F(QLMineViewControllerTest, TheAvatarOpensSettingsAndItsChangeReloadsTheHea
 
   auto changed = QLUserService::sharedUserService().user()->copyUser();
   changed->setAvatar("http://img.test/new-head.png");
-  QLUserService::sharedUserService().updateCurrentUserWithUser(*changed);
+  EXPECT_TRUE(QLUserService::sharedUserService().updateCurrentUserWithUser(*changed));
   madeSettings_->changed();
   EXPECT_EQ(webimage::imageURL(*page_->headImageView()), "http://img.test/new-head.png");
 }
@@ -268,7 +268,7 @@ TEST_F(QLMineViewControllerTest, StatusBarLightWhileShownAndARequestAtEachAppear
 TEST_F(QLMineViewControllerTest, SigningOutEmptiesTheServerRows) {
   answerMenu(kMineTwoRowsMenu);
   ASSERT_EQ(page_->mineTableView()->numberOfRows(0), 5u);
-  QLUserService::sharedUserService().userWantLogout();
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   EXPECT_EQ(page_->mineDataArr().size(), 3u);
   EXPECT_EQ(shownTitles(), (std::vector<std::string>{"意见反馈", "评价一下", "设置"}));
 }

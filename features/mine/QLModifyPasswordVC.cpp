@@ -161,7 +161,9 @@ void QLModifyPasswordVC::save() {
         self->saving_ = false;
         SimLoading::showLoadingType(1, "修改成功");
         if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
-          QLUserService::sharedUserService().updateCurrentUserWithUser(*user);
+          // The password is changed on the server whatever this device keeps; the service
+          // logged an unsaved change and writes it again with the next one.
+          (void)QLUserService::sharedUserService().updateCurrentUserWithUser(*user);
         }
         if (auto navigation = self->navigationController()) navigation->popViewController(true);
       },

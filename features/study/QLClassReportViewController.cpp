@@ -186,7 +186,8 @@ void QLClassReportViewController::dealWithJsonDic(const fnd::Json& payload) {
   auto& users = QLUserService::sharedUserService();
   if (auto storage = users.userStorege()) {
     storage->setReportGradeId(gradeId_);
-    users.saveCurrentUserStorageData();
+    // Unsaved, the grade still holds for this run; the store logged the failure.
+    (void)users.saveCurrentUserStorageData();
   }
 
   std::vector<std::string> letters;

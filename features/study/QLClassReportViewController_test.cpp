@@ -393,14 +393,14 @@ TEST_F(QLClassReportViewControllerTest, TheScreenLaysOutUnderTheBarGradeButtonCh
 TEST_F(QLClassReportViewControllerTest, ASignOutDropsTheReportAndAParentWithoutAChildGetsThePrompt) {
   reply(classReportPayload("ThirdGrade", kClassReportFiveLetters));
   ASSERT_TRUE(page_->chartView());
-  QLUserService::sharedUserService().userWantLogout();
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   EXPECT_FALSE(page_->chartView());
   EXPECT_FALSE(page_->reportModel());
   EXPECT_FALSE(page_->tableView()->tableHeaderView());
   const std::size_t before = sent();
   auto other = std::make_shared<QLUser>();
   other->setToken("beef");
-  QLUserService::sharedUserService().userWantLogin(other);
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(other));
   EXPECT_EQ(sent(), before);
   EXPECT_TRUE(descendantOrSelfWithClass<QLAssociateView>(*page_->view()));
   EXPECT_FALSE(page_->chartView());

@@ -2,14 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "core/model/QLPushIdentifier.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLLoginViewController.h"
@@ -19,8 +17,7 @@
 #include "kit/SimOverlay.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/NavigationController.h"
@@ -31,33 +28,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A launch with nobody signed in, against the session's own demo server.
-class AccountFlowTest : public ::testing::Test {
+class AccountFlowTest : public qltest::SignedInApp {
  protected:
-  void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedOutSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-  }
-
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
-
-  // Runs the lines through the simulator's script runner; the first failing line's error.
-  std::string runAccountScript(const std::string& script) { return runSimScript(session_->driver(), script); }
-
-  std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const {
-    std::vector<DemoServer::LoggedRequest> found;
-    for (const auto& request : session_->demoServer()->requestLog()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp({}, Parent::Nobody)); }
 
   // Waits in real time for the server to have seen `count` requests to `path`.
   bool serverSaw(const std::string& path, std::size_t count) {
@@ -78,8 +51,8 @@ class AccountFlowTest : public ::testing::Test {
 
   // From the start screen to the sign-in page with the fields filled, not yet submitted.
   std::string fillSignIn(const std::string& mobile, const std::string& password) {
-    return runAccountScript("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"" +
-                            mobile + "\"\ntap \"输入密码\"\ntype \"" + password + "\"\n");
+    return run("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"" +
+               mobile + "\"\ntap \"输入密码\"\ntype \"" + password + "\"\n");
   }
 
   std::string tipText() const {
@@ -88,9 +61,6 @@ class AccountFlowTest : public ::testing::Test {
     }
     return "";
   }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-account-" + std::to_string(::getpid()));
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(AccountFlowTest, NobodySignedInGetsTheStartScreenTenMillisecondsAfterTheContinuation) {
@@ -105,7 +75,7 @@ TEST_F(AccountFlowTest, NobodySignedInGetsTheStartScreenTenMillisecondsAfterTheC
   ASSERT_TRUE(startScreen());
   // The tabs are built under it.
   EXPECT_FALSE(root->viewControllers().empty());
-  EXPECT_EQ(runAccountScript("expect \"免费注册\"\n"), "");
+  EXPECT_EQ(run("expect \"免费注册\"\n"), "");
 }
 
 TEST_F(AccountFlowTest, SigningInClosesTheFlowOverFreshTabsAndLaterRequestsCarryTheToken) {
@@ -130,7 +100,7 @@ TEST_F(AccountFlowTest, SigningInClosesTheFlowOverFreshTabsAndLaterRequestsCarry
     }
     const std::size_t configs = requestsTo("/parent/app/config").size();
     ASSERT_EQ(fillSignIn(c.mobile, "quillor123"), "");
-    ASSERT_EQ(runAccountScript("tap \"登录\"\nwait 2s\nexpect \"孩子\"\n"), "");
+    ASSERT_EQ(run("tap \"登录\"\nwait 2s\nexpect \"孩子\"\n"), "");
     auto logins = requestsTo("/parent/user/login");
     ASSERT_FALSE(logins.empty());
     EXPECT_EQ(logins.back().method, "POST");
@@ -156,7 +126,7 @@ TEST_F(AccountFlowTest, AWrongPasswordKeepsThePageAndItsFields) {
   int signedIn = 0;
   start->setDidSucessBlock([&] { ++signedIn; });
   ASSERT_EQ(fillSignIn("13812345678", "wrongpass"), "");
-  ASSERT_EQ(runAccountScript("tap \"登录\"\nwait 1s\nexpect \"密码错误\"\n"), "");
+  ASSERT_EQ(run("tap \"登录\"\nwait 1s\nexpect \"密码错误\"\n"), "");
   auto page = std::dynamic_pointer_cast<QLLoginViewController>(flow()->topViewController());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->phoneTextField()->text(), "13812345678");
@@ -164,13 +134,13 @@ TEST_F(AccountFlowTest, AWrongPasswordKeepsThePageAndItsFields) {
   EXPECT_EQ(signedIn, 0);
   EXPECT_FALSE(QLUserService::sharedUserService().user());
   // Back on the start screen with the simulator's back.
-  ASSERT_EQ(runAccountScript("advance 3s\nback\nadvance 1s\nexpect \"免费注册\"\n"), "");
+  ASSERT_EQ(run("advance 3s\nback\nadvance 1s\nexpect \"免费注册\"\n"), "");
   EXPECT_EQ(flow()->topViewController(), start);
 }
 
 TEST_F(AccountFlowTest, SigningOutRevokesTheTokenAndForgetsTheParent) {
   ASSERT_EQ(fillSignIn("13812345678", "quillor123"), "");
-  ASSERT_EQ(runAccountScript("tap \"登录\"\nwait 2s\nexpect \"孩子\"\n"), "");
+  ASSERT_EQ(run("tap \"登录\"\nwait 2s\nexpect \"孩子\"\n"), "");
   const std::string token = QLUserService::sharedUserService().user()->token();
   ASSERT_TRUE(session_->demoServer()->accounts().userOfToken(token));
 
@@ -209,7 +179,7 @@ TEST_F(AccountFlowTest, EachFaultOfTheSignInGivesItsTextAndLeavesThePageUsable) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     session_->demoServer()->setFault("/parent/user/login", c.fault);
-    ASSERT_EQ(runAccountScript("tap \"登录\"\nwait 1s\n"), "");
+    ASSERT_EQ(run("tap \"登录\"\nwait 1s\n"), "");
     EXPECT_EQ(tipText(), c.text);
     for (const auto& overlay : SimOverlay::shownOverlays()) {
       const std::string shown = overlay->label() ? overlay->label()->text() : "";
@@ -217,13 +187,13 @@ TEST_F(AccountFlowTest, EachFaultOfTheSignInGivesItsTextAndLeavesThePageUsable) 
     }
     EXPECT_EQ(flow()->topViewController(), page);
     EXPECT_TRUE(page->loginButton()->isEnabled());
-    ASSERT_EQ(runAccountScript("advance 3s\n"), "");
+    ASSERT_EQ(run("advance 3s\n"), "");
   }
   // A slow answer keeps the loading up until it comes, then signs in.
   session_->demoServer()->setFault("/parent/user/login", DemoFault::slow(fnd::Seconds(1)));
-  ASSERT_EQ(runAccountScript("tap \"登录\"\n"), "");
+  ASSERT_EQ(run("tap \"登录\"\n"), "");
   EXPECT_FALSE(SimOverlay::shownOverlays().empty());
-  ASSERT_EQ(runAccountScript("wait 2s\nexpect \"孩子\"\n"), "");
+  ASSERT_EQ(run("wait 2s\nexpect \"孩子\"\n"), "");
   EXPECT_TRUE(QLUserService::sharedUserService().user());
 }
 

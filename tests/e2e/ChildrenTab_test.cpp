@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "QuillorBuildPaths.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "features/child/QLActivityNavButtonView.h"
 #include "features/child/QLChildActivityManager.h"
 #include "features/child/QLChildActivityViewController.h"
@@ -23,9 +20,7 @@
 #include "kit/QLNavigationController.h"
 #include "kit/ScreenshotPixels_testing.h"
 #include "ui/Label.h"
-#include "tests/e2e/DemoRequestLog.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -36,32 +31,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kChildrenTabBehaviourPath = "/parent/children/get-behaviour-record";
 constexpr const char* kChildrenTabRecordPath = "/parent/children/get-study-record";
 
 // The children tab of a launched app against the session's own demo server, with 李静 (whose
 // child is 王小雨) signed in, or nobody.
-class ChildrenTabTest : public ::testing::Test {
+class ChildrenTabTest : public qltest::SignedInApp {
  protected:
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
-
-  void start(bool signedIn) {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = signedIn ? startSignedInSession(options, error) : startSignedOutSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-    fs::create_directories(shots_);
-  }
-
-  std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
 
   std::shared_ptr<QLChildActivityViewController> childrenScreen() const {
     return std::dynamic_pointer_cast<QLChildActivityViewController>(
@@ -70,7 +46,7 @@ class ChildrenTabTest : public ::testing::Test {
   // "min_id time_range" of each request to `path`, in order.
   std::vector<std::string> childrenTabBodies(const std::string& path) const {
     std::vector<std::string> bodies;
-    for (const auto& request : demoRequestsTo(*session_->demoServer(), path)) {
+    for (const auto& request : requestsTo(path)) {
       bodies.push_back(request.body.value("min_id", "?") + " " + std::to_string(request.body.value("time_range", -1)));
     }
     return bodies;
@@ -89,16 +65,10 @@ class ChildrenTabTest : public ::testing::Test {
         button, {button.bounds().size.width / 2, button.bounds().size.height / 2});
     return "tap " + std::to_string(std::lround(middle.x)) + " " + std::to_string(std::lround(middle.y)) + "\n";
   }
-  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-children-" + std::to_string(::getpid()));
-  // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "ChildrenTab";
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(ChildrenTabTest, StudyRecordsThenBehavioursThenTheLastSevenDays) {
-  start(true);
+  startApp();
   ASSERT_EQ(run("wait 1s\nexpect \"王小雨的学习记录\"\nexpect \"口算练习\"\nexpect \"20以内进位加法\"\n"
                 "screenshot " + shot("study.png") + "\n"
                 "drag 340 400 40 400\nadvance 1s\nexpect \"王小雨的学校表现\"\nexpect \"积极发言\"\n"),
@@ -117,7 +87,7 @@ TEST_F(ChildrenTabTest, StudyRecordsThenBehavioursThenTheLastSevenDays) {
 }
 
 TEST_F(ChildrenTabTest, TheRingStartsAtTheTopUnderTheTitleAndTheBadgesAreColouredByScore) {
-  start(true);
+  startApp();
   ASSERT_EQ(run("wait 1s\nadvance 2s\nscreenshot " + shot("study-ring.png") + "\n"
                 "drag 340 400 40 400\nadvance 2s\nscreenshot " + shot("behaviour-badges.png") + "\n"),
             "");
@@ -143,7 +113,7 @@ TEST_F(ChildrenTabTest, TheRingStartsAtTheTopUnderTheTitleAndTheBadgesAreColoure
 }
 
 TEST_F(ChildrenTabTest, TheEndOfTheStudyListAsksThePageAfterItsLastRecord) {
-  start(true);
+  startApp();
   ASSERT_EQ(run("wait 1s\nexpect \"王小雨的学习记录\"\n"), "");
   auto table = childrenScreen()->recordTable();
   ASSERT_EQ(table->numberOfRows(0), 10u);
@@ -156,7 +126,7 @@ TEST_F(ChildrenTabTest, TheEndOfTheStudyListAsksThePageAfterItsLastRecord) {
 }
 
 TEST_F(ChildrenTabTest, ABehaviourMessageWhileInUseOpensTheBehaviourPage) {
-  start(true);
+  startApp();
   ASSERT_EQ(run("wait 1s\npush {\"msgType\": 15, \"content\": \"王老师给了新的表现记录\"}\nadvance 1s\n"
                 "expect \"王老师给了新的表现记录\"\ntap \"看看\"\nadvance 1s\nexpect \"王小雨的学校表现\"\n"),
             "");
@@ -166,18 +136,18 @@ TEST_F(ChildrenTabTest, ABehaviourMessageWhileInUseOpensTheBehaviourPage) {
 }
 
 TEST_F(ChildrenTabTest, AParentWithoutAChildIsAskedToLinkOne) {
-  start(false);
+  startApp({}, Parent::Nobody);
   ASSERT_EQ(run("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\n"
                 "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"
                 "expect \"暂未关联学生账号。\"\n"),
             "");
   EXPECT_TRUE(childrenScreen()->backScrollView()->isHidden());
-  EXPECT_TRUE(demoRequestsTo(*session_->demoServer(), kChildrenTabBehaviourPath).empty());
-  EXPECT_TRUE(demoRequestsTo(*session_->demoServer(), kChildrenTabRecordPath).empty());
+  EXPECT_TRUE(requestsTo(kChildrenTabBehaviourPath).empty());
+  EXPECT_TRUE(requestsTo(kChildrenTabRecordPath).empty());
 }
 
 TEST_F(ChildrenTabTest, AFailingBehaviourRefreshSaysWhyAndKeepsTheRows) {
-  start(true);
+  startApp();
   ASSERT_EQ(run("wait 1s\ndrag 340 400 40 400\nadvance 1s\nexpect \"积极发言\"\n"), "");
   const auto behavioursBefore = childrenTabBodies(kChildrenTabBehaviourPath);
   session_->demoServer()->setFault(kChildrenTabBehaviourPath, DemoFault::code(30001, "表现记录暂时取不到"));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -13,8 +12,6 @@
 #include "QuillorBuildPaths.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
-#include "core/model/QLConfigService.h"
 #include "features/feed/QLChatBoxView.h"
 #include "features/feed/QLCommentListService.h"
 #include "features/feed/QLCommentListViewController.h"
@@ -30,14 +27,13 @@
 #include "features/feed/QLStatusCellOperationView.h"
 #include "features/feed/QLStatusDetailViewController.h"
 #include "fnd/RunLoop.h"
+#include "gfx/Image.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoResource.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
-#include "fnd/RunLoop.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
 #include "ui/ImageView.h"
@@ -49,49 +45,24 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kFeedParentID = "100284";  // 李静
 
 // The demo parent 李静 signed in, against the session's own demo server.
-class FeedTabTest : public ::testing::Test {
+class FeedTabTest : public qltest::SignedInApp {
  protected:
   void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedInSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-    // The configuration's reply rebuilds the tabs and selects the first, whenever it lands:
-    // a tab is tapped only after it.
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil(
-        [] { return QLConfigService::sharedConfigService().configModel() != nullptr; }, fnd::Seconds(30)));
-    fs::create_directories(shots_);
-  }
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(configurationArrived());
   }
 
   std::shared_ptr<QLFeedStatusViewController> feedScreen() const {
     auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
     return std::dynamic_pointer_cast<QLFeedStatusViewController>(stack->viewControllers().front());
   }
-  std::string runFeedScript(const std::string& script) { return runSimScript(session_->driver(), script); }
-  std::vector<DemoServer::LoggedRequest> feedRequestsTo(const std::string& path) const {
-    std::vector<DemoServer::LoggedRequest> found;
-    for (const auto& request : session_->demoServer()->requestLog()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
   std::shared_ptr<ui::Button> newestPraiseButton() const {
     auto cell = std::dynamic_pointer_cast<QLFeedStatusCell>(feedScreen()->feedListView()->cellForRow({0, 0}));
     return cell ? cell->operationView()->praiseButton() : nullptr;
   }
-  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
   template <class Screen>
   std::shared_ptr<Screen> feedTop() const {
     auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
@@ -103,7 +74,7 @@ class FeedTabTest : public ::testing::Test {
   }
   // Shows the feed tab and waits for its first page; true once the newest status is listed.
   bool openFeedTab() {
-    if (!runFeedScript("tap \"动态\"\nadvance 1s\n").empty()) return false;
+    if (!run("tap \"动态\"\nadvance 1s\n").empty()) return false;
     return fnd::RunLoop::main().runUntil(
         [&] { return feedScreen()->feedListView()->numberOfRows(0) > 0 && feedScreen()->feedListView()->cellForRow({0, 0}); },
         fnd::Seconds(30));
@@ -124,29 +95,24 @@ class FeedTabTest : public ::testing::Test {
     return screen && screen->commentListService()->commentLists().size() >= count &&
            screen->commentListView()->numberOfRows(0) == screen->commentListService()->commentLists().size();
   }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-feed-" + std::to_string(::getpid()));
-  // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "FeedTab";
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(FeedTabTest, TheNewestPostItsPraiseAndTheNextPage) {
-  ASSERT_EQ(runFeedScript("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\nexpect \"5次赞\"\n"
-                          "expect \"您有3条新消息\"\nscreenshot " + shot("feed.png") + "\n"),
+  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\nexpect \"5次赞\"\n"
+                "expect \"您有3条新消息\"\nscreenshot " + shot("feed.png") + "\n"),
             "");
   auto button = newestPraiseButton();
   ASSERT_TRUE(button);
   ui::TouchDriver::tap(*button);
-  ASSERT_EQ(runFeedScript("wait 1s\nadvance 1s\nexpect \"6次赞\"\n"), "");
+  ASSERT_EQ(run("wait 1s\nadvance 1s\nexpect \"6次赞\"\n"), "");
   EXPECT_TRUE(session_->demoServer()->feed().isLikedBy("5060", kFeedParentID));
   EXPECT_EQ(session_->demoServer()->feed().likeCount("5060"), 6);
 
-  ASSERT_EQ(runFeedScript("drag 187 600 187 100 300ms\nadvance 1s\nscreenshot " + shot("feed-scrolled.png") + "\n"), "");
+  ASSERT_EQ(run("drag 187 600 187 100 300ms\nadvance 1s\nscreenshot " + shot("feed-scrolled.png") + "\n"), "");
   // The end of the list asks for the page after the last status held.
   feedScreen()->loadMoreFeedList();
-  ASSERT_EQ(runFeedScript("wait 1s\nadvance 1s\n"), "");
-  auto pages = feedRequestsTo("/parent/fragment/get-list");
+  ASSERT_EQ(run("wait 1s\nadvance 1s\n"), "");
+  auto pages = requestsTo("/parent/fragment/get-list");
   ASSERT_GE(pages.size(), 2u);
   EXPECT_EQ(pages.back().query["min_id"], "5051");
   EXPECT_EQ(feedScreen()->statusService()->layoutItems().size(), 20u);
@@ -168,41 +134,41 @@ TEST_F(FeedTabTest, APictureClaimingAMillionByAMillionPixelsKeepsItsPlaceholder)
   auto& downloader = webimage::ImageDownloader::shared();
   ASSERT_TRUE(openFeedTab());
   ASSERT_TRUE(feedEventually([&] { return served >= 1 && downloader.runningDownloads() == 0; }));
-  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"口算接力赛\"\nscreenshot " + shot("feed-bomb-picture.png") + "\n"), "");
+  ASSERT_EQ(run("advance 1s\nexpect \"口算接力赛\"\nscreenshot " + shot("feed-bomb-picture.png") + "\n"), "");
   auto picture = newestStatusCell()->photoImageView()->image();
   ASSERT_TRUE(picture);
   EXPECT_LE(picture->pixelWidth(), 2);
   EXPECT_EQ(picture->pixelColor(0, 0), gfx::Color::rgb(242, 242, 242));
 
   // The picture was never cached: the next showing asks for it again, and goes on again.
-  ASSERT_EQ(runFeedScript("tap \"我的\"\nadvance 1s\n"), "");
+  ASSERT_EQ(run("tap \"我的\"\nadvance 1s\n"), "");
   ASSERT_TRUE(openFeedTab());
   feedScreen()->feedListView()->reloadData();
   ASSERT_TRUE(feedEventually([&] { return served >= 2 && downloader.runningDownloads() == 0; }));
-  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"口算接力赛\"\n"), "");
+  ASSERT_EQ(run("advance 1s\nexpect \"口算接力赛\"\n"), "");
 }
 
 TEST_F(FeedTabTest, ARefusedPraiseReturnsTheRowAndSaysWhy) {
   session_->demoServer()->setFault("/parent/fragment/modify-like", DemoFault::code(30002, "点赞失败"));
-  ASSERT_EQ(runFeedScript("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"5次赞\"\n"), "");
+  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"5次赞\"\n"), "");
   ui::TouchDriver::tap(*newestPraiseButton());
-  ASSERT_EQ(runFeedScript("wait 1s\nexpect \"点赞失败\"\nadvance 1s\nexpect \"5次赞\"\n"), "");
+  ASSERT_EQ(run("wait 1s\nexpect \"点赞失败\"\nadvance 1s\nexpect \"5次赞\"\n"), "");
   EXPECT_EQ(newestPraiseButton()->imageForState(ui::ControlStateNormal), QLStatusCellOperationView::unPraiseImage());
   EXPECT_FALSE(session_->demoServer()->feed().isLikedBy("5060", kFeedParentID));
   session_->demoServer()->clearFault("/parent/fragment/modify-like");
 }
 
 TEST_F(FeedTabTest, APullRefreshesTheFeed) {
-  ASSERT_EQ(runFeedScript("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\n"
-                          "drag 187 200 187 500 600ms\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\n"),
+  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\n"
+                "drag 187 200 187 500 600ms\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\n"),
             "");
-  EXPECT_EQ(feedRequestsTo("/parent/fragment/get-list").size(), 2u);
+  EXPECT_EQ(requestsTo("/parent/fragment/get-list").size(), 2u);
   EXPECT_EQ(feedScreen()->statusService()->layoutItems().size(), 10u);
 }
 
 TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNextPage) {
-  ASSERT_EQ(runFeedScript("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\ntap \"5次赞\"\nadvance 1s\nwait 1s\n"
-                          "expect \"点赞用户\"\nexpect \"陈晓燕\"\nscreenshot " + shot("praisers.png") + "\n"),
+  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\ntap \"5次赞\"\nadvance 1s\nwait 1s\n"
+                "expect \"点赞用户\"\nexpect \"陈晓燕\"\nscreenshot " + shot("praisers.png") + "\n"),
             "");
   auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
   auto praisers = std::dynamic_pointer_cast<QLPraiseListViewController>(stack->topViewController());
@@ -210,53 +176,53 @@ TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNext
   EXPECT_EQ(praisers->fragmentID(), "5060");
   EXPECT_EQ(praisers->praiseListTableView()->numberOfRows(0), 5u);
 
-  ASSERT_EQ(runFeedScript("back\nadvance 1s\n"), "");
+  ASSERT_EQ(run("back\nadvance 1s\n"), "");
   auto& statuses = feedScreen()->statusService();
   const std::size_t index = statuses->indexOfStatusWithStatusID("5056");
   ASSERT_NE(index, QLFeedStatusService::kNotFound);
   feedScreen()->didClickPraiseView(statuses->layoutItems()[index]->feedStatus());
-  ASSERT_EQ(runFeedScript("advance 1s\nwait 1s\nexpect \"点赞用户\"\n"
-                          "drag 187 600 187 100 300ms\nadvance 1s\nwait 1s\nadvance 1s\n"
-                          "screenshot " + shot("praisers-second-page.png") + "\n"),
+  ASSERT_EQ(run("advance 1s\nwait 1s\nexpect \"点赞用户\"\n"
+                "drag 187 600 187 100 300ms\nadvance 1s\nwait 1s\nadvance 1s\n"
+                "screenshot " + shot("praisers-second-page.png") + "\n"),
             "");
   praisers = std::dynamic_pointer_cast<QLPraiseListViewController>(stack->topViewController());
   ASSERT_TRUE(praisers);
   EXPECT_EQ(praisers->praiseListTableView()->numberOfRows(0), 14u);
   std::vector<std::string> cursors;
-  for (const auto& request : feedRequestsTo("/parent/fragment/get-like-list")) {
+  for (const auto& request : requestsTo("/parent/fragment/get-like-list")) {
     cursors.push_back(request.query.value("min_id", ""));
   }
   EXPECT_EQ(cursors, (std::vector<std::string>{"0", "0", "60101"}));
 }
 
 TEST_F(FeedTabTest, TheBarOpensTheRepliesAndAnEntryOpensItsStatusWhereALikeReachesTheServer) {
-  ASSERT_EQ(runFeedScript("tap \"动态\"\nadvance 1s\n"), "");
+  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
   ASSERT_TRUE(feedWaitFor([&] { return feedScreen()->messageView()->superview() != nullptr; }));
-  ASSERT_EQ(runFeedScript("advance 1s\ntap \"您有3条新消息\"\nadvance 1s\n"), "");
+  ASSERT_EQ(run("advance 1s\ntap \"您有3条新消息\"\nadvance 1s\n"), "");
   auto replies = feedTop<QLNewMessageViewController>();
   ASSERT_TRUE(replies);
   ASSERT_TRUE(feedWaitFor([&] { return replies->messageTableView()->numberOfRows(0) == 7; }));
   EXPECT_EQ(feedScreen()->messageView()->superview(), nullptr);
-  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"新回复\"\nexpect \"赵敏 评论了 刘芳: 我们家也讲了\"\n"
-                          "expect \"陈晓燕 赞了动态\"\nscreenshot " + shot("replies.png") + "\n"),
+  ASSERT_EQ(run("advance 1s\nexpect \"新回复\"\nexpect \"赵敏 评论了 刘芳: 我们家也讲了\"\n"
+                "expect \"陈晓燕 赞了动态\"\nscreenshot " + shot("replies.png") + "\n"),
             "");
 
-  ASSERT_EQ(runFeedScript("tap 120 100\nadvance 1s\n"), "");
+  ASSERT_EQ(run("tap 120 100\nadvance 1s\n"), "");
   auto detail = feedTop<QLStatusDetailViewController>();
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->fragmentID(), "5056");
   ASSERT_TRUE(feedWaitFor([&] { return detail->statusLayout() != nullptr; }));
   // Every comment, past the three the feed shows.
   EXPECT_EQ(detail->statusLayout()->commentHeights().size(), 13u);
-  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"详情\"\nexpect \"小蝌蚪找妈妈\"\n"
-                          "expect \"共13条评论\"\nscreenshot " + shot("detail.png") + "\n"),
+  ASSERT_EQ(run("advance 1s\nexpect \"详情\"\nexpect \"小蝌蚪找妈妈\"\n"
+                "expect \"共13条评论\"\nscreenshot " + shot("detail.png") + "\n"),
             "");
 
   ui::TouchDriver::tap(*detail->statusCell()->operationView()->praiseButton());
   ASSERT_TRUE(feedWaitFor([&] { return session_->demoServer()->feed().isLikedBy("5056", kFeedParentID); }));
   // The new count is laid out off the main thread, and shows a moment of the clock after that
   // layout is back: the clock follows real time until it shows.
-  ASSERT_EQ(runFeedScript("wait 30s for \"15次赞\"\n"), "");
+  ASSERT_EQ(run("wait 30s for \"15次赞\"\n"), "");
 
   // The picture opens the browser, where a double tap zooms it.
   auto picture = detail->statusCell()->photoImageView();
@@ -269,66 +235,66 @@ TEST_F(FeedTabTest, TheBarOpensTheRepliesAndAnEntryOpensItsStatusWhereALikeReach
                    : nullptr;
     return page && page->imageView()->zoomImageView()->image();
   }));
-  ASSERT_EQ(runFeedScript("advance 1s\n"), "");
+  ASSERT_EQ(run("advance 1s\n"), "");
   ui::TouchDriver::doubleTapAt({187.5, 333.5});
-  ASSERT_EQ(runFeedScript("advance 1s\nscreenshot " + shot("detail-picture-zoomed.png") + "\n"), "");
+  ASSERT_EQ(run("advance 1s\nscreenshot " + shot("detail-picture-zoomed.png") + "\n"), "");
   EXPECT_EQ(page->imageView()->zoomScale(), 3);
 }
 
 TEST_F(FeedTabTest, TheCommentButtonOpensTheCommentsWithTheKeyboardUpAndASentCommentHeadsThemAndTheCell) {
   ASSERT_TRUE(openFeedTab());
   ui::TouchDriver::tap(*newestStatusCell()->operationView()->commentButton());
-  ASSERT_EQ(runFeedScript("advance 1s\n"), "");
+  ASSERT_EQ(run("advance 1s\n"), "");
   ASSERT_TRUE(commentScreen());
   EXPECT_EQ(commentScreen()->fragmentID(), "5060");
   EXPECT_TRUE(ui::Keyboard::shared()->isVisible());
   ASSERT_TRUE(feedEventually([&] { return commentsListed(2); }));
 
-  ASSERT_EQ(runFeedScript("type \"谢谢老师，孩子很喜欢\"\ntap \"发送\"\n"), "");
+  ASSERT_EQ(run("type \"谢谢老师，孩子很喜欢\"\ntap \"发送\"\n"), "");
   ASSERT_TRUE(feedEventually([&] { return commentsListed(3); }));
-  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"谢谢老师，孩子很喜欢\"\nscreenshot " + shot("comments.png") + "\n"), "");
-  auto sent = feedRequestsTo("/parent/fragment/create-comment");
+  ASSERT_EQ(run("advance 1s\nexpect \"谢谢老师，孩子很喜欢\"\nscreenshot " + shot("comments.png") + "\n"), "");
+  auto sent = requestsTo("/parent/fragment/create-comment");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].body["reply_id"], "0");
   EXPECT_EQ(sent[0].body["message"], "谢谢老师，孩子很喜欢");
   EXPECT_EQ(commentScreen()->commentListService()->commentLists().front()->content(), "谢谢老师，孩子很喜欢");
   EXPECT_EQ(commentScreen()->chatBoxView()->inputTextView()->text(), "");
 
-  ASSERT_EQ(runFeedScript("back\nadvance 1s\n"), "");
+  ASSERT_EQ(run("back\nadvance 1s\n"), "");
   ASSERT_TRUE(feedEventually([&] {
     const auto& comments = feedScreen()->statusService()->layoutItems()[0]->feedStatus()->comments();
     return !comments.empty() && comments.front()->content() == "谢谢老师，孩子很喜欢";
   }));
-  ASSERT_EQ(runFeedScript("advance 1s\nexpect \"谢谢老师，孩子很喜欢\"\nscreenshot " + shot("feed-with-comment.png") + "\n"),
+  ASSERT_EQ(run("advance 1s\nexpect \"谢谢老师，孩子很喜欢\"\nscreenshot " + shot("feed-with-comment.png") + "\n"),
             "");
 }
 
 TEST_F(FeedTabTest, ARepliedCommentCarriesItsIdAnOwnCommentIsDeletedAndAModeratedOneStaysInTheBar) {
   ASSERT_TRUE(openFeedTab());
   feedScreen()->didClickCommentView(feedScreen()->statusService()->layoutItems()[0]->feedStatus());
-  ASSERT_EQ(runFeedScript("advance 1s\n"), "");
+  ASSERT_EQ(run("advance 1s\n"), "");
   EXPECT_FALSE(ui::Keyboard::shared()->isVisible());
   ASSERT_TRUE(feedEventually([&] { return commentsListed(2); }));
 
-  ASSERT_EQ(runFeedScript("tap \"谢谢老师！\"\nadvance 1s\n"), "");
+  ASSERT_EQ(run("tap \"谢谢老师！\"\nadvance 1s\n"), "");
   EXPECT_EQ(commentScreen()->chatBoxView()->inputTextView()->placeholder(), "回复吴静");
-  ASSERT_EQ(runFeedScript("type \"好的\"\ntap \"发送\"\n"), "");
+  ASSERT_EQ(run("type \"好的\"\ntap \"发送\"\n"), "");
   ASSERT_TRUE(feedEventually([&] { return commentsListed(3); }));
-  auto sent = feedRequestsTo("/parent/fragment/create-comment");
+  auto sent = requestsTo("/parent/fragment/create-comment");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].body["reply_id"], "80002");
   const std::string ownID = commentScreen()->commentListService()->commentLists().front()->replyID();
 
-  ASSERT_EQ(runFeedScript("advance 1s\ntap \"回复了吴静:好的\"\nadvance 1s\nexpect \"删除我的评论\"\ntap \"删除\"\n"), "");
-  ASSERT_TRUE(feedEventually([&] { return feedRequestsTo("/parent/fragment/del-comment").size() == 1 && commentsListed(2) &&
-                                          commentScreen()->commentListService()->commentLists().size() == 2; }));
-  EXPECT_EQ(feedRequestsTo("/parent/fragment/del-comment")[0].body["reply_id"], ownID);
+  ASSERT_EQ(run("advance 1s\ntap \"回复了吴静:好的\"\nadvance 1s\nexpect \"删除我的评论\"\ntap \"删除\"\n"), "");
+  ASSERT_TRUE(feedEventually([&] { return requestsTo("/parent/fragment/del-comment").size() == 1 && commentsListed(2) &&
+                             commentScreen()->commentListService()->commentLists().size() == 2; }));
+  EXPECT_EQ(requestsTo("/parent/fragment/del-comment")[0].body["reply_id"], ownID);
   // Gone on the server too: a refresh brings the two comments of before.
   commentScreen()->refreshCommentList();
-  ASSERT_TRUE(feedEventually([&] { return feedRequestsTo("/parent/fragment/get-comment-list").size() == 2 && commentsListed(2); }));
+  ASSERT_TRUE(feedEventually([&] { return requestsTo("/parent/fragment/get-comment-list").size() == 2 && commentsListed(2); }));
   EXPECT_EQ(commentScreen()->commentListService()->commentLists().front()->replyID(), "80002");
 
-  ASSERT_EQ(runFeedScript("advance 1s\n"), "");
+  ASSERT_EQ(run("advance 1s\n"), "");
   commentScreen()->chatBoxView()->inputTextView()->setText("这是敏感词吗");
   commentScreen()->chatBoxView()->didPressSendButton(nullptr);
   ASSERT_TRUE(feedEventually([&] {
@@ -337,7 +303,7 @@ TEST_F(FeedTabTest, ARepliedCommentCarriesItsIdAnOwnCommentIsDeletedAndAModerate
     }
     return false;
   }));
-  ASSERT_EQ(runFeedScript("advance 300ms\nexpect \"评论包含敏感词\"\nscreenshot " + shot("comments-moderated.png") + "\n"), "");
+  ASSERT_EQ(run("advance 300ms\nexpect \"评论包含敏感词\"\nscreenshot " + shot("comments-moderated.png") + "\n"), "");
   EXPECT_EQ(commentScreen()->chatBoxView()->inputTextView()->text(), "这是敏感词吗");
 }
 

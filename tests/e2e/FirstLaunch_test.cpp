@@ -2,7 +2,6 @@
 // of the same version skip the guide.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,15 +9,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/QuillorApp.h"
 #include "core/model/QLVersion.h"
 #include "features/account/QLUserGuideManager.h"
 #include "fnd/RunLoop.h"
 #include "fnd/UserDefaults.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "QuillorBuildPaths.h"
@@ -27,64 +24,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FirstLaunchTest : public ::testing::Test {
+class FirstLaunchTest : public qltest::SignedInApp {
  protected:
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
-
-  std::string runFirstLaunchScript(const std::string& script) { return runSimScript(session_->driver(), script); }
-
-  std::size_t requestsTo(const std::string& path) const {
-    std::size_t count = 0;
-    for (const auto& request : session_->demoServer()->requestLog()) count += request.path == path;
-    return count;
-  }
-
   std::optional<std::string> storedGuideVersion() const {
     return fnd::UserDefaults::standard().string(QLUserGuideManager::kVersionGuideKey);
   }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-first-launch-" + std::to_string(::getpid()));
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(FirstLaunchTest, TheGuideComesFirstOnceAndTheStartScreenAfterIt) {
-  sim::Options options;
-  options.home = home_;
-  std::string error;
-  session_ = startSignedOutSession(options, error, FirstRunGuide::Due);
-  ASSERT_TRUE(session_) << error;
-  QLRegisterClassLoadHooks();
-  session_->launch(QLMakeAppDelegate());
+  ASSERT_NO_FATAL_FAILURE(startSession({}, Parent::Nobody, FirstRunGuide::Due));
+  launchApp();
 
-  ASSERT_EQ(runFirstLaunchScript("advance 100ms\n"
-                                 "expect \"陪伴孩子成长\"\n"
-                                 "drag 350 300 25 300\n"
-                                 "advance 1s\n"
-                                 "expect \"孩子的表现\"\n"
-                                 "drag 350 300 25 300\n"
-                                 "advance 1s\n"
-                                 "expect \"与老师互动\"\n"),
+  ASSERT_EQ(run("advance 100ms\n"
+                "expect \"陪伴孩子成长\"\n"
+                "drag 350 300 25 300\n"
+                "advance 1s\n"
+                "expect \"孩子的表现\"\n"
+                "drag 350 300 25 300\n"
+                "advance 1s\n"
+                "expect \"与老师互动\"\n"),
             "");
-  EXPECT_EQ(requestsTo("/parent/app/config"), 0u) << "nothing asked for behind the guide";
+  EXPECT_EQ(requestsTo("/parent/app/config").size(), 0u) << "nothing asked for behind the guide";
   EXPECT_FALSE(storedGuideVersion());
 
-  ASSERT_EQ(runFirstLaunchScript("tap \"立即体验\"\n"), "");
+  ASSERT_EQ(run("tap \"立即体验\"\n"), "");
   // The configuration goes out at once, before the start screen's 10 ms.
-  EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return requestsTo("/parent/app/config") == 1; },
+  EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return requestsTo("/parent/app/config").size() == 1; },
                                             fnd::Seconds(5)));
-  EXPECT_EQ(runFirstLaunchScript("advance 20ms\nexpect \"免费注册\"\n"), "");
+  EXPECT_EQ(run("advance 20ms\nexpect \"免费注册\"\n"), "");
   EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return storedGuideVersion().has_value(); }, fnd::Seconds(5)));
   EXPECT_EQ(storedGuideVersion(), QLVersion::version());
   session_.reset();
 
   // A second start of the same version, in a process of its own on the same home.
-  fs::path script = home_ / "second.sim";
+  fs::path script = home() / "second.sim";
   std::ofstream(script) << "advance 1s\nexpect \"免费注册\"\ntree\n";
-  fs::path out = home_ / "second.out";
-  std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + home_.string() + "' --script '" +
+  fs::path out = home() / "second.out";
+  std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + home().string() + "' --script '" +
                         script.string() + "' >'" + out.string() + "' 2>&1";
   int status = std::system(command.c_str());
   std::ifstream in(out);
@@ -97,29 +73,29 @@ TEST_F(FirstLaunchTest, TheGuideComesFirstOnceAndTheStartScreenAfterIt) {
 // A new user's whole first run in the simulator, as a process of its own: the guide, the
 // sign-in, the mine tab, a photo of the device's folder as the avatar, and the sign-out.
 TEST_F(FirstLaunchTest, AFirstRunThroughTheMineTabChangesTheAvatarAndSignsOut) {
-  const fs::path photos = home_ / "photos";
+  const fs::path photos = home() / "photos";
   fs::create_directories(photos);
   // The picker lists the folder by name: the blue one is the first thumbnail.
   std::ofstream(photos / "a.jpg", std::ios::binary)
       << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(0, 0, 255))->encodeJPEG(0.9);
   std::ofstream(photos / "b.jpg", std::ios::binary)
       << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(255, 0, 0))->encodeJPEG(0.9);
-  const fs::path appHome = home_ / "app";
-  const fs::path settingsShot = home_ / "settings.png";
-  const fs::path script = home_ / "first-run.sim";
+  const fs::path appHome = home() / "app";
+  const fs::path settingsShot = home() / "settings.png";
+  const fs::path script = home() / "first-run.sim";
   // The first thumbnail's centre: 2 + 91.25 / 2 across, under the 64-point bar.
-  std::ofstream(script) << "advance 100ms\nscreenshot " << (home_ / "guide.png").string() << "\n"
+  std::ofstream(script) << "advance 100ms\nscreenshot " << (home() / "guide.png").string() << "\n"
                         << "drag 350 300 25 300\nadvance 1s\ndrag 350 300 25 300\nadvance 1s\n"
                         << "tap \"立即体验\"\nadvance 20ms\nexpect \"免费注册\"\n"
                         << "tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13812345678\"\n"
                         << "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\n"
                         << "tap \"我的\"\nwait 1s\nexpect \"李静\"\nexpect \"Fennimo商城\"\n"
-                        << "screenshot " << (home_ / "mine.png").string() << "\n"
+                        << "screenshot " << (home() / "mine.png").string() << "\n"
                         << "tap \"设置\"\nadvance 1s\ntap \"更换头像\"\nadvance 1s\ntap \"相册\"\nadvance 1s\n"
                         << "tap 47 111\nwait 2s\nscreenshot " << settingsShot.string() << "\n"
                         << "tap \"退出当前的账号\"\nadvance 1s\ntap \"确认\"\nwait 1s\nadvance 1s\n"
                         << "expect \"免费注册\"\n";
-  const fs::path out = home_ / "first-run.out";
+  const fs::path out = home() / "first-run.out";
   const std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + appHome.string() +
                               "' --device iphone6 --photos '" + photos.string() + "' --script '" + script.string() +
                               "' >'" + out.string() + "' 2>&1";

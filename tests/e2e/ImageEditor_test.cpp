@@ -103,7 +103,7 @@ class EditorE2eScreen : public ui::ViewController {
       if (!done) return;
       const std::string bytes = record->processImage()->encodeJPEG(1.0);
       std::ofstream(fs::path(record->fileDir()) / record->fileName(), std::ios::binary) << bytes;
-      record->tryUpdateEditStatus();
+      EXPECT_FALSE(record->tryUpdateEditStatus());
     });
     presentViewController(std::make_shared<QLNavigationController>(editor), false);
   }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -8,17 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "QuillorBuildPaths.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "features/park/QLLearningParkViewController.h"
 #include "features/web/QLProductDeatilVC.h"
 #include "gfx/Image.h"
 #include "kit/QLEmptyView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -27,31 +23,15 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The demo parent 李静 signed in, against the session's own demo server, whose learning
 // park lists three products under three banners.
-class LearningParkTest : public ::testing::Test {
+class LearningParkTest : public qltest::SignedInApp {
  protected:
-  void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedInSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-    fs::create_directories(shots_);
-  }
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp()); }
 
   std::shared_ptr<QLNavigationController> parkNavigation() const {
     return QLAppDelegate::current()->rootViewController()->learningParkNavigationController();
   }
-  std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
   // Pages load in real time, and the engine's first start takes seconds on a busy machine:
   // waits in half seconds, up to 15 s, until `text` shows.
   std::string waitForText(const std::string& text) {
@@ -63,7 +43,6 @@ class LearningParkTest : public ::testing::Test {
     }
     return error;
   }
-  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
   // Pixels where `text` shows on screen that stand out from the bar around it (the colour
   // 1 pt above the text): white on white has none.
   int pixelsStandingOut(const std::string& text) const {
@@ -87,11 +66,6 @@ class LearningParkTest : public ::testing::Test {
     const auto& all = ui::Application::shared().openedURLs();
     return std::vector<std::string>(all.begin() + static_cast<long>(before), all.end());
   }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-park-" + std::to_string(::getpid()));
-  // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "LearningPark";
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(LearningParkTest, TheParksProductsOpenTheirPagesWhoseLinksCallTheApp) {

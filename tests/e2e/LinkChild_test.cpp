@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -10,7 +9,6 @@
 
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "core/model/QLUser.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLAssociateView.h"
@@ -18,8 +16,7 @@
 #include "features/account/QLAssociationViewController.h"
 #include "fnd/RunLoop.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
@@ -28,41 +25,19 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The demo parent 张伟, who has no child linked, signed in through the start screen of a
 // fresh launch, against the session's own demo server.
-class LinkChildTest : public ::testing::Test {
+class LinkChildTest : public qltest::SignedInApp {
  protected:
   void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedOutSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-    ASSERT_EQ(runLinkScript("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\n"
-                            "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"
-                            "expect \"关联学生账号\"\n"),
+    ASSERT_NO_FATAL_FAILURE(startApp({}, Parent::Nobody));
+    ASSERT_EQ(run("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\n"
+                  "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"
+                  "expect \"关联学生账号\"\n"),
               "");
   }
 
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
-
-  // Runs the lines through the simulator's script runner; the first failing line's error.
-  std::string runLinkScript(const std::string& script) { return runSimScript(session_->driver(), script); }
-
-  std::vector<DemoServer::LoggedRequest> linkRequests() const {
-    std::vector<DemoServer::LoggedRequest> found;
-    for (const auto& request : session_->demoServer()->requestLog()) {
-      if (request.path == "/parent/user/relation-student") found.push_back(request);
-    }
-    return found;
-  }
+  std::vector<DemoServer::LoggedRequest> linkRequests() const { return requestsTo("/parent/user/relation-student"); }
 
   static std::shared_ptr<ui::ViewController> presentedOverRoot() {
     return QLAppDelegate::current()->rootViewController()->presentedViewController();
@@ -85,18 +60,15 @@ class LinkChildTest : public ::testing::Test {
   static std::string fillFormScript(const std::string& mobile, const std::string& password) {
     return "tap \"请输入学生手机号\"\ntype \"" + mobile + "\"\ntap \"请输入学生的注册密码\"\ntype \"" + password + "\"\n";
   }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-link-" + std::to_string(::getpid()));
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(LinkChildTest, LinkingFromTheChildrenTabsPromptShowsTheRecordsAndLinksThePupil) {
   auto root = std::dynamic_pointer_cast<QLRootViewController>(QLAppDelegate::current()->rootViewController());
   ASSERT_TRUE(root);
   EXPECT_EQ(root->selectedIndex(), 0u);
-  ASSERT_EQ(runLinkScript("tap \"关联学生账号\"\nadvance 1s\nexpect \"请关联学生账号\"\n" +
-                          fillFormScript("13987650001", "zixuan2016") +
-                          "tap \"关联账号\"\nwait 1s\nexpect \"账号关联成功\"\nadvance 1s\n"),
+  ASSERT_EQ(run("tap \"关联学生账号\"\nadvance 1s\nexpect \"请关联学生账号\"\n" +
+                fillFormScript("13987650001", "zixuan2016") +
+                "tap \"关联账号\"\nwait 1s\nexpect \"账号关联成功\"\nadvance 1s\n"),
             "");
   auto requests = linkRequests();
   ASSERT_EQ(requests.size(), 1u);
@@ -105,7 +77,7 @@ TEST_F(LinkChildTest, LinkingFromTheChildrenTabsPromptShowsTheRecordsAndLinksThe
   EXPECT_EQ(body, (fnd::Json{{"mobile", "13987650001"}, {"password", "***"}, {"type", 0}}));
   EXPECT_EQ(presentedOverRoot(), nullptr);
   EXPECT_EQ(QLAssociateView::shownCount(), 0u);
-  EXPECT_NE(runLinkScript("expect \"关联学生账号\"\n"), "");
+  EXPECT_NE(run("expect \"关联学生账号\"\n"), "");
   EXPECT_TRUE(QLUserService::sharedUserService().user()->hasAssociate());
   auto onServer = session_->demoServer()->accounts().userOfToken(QLUserService::sharedUserService().user()->token());
   ASSERT_TRUE(onServer);
@@ -113,8 +85,8 @@ TEST_F(LinkChildTest, LinkingFromTheChildrenTabsPromptShowsTheRecordsAndLinksThe
 
   // The same pupil a second time is refused as already linked.
   presentAssociationForm();
-  ASSERT_EQ(runLinkScript("advance 1s\n" + fillFormScript("13987650001", "zixuan2016") +
-                          "tap \"关联账号\"\nwait 1s\nadvance 1s\nexpect \"该学生账号已关联\"\n"),
+  ASSERT_EQ(run("advance 1s\n" + fillFormScript("13987650001", "zixuan2016") +
+                "tap \"关联账号\"\nwait 1s\nadvance 1s\nexpect \"该学生账号已关联\"\n"),
             "");
   EXPECT_TRUE(shownForm());
 }
@@ -137,7 +109,7 @@ TEST_F(LinkChildTest, EachRefusalAndFaultShowsItsTextInTheAlertAndLeavesTheFormU
       {"drop", "13987650001", "wrong", DemoFault::drop(), "数据请求失败"},
       {"status 500", "13987650001", "wrong", DemoFault::status(500), "数据请求失败"},
   };
-  ASSERT_EQ(runLinkScript("tap \"关联学生账号\"\nadvance 1s\n"), "");
+  ASSERT_EQ(run("tap \"关联学生账号\"\nadvance 1s\n"), "");
   auto form = shownForm();
   ASSERT_TRUE(form);
   for (const auto& c : cases) {
@@ -145,11 +117,11 @@ TEST_F(LinkChildTest, EachRefusalAndFaultShowsItsTextInTheAlertAndLeavesTheFormU
     if (c.fault) session_->demoServer()->setFault("/parent/user/relation-student", *c.fault);
     form->phoneTextField()->setText("");
     form->pwdTextField()->setText("");
-    ASSERT_EQ(runLinkScript(fillFormScript(c.mobile, c.password) + "tap \"关联账号\"\nwait 1s\nadvance 1s\n"), "");
-    EXPECT_EQ(runLinkScript(std::string("expect \"") + c.text + "\"\n"), "");
+    ASSERT_EQ(run(fillFormScript(c.mobile, c.password) + "tap \"关联账号\"\nwait 1s\nadvance 1s\n"), "");
+    EXPECT_EQ(run(std::string("expect \"") + c.text + "\"\n"), "");
     EXPECT_EQ(loadingsShown(), 0u);
-    ASSERT_EQ(runLinkScript("tap \"确定\"\nadvance 1s\n"), "");
-    EXPECT_NE(runLinkScript(std::string("expect \"") + c.text + "\"\n"), "");
+    ASSERT_EQ(run("tap \"确定\"\nadvance 1s\n"), "");
+    EXPECT_NE(run(std::string("expect \"") + c.text + "\"\n"), "");
     EXPECT_EQ(shownForm(), form);
     EXPECT_EQ(form->pwdTextField()->text(), c.password);
     EXPECT_TRUE(form->associateButton()->isEnabled());
@@ -158,9 +130,9 @@ TEST_F(LinkChildTest, EachRefusalAndFaultShowsItsTextInTheAlertAndLeavesTheFormU
   // A slow answer keeps the loading up until it comes, then links.
   session_->demoServer()->setFault("/parent/user/relation-student", DemoFault::slow(fnd::Seconds(1)));
   form->pwdTextField()->setText("zixuan2016");
-  ASSERT_EQ(runLinkScript("tap \"关联账号\"\n"), "");
+  ASSERT_EQ(run("tap \"关联账号\"\n"), "");
   EXPECT_EQ(loadingsShown(), 1u);
-  ASSERT_EQ(runLinkScript("wait 2s\nadvance 1s\n"), "");
+  ASSERT_EQ(run("wait 2s\nadvance 1s\n"), "");
   EXPECT_EQ(loadingsShown(), 0u);
   EXPECT_EQ(presentedOverRoot(), nullptr);
   EXPECT_TRUE(QLUserService::sharedUserService().user()->hasAssociate());

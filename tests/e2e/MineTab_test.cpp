@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "QuillorBuildPaths.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "features/mine/QLMineCell.h"
 #include "features/mine/QLMineSettingViewController.h"
 #include "features/mine/QLMineViewController.h"
 #include "features/web/QLBookStoreVC.h"
 #include "kit/CircleHeadView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -30,26 +26,10 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The demo parent 李静 signed in, on the mine tab, against the session's own demo server.
-class MineTabTest : public ::testing::Test {
+class MineTabTest : public qltest::SignedInApp {
  protected:
-  void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedInSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-    fs::create_directories(shots_);
-  }
-
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp()); }
 
   std::shared_ptr<QLNavigationController> mineNavigation() const {
     return QLAppDelegate::current()->rootViewController()->mineNavigationController();
@@ -58,29 +38,15 @@ class MineTabTest : public ::testing::Test {
     return std::dynamic_pointer_cast<QLMineViewController>(mineNavigation()->viewControllers().front());
   }
 
-  std::string runMineScript(const std::string& script) { return runSimScript(session_->driver(), script); }
-
-  std::size_t mineRequestsTo(const std::string& path) const {
-    std::size_t count = 0;
-    for (const auto& request : session_->demoServer()->requestLog()) count += request.path == path ? 1 : 0;
-    return count;
-  }
-
   std::string baseURL() const { return session_->demoServer()->baseURL(); }
-  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-mine-" + std::to_string(::getpid()));
-  // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "MineTab";
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(MineTabTest, TheParentsHeaderAndRowsThenTheMallAndTheRating) {
-  ASSERT_EQ(runMineScript("wait 1s\ntap \"我的\"\nwait 1s\n"
-                          "expect \"李静\"\nexpect \"Fennimo商城\"\nexpect \"意见反馈\"\nexpect \"评价一下\"\n"
-                          "expect \"设置\"\nscreenshot " + shot("mine.png") + "\n"),
+  ASSERT_EQ(run("wait 1s\ntap \"我的\"\nwait 1s\n"
+                "expect \"李静\"\nexpect \"Fennimo商城\"\nexpect \"意见反馈\"\nexpect \"评价一下\"\n"
+                "expect \"设置\"\nscreenshot " + shot("mine.png") + "\n"),
             "");
-  EXPECT_EQ(mineRequestsTo("/parent/user/get-user-info"), 1u);
+  EXPECT_EQ(requestsTo("/parent/user/get-user-info").size(), 1u);
   auto mine = mineScreen();
   ASSERT_TRUE(mine);
   EXPECT_EQ(webimage::imageURL(*mine->headImageView()).rfind(baseURL() + "/resources/avatars/", 0), 0u);
@@ -89,46 +55,46 @@ TEST_F(MineTabTest, TheParentsHeaderAndRowsThenTheMallAndTheRating) {
   EXPECT_EQ(webimage::imageURL(*mallRow->icon()), baseURL() + "/resources/menu/mall@2x.png");
   EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent);
 
-  ASSERT_EQ(runMineScript("tap \"Fennimo商城\"\nadvance 1s\nexpect \"Fennimo商城\"\n"), "");
+  ASSERT_EQ(run("tap \"Fennimo商城\"\nadvance 1s\nexpect \"Fennimo商城\"\n"), "");
   auto mall = std::dynamic_pointer_cast<QLBookStoreVC>(mineNavigation()->topViewController());
   ASSERT_TRUE(mall);
   EXPECT_EQ(mall->url(), baseURL() + "/page/ToMall.aspx");
   EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::Default);
 
   // Back on the tab: asked again.
-  ASSERT_EQ(runMineScript("back\nwait 1s\n"), "");
+  ASSERT_EQ(run("back\nwait 1s\n"), "");
   EXPECT_EQ(mineNavigation()->viewControllers().size(), 1u);
-  EXPECT_EQ(mineRequestsTo("/parent/user/get-user-info"), 2u);
+  EXPECT_EQ(requestsTo("/parent/user/get-user-info").size(), 2u);
 
-  ASSERT_EQ(runMineScript("tap \"评价一下\"\nadvance 1s\n"), "");
+  ASSERT_EQ(run("tap \"评价一下\"\nadvance 1s\n"), "");
   ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
   EXPECT_EQ(ui::Application::shared().openedURLs().back(), "itms-apps://itunes.apple.com/app/id1183402017");
   EXPECT_EQ(mineNavigation()->viewControllers().size(), 1u);
 
-  ASSERT_EQ(runMineScript("tap \"设置\"\nadvance 1s\nexpect \"更换头像\"\n"), "");
+  ASSERT_EQ(run("tap \"设置\"\nadvance 1s\nexpect \"更换头像\"\n"), "");
   EXPECT_TRUE(std::dynamic_pointer_cast<QLMineSettingViewController>(mineNavigation()->topViewController()));
 }
 
 // Offline, or with the user information failing, settings, feedback and sign-out must still
 // be reached; the server's rows come with the next reply.
 TEST_F(MineTabTest, AFailingUserInfoLeavesTheAppsOwnRowsAndSaysNothing) {
-  ASSERT_EQ(runMineScript("wait 1s\n"), "");
+  ASSERT_EQ(run("wait 1s\n"), "");
   for (const DemoFault& fault : {DemoFault::drop(), DemoFault::status(500)}) {
     session_->demoServer()->setFault("/parent/user/get-user-info", fault);
-    ASSERT_EQ(runMineScript("tap \"孩子\"\nadvance 1s\ntap \"我的\"\nwait 1s\n"
-                            "expect \"意见反馈\"\nexpect \"评价一下\"\nexpect \"设置\"\n"),
+    ASSERT_EQ(run("tap \"孩子\"\nadvance 1s\ntap \"我的\"\nwait 1s\n"
+                  "expect \"意见反馈\"\nexpect \"评价一下\"\nexpect \"设置\"\n"),
               "");
-    EXPECT_NE(runMineScript("expect \"Fennimo商城\"\n"), "");
-    EXPECT_NE(runMineScript("expect \"数据请求失败\"\n"), "");
-    ASSERT_EQ(runMineScript("screenshot " + shot("mine-without-user-info.png") + "\n"
-                            "tap \"设置\"\nadvance 1s\nexpect \"更换头像\"\nexpect \"退出当前的账号\"\n"
-                            "back\nadvance 1s\n"),
+    EXPECT_NE(run("expect \"Fennimo商城\"\n"), "");
+    EXPECT_NE(run("expect \"数据请求失败\"\n"), "");
+    ASSERT_EQ(run("screenshot " + shot("mine-without-user-info.png") + "\n"
+                  "tap \"设置\"\nadvance 1s\nexpect \"更换头像\"\nexpect \"退出当前的账号\"\n"
+                  "back\nadvance 1s\n"),
               "");
   }
 
   session_->demoServer()->clearFault("/parent/user/get-user-info");
-  ASSERT_EQ(runMineScript("tap \"孩子\"\nadvance 1s\ntap \"我的\"\nwait 1s\n"
-                          "expect \"Fennimo商城\"\nexpect \"意见反馈\"\nexpect \"设置\"\n"),
+  ASSERT_EQ(run("tap \"孩子\"\nadvance 1s\ntap \"我的\"\nwait 1s\n"
+                "expect \"Fennimo商城\"\nexpect \"意见反馈\"\nexpect \"设置\"\n"),
             "");
   EXPECT_EQ(mineScreen()->mineTableView()->numberOfRows(0), 4u);
 }

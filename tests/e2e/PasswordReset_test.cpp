@@ -29,8 +29,8 @@ class PasswordResetFlowTest : public SignedOutSessionTest {
   // answer are still to run, and the countdown shows 59.
   std::string openCodePage() {
     std::string error =
-        runScript(std::string("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"忘记密码?\"\nadvance 1s\n") +
-                  "tap \"输入手机号\"\ntype \"" + kResetMobile + "\"\ntap \"下一步\"\n");
+        run(std::string("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"忘记密码?\"\nadvance 1s\n") +
+            "tap \"输入手机号\"\ntype \"" + kResetMobile + "\"\ntap \"下一步\"\n");
     if (!error.empty()) return error;
     auto page = std::dynamic_pointer_cast<QLFindPwdSecondStepViewController>(topPage());
     if (!page) return "page 2 is not on top";
@@ -52,15 +52,15 @@ TEST_F(PasswordResetFlowTest, ANewPasswordSignsInAndTheOldOneNoLonger) {
 
   // A wrong code keeps page 2.
   const std::string wrong = code == "000000" ? "111111" : "000000";
-  ASSERT_EQ(runScript("advance 1s\ntap \"请输入验证码\"\ntype \"" + wrong + "\"\ntap \"下一步\"\nwait 1s\n"), "");
+  ASSERT_EQ(run("advance 1s\ntap \"请输入验证码\"\ntype \"" + wrong + "\"\ntap \"下一步\"\nwait 1s\n"), "");
   EXPECT_EQ(tipText(), "验证码错误");
-  ASSERT_EQ(runScript("advance 3s\n"), "");
+  ASSERT_EQ(run("advance 3s\n"), "");
   EXPECT_EQ(topPage(), second);
 
   second->verifyCodeTextField()->setText("");
-  ASSERT_EQ(runScript("tap \"请输入验证码\"\ntype \"" + code + "\"\ntap \"下一步\"\nwait 1s\nadvance 1s\n" +
-                      "tap \"填写新密码\"\ntype \"newpass88\"\ntap \"再次填写新密码\"\ntype \"newpass88\"\n" +
-                      "tap \"完成\"\nwait 1s\nexpect \"修改密码成功，请重新登录\"\nadvance 1s\n"),
+  ASSERT_EQ(run("tap \"请输入验证码\"\ntype \"" + code + "\"\ntap \"下一步\"\nwait 1s\nadvance 1s\n" +
+                "tap \"填写新密码\"\ntype \"newpass88\"\ntap \"再次填写新密码\"\ntype \"newpass88\"\n" +
+                "tap \"完成\"\nwait 1s\nexpect \"修改密码成功，请重新登录\"\nadvance 1s\n"),
             "");
   ASSERT_TRUE(std::dynamic_pointer_cast<QLLoginViewController>(topPage()));
   EXPECT_FALSE(QLUserService::sharedUserService().user());
@@ -73,14 +73,14 @@ TEST_F(PasswordResetFlowTest, ANewPasswordSignsInAndTheOldOneNoLonger) {
   body.erase("vqparam");
   EXPECT_EQ(body, (fnd::Json{{"mobile", kResetMobile}, {"newPassword", "***"}, {"passwordCode", "***"}}));
 
-  ASSERT_EQ(runScript(std::string("advance 3s\ntap \"输入手机号\"\ntype \"") + kResetMobile +
-                      "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 1s\nexpect \"密码错误\"\n"),
+  ASSERT_EQ(run(std::string("advance 3s\ntap \"输入手机号\"\ntype \"") + kResetMobile +
+                "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 1s\nexpect \"密码错误\"\n"),
             "");
   EXPECT_FALSE(QLUserService::sharedUserService().user());
   auto login = std::dynamic_pointer_cast<QLLoginViewController>(topPage());
   ASSERT_TRUE(login);
   login->pwdTextField()->setText("");
-  ASSERT_EQ(runScript("advance 3s\ntap \"输入密码\"\ntype \"newpass88\"\ntap \"登录\"\nwait 2s\nexpect \"孩子\"\n"), "");
+  ASSERT_EQ(run("advance 3s\ntap \"输入密码\"\ntype \"newpass88\"\ntap \"登录\"\nwait 2s\nexpect \"孩子\"\n"), "");
   auto user = QLUserService::sharedUserService().user();
   ASSERT_TRUE(user);
   EXPECT_EQ(user->mobile(), kResetMobile);
@@ -90,23 +90,23 @@ TEST_F(PasswordResetFlowTest, TheResendComesAfterSixtySecondsOfTheClock) {
   ASSERT_EQ(openCodePage(), "");
   const std::string first = smsCode(kResetMobile);
   ASSERT_FALSE(first.empty());
-  ASSERT_EQ(runScript("advance 500ms\nexpect \"你将在59秒内收到验证码\"\nadvance 58s\nexpect \"你将在1秒内收到验证码\"\n"),
+  ASSERT_EQ(run("advance 500ms\nexpect \"你将在59秒内收到验证码\"\nadvance 58s\nexpect \"你将在1秒内收到验证码\"\n"),
             "");
   // The control is disabled while it counts: a tap sends nothing.
-  ASSERT_EQ(runScript("tap \"你将在1秒内收到验证码\"\nwait 200ms\n"), "");
+  ASSERT_EQ(run("tap \"你将在1秒内收到验证码\"\nwait 200ms\n"), "");
   EXPECT_EQ(requestsTo("/common/sms/sendcode").size(), 1u);
-  ASSERT_EQ(runScript("advance 2s\ntap \"点击重新获取验证码\"\n"), "");
+  ASSERT_EQ(run("advance 2s\ntap \"点击重新获取验证码\"\n"), "");
   auto page = std::dynamic_pointer_cast<QLFindPwdSecondStepViewController>(topPage());
   ASSERT_TRUE(page);
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->countdown()->countDownTimer() != nullptr; },
                                             fnd::Seconds(5)));
-  ASSERT_EQ(runScript("expect \"你将在59秒内收到验证码\"\n"), "");
+  ASSERT_EQ(run("expect \"你将在59秒内收到验证码\"\n"), "");
   ASSERT_EQ(requestsTo("/common/sms/sendcode").size(), 2u);
   const std::string second = smsCode(kResetMobile, 2);
   ASSERT_FALSE(second.empty());
 
   // The newest code is the one that counts.
-  ASSERT_EQ(runScript("tap \"请输入验证码\"\ntype \"" + second + "\"\ntap \"下一步\"\nwait 1s\nadvance 1s\n"), "");
+  ASSERT_EQ(run("tap \"请输入验证码\"\ntype \"" + second + "\"\ntap \"下一步\"\nwait 1s\nadvance 1s\n"), "");
   EXPECT_TRUE(std::dynamic_pointer_cast<QLFindPwdThirdStepViewController>(topPage()));
 }
 
@@ -116,7 +116,7 @@ TEST_F(PasswordResetFlowTest, EachFaultOfTheResetGivesItsTextAndLeavesThePageUsa
   server.setFault("/common/sms/sendcode", DemoFault::code(30001, "服务繁忙"));
   ASSERT_EQ(openCodePage(), "");
   // The loading fades out under the tip.
-  ASSERT_EQ(runScript("advance 500ms\n"), "");
+  ASSERT_EQ(run("advance 500ms\n"), "");
   EXPECT_EQ(tipText(), "服务繁忙");
   EXPECT_FALSE(loadingShown());
   auto second = std::dynamic_pointer_cast<QLFindPwdSecondStepViewController>(topPage());
@@ -124,22 +124,22 @@ TEST_F(PasswordResetFlowTest, EachFaultOfTheResetGivesItsTextAndLeavesThePageUsa
   EXPECT_TRUE(second->sendVerifyCodeButton()->isEnabled());
   server.clearFault("/common/sms/sendcode");
   // The resend is on offer at once.
-  ASSERT_EQ(runScript("advance 3s\ntap \"点击重新获取验证码\"\n"), "");
+  ASSERT_EQ(run("advance 3s\ntap \"点击重新获取验证码\"\n"), "");
   const std::string code = smsCode(kResetMobile);
   ASSERT_FALSE(code.empty());
-  ASSERT_EQ(runScript("wait 500ms\ntap \"请输入验证码\"\ntype \"" + code + "\"\n"), "");
+  ASSERT_EQ(run("wait 500ms\ntap \"请输入验证码\"\ntype \"" + code + "\"\n"), "");
 
   expectEachFaultKeepsThePage("/common/sms/verifycode", "tap \"下一步\"\n", second, *second->nextButton());
-  ASSERT_EQ(runScript("tap \"下一步\"\n"), "");
+  ASSERT_EQ(run("tap \"下一步\"\n"), "");
   std::shared_ptr<QLFindPwdThirdStepViewController> third;
   ASSERT_TRUE(fnd::RunLoop::main().runUntil(
       [&] { return (third = std::dynamic_pointer_cast<QLFindPwdThirdStepViewController>(topPage())) != nullptr; },
       fnd::Seconds(30)));
-  ASSERT_EQ(runScript("advance 1s\ntap \"填写新密码\"\ntype \"newpass88\"\n"
-                      "tap \"再次填写新密码\"\ntype \"newpass88\"\n"),
+  ASSERT_EQ(run("advance 1s\ntap \"填写新密码\"\ntype \"newpass88\"\n"
+                "tap \"再次填写新密码\"\ntype \"newpass88\"\n"),
             "");
   expectEachFaultKeepsThePage("/parent/user/forget-password", "tap \"完成\"\n", third, *third->completeButton());
-  ASSERT_EQ(runScript("tap \"完成\"\nwait 30s for \"修改密码成功，请重新登录\"\n"), "");
+  ASSERT_EQ(run("tap \"完成\"\nwait 30s for \"修改密码成功，请重新登录\"\n"), "");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -11,11 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "QuillorBuildPaths.h"
 #include "analytics/AnalyticsClient.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "features/video/VideoToolBarView.h"
 #include "features/video/VideoTopView.h"
 #include "features/video/VideoView.h"
@@ -23,8 +20,7 @@
 #include "fnd/NotificationCenter.h"
 #include "gfx/Image.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/sim/AppDriver.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
@@ -37,31 +33,19 @@ using namespace std::chrono_literals;
 
 // The demo parent 李静 signed in, against the session's own demo server: the product pages
 // of the learning park link "播放视频" to the demo lesson, the lecture's page to a file.
-class ProductVideoTest : public ::testing::Test {
+class ProductVideoTest : public qltest::SignedInApp {
  protected:
   void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedInSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-    fs::create_directories(shots_);
+    ASSERT_NO_FATAL_FAILURE(startApp());
     errorObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
         videoplayer::kErrorNotification, nullptr,
         [this](const fnd::Notification& note) { lastError_ = note.userInfo.value("code", 0); });
   }
   void TearDown() override {
     errorObserver_ = {};
-    session_.reset();
-    fs::remove_all(home_);
+    SignedInApp::TearDown();
   }
 
-  std::string run(const std::string& script, std::string* output = nullptr) {
-    return runSimScript(session_->driver(), script, output);
-  }
-  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
   // Opens a product from the park's tab and waits for its page, which loads in real time.
   std::shared_ptr<QLProductDeatilVC> openProduct(const std::string& title) {
     EXPECT_EQ(run("wait 1s\ntap \"学习乐园\"\nwait 2s\nexpect \"" + title + "\"\ntap \"" + title +
@@ -102,10 +86,6 @@ class ProductVideoTest : public ::testing::Test {
     return !product.navigationController()->isNavigationBarHidden() && !ui::Application::shared().isStatusBarHidden();
   }
 
-  fs::path home_ = fs::temp_directory_path() / ("quillor-video-" + std::to_string(::getpid()));
-  // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "ProductVideo";
-  std::unique_ptr<sim::Session> session_;
   std::atomic<int> lastError_{0};
   fnd::ObserverToken errorObserver_;
 };

@@ -2,15 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "QuillorBuildPaths.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "core/model/QLUser.h"
 #include "core/net/QLLoadParameter.h"
 #include "core/services/QLUserService.h"
@@ -22,16 +19,13 @@
 #include "fnd/RunLoop.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Script lines typing 李静's password and a new one, twice, into the password change.
 const std::string kProfilePasswordChangeLines =
@@ -41,23 +35,11 @@ const std::string kProfilePasswordChangeLines =
 
 // The demo parent 李静 signed in on the mine tab, where the profile screens are pushed,
 // against the session's own demo server.
-class ProfileScreensTest : public ::testing::Test {
+class ProfileScreensTest : public qltest::SignedInApp {
  protected:
   void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedInSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-    ASSERT_EQ(runProfileScript("wait 1s\ntap \"我的\"\nadvance 1s\n"), "");
-    fs::create_directories(shots_);
-  }
-
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_EQ(run("wait 1s\ntap \"我的\"\nadvance 1s\n"), "");
   }
 
   std::shared_ptr<QLNavigationController> mine() const {
@@ -66,17 +48,7 @@ class ProfileScreensTest : public ::testing::Test {
 
   void push(const std::shared_ptr<ui::ViewController>& screen) {
     mine()->pushViewController(screen, true);
-    ASSERT_EQ(runProfileScript("advance 1s\n"), "");
-  }
-
-  std::string runProfileScript(const std::string& script) { return runSimScript(session_->driver(), script); }
-
-  std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const {
-    std::vector<DemoServer::LoggedRequest> found;
-    for (const auto& request : session_->demoServer()->requestLog()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
+    ASSERT_EQ(run("advance 1s\n"), "");
   }
 
   // The texts of the overlays on screen: a tip, or an empty text for a loading.
@@ -99,21 +71,14 @@ class ProfileScreensTest : public ::testing::Test {
     EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
     return heard;
   }
-
-  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-profile-" + std::to_string(::getpid()));
-  // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "ProfileScreens";
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(ProfileScreensTest, ThePasswordChangeThenSigningInWithTheNewPassword) {
   fnd::LogCapture log;
   push(std::make_shared<QLModifyPasswordVC>());
-  ASSERT_EQ(runProfileScript("expect \"修改密码\"\nscreenshot " + shot("password-empty.png") + "\n" +
-                             kProfilePasswordChangeLines + "screenshot " + shot("password.png") + "\n"
-                             "tap \"保存\"\nwait 1s\nexpect \"修改成功\"\nadvance 1s\n"),
+  ASSERT_EQ(run("expect \"修改密码\"\nscreenshot " + shot("password-empty.png") + "\n" +
+                kProfilePasswordChangeLines + "screenshot " + shot("password.png") + "\n"
+                "tap \"保存\"\nwait 1s\nexpect \"修改成功\"\nadvance 1s\n"),
             "");
   EXPECT_EQ(mine()->viewControllers().size(), 1u);
   auto changes = requestsTo("/parent/user/modify-password");
@@ -143,12 +108,12 @@ TEST_F(ProfileScreensTest, ThePasswordChangeThenSigningInWithTheNewPassword) {
 TEST_F(ProfileScreensTest, FeedbackIsThankedForAndTheScreenGoesBack) {
   push(std::make_shared<QLSuggestionViewController>());
   const std::string message = "希望多些口算练习";
-  ASSERT_EQ(runProfileScript("expect \"意见反馈\"\nexpect \"120\"\n"
-                             "screenshot " + shot("feedback-empty.png") + "\n"
-                             "tap \"请输入你的宝贵意见\"\ntype \"" + message + "\"\n"
-                             "expect \"112\"\n"
-                             "screenshot " + shot("feedback.png") + "\n"
-                             "tap \"提交\"\nwait 1s\nexpect \"提交成功\"\nadvance 1s\n"),
+  ASSERT_EQ(run("expect \"意见反馈\"\nexpect \"120\"\n"
+                "screenshot " + shot("feedback-empty.png") + "\n"
+                "tap \"请输入你的宝贵意见\"\ntype \"" + message + "\"\n"
+                "expect \"112\"\n"
+                "screenshot " + shot("feedback.png") + "\n"
+                "tap \"提交\"\nwait 1s\nexpect \"提交成功\"\nadvance 1s\n"),
             "");
   EXPECT_EQ(mine()->viewControllers().size(), 1u);
   EXPECT_EQ(session_->demoServer()->feedback().messages(),
@@ -157,11 +122,11 @@ TEST_F(ProfileScreensTest, FeedbackIsThankedForAndTheScreenGoesBack) {
 
 TEST_F(ProfileScreensTest, AboutShowsTheVersionAndTheProductsTextsAndOpensNothing) {
   push(std::make_shared<QLAboutViewController>());
-  ASSERT_EQ(runProfileScript("expect \"关于\"\nexpect \"V2.3.0\"\nexpect \"400-828-6016\"\n"
-                             "expect \"kf@orvane.com\"\nexpect \"Quillor家长\"\n"
-                             "expect \"Orvane 版权所有 © 2016\"\n"
-                             "screenshot " + shot("about.png") + "\n"
-                             "tap \"客服电话\"\nadvance 1s\n"),
+  ASSERT_EQ(run("expect \"关于\"\nexpect \"V2.3.0\"\nexpect \"400-828-6016\"\n"
+                "expect \"kf@orvane.com\"\nexpect \"Quillor家长\"\n"
+                "expect \"Orvane 版权所有 © 2016\"\n"
+                "screenshot " + shot("about.png") + "\n"
+                "tap \"客服电话\"\nadvance 1s\n"),
             "");
   EXPECT_EQ(mine()->viewControllers().size(), 2u);
   EXPECT_TRUE(SimOverlay::shownOverlays().empty());
@@ -181,38 +146,38 @@ TEST_F(ProfileScreensTest, EachFaultOnThePasswordAndFeedbackPathsGivesItsTextAnd
   };
   auto password = std::make_shared<QLModifyPasswordVC>();
   push(password);
-  ASSERT_EQ(runProfileScript(kProfilePasswordChangeLines), "");
+  ASSERT_EQ(run(kProfilePasswordChangeLines), "");
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("password, ") + c.name);
     session_->demoServer()->setFault("/parent/user/modify-password", c.fault);
-    ASSERT_EQ(runProfileScript("tap \"保存\"\nwait 1s\n"), "");
+    ASSERT_EQ(run("tap \"保存\"\nwait 1s\n"), "");
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{c.text});
     EXPECT_EQ(mine()->topViewController(), password);
     EXPECT_TRUE(password->saveButton()->isEnabled());
-    ASSERT_EQ(runProfileScript("advance 3s\n"), "");
+    ASSERT_EQ(run("advance 3s\n"), "");
   }
   session_->demoServer()->clearFault("/parent/user/modify-password");
   EXPECT_EQ(password->comfirmPasswordTextField()->text(), "n3wpass12");
-  ASSERT_EQ(runProfileScript("back\nadvance 1s\n"), "");
+  ASSERT_EQ(run("back\nadvance 1s\n"), "");
   ASSERT_EQ(mine()->viewControllers().size(), 1u);
 
   auto feedback = std::make_shared<QLSuggestionViewController>();
   push(feedback);
-  ASSERT_EQ(runProfileScript("tap \"请输入你的宝贵意见\"\ntype \"多些练习\"\n"), "");
+  ASSERT_EQ(run("tap \"请输入你的宝贵意见\"\ntype \"多些练习\"\n"), "");
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("feedback, ") + c.name);
     session_->demoServer()->setFault("/parent/user/feedback", c.fault);
-    ASSERT_EQ(runProfileScript("tap \"提交\"\nwait 1s\n"), "");
+    ASSERT_EQ(run("tap \"提交\"\nwait 1s\n"), "");
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{c.text});
     EXPECT_EQ(mine()->topViewController(), feedback);
     EXPECT_EQ(feedback->suggestionTextView()->text(), "多些练习");
-    ASSERT_EQ(runProfileScript("advance 3s\n"), "");
+    ASSERT_EQ(run("advance 3s\n"), "");
   }
   // A slow answer keeps the screen until it comes.
   session_->demoServer()->setFault("/parent/user/feedback", DemoFault::slow(fnd::Seconds(1)));
-  ASSERT_EQ(runProfileScript("tap \"提交\"\nadvance 100ms\n"), "");
+  ASSERT_EQ(run("tap \"提交\"\nadvance 100ms\n"), "");
   EXPECT_EQ(mine()->topViewController(), feedback);
-  ASSERT_EQ(runProfileScript("wait 2s\nexpect \"提交成功\"\nadvance 1s\n"), "");
+  ASSERT_EQ(run("wait 2s\nexpect \"提交成功\"\nadvance 1s\n"), "");
   EXPECT_EQ(mine()->viewControllers().size(), 1u);
   ASSERT_FALSE(session_->demoServer()->feedback().messages().empty());
   EXPECT_EQ(session_->demoServer()->feedback().messages().back().text, "多些练习");

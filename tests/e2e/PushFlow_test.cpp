@@ -2,14 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "core/model/QLConfigService.h"
 #include "core/model/QLPushIdentifier.h"
 #include "core/services/QLPushService.h"
@@ -19,38 +17,25 @@
 #include "fnd/RunLoop.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/DemoRequestLog.h"
-#include "tests/e2e/SimScript.h"
-#include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/ScrollView.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A launch of the app, signed in as 李静 or not, against the session's own demo server.
-class PushFlowTest : public ::testing::Test {
+class PushFlowTest : public qltest::SignedInApp {
  protected:
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
-
   // Starts as quillor-sim does with `arguments` (its --launch-push among them).
   void start(bool signedIn, const std::vector<std::string>& arguments = {}) {
     std::string error;
     auto options = sim::Options::parse(arguments, error);
     ASSERT_TRUE(options) << error;
-    options->home = home_;
-    session_ = signedIn ? startSignedInSession(*options, error) : startSignedOutSession(*options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate(), options->launchOptions());
+    ASSERT_NO_FATAL_FAILURE(startSession(*options, signedIn ? Parent::DemoParent : Parent::Nobody));
+    launchApp(options->launchOptions());
   }
 
-  std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
   // Waits up to 30 s for `done`, the clock following real time as in the simulator's wait.
   bool waitWithTheClock(const std::function<bool()>& done) {
     for (int slice = 0; slice < 600 && !done(); ++slice) {
@@ -59,18 +44,11 @@ class PushFlowTest : public ::testing::Test {
     return done();
   }
 
-  std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const {
-    return demoRequestsTo(*session_->demoServer(), path);
-  }
-
   std::shared_ptr<QLChildActivityViewController> childScreen() const {
     auto root = QLAppDelegate::current()->rootViewController();
     return std::dynamic_pointer_cast<QLChildActivityViewController>(
         root->childActivityNavigationController()->viewControllers().front());
   }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-push-" + std::to_string(::getpid()));
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(PushFlowTest, ALaunchFromABehaviourMessageOpensTheBehaviourPageWithoutAsking) {

@@ -36,8 +36,8 @@ class RegistrationFlowTest : public SignedOutSessionTest {
   // clock stands still from the tap until the answer, so the push and any tip of the answer
   // are still to run.
   std::string openRegistrationCodePage(const std::string& mobile) {
-    std::string error = runScript("advance 20ms\ntap \"免费注册\"\nadvance 1s\ntap \"您的手机号\"\ntype \"" + mobile +
-                                  "\"\ntap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\ntap \"下一步\"\n");
+    std::string error = run("advance 20ms\ntap \"免费注册\"\nadvance 1s\ntap \"您的手机号\"\ntype \"" + mobile +
+                            "\"\ntap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\ntap \"下一步\"\n");
     if (!error.empty()) return error;
     auto page = std::dynamic_pointer_cast<QLRegisterSecondStepViewController>(topPage());
     if (!page) return "the code page is not on top";
@@ -59,15 +59,15 @@ class RegistrationFlowTest : public SignedOutSessionTest {
 };
 
 TEST_F(RegistrationFlowTest, ANumberAPupilHasIsOfferedItsLinkAndYesLinksIt) {
-  ASSERT_EQ(runScript("advance 20ms\ntap \"免费注册\"\nadvance 1s\ntap \"您的手机号\"\ntype \"13700001234\"\n"
-                      "tap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\ntap \"下一步\"\nadvance 1s\nwait 1s\n"),
+  ASSERT_EQ(run("advance 20ms\ntap \"免费注册\"\nadvance 1s\ntap \"您的手机号\"\ntype \"13700001234\"\n"
+                "tap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\ntap \"下一步\"\nadvance 1s\nwait 1s\n"),
             "");
   const std::string code = smsCode(kPupilsMobile);
   ASSERT_EQ(code.size(), 6u);
   // The field, drawn after the caption of the same text.
   const std::string shot = (session_->home() / "offer.png").string();
-  ASSERT_EQ(runScript("tap \"输入验证码\"\ntype \"" + code + "\"\ntap \"注册\"\nwait 1s\nadvance 1s\n" +
-                      "expect \"此手机号已经注册学生账号。\"\nscreenshot " + shot + "\n"),
+  ASSERT_EQ(run("tap \"输入验证码\"\ntype \"" + code + "\"\ntap \"注册\"\nwait 1s\nadvance 1s\n" +
+                "expect \"此手机号已经注册学生账号。\"\nscreenshot " + shot + "\n"),
             "");
   auto user = QLUserService::sharedUserService().user();
   ASSERT_TRUE(user);
@@ -80,7 +80,7 @@ TEST_F(RegistrationFlowTest, ANumberAPupilHasIsOfferedItsLinkAndYesLinksIt) {
   body.erase("vqparam");
   EXPECT_EQ(body, (fnd::Json{{"mobile", kPupilsMobile}, {"password", "***"}, {"code", "***"}}));
 
-  ASSERT_EQ(runScript("tap \"是\"\nwait 1s\nadvance 1s\nexpect \"孩子\"\n"), "");
+  ASSERT_EQ(run("tap \"是\"\nwait 1s\nadvance 1s\nexpect \"孩子\"\n"), "");
   auto links = requestsTo("/parent/user/relation-student");
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0].body.value("type", fnd::Json()), fnd::Json(1));
@@ -96,9 +96,9 @@ TEST_F(RegistrationFlowTest, ANumberAPupilHasIsOfferedItsLinkAndYesLinksIt) {
   // The new parent's first message: a feed message while the app is in use, looked at.
   const std::string alertShot = (session_->home() / "alert.png").string();
   const std::string feedShot = (session_->home() / "feed.png").string();
-  ASSERT_EQ(runScript("push {\"msgType\": 14, \"content\": \"王老师发布了新的班级动态\"}\nadvance 1s\n"
-                      "expect \"王老师发布了新的班级动态\"\nscreenshot " + alertShot + "\n" +
-                      "tap \"看看\"\nadvance 1s\nscreenshot " + feedShot + "\n"),
+  ASSERT_EQ(run("push {\"msgType\": 14, \"content\": \"王老师发布了新的班级动态\"}\nadvance 1s\n"
+                "expect \"王老师发布了新的班级动态\"\nscreenshot " + alertShot + "\n" +
+                "tap \"看看\"\nadvance 1s\nscreenshot " + feedShot + "\n"),
             "");
   EXPECT_EQ(root->selectedIndex(), 1u);
   // The selected "动态" item is drawn in the theme blue (iPhone 6 at @2x: the second fifth of
@@ -137,19 +137,19 @@ TEST_F(RegistrationFlowTest, ANewNumberGetsTheLinkFormWhichLinksOrClosesToTheTab
       QLAppDelegate::current()->rootViewController()->presentViewController(
           std::make_shared<ui::NavigationController>(std::make_shared<QLStartLoginViewController>()), false);
       // The success tip goes.
-      ASSERT_EQ(runScript("advance 3s\n"), "");
+      ASSERT_EQ(run("advance 3s\n"), "");
     }
     ASSERT_EQ(openRegistrationCodePage(c.mobile), "");
     const std::string code = smsCode(c.mobile);
     ASSERT_EQ(code.size(), 6u);
-    ASSERT_EQ(runScript("advance 1s\ntap \"输入验证码\"\ntype \"" + code + "\"\ntap \"注册\"\nwait 1s\nadvance 1s\n" +
-                        "expect \"请关联学生账号\"\n"),
+    ASSERT_EQ(run("advance 1s\ntap \"输入验证码\"\ntype \"" + code + "\"\ntap \"注册\"\nwait 1s\nadvance 1s\n" +
+                  "expect \"请关联学生账号\"\n"),
               "");
     EXPECT_EQ(registrationEvents().back(), "me_register_unconnect");
-    ASSERT_EQ(runScript(c.script), "");
+    ASSERT_EQ(run(c.script), "");
     auto root = QLAppDelegate::current()->rootViewController();
     EXPECT_EQ(root->presentedViewController(), nullptr);
-    ASSERT_EQ(runScript("expect \"孩子\"\n"), "");
+    ASSERT_EQ(run("expect \"孩子\"\n"), "");
     auto user = QLUserService::sharedUserService().user();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->mobile(), c.mobile);
@@ -166,7 +166,7 @@ TEST_F(RegistrationFlowTest, EachFaultOfTheRegistrationGivesItsTextAndLeavesTheP
   ASSERT_EQ(openRegistrationCodePage(kNewMobile), "");
   ASSERT_TRUE(serverSaw("/parent/user/check-mobile", 1));
   // The loading fades out under the tip.
-  ASSERT_EQ(runScript("advance 500ms\n"), "");
+  ASSERT_EQ(run("advance 500ms\n"), "");
   EXPECT_EQ(tipText(), "数据请求失败");
   EXPECT_FALSE(loadingShown());
   auto page = std::dynamic_pointer_cast<QLRegisterSecondStepViewController>(topPage());
@@ -176,19 +176,19 @@ TEST_F(RegistrationFlowTest, EachFaultOfTheRegistrationGivesItsTextAndLeavesTheP
   EXPECT_TRUE(page->sendTipLabel()->isHidden());
   EXPECT_EQ(page->sendVerifyCodeButton()->currentTitle(), "点击重新获取验证码");
   server.clearFault("/common/sms/sendcode");
-  ASSERT_EQ(runScript("advance 3s\ntap \"点击重新获取验证码\"\n"), "");
+  ASSERT_EQ(run("advance 3s\ntap \"点击重新获取验证码\"\n"), "");
   const std::string code = smsCode(kNewMobile);
   ASSERT_FALSE(code.empty());
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->countdown()->countDownTimer() != nullptr; },
                                             fnd::Seconds(30)));
-  ASSERT_EQ(runScript("tap \"输入验证码\"\ntype \"" + code + "\"\n"), "");
+  ASSERT_EQ(run("tap \"输入验证码\"\ntype \"" + code + "\"\n"), "");
 
   expectEachFaultKeepsThePage("/parent/user/register", "tap \"注册\"\n", page, *page->registerButton());
   EXPECT_FALSE(QLUserService::sharedUserService().user());
   // A wrong code can be corrected.
   page->verifyCodeTextField()->setText("");
   const std::size_t registers = requestsTo("/parent/user/register").size();
-  ASSERT_EQ(runScript("tap \"输入验证码\"\ntype \"000000\"\ntap \"注册\"\n"), "");
+  ASSERT_EQ(run("tap \"输入验证码\"\ntype \"000000\"\ntap \"注册\"\n"), "");
   ASSERT_TRUE(serverSaw("/parent/user/register", registers + 1));
   if (code != "000000") {
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return !tipText().empty(); }, fnd::Seconds(30)));
@@ -198,15 +198,15 @@ TEST_F(RegistrationFlowTest, EachFaultOfTheRegistrationGivesItsTextAndLeavesTheP
 }
 
 TEST_F(RegistrationFlowTest, ARefusedOrFailedNumberCheckIsOnlyATip) {
-  ASSERT_EQ(runScript("advance 20ms\ntap \"免费注册\"\nadvance 1s\ntap \"您的手机号\"\ntype \"13812345678\"\n"), "");
+  ASSERT_EQ(run("advance 20ms\ntap \"免费注册\"\nadvance 1s\ntap \"您的手机号\"\ntype \"13812345678\"\n"), "");
   ASSERT_TRUE(serverSaw("/parent/user/check-mobile", 1));
-  ASSERT_EQ(runScript("wait 500ms\nexpect \"该手机号已注册\"\nadvance 3s\n"), "");
+  ASSERT_EQ(run("wait 500ms\nexpect \"该手机号已注册\"\nadvance 3s\n"), "");
   session_->demoServer()->setFault("/parent/user/check-mobile", DemoFault::code(30001, "服务繁忙"));
   // The field keeps the first responder: one digit less, one other digit.
   ASSERT_TRUE(ui::TextInputDriver::deleteBackward());
-  ASSERT_EQ(runScript("type \"9\"\n"), "");
+  ASSERT_EQ(run("type \"9\"\n"), "");
   ASSERT_TRUE(serverSaw("/parent/user/check-mobile", 2));
-  ASSERT_EQ(runScript("wait 500ms\nexpect \"服务繁忙\"\n"), "");
+  ASSERT_EQ(run("wait 500ms\nexpect \"服务繁忙\"\n"), "");
   EXPECT_FALSE(loadingShown());
   auto checks = requestsTo("/parent/user/check-mobile");
   ASSERT_EQ(checks.size(), 2u);
@@ -215,7 +215,7 @@ TEST_F(RegistrationFlowTest, ARefusedOrFailedNumberCheckIsOnlyATip) {
   EXPECT_EQ(checks[1].query.value("mobile", ""), "13812345679");
   auto page = std::dynamic_pointer_cast<QLRegisterFirstStepViewController>(topPage());
   ASSERT_TRUE(page);
-  ASSERT_EQ(runScript("advance 3s\ntap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\n"), "");
+  ASSERT_EQ(run("advance 3s\ntap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\n"), "");
   EXPECT_TRUE(page->nextButton()->isEnabled());
 }
 

@@ -2,16 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "QuillorBuildPaths.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "core/model/QLUser.h"
 #include "core/services/QLUserService.h"
 #include "features/mine/QLMineSettingViewController.h"
@@ -21,8 +18,7 @@
 #include "kit/CircleHeadView.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -39,53 +35,33 @@ namespace fs = std::filesystem;
 
 // The demo parent 李静 signed in, her settings pushed on the mine tab, one picture in the
 // device's photo folder.
-class SettingsScreenTest : public ::testing::Test {
+class SettingsScreenTest : public qltest::SignedInApp {
  protected:
   void SetUp() override {
-    fs::create_directories(photos_);
-    std::ofstream(photos_ / "IMG_0001.JPG", std::ios::binary)
-        << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(40, 160, 90))->encodeJPEG(0.9);
     sim::Options options;
-    options.home = home_;
-    options.photos = photos_;
-    std::string error;
-    session_ = startSignedInSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-    ASSERT_EQ(runSettingsScript("wait 1s\ntap \"我的\"\nadvance 1s\n"), "");
-    fs::create_directories(shots_);
+    options.photos = home() / "photos";
+    fs::create_directories(*options.photos);
+    std::ofstream(*options.photos / "IMG_0001.JPG", std::ios::binary)
+        << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(40, 160, 90))->encodeJPEG(0.9);
+    ASSERT_NO_FATAL_FAILURE(startApp(options));
+    ASSERT_EQ(run("wait 1s\ntap \"我的\"\nadvance 1s\n"), "");
     mine()->pushViewController(settings_, true);
-    ASSERT_EQ(runSettingsScript("advance 1s\nexpect \"设置\"\n"), "");
-  }
-
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-    fs::remove_all(photos_);
+    ASSERT_EQ(run("advance 1s\nexpect \"设置\"\n"), "");
   }
 
   std::shared_ptr<QLNavigationController> mine() const {
     return QLAppDelegate::current()->rootViewController()->mineNavigationController();
   }
-  std::string runSettingsScript(const std::string& script) { return runSimScript(session_->driver(), script); }
-  std::vector<DemoServer::LoggedRequest> settingsRequestsTo(const std::string& path) const {
-    std::vector<DemoServer::LoggedRequest> found;
-    for (const auto& request : session_->demoServer()->requestLog()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
   // Picks the photo folder's first picture through the sheet and the picker.
   void settingsPickFirstPhoto() {
-    ASSERT_EQ(runSettingsScript("tap \"更换头像\"\nadvance 1s\ntap \"相册\"\nadvance 1s\n"), "");
+    ASSERT_EQ(run("tap \"更换头像\"\nadvance 1s\ntap \"相册\"\nadvance 1s\n"), "");
     auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(settings_->presentedViewController());
     ASSERT_TRUE(picker);
     auto grid = std::dynamic_pointer_cast<ui::ImagePickerGridViewController>(picker->topViewController());
     ASSERT_TRUE(grid);
     ASSERT_EQ(grid->thumbnails().size(), 1u);
     ui::TouchDriver::tap(*grid->thumbnails()[0]);
-    ASSERT_EQ(runSettingsScript("wait 2s\n"), "");
+    ASSERT_EQ(run("wait 2s\n"), "");
   }
   static std::string settingsLoadingText() {
     for (const auto& overlay : SimOverlay::shownOverlays()) {
@@ -95,7 +71,7 @@ class SettingsScreenTest : public ::testing::Test {
   }
   // Taps the sign-out button and answers the question.
   std::string settingsSignOut(const std::string& answer) {
-    return runSettingsScript("tap \"退出当前的账号\"\nadvance 1s\nexpect \"确认要退出吗？\"\ntap \"" + answer + "\"\n");
+    return run("tap \"退出当前的账号\"\nadvance 1s\nexpect \"确认要退出吗？\"\ntap \"" + answer + "\"\n");
   }
 
   // Confirms the sign-out: "退出中..." until the reply, then the start screen over rebuilt
@@ -104,32 +80,27 @@ class SettingsScreenTest : public ::testing::Test {
   void settingsExpectSignOutReachesStart(bool slowReply) {
     ASSERT_EQ(settingsSignOut("确认"), "");
     if (slowReply) {
-      ASSERT_EQ(runSettingsScript("advance 300ms\nexpect \"退出中...\"\n"), "");
+      ASSERT_EQ(run("advance 300ms\nexpect \"退出中...\"\n"), "");
     } else {
       EXPECT_EQ(settingsLoadingText(), "退出中...");
     }
-    ASSERT_EQ(runSettingsScript("wait 10s for \"免费注册\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
-    EXPECT_EQ(settingsRequestsTo("/parent/user/logout").size(), 1u);
+    ASSERT_EQ(run("wait 10s for \"免费注册\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
+    EXPECT_EQ(requestsTo("/parent/user/logout").size(), 1u);
     EXPECT_FALSE(QLUserService::sharedUserService().user());
     EXPECT_EQ(mine()->viewControllers().size(), 1u);
     EXPECT_FALSE(QLAppDelegate::current()->rootViewController()->viewControllers().empty());
   }
 
-  fs::path home_ = fs::temp_directory_path() / ("quillor-settings-" + std::to_string(::getpid()));
-  fs::path photos_ = fs::temp_directory_path() / ("quillor-settings-photos-" + std::to_string(::getpid()));
-  // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "SettingsScreen";
-  std::unique_ptr<sim::Session> session_;
   std::shared_ptr<QLMineSettingViewController> settings_ = std::make_shared<QLMineSettingViewController>();
 };
 
 TEST_F(SettingsScreenTest, APhotoBecomesTheAvatarWithTheTokenAskedOnlyTheFirstTime) {
-  ASSERT_EQ(runSettingsScript("screenshot " + (shots_ / "settings.png").string() + "\n"), "");
+  ASSERT_EQ(run("screenshot " + shot("settings.png") + "\n"), "");
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
     settingsPickFirstPhoto();
-    EXPECT_EQ(settingsRequestsTo("/parent/user/get-qiniu-token").size(), 1u);
-    const auto changes = settingsRequestsTo("/parent/user/modify-info");
+    EXPECT_EQ(requestsTo("/parent/user/get-qiniu-token").size(), 1u);
+    const auto changes = requestsTo("/parent/user/modify-info");
     ASSERT_EQ(changes.size(), static_cast<std::size_t>(round));
     const std::string address = changes.back().body.value("headphoto", "");
     EXPECT_EQ(address.rfind(session_->demoServer()->baseURL() + "/files/", 0), 0u) << address;
@@ -140,9 +111,9 @@ TEST_F(SettingsScreenTest, APhotoBecomesTheAvatarWithTheTokenAskedOnlyTheFirstTi
     auto cached = webimage::ImageCache::shared().imageFromMemoryCache(address);
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->size(), (gfx::Size{150, 150}));
-    ASSERT_EQ(runSettingsScript("advance 3s\n"), "");
+    ASSERT_EQ(run("advance 3s\n"), "");
   }
-  ASSERT_EQ(runSettingsScript("screenshot " + (shots_ / "settings-new-avatar.png").string() + "\n"), "");
+  ASSERT_EQ(run("screenshot " + shot("settings-new-avatar.png") + "\n"), "");
   for (const auto& request : session_->demoServer()->requestLog()) {
     EXPECT_EQ(request.path.rfind("/files/", 0), std::string::npos) << "downloaded " << request.path;
   }
@@ -160,8 +131,8 @@ TEST_F(SettingsScreenTest, SignOutWithTheLogoutPathFailingStillReachesTheStartSc
 
 TEST_F(SettingsScreenTest, CancellingTheSignOutKeepsEverything) {
   ASSERT_EQ(settingsSignOut("取消"), "");
-  ASSERT_EQ(runSettingsScript("advance 1s\nexpect \"退出当前的账号\"\n"), "");
-  EXPECT_TRUE(settingsRequestsTo("/parent/user/logout").empty());
+  ASSERT_EQ(run("advance 1s\nexpect \"退出当前的账号\"\n"), "");
+  EXPECT_TRUE(requestsTo("/parent/user/logout").empty());
   EXPECT_TRUE(QLUserService::sharedUserService().userAvailable());
   EXPECT_EQ(mine()->topViewController(), settings_);
 }

@@ -3,7 +3,8 @@
 // from the demo data whatever another home holds.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,8 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "fnd/Json.h"
 #include "QuillorBuildPaths.h"
+#include "fnd-testing/TemporaryFolder.h"
+#include "fnd/Json.h"
 
 namespace {
 
@@ -26,9 +28,6 @@ struct SimRun {
 
 class SignedInAcrossRunsTest : public ::testing::Test {
  protected:
-  void SetUp() override { fs::create_directories(folder_); }
-  void TearDown() override { fs::remove_all(folder_); }
-
   // quillor-sim with `arguments` and the lines of `script`, in a process of its own.
   SimRun runSim(const std::string& name, const std::string& arguments, const std::string& script,
                 const std::string& environment = "") {
@@ -57,7 +56,7 @@ class SignedInAcrossRunsTest : public ::testing::Test {
            "wait 10s for \"王小雨的学习记录\"\nwait 10s for \"口算练习\"\n";
   }
 
-  fs::path folder_ = fs::temp_directory_path() / ("quillor-signed-in-across-runs-" + std::to_string(::getpid()));
+  qltest::TemporaryFolder folder_;
   fs::path home_ = folder_ / "home";
 };
 

@@ -13,12 +13,10 @@
 #include "QuillorBuildPaths.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Window.h"
@@ -28,22 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The demo parent 李静 launched signed in, against the session's own demo server.
-class SignedInLaunchTest : public ::testing::Test {
+class SignedInLaunchTest : public qltest::SignedInApp {
  protected:
-  void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedInSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-  }
-
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp()); }
 
   std::size_t configRequests() const {
     std::size_t count = 0;
@@ -56,13 +41,11 @@ class SignedInLaunchTest : public ::testing::Test {
   // Runs the lines through the simulator's script runner; the first failing line's error.
   std::string runScript(const std::string& script) {
     std::string printed;
-    std::string error = runSimScript(session_->driver(), script, &printed);
+    std::string error = run(script, &printed);
     if (error.empty()) notes_ = printed;
     return error;
   }
 
-  fs::path home_ = fs::temp_directory_path() / ("quillor-signed-in-" + std::to_string(::getpid()));
-  std::unique_ptr<sim::Session> session_;
   std::string notes_;
 };
 
@@ -117,10 +100,10 @@ TEST_F(SignedInLaunchTest, ARelaunchFollowsASwitchedConfiguration) {
   session_->demoServer()->handle("/parent/app/config", [](const DemoRequest&) {
     return DemoReply::ok(fnd::Json{{"isDisplayLearningCenter", false}});
   });
-  const fs::path script = home_ / "relaunch.sim";
+  const fs::path script = home() / "relaunch.sim";
   std::ofstream(script) << "wait 1s\nexpect \"我的\"\nexpect \"学习乐园\"\n";
-  const fs::path err = home_ / "relaunch.err";
-  const std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + home_.string() +
+  const fs::path err = home() / "relaunch.err";
+  const std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + home().string() +
                               "' --server '" + session_->serverURL() + "' --script '" + script.string() +
                               "' >/dev/null 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());

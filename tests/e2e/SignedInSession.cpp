@@ -35,6 +35,9 @@ std::unique_ptr<sim::Session> startSignedInSession(const sim::Options& options, 
   // A service of its own over the app's stores writes her exactly as the app's one keeps a
   // signed-in user; the app's service, made at launch, reads her back.
   QLUserService writer(fnd::UserDefaults::standard(), fnd::SecureStore::shared());
-  writer.userWantLogin(parent);
+  if (!writer.userWantLogin(parent)) {
+    error = "cannot store the demo parent in " + session->home().string();
+    return nullptr;
+  }
   return session;
 }

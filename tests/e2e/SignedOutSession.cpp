@@ -1,53 +1,23 @@
 #include "tests/e2e/SignedOutSession.h"
 
-#include <unistd.h>
-
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "fnd/RunLoop.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
 #include "ui/Control.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 
-namespace fs = std::filesystem;
-
 void SignedOutSessionTest::SetUp() {
-  home_ = fs::temp_directory_path() / ("quillor-signed-out-" + std::to_string(::getpid()));
-  sim::Options options;
-  options.home = home_;
-  std::string error;
   // Past the first-run guide, as every launch after the first of this version.
-  session_ = startSignedOutSession(options, error);
-  ASSERT_TRUE(session_) << error;
+  ASSERT_NO_FATAL_FAILURE(startSession({}, Parent::Nobody));
   // The server's threads deliver the codes.
   session_->demoServer()->setSmsListener([this](const std::string& mobile, const std::string& text) {
     std::lock_guard lock(smsMutex_);
     sms_.emplace_back(mobile, text);
   });
-  QLRegisterClassLoadHooks();
   beforeLaunch();
-  session_->launch(QLMakeAppDelegate());
-}
-
-void SignedOutSessionTest::TearDown() {
-  session_.reset();
-  fs::remove_all(home_);
-}
-
-std::string SignedOutSessionTest::runScript(const std::string& script) {
-  return runSimScript(session_->driver(), script);
-}
-
-std::vector<DemoServer::LoggedRequest> SignedOutSessionTest::requestsTo(const std::string& path) const {
-  std::vector<DemoServer::LoggedRequest> found;
-  for (const auto& request : session_->demoServer()->requestLog()) {
-    if (request.path == path) found.push_back(request);
-  }
-  return found;
+  launchApp();
 }
 
 bool SignedOutSessionTest::serverSaw(const std::string& path, std::size_t count) const {
@@ -92,19 +62,19 @@ void SignedOutSessionTest::expectEachFaultKeepsThePage(const std::string& path, 
   for (const auto& c : cases) {
     SCOPED_TRACE(path + ", " + c.name);
     session_->demoServer()->setFault(path, c.fault);
-    ASSERT_EQ(runScript(script), "");
+    ASSERT_EQ(run(script), "");
     // The reply comes in real time; the clock stands still until it has, so the tip it brings
     // cannot time out unseen.
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return !tipText().empty(); }, fnd::Seconds(30)));
     EXPECT_EQ(tipText(), c.text);
     // The loading fades out under the tip.
-    ASSERT_EQ(runScript("advance 500ms\n"), "");
+    ASSERT_EQ(run("advance 500ms\n"), "");
     EXPECT_EQ(tipText(), c.text);
     EXPECT_FALSE(loadingShown());
     EXPECT_EQ(topPage(), page);
     EXPECT_TRUE(control.isEnabled());
     // The tip goes; the page takes touches again.
-    ASSERT_EQ(runScript("advance 3s\n"), "");
+    ASSERT_EQ(run("advance 3s\n"), "");
   }
   session_->demoServer()->clearFault(path);
 }

@@ -1,14 +1,11 @@
 #pragma once
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "tools/demo-server/DemoServer.h"
-#include "tools/sim/Session.h"
+#include "tests/e2e/SignedInApp.h"
 
 namespace ui {
 class Control;
@@ -18,17 +15,13 @@ class ViewController;
 // A fresh launch with nobody signed in against the session's own demo server, for the tests
 // of the account flow: scripts through the simulator's runner, the server's request log and
 // the SMS codes it sends.
-class SignedOutSessionTest : public ::testing::Test {
+class SignedOutSessionTest : public qltest::SignedInApp {
  protected:
   void SetUp() override;
-  void TearDown() override;
   // Runs after the session has started and before the app launches: the server's answers
   // that the launch already asks for are set up here.
   virtual void beforeLaunch() {}
 
-  // Runs the lines through the simulator's script runner; the first failing line's error.
-  std::string runScript(const std::string& script);
-  std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const;
   // Waits in real time for the server to have seen `count` requests to `path`.
   bool serverSaw(const std::string& path, std::size_t count) const;
   // The text of the tip shown now; empty when none.
@@ -48,10 +41,7 @@ class SignedOutSessionTest : public ::testing::Test {
   // have not yet; empty when none came.
   std::string smsCode(const std::string& mobile, std::size_t count = 1);
 
-  std::unique_ptr<sim::Session> session_;
-
  private:
-  std::filesystem::path home_;
   mutable std::mutex smsMutex_;
   std::vector<std::pair<std::string, std::string>> sms_;  // mobile, text
 };

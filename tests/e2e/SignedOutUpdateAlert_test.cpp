@@ -27,13 +27,7 @@ class SignedOutUpdateAlertTest : public SignedOutSessionTest, public ::testing::
     session_->demoServer()->handle("/parent/app/version", [type = GetParam()](const DemoRequest&) {
       return DemoReply::ok({{"type", type}, {"downloadUrl", kDownload}, {"newFeature", "1. 修复已知问题"}});
     });
-    std::filesystem::create_directories(shots_);
   }
-
-  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
-
-  // Kept after the run for a person to look at.
-  std::filesystem::path shots_ = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "SignedOutUpdateAlert";
 };
 
 // The reply comes before the start screen, which is presented a moment after the launch on
@@ -44,21 +38,21 @@ TEST_P(SignedOutUpdateAlertTest, TheAlertStaysInFrontOfTheStartScreenThatComesAf
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !driver.find("更新日志").empty(); }, fnd::Seconds(10)));
 
   const bool required = GetParam() == 2;
-  ASSERT_EQ(runScript("advance 1s\nexpect \"更新日志\"\nexpect \"1. 修复已知问题\"\nexpect \"立即更新\"\n" +
-                      std::string(required ? "" : "expect \"以后再说\"\n") + "screenshot " +
-                      shot(required ? "required.png" : "offered.png") + "\n"),
+  ASSERT_EQ(run("advance 1s\nexpect \"更新日志\"\nexpect \"1. 修复已知问题\"\nexpect \"立即更新\"\n" +
+                std::string(required ? "" : "expect \"以后再说\"\n") + "screenshot " +
+                shot(required ? "required.png" : "offered.png") + "\n"),
             "");
   // The start screen is under it, seen through the dim, not to be touched.
-  EXPECT_NE(runScript("expect \"免费注册\"\n").find("is covered by"), std::string::npos);
+  EXPECT_NE(run("expect \"免费注册\"\n").find("is covered by"), std::string::npos);
 
   const std::size_t opened = ui::Application::shared().openedURLs().size();
-  ASSERT_EQ(runScript("tap \"立即更新\"\nadvance 1s\n"), "");
+  ASSERT_EQ(run("tap \"立即更新\"\nadvance 1s\n"), "");
   const auto& urls = ui::Application::shared().openedURLs();
   ASSERT_EQ(urls.size(), opened + 1);
   EXPECT_EQ(urls.back(), kDownload);
   // Gone: the start screen is the parent's again.
-  ASSERT_EQ(runScript("expect \"免费注册\"\nexpect \"登录\"\n"), "");
-  EXPECT_NE(runScript("expect \"更新日志\"\n"), "");
+  ASSERT_EQ(run("expect \"免费注册\"\nexpect \"登录\"\n"), "");
+  EXPECT_NE(run("expect \"更新日志\"\n"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(UpdateTypes, SignedOutUpdateAlertTest, ::testing::Values(1L, 2L));

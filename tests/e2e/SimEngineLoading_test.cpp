@@ -2,7 +2,6 @@
 // runs that need them: headless runs that show no page pay for none of their libraries.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +11,7 @@
 #include <string>
 
 #include "QuillorBuildPaths.h"
-#include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/sim/Session.h"
 
 namespace {
@@ -23,28 +22,19 @@ namespace fs = std::filesystem;
 
 // A home where 李静 is signed in, and the demo server of an in-process session that quillor-sim
 // runs against.
-class SimEngineLoadingTest : public ::testing::Test {
+class SimEngineLoadingTest : public qltest::SignedInApp {
  protected:
-  void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedInSession(options, error);
-    ASSERT_TRUE(session_) << error;
-  }
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
+  // The in-process session is the server and the signed-in home; the app runs in quillor-sim.
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startSession()); }
 
   // Runs `script` in quillor-sim on the home with the dynamic loader's library log on: the
   // standard error, or the failure.
   std::string loadedLibrariesOf(const std::string& script, int& status) const {
-    const fs::path file = home_ / "run.sim";
+    const fs::path file = home() / "run.sim";
     std::ofstream(file) << script;
-    const fs::path err = home_ / "run.err";
+    const fs::path err = home() / "run.err";
     const std::string command = "LD_DEBUG=libs '" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" +
-                                home_.string() + "' --server '" + session_->serverURL() + "' --script '" +
+                                home().string() + "' --server '" + session_->serverURL() + "' --script '" +
                                 file.string() + "' >/dev/null 2>'" + err.string() + "'";
     status = std::system(command.c_str());
     std::ifstream in(err);
@@ -52,9 +42,6 @@ class SimEngineLoadingTest : public ::testing::Test {
     text << in.rdbuf();
     return text.str();
   }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-engines-" + std::to_string(::getpid()));
-  std::unique_ptr<sim::Session> session_;
 };
 
 bool simEngineLoadingSaw(const std::string& log, const std::string& library) {

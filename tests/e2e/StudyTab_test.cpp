@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +13,6 @@
 #include "QuillorBuildPaths.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
-#include "core/model/QLConfigService.h"
 #include "core/util/View+SimCategory.h"
 #include "features/charts/KnowledgeChartView.h"
 #include "features/study/QLClassRankViewController.h"
@@ -24,8 +21,7 @@
 #include "fnd/RunLoop.h"
 #include "kit/QLNavigationController.h"
 #include "ui/Label.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -35,28 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // 李静 signed in against the session's own demo server, on the study-situation tab.
-class StudyTabTest : public ::testing::Test {
+class StudyTabTest : public qltest::SignedInApp {
  protected:
   void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedInSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-    // The configuration's reply rebuilds the tabs and selects the first, whenever it lands:
-    // a tab is tapped only after it.
-    ASSERT_TRUE(studyTabAwaits([] { return QLConfigService::sharedConfigService().configModel() != nullptr; }));
-    fs::create_directories(shots_);
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(configurationArrived());
   }
 
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
-
-  std::string runStudyScript(const std::string& script) { return runSimScript(session_->driver(), script); }
   std::shared_ptr<QLNavigationController> studyNavigation() const {
     return QLAppDelegate::current()->rootViewController()->studyAnalyticsNavigationController();
   }
@@ -79,30 +60,24 @@ class StudyTabTest : public ::testing::Test {
   bool studyTabShows(const std::string& text) {
     return studyTabAwaits([&] { return !session_->driver().expect(text); });
   }
-  std::string shot(const std::string& name) const { return (shots_ / name).string(); }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-study-" + std::to_string(::getpid()));
-  // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "StudyTab";
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(StudyTabTest, TheReportAllPointsAndAnotherGradeThenASecondProcessShowsThatGrade) {
-  ASSERT_EQ(runStudyScript("tap \"学情\"\n"), "");
+  ASSERT_EQ(run("tap \"学情\"\n"), "");
   ASSERT_TRUE(studyTabAwaits([&] { return reportScreen()->reportModel() != nullptr; }));
-  ASSERT_EQ(runStudyScript("advance 2s\nexpect \"三年级\"\nexpect \"已学知识点\"\n"
-                           "screenshot " + shot("report.png") + "\n"
-                           "tap \"查看所有知识点\"\nadvance 1s\n"),
+  ASSERT_EQ(run("advance 2s\nexpect \"三年级\"\nexpect \"已学知识点\"\n"
+                "screenshot " + shot("report.png") + "\n"
+                "tap \"查看所有知识点\"\nadvance 1s\n"),
             "");
   ASSERT_TRUE(studyTabShows("第一单元 20以内的加法"));
-  ASSERT_EQ(runStudyScript("screenshot " + shot("all-points.png") + "\n"
-                           "back\nadvance 1s\ntap \"三年级\"\nadvance 1s\nscreenshot " + shot("picker.png") + "\n"
-                           "tap \"四年级\"\n"),
+  ASSERT_EQ(run("screenshot " + shot("all-points.png") + "\n"
+                "back\nadvance 1s\ntap \"三年级\"\nadvance 1s\nscreenshot " + shot("picker.png") + "\n"
+                "tap \"四年级\"\n"),
             "");
   auto report = reportScreen();
   ASSERT_TRUE(report);
   ASSERT_TRUE(studyTabAwaits([&] { return report->gradeId() == 4; }));
-  ASSERT_EQ(runStudyScript("advance 2s\nexpect \"四年级\"\n"), "");
+  ASSERT_EQ(run("advance 2s\nexpect \"四年级\"\n"), "");
   EXPECT_EQ(askedGrades(), (std::vector<std::string>{"", "FourthGrade"}));
 
 #ifdef QUILLOR_SIM_EXECUTABLE
@@ -110,10 +85,10 @@ TEST_F(StudyTabTest, TheReportAllPointsAndAnotherGradeThenASecondProcessShowsTha
   // It waits for the grade's title, which only a reply sets. Its configuration is refused, so
   // no late reply rebuilds the tabs under the tapped one; the kept one serves.
   session_->demoServer()->setFault("/parent/app/config", DemoFault::code(10001));
-  const fs::path script = home_ / "again.sim";
+  const fs::path script = home() / "again.sim";
   std::ofstream(script) << "tap \"学情\"\nwait 30s for \"四年级\"\nadvance 2s\nscreenshot " << shot("report-again.png") << "\n";
-  const fs::path err = home_ / "again.err";
-  const std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + home_.string() +
+  const fs::path err = home() / "again.err";
+  const std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + home().string() +
                               "' --server '" + session_->serverURL() + "' --script '" + script.string() +
                               "' >/dev/null 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
@@ -126,34 +101,34 @@ TEST_F(StudyTabTest, TheReportAllPointsAndAnotherGradeThenASecondProcessShowsTha
 }
 
 TEST_F(StudyTabTest, ATappedSliceListsItsPointsAndAPointOpensItsClassRank) {
-  ASSERT_EQ(runStudyScript("tap \"学情\"\n"), "");
+  ASSERT_EQ(run("tap \"学情\"\n"), "");
   auto report = reportScreen();
   ASSERT_TRUE(report);
   ASSERT_TRUE(studyTabAwaits([&] { return report->reportModel() != nullptr; }));
-  ASSERT_EQ(runStudyScript("advance 2s\nexpect \"已学知识点\"\n"), "");
+  ASSERT_EQ(run("advance 2s\nexpect \"已学知识点\"\n"), "");
   ASSERT_TRUE(report->knowledgeChartView());
   // Past the first-show turn the largest slice, "A" (four points), lies at the bottom.
   const gfx::Rect chart = screenFrame(*report->knowledgeChartView());
   const int x = static_cast<int>(chart.midX());
   const int y = static_cast<int>(chart.maxY() - 15);
-  ASSERT_EQ(runStudyScript("tap " + std::to_string(x) + " " + std::to_string(y) +
-                           "\nadvance 1s\nexpect \"正确率90%~99%的\"\nexpect \"4个知识点\"\n"
-                           "screenshot " + shot("letter.png") + "\n"),
+  ASSERT_EQ(run("tap " + std::to_string(x) + " " + std::to_string(y) +
+                "\nadvance 1s\nexpect \"正确率90%~99%的\"\nexpect \"4个知识点\"\n"
+                "screenshot " + shot("letter.png") + "\n"),
             "");
   ASSERT_EQ(report->index(), 1);
-  ASSERT_EQ(runStudyScript("tap \"20以内的进位加法\"\nadvance 1s\n"), "");
+  ASSERT_EQ(run("tap \"20以内的进位加法\"\nadvance 1s\n"), "");
   auto rank = std::dynamic_pointer_cast<QLClassRankViewController>(studyNavigation()->topViewController());
   ASSERT_TRUE(rank);
   ASSERT_TRUE(studyTabAwaits([&] { return rank->rankModel() != nullptr; }));
-  ASSERT_EQ(runStudyScript("advance 1s\nexpect \"班群排名\"\nexpect \"王小雨\"\nscreenshot " + shot("rank.png") + "\n"), "");
+  ASSERT_EQ(run("advance 1s\nexpect \"班群排名\"\nexpect \"王小雨\"\nscreenshot " + shot("rank.png") + "\n"), "");
   EXPECT_EQ(rank->title(), "20以内的进位加法");
   EXPECT_EQ(rank->footerLabel()->text(), "共40位学生");
-  ASSERT_EQ(runStudyScript("back\nadvance 1s\nexpect \"4个知识点\"\n"
-                           // The picker closes on the app's clock; until then it covers the page.
-                           "tap \"三年级\"\nadvance 1s\ntap \"五年级\"\nadvance 1s\n"),
+  ASSERT_EQ(run("back\nadvance 1s\nexpect \"4个知识点\"\n"
+                // The picker closes on the app's clock; until then it covers the page.
+                "tap \"三年级\"\nadvance 1s\ntap \"五年级\"\nadvance 1s\n"),
             "");
   ASSERT_TRUE(studyTabShows("该年级没有学情报告"));
-  ASSERT_EQ(runStudyScript("expect \"三年级\"\n"), "");
+  ASSERT_EQ(run("expect \"三年级\"\n"), "");
   EXPECT_EQ(report->gradeId(), 3);
 }
 

@@ -8,6 +8,7 @@
 #include "app/QLLauchSettings.h"
 #include "QuillorBuildPaths.h"
 #include "app/QuillorApp.h"
+#include "fnd-testing/TemporaryFolder.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -134,17 +135,14 @@ class TabsAndNavigationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sim::Options options;
-    options.home = home;
+    options.home = home.path();
     std::string error;
     session = sim::Session::start(options, error);
     ASSERT_TRUE(session) << error;
     QLRegisterClassLoadHooks();
     session->launch(delegate);
   }
-  void TearDown() override {
-    session.reset();
-    std::filesystem::remove_all(home);
-  }
+  void TearDown() override { session.reset(); }
   // Whether some pixel of the screen rect (points) shows the colour, glyph edges aside.
   static bool showsColour(const gfx::Image& shot, const gfx::Rect& rect, gfx::Color colour) {
     for (int y = static_cast<int>(rect.minY() * 2); y < static_cast<int>(rect.maxY() * 2); ++y)
@@ -153,8 +151,8 @@ class TabsAndNavigationTest : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path home = std::filesystem::temp_directory_path() /
-                               ("quillor-tabs-" + std::to_string(::getpid()));
+  // Before the session, so the session ends first.
+  qltest::TemporaryFolder home;
   std::shared_ptr<TabsAppDelegate> delegate = std::make_shared<TabsAppDelegate>();
   std::unique_ptr<sim::Session> session;
 };

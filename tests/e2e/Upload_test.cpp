@@ -31,7 +31,7 @@ class UploadRoadTest : public ::testing::Test {
     auto user = std::make_shared<QLUser>();
     user->setUserID("100284");
     user->setToken("demo-7f3a9c2e41b84d6f");
-    QLUserService::sharedUserService().userWantLogin(user);
+    EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(user));
   }
 
   // The one completion of an upload of one picture: its address, or "nil".

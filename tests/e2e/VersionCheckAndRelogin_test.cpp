@@ -2,14 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
-#include "app/QuillorApp.h"
 #include "core/model/QLConfigService.h"
 #include "core/model/QLUser.h"
 #include "core/services/QLRiskControlManager.h"
@@ -19,9 +17,7 @@
 #include "fnd/RunLoop.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/DemoRequestLog.h"
-#include "tests/e2e/SimScript.h"
-#include "tests/e2e/SignedInSession.h"
+#include "tests/e2e/SignedInApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
@@ -30,39 +26,22 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr const char* kVersionReloginDownload = "https://apps.quillor.example/parent/download";
 
 // The demo parent 李静 (13812345678) signed in, against the session's own demo server, which
 // the test may set up before the launch.
-class VersionCheckAndReloginTest : public ::testing::Test {
+class VersionCheckAndReloginTest : public qltest::SignedInApp {
  protected:
-  void SetUp() override {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = startSignedInSession(options, error);
-    ASSERT_TRUE(session_) << error;
-    QLRegisterClassLoadHooks();
-  }
-
-  void TearDown() override {
-    session_.reset();
-    fs::remove_all(home_);
-  }
+  // The tests set the server's answers up before the launch.
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(startSession()); }
 
   void launch() {
-    session_->launch(QLMakeAppDelegate());
+    launchApp();
     // The splash fades over the tabs; the launch's requests are answered.
     ASSERT_EQ(run("advance 1s\nwait 1s\n"), "");
   }
 
   DemoServer& server() { return *session_->demoServer(); }
-
-  std::string run(const std::string& script) { return runSimScript(session_->driver(), script); }
-
-  std::size_t requestsTo(const std::string& path) const { return demoRequestsTo(*session_->demoServer(), path).size(); }
 
   void answerVersion(long type) {
     server().handle("/parent/app/version", [type](const DemoRequest&) {
@@ -127,15 +106,12 @@ class VersionCheckAndReloginTest : public ::testing::Test {
     auto user = QLUserService::sharedUserService().user();
     return user ? user->mobile() : "";
   }
-
-  fs::path home_ = fs::temp_directory_path() / ("quillor-version-relogin-" + std::to_string(::getpid()));
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(VersionCheckAndReloginTest, AnOfferedUpdateOpensTheAddressOnlyWhenTheParentChoosesIt) {
   answerVersion(1);
   launch();
-  EXPECT_EQ(requestsTo("/parent/app/version"), 1u);
+  EXPECT_EQ(requestsTo("/parent/app/version").size(), 1u);
   ASSERT_EQ(run("expect \"更新日志\"\nexpect \"2. 修复已知问题\"\nexpect \"以后再说\"\ntap \"立即更新\"\nadvance 1s\n"), "");
   EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{kVersionReloginDownload}));
   EXPECT_NE(run("expect \"更新日志\"\n"), "");
@@ -152,18 +128,18 @@ TEST_F(VersionCheckAndReloginTest, ARequiredUpdateHasOnlyTheUpdateButton) {
 
 TEST_F(VersionCheckAndReloginTest, AnUnusableVersionOnAnotherPathShowsItsTipAndChecksOnce) {
   launch();
-  ASSERT_EQ(requestsTo("/parent/app/version"), 1u);
+  ASSERT_EQ(requestsTo("/parent/app/version").size(), 1u);
   server().setFault("/parent/app/config", DemoFault::code(10005));
   QLConfigService::sharedConfigService().getAppConfig();
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return tipText() == "当前版本不可用，需要更新至最新版本"; },
                                             fnd::Seconds(5)));
   // The check, whose alert would cover the tip, goes once the tip has gone.
-  EXPECT_EQ(requestsTo("/parent/app/version"), 1u);
+  EXPECT_EQ(requestsTo("/parent/app/version").size(), 1u);
   ASSERT_EQ(run("advance 3s\n"), "");
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return requestsTo("/parent/app/version") == 2; },
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return requestsTo("/parent/app/version").size() == 2; },
                                             fnd::Seconds(5)));
   ASSERT_EQ(run("wait 1s\n"), "");
-  EXPECT_EQ(requestsTo("/parent/app/version"), 2u);
+  EXPECT_EQ(requestsTo("/parent/app/version").size(), 2u);
 }
 
 TEST_F(VersionCheckAndReloginTest, AnExpiredSignInSignsOutOnceAndTheSameParentKeepsHerTabs) {

@@ -8,12 +8,16 @@ trap 'rm -rf "$tmp"' EXIT
 # file | line it includes | expected output ("" when allowed)
 cases='
 kit/Overlay.cpp|#include "app/QLAppDelegate.h"|kit/Overlay.cpp:2: includes app/QLAppDelegate.h; kit/ may include only core/, kit/, the platform
-core/net/Request.h|#include "features/home/Home.h"|core/net/Request.h:2: includes features/home/Home.h; core/ may include only core/, kit/, the platform
+core/net/Request.h|#include "features/home/Home.h"|core/net/Request.h:2: includes features/home/Home.h; core/ may include only core/, the platform
+core/net/Request.cpp|#include "kit/SimOverlay.h"|core/net/Request.cpp:2: includes kit/SimOverlay.h; core/ may include only core/, the platform (and the kit includes listed in scripts/check-includes)
+core/net/QLCommonRequest.cpp|#include "kit/SimButton.h"|core/net/QLCommonRequest.cpp:2: includes kit/SimButton.h; core/ may include only core/, the platform (and the kit includes listed in scripts/check-includes)
 media/Player.cpp|#include "tools/sim/Sim.h"|media/Player.cpp:2: includes tools/sim/Sim.h; media/ may include only core/, kit/, media/, the platform
 features/home/Home.cpp|  #  include <app/Router.h>|features/home/Home.cpp:2: includes app/Router.h; features/ may include only core/, kit/, media/, features/, the platform
 platform/ui/ui/View.cpp|#include "kit/SimOverlay.h"|platform/ui/ui/View.cpp:2: includes kit/SimOverlay.h; platform/ may include only the platform
 app/Router.cpp|#include "tools/demo-server/Server.h"|app/Router.cpp:2: includes tools/demo-server/Server.h; app/ may include only core/, kit/, media/, features/, app/, the platform
 kit/Overlay.cpp|#include "core/util/Text.h"|
+core/net/QLCommonRequest.cpp|#include "kit/SimOverlay.h"|
+core/net/Request_test.cpp|#include "kit/SimOverlay.h"|
 features/home/Home.cpp|#include "features/mine/Mine.h"|
 media/Player.cpp|#include "ui/View.h"|
 app/Router.cpp|#include "features/home/Home.h"|

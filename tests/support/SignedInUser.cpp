@@ -1,5 +1,7 @@
 #include "tests/support/SignedInUser.h"
 
+#include <gtest/gtest.h>
+
 #include "core/model/QLUser.h"
 #include "core/services/QLUserService.h"
 
@@ -7,13 +9,15 @@ namespace qltest {
 
 SignedInUser::SignedInUser(const std::string& token) : user_(std::make_shared<QLUser>()) {
   user_->setToken(token);
-  QLUserService::sharedUserService().userWantLogin(user_);
+  EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(user_));
   held_ = QLUserService::sharedUserService().user();
 }
 
 SignedInUser::~SignedInUser() {
   auto& service = QLUserService::sharedUserService();
-  if (service.user() == held_) service.userWantLogout();
+  if (service.user() == held_) {
+    EXPECT_TRUE(service.userWantLogout());
+  }
 }
 
 }  // namespace qltest

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
-#include "fnd/Paths.h"
 
 namespace analytics {
 namespace {
@@ -17,10 +17,7 @@ using fnd::Json;
 using Kind = AnalyticsClient::Kind;
 
 TEST(AnalyticsClientTest, KeepsEveryRecordInOrderAndAppendsItToTheFile) {
-  const auto home = std::filesystem::temp_directory_path() /
-                    ("ql-analytics-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(home);
-  fnd::Paths::setHome(home);
+  qltest::TemporaryHome home;
   fnd::useManualClock(1767225600.0);
 
   auto& client = AnalyticsClient::shared();
@@ -61,7 +58,6 @@ TEST(AnalyticsClientTest, KeepsEveryRecordInOrderAndAppendsItToTheFile) {
                         R"("channel":"App Store","attributes":{"Status":"success"},)"
                         R"("durationMs":250})"));
   EXPECT_EQ(Json::parse(lines[3])["kind"], "beginPageView");
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace

@@ -10,27 +10,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
 #include "fnd/Log.h"
-#include "fnd/Paths.h"
 
 namespace crashreporter {
 namespace {
 
 class CrashReporterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home_ = std::filesystem::temp_directory_path() /
-            ("ql-crash-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home_);
-    fnd::Paths::setHome(home_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(home_, ec);
-  }
-
   // A child process that starts the reporter and dies of `signal`; its termination signal.
   int crashChild(int signal) {
     pid_t child = ::fork();
@@ -44,7 +32,7 @@ class CrashReporterTest : public ::testing::Test {
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
 
-  std::filesystem::path home_;
+  qltest::TemporaryHome home_;
 };
 
 TEST_F(CrashReporterTest, AFatalSignalLeavesOneReportAndStillEndsTheProcess) {

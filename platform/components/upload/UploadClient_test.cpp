@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fnd/RunLoop.h"
-#include "net/FakeTransport.h"
+#include "net-testing/FakeTransport.h"
 #include "net/NetError.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "fnd/RunLoop.h"
 #include "fnd/SystemNotifications.h"
 #include "gfx/Image.h"
-#include "net/FakeTransport.h"
+#include "net-testing/FakeTransport.h"
 #include "net/LocalTestServer.h"
 #include "net/NetError.h"
 #include "webimage/ImageCache.h"

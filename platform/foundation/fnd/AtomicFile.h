@@ -16,14 +16,14 @@ namespace fnd {
 // ("<file>.tmp-XXXXXX", created with `mode` exactly, whatever the umask), are flushed to disk,
 // then renamed over `file`. Two processes writing the same file therefore never share a temp
 // file: a reader sees one whole write or the other, and the last rename wins.
-OptionalError writeFileAtomically(const std::filesystem::path& file, std::string_view contents,
+[[nodiscard]] OptionalError writeFileAtomically(const std::filesystem::path& file, std::string_view contents,
                                   mode_t mode = 0644);
 
 // For removals when writeFileAtomically() failed (a full disk has no room for the temp file):
 // overwrites `file` in place with `contents`, which must be no longer than the file, and cuts
 // it to that length. That needs no new disk blocks, so a sign-out still takes its data off
 // the disk; a crash in the middle leaves an unreadable file, which the stores move aside.
-OptionalError shrinkFileInPlace(const std::filesystem::path& file, std::string_view contents);
+[[nodiscard]] OptionalError shrinkFileInPlace(const std::filesystem::path& file, std::string_view contents);
 
 // Reads back a JSON object stored with writeFileAtomically: an empty object when the file is
 // missing; an error when it cannot be read (a folder, no permission, an I/O error) or holds

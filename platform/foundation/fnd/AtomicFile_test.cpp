@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Clock.h"
 #include "fnd/Log.h"
 
@@ -20,15 +21,8 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quillor-atomic-XXXXXX";
-    dir = mkdtemp(pattern);
-    file = dir / "store.json";
-  }
-  void TearDown() override {
-    fs::permissions(dir, fs::perms::owner_all);
-    fs::remove_all(dir);
-  }
+  // A test may have taken the folder's permissions away; the folder is removed after this.
+  void TearDown() override { fs::permissions(dir, fs::perms::owner_all); }
 
   static std::string contentsOf(const fs::path& path) {
     std::ifstream in(path);
@@ -59,8 +53,9 @@ class AtomicFileTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir;
-  fs::path file;
+  qltest::TemporaryFolder folder;
+  const fs::path& dir = folder.path();
+  const fs::path file = dir / "store.json";
 };
 
 // Two processes on one home: each write has its own temp file, so neither loses a write nor

@@ -23,14 +23,14 @@ class SecureStore {
 
   std::optional<std::string> get(const std::string& key) const;
   // False when the value could not be written; the store then keeps its previous value.
-  bool set(const std::string& key, const std::string& value);
+  [[nodiscard]] bool set(const std::string& key, const std::string& value);
   // False when the value is still on disk. Needs no free space.
-  bool remove(const std::string& key);
+  [[nodiscard]] bool remove(const std::string& key);
 
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  bool writeLocked(const Json& values);
+  [[nodiscard]] bool writeLocked(const Json& values);
 
   mutable std::mutex mutex_;
   const std::filesystem::path file_;

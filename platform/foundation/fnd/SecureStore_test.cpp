@@ -50,8 +50,8 @@ TEST_F(SecureStoreTest, ValuesPersistInAFileOnlyTheUserCanRead) {
 
 TEST_F(SecureStoreTest, RemoveDeletesFromDisk) {
   SecureStore store(file);
-  store.set("token", "abc");
-  store.set("keep", "1");
+  EXPECT_TRUE(store.set("token", "abc"));
+  EXPECT_TRUE(store.set("keep", "1"));
   EXPECT_TRUE(store.remove("token"));
   EXPECT_TRUE(store.remove("never-set"));
   SecureStore reopened(file);
@@ -66,7 +66,7 @@ TEST_F(SecureStoreTest, AWorldReadableStaleTempFileIsNotReused) {
   std::ofstream(temp) << "junk";
   fs::permissions(temp, fs::perms::all);
   SecureStore store(file);
-  store.set("token", "abc");
+  EXPECT_TRUE(store.set("token", "abc"));
   EXPECT_FALSE(fs::exists(temp));
   EXPECT_EQ(modeOf(file), 0600u);
 }
@@ -81,7 +81,7 @@ TEST_F(SecureStoreTest, SharedLivesInLibraryNotPreferences) {
   Paths::setHome(dir / "home");
   auto& store = SecureStore::shared();
   EXPECT_EQ(store.file().parent_path(), Paths::library());
-  store.set("token", "t");
+  EXPECT_TRUE(store.set("token", "t"));
   EXPECT_EQ(modeOf(store.file()), 0600u);
 }
 

@@ -69,7 +69,8 @@ void UserDefaults::set(const std::string& key, const Json& value) {
   auto it = values_.find(key);
   if (it != values_.end() && *it == value && !dirty_) return;
   values_[key] = value;
-  writeLocked();
+  // Logged and kept dirty: synchronize() and the next change write again.
+  (void)writeLocked();
 }
 
 void UserDefaults::remove(const std::string& key) {

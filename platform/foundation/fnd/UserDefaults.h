@@ -38,12 +38,12 @@ class UserDefaults {
   double doubleValue(const std::string& key) const;
 
   // Writes again if an earlier write failed; true when the file holds every value.
-  bool synchronize();
+  [[nodiscard]] bool synchronize();
 
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  bool writeLocked();
+  [[nodiscard]] bool writeLocked();
 
   mutable std::mutex mutex_;
   const std::filesystem::path file_;

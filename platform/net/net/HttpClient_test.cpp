@@ -11,12 +11,12 @@
 #include <sstream>
 #include <thread>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/RunLoop.h"
 #include "net/CookieStore.h"
 #include "net/LocalTestServer.h"
 #include "net/NetError.h"
 #include "net/URLCache.h"
-#include "QuillorBuildPaths.h"
 
 namespace net {
 namespace {
@@ -237,9 +237,7 @@ TEST_F(HttpClientTest, CancelDeliversOnlyTheCancellation) {
 }
 
 TEST_F(HttpClientTest, DownloadStreamsToTheFileWithProgressAndOverwrites) {
-  auto dir = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "net-download-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  qltest::TemporaryFolder dir;
   auto path = (dir / "file.bin").string();
   std::ofstream(path) << std::string(400000, 'o');  // longer than the download
 
@@ -262,13 +260,11 @@ TEST_F(HttpClientTest, DownloadStreamsToTheFileWithProgressAndOverwrites) {
   EXPECT_EQ(reports.back(), std::make_pair(std::int64_t{300000}, std::int64_t{300000}));
   for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_LE(reports[i - 1].first, reports[i].first);
   // No temporary files are left beside it.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(HttpClientTest, FailedDownloadLeavesTheFileAlone) {
-  auto dir = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "net-download-fail-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  qltest::TemporaryFolder dir;
   auto path = (dir / "file.bin").string();
   std::ofstream(path) << "old";
 
@@ -284,7 +280,7 @@ TEST_F(HttpClientTest, FailedDownloadLeavesTheFileAlone) {
   std::ifstream in(path);
   std::string content((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(content, "old");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST_F(HttpClientTest, CookiesGoBackUntilTheStoreIsCleared) {

@@ -36,7 +36,7 @@ class Reachability : public std::enable_shared_from_this<Reachability> {
   // Calls back on the main run loop each time the flags change. A host reference also
   // reports its flags once after starting, as the phone does once the name is resolved.
   // False when the source's flags cannot be read.
-  bool startNotifier();
+  [[nodiscard]] bool startNotifier();
   void stopNotifier();
 
  private:

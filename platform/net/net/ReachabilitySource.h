@@ -10,7 +10,7 @@
 namespace net {
 
 // Where reachability comes from: the machine's interfaces and routes (SystemReachabilitySource)
-// or, in tests and the simulator, a FakeReachabilitySource.
+// or, in tests, a FakeReachabilitySource (net-testing/).
 class ReachabilitySource {
  public:
   virtual ~ReachabilitySource() = default;

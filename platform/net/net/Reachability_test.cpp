@@ -10,7 +10,7 @@
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "fnd/SystemNotifications.h"
-#include "net/FakeReachabilitySource.h"
+#include "net-testing/FakeReachabilitySource.h"
 #include "net/SystemReachabilitySource.h"
 #include "net/TelephonyNetworkInfo.h"
 
@@ -100,7 +100,7 @@ TEST_F(ReachabilityTest, UnreadableFlagsRefuseToStart) {
 TEST_F(ReachabilityTest, DroppedMonitorIsNotCalled) {
   auto monitor = Reachability::forZeroAddress();
   monitor->setCallback([&](ReachabilityFlags f) { reports_.push_back(f); });
-  monitor->startNotifier();
+  EXPECT_TRUE(monitor->startNotifier());
   source_->setDefaultRouteFlags(0);
   monitor.reset();
   fnd::RunLoop::main().runUntilIdle();

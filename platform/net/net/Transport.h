@@ -10,7 +10,7 @@
 namespace net {
 
 // Moves requests over the wire. The HTTP client sits on it; the real one is CurlTransport,
-// unit tests use FakeTransport.
+// unit tests use FakeTransport (net-testing/).
 class Transport {
  public:
   // A started exchange.

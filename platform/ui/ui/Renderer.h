@@ -26,7 +26,7 @@ class Renderer {
   // Draws `layer` into `context`, whose space is the layer's superlayer's.
   static void drawLayer(gfx::Context& context, const Layer& layer);
   // False when the file cannot be written.
-  static bool writePNG(const gfx::Image& image, const std::string& path);
+  [[nodiscard]] static bool writePNG(const gfx::Image& image, const std::string& path);
 };
 
 }  // namespace ui

@@ -115,7 +115,7 @@ TEST(SampleAppTest, NavigateTypeTapAndRender) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->pixelWidth(), 640);
   EXPECT_EQ(image->pixelHeight(), 1136);
-  Renderer::writePNG(*image, std::string(QUILLOR_TEST_BINARY_DIR) + "/sample-app.png");
+  EXPECT_TRUE(Renderer::writePNG(*image, std::string(QUILLOR_TEST_BINARY_DIR) + "/sample-app.png"));
   double s = 2;
   // The button's red, away from its title.
   EXPECT_TRUE(near(image->pixelColor(static_cast<int>(24 * s), static_cast<int>(164 * s)), 255, 0, 0));

@@ -34,7 +34,7 @@ class SavedPhotosAlbum {
   // Writes `bytes` as the first free "IMG_NNNN.JPG" of `folder` and sets `written` to it; the
   // file is created exclusively, so two saves at once, or a picture copied in meanwhile, never
   // share it. Any thread; errors are kErrorNotWritable.
-  static fnd::OptionalError writeNewFile(const std::filesystem::path& folder, const std::string& bytes,
+  [[nodiscard]] static fnd::OptionalError writeNewFile(const std::filesystem::path& folder, const std::string& bytes,
                                          std::filesystem::path& written);
 };
 

@@ -6,8 +6,8 @@
 
 namespace net {
 
-// Reachability set by hand, for tests and the simulator. Hosts without flags of their own
-// follow the default route's.
+// Reachability set by hand, for tests. Hosts without flags of their own follow the default
+// route's.
 class FakeReachabilitySource final : public ReachabilitySource {
  public:
   explicit FakeReachabilitySource(ReachabilityFlags defaultRoute = kReachabilityReachable)

@@ -1,4 +1,4 @@
-#include "net/FakeTransport.h"
+#include "net-testing/FakeTransport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "net/FakeReachabilitySource.h"
+#include "net-testing/FakeReachabilitySource.h"
 
 namespace net {
 

@@ -1,0 +1,55 @@
+#include "tests/e2e/SignedInApp.h"
+
+#include "QuillorBuildPaths.h"
+#include "app/QuillorApp.h"
+#include "core/model/QLConfigService.h"
+#include "fnd/RunLoop.h"
+#include "tests/e2e/DemoRequestLog.h"
+#include "tests/e2e/SimScript.h"
+
+namespace qltest {
+
+void SignedInApp::TearDown() { session_.reset(); }
+
+void SignedInApp::startSession(sim::Options options, Parent parent, FirstRunGuide guide) {
+  options.home = home();
+  std::string error;
+  session_ = parent == Parent::DemoParent ? startSignedInSession(options, error, guide)
+                                          : startSignedOutSession(options, error, guide);
+  ASSERT_TRUE(session_) << error;
+  QLRegisterClassLoadHooks();
+}
+
+void SignedInApp::launchApp(const fnd::Json& launchOptions) {
+  ASSERT_TRUE(session_);
+  session_->launch(QLMakeAppDelegate(), launchOptions);
+}
+
+void SignedInApp::startApp(const sim::Options& options, Parent parent) {
+  ASSERT_NO_FATAL_FAILURE(startSession(options, parent));
+  launchApp();
+}
+
+bool SignedInApp::configurationArrived() {
+  return fnd::RunLoop::main().runUntil(
+      [] { return QLConfigService::sharedConfigService().configModel() != nullptr; }, fnd::Seconds(30));
+}
+
+std::string SignedInApp::run(const std::string& script, std::string* printed) {
+  return runSimScript(session_->driver(), script, printed);
+}
+
+std::vector<DemoServer::LoggedRequest> SignedInApp::requestsTo(const std::string& path) const {
+  return demoRequestsTo(*session_->demoServer(), path);
+}
+
+std::string SignedInApp::shot(const std::string& name) const {
+  std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+  suite = suite.substr(suite.rfind('/') + 1);  // past a parameterised suite's prefix
+  if (suite.ends_with("Test")) suite.resize(suite.size() - 4);
+  const auto folder = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / suite;
+  std::filesystem::create_directories(folder);
+  return (folder / name).string();
+}
+
+}  // namespace qltest

@@ -1,0 +1,60 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fnd-testing/TemporaryFolder.h"
+#include "fnd/Json.h"
+#include "tests/e2e/SignedInSession.h"
+#include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Options.h"
+#include "tools/sim/Session.h"
+
+namespace qltest {
+
+// The end-to-end tests' app: the simulator's session with its own demo server, on a home of
+// the test's own that goes with the test, and the demo parent 李静 signed in as on any start
+// after the first. A test starts it in its SetUp, or in its body when its cases start
+// differently (nobody signed in, a push to launch with, a photo library, the first-run guide).
+class SignedInApp : public ::testing::Test {
+ protected:
+  enum class Parent { DemoParent, Nobody };
+
+  // Ends the session before its home goes.
+  void TearDown() override;
+
+  // Starts the session on the test's home (whatever `options.home` says) and registers the
+  // app's class-load hooks, as the phone does before the launch. A fatal failure and no
+  // session when it cannot start.
+  void startSession(sim::Options options = {}, Parent parent = Parent::DemoParent,
+                    FirstRunGuide guide = FirstRunGuide::Completed);
+  // Launches the app, as quillor-sim does, with `launchOptions`.
+  void launchApp(const fnd::Json& launchOptions = fnd::Json::object());
+  // startSession, then launchApp: how most tests begin.
+  void startApp(const sim::Options& options = {}, Parent parent = Parent::DemoParent);
+  // The configuration's reply rebuilds the tabs and selects the first, whenever it lands: a
+  // test taps a tab only after it. Waits for it with the app's clock still; false after 30 s.
+  bool configurationArrived();
+
+  // Runs the lines through the simulator's script runner: the first failing line's error,
+  // empty when every line passed. `printed` gets what the lines printed.
+  std::string run(const std::string& script, std::string* printed = nullptr);
+  // The requests the demo server saw for `path`, in the order received.
+  std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const;
+  // Where a screenshot called `name` goes: the build folder's "sim-runs/<suite>/", the suite's
+  // name without its "Test", kept after the run for a person to look at.
+  std::string shot(const std::string& name) const;
+  const std::filesystem::path& home() const { return home_.path(); }
+
+ private:
+  // Before the session, so the session ends first.
+  TemporaryFolder home_;
+
+ protected:
+  std::unique_ptr<sim::Session> session_;
+};
+
+}  // namespace qltest
