@@ -22,7 +22,7 @@
 #include "gfx/Image.h"
 #include "gfx/TextLayout.h"
 #include "kit/View+HitTestExtensions.h"
-#include "net/FakeTransport.h"
+#include "net-testing/FakeTransport.h"
 #include "ui/Button.h"
 #include "ui/Layer.h"
 #include "ui/ImageView.h"

@@ -2,19 +2,11 @@
 // so the first page a parent opens pays only its load, and the launch nothing.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
 #include <ostream>
-#include <string>
 
-#include "app/QuillorApp.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
-#include "tests/e2e/SignedInSession.h"
-#include "tests/e2e/SimScript.h"
-#include "tools/sim/Session.h"
+#include "tests/e2e/SignedInApp.h"
 #include "webview/WebView.h"
 
 namespace webview {
@@ -32,23 +24,15 @@ using namespace std::chrono_literals;
 using webview::WebEngineState;
 using webview::WebView;
 
-class WebEngineStartTest : public ::testing::Test {
+class WebEngineStartTest : public qltest::SignedInApp {
  protected:
-  void startApp(bool signedIn, bool startWhenIdle) {
-    sim::Options options;
-    options.home = home_;
-    std::string error;
-    session_ = signedIn ? startSignedInSession(options, error) : startSignedOutSession(options, error);
-    ASSERT_TRUE(session_) << error;
+  // The simulator's session turns the start off; the test sets it before the launch.
+  void launchWith(Parent parent, bool startWhenIdle) {
+    startSession({}, parent);
     auto settings = fnd::Settings::shared();
     settings.startWebEngineWhenIdle = startWhenIdle;
     fnd::Settings::override(settings);
-    QLRegisterClassLoadHooks();
-    session_->launch(QLMakeAppDelegate());
-  }
-  void TearDown() override {
-    session_.reset();
-    std::filesystem::remove_all(home_);
+    launchApp();
   }
 
   // Lets the main loop come to `count` idle moments: each ends when an idle block posted
@@ -64,14 +48,10 @@ class WebEngineStartTest : public ::testing::Test {
   static bool startedPageReady() {
     return fnd::RunLoop::main().runUntil([] { return WebView::engineState().pageReady; }, 60s);
   }
-
-  std::filesystem::path home_ = std::filesystem::temp_directory_path() /
-                                ("quillor-engine-start-" + std::to_string(::getpid()));
-  std::unique_ptr<sim::Session> session_;
 };
 
 TEST_F(WebEngineStartTest, SignedInItStartsOnceAtIdleAfterTheSplashHasFadedAndTheParksPageTakesIt) {
-  startApp(true, true);
+  launchWith(Parent::DemoParent, true);
   // The splash fades over the children tab for 0.8 s: idle moments then start nothing.
   session_->driver().advance(500ms);
   idleMoments(5);
@@ -86,26 +66,25 @@ TEST_F(WebEngineStartTest, SignedInItStartsOnceAtIdleAfterTheSplashHasFadedAndTh
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true})) << "once";
 
   // The park's item: its page is the one started, and shows.
-  ASSERT_EQ(runSimScript(session_->driver(),
-                         "wait 30s for \"学习乐园\"\ntap \"学习乐园\"\nwait 30s for \"口算能力提升计划\"\n"
-                         "tap \"口算能力提升计划\"\nadvance 1s\nwait 30s for \"课程介绍\"\n"),
+  ASSERT_EQ(run("wait 30s for \"学习乐园\"\ntap \"学习乐园\"\nwait 30s for \"口算能力提升计划\"\n"
+                "tap \"口算能力提升计划\"\nadvance 1s\nwait 30s for \"课程介绍\"\n"),
             "");
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, false, false}));
 }
 
 TEST_F(WebEngineStartTest, SignedOutItWaitsForTheStartScreen) {
-  startApp(false, true);
+  launchWith(Parent::Nobody, true);
   // The start screen comes over the root 10 ms into the launch.
   idleMoments(5);
   EXPECT_EQ(WebView::engineState(), WebEngineState{});
   session_->driver().advance(10ms);
-  EXPECT_EQ(runSimScript(session_->driver(), "expect \"登录\"\n"), "");
+  EXPECT_EQ(run("expect \"登录\"\n"), "");
   ASSERT_TRUE(startedPageReady());
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true}));
 }
 
 TEST_F(WebEngineStartTest, TheSettingOffLeavesTheEngineToTheFirstPage) {
-  startApp(true, false);
+  launchWith(Parent::DemoParent, false);
   session_->driver().advance(1s);
   idleMoments(8);
   EXPECT_EQ(WebView::engineState(), WebEngineState{});
