@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -56,14 +57,23 @@ void QLUploadService::setTransport(std::shared_ptr<net::Transport> transport) {
 }
 
 std::string QLUploadService::getUploadAddress(long type) {
-  static const std::filesystem::path folder = [] {
-    std::filesystem::path path = std::filesystem::path(SimLibraryDirectoryPath()) / "TessalyDB" / "Upload";
+  // The folders are made once for each library folder: the app's stays where it is for the
+  // whole process, but a new home (each test has its own) needs them made again under it.
+  struct Folder {
+    std::mutex mutex;
+    std::filesystem::path library, upload;
+  };
+  static auto* folder = new Folder();  // never destroyed: a late upload may still ask
+  std::lock_guard<std::mutex> lock(folder->mutex);
+  const std::filesystem::path library = SimLibraryDirectoryPath();
+  if (folder->upload.empty() || library != folder->library) {
+    folder->library = library;
+    folder->upload = library / "TessalyDB" / "Upload";
     std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (ec) fnd::log("[upload] cannot make " + path.string() + ": " + ec.message());
-    return path;
-  }();
-  return (folder / std::to_string(type)).string();
+    std::filesystem::create_directories(folder->upload, ec);
+    if (ec) fnd::log("[upload] cannot make " + folder->upload.string() + ": " + ec.message());
+  }
+  return (folder->upload / std::to_string(type)).string();
 }
 
 std::string QLUploadService::objectKey() {

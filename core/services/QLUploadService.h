@@ -44,7 +44,7 @@ class QLUploadService {
   // A new storage token from the server; nullptr on any failure. `type` is not sent.
   static SimRequest::Task requestToken(long type, TokenCompletion completion);
   // The token file of `type`: <library>/TessalyDB/Upload/<type>; its folders are made on the
-  // first call.
+  // first call for the library folder in use.
   static std::string getUploadAddress(long type);
   // The object key of a new file: "<user id>_<yyyyMMddHHmm><hundredths>_<0-9999>", the time
   // in the device's zone. The user part is empty while nobody is signed in.

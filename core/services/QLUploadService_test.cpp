@@ -14,6 +14,7 @@
 #include "core/services/QLUserService.h"
 #include "fnd/AtomicFile.h"
 #include "fnd/Clock.h"
+#include "fnd/Paths.h"
 #include "gfx/Image.h"
 #include "upload/UploadClient.h"
 
@@ -237,6 +238,17 @@ TEST_F(QLUploadServiceTest, TheTokenFileIsTheUsersAloneAndGoesWithTheSignOut) {
   ASSERT_EQ(sent(), before + 1);
   EXPECT_NE(last().url().find("/parent/user/get-qiniu-token?"), std::string::npos);
   EXPECT_NE(last().url().find("token=beef"), std::string::npos);
+}
+
+// Each home has its token files under its own library: a home set after the first call
+// (as the next test's is) does not write into the folder of one that may be gone.
+TEST_F(QLUploadServiceTest, TheTokenFolderFollowsANewHome) {
+  EXPECT_EQ(QLUploadService::getUploadAddress(kQLUploadTypeAvatar), (home_ / "Library/TessalyDB/Upload/1").string());
+  fnd::Paths::setHome(home_ / "next");
+  const std::string path = QLUploadService::getUploadAddress(kQLUploadTypeAvatar);
+  fnd::Paths::setHome(home_.path());
+  EXPECT_EQ(path, (home_ / "next/Library/TessalyDB/Upload/1").string());
+  EXPECT_FALSE(fnd::writeFileAtomically(path, R"({"token":"kept"})"));
 }
 
 // The storage refusing the token (401) drops it; other failures keep it for the next try.

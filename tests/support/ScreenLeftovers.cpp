@@ -1,8 +1,11 @@
 #include "tests/support/ScreenLeftovers.h"
 
+#include <vector>
+
 #include "fnd/RunLoop.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/SimOverlay.h"
+#include "kit/SimPopKit.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/ViewController.h"
@@ -21,6 +24,9 @@ void clearScreenLeftovers() {
   QLAlertContainerView::setAnimating(false);
   QLAlertContainerView::hideBackgroundAnimated(false);
   for (const auto& window : ui::Application::shared().windows()) {
+    for (const auto& view : std::vector(window->subviews())) {
+      if (auto pop = std::dynamic_pointer_cast<SimPopKit>(view)) pop->dismiss(false);
+    }
     auto root = window->rootViewController();
     if (root && root->presentedViewController()) root->dismissViewController(false);
   }

@@ -113,7 +113,12 @@ TEST_F(QuillorSimTest, WindowModeRunsUnderXvfb) {
   fs::path shot = folder / "window.png";
   auto script = writeScript("tap 100 100\ndrag 300 300 10 300 100ms\nwait 100ms\nscreenshot " + shot.string() +
                             "\nquit\n");
-  SimRun r = run("--fresh --window --script " + script.string(), "", "xvfb-run -a");
+  // No session bus: without one SDL's D-Bus would start its own through a forked child, which
+  // can hang in a sanitized build (the fork may copy a lock held by another thread) and
+  // would outlive the test.
+  const std::string noBus = "unix:path=" + (folder / "no-bus").string();
+  SimRun r = run("--fresh --window --script " + script.string(), "",
+                 "env DBUS_SESSION_BUS_ADDRESS='" + noBus + "' xvfb-run -a");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(shot));
 }

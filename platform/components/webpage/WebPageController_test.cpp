@@ -51,8 +51,10 @@ class WebPageControllerTest : public ::testing::Test {
     controller->view()->setFrame(gfx::Rect(0, 0, 375, 600));
     return controller;
   }
+  // The first load starts the engine's processes, which takes well over ten seconds on a
+  // loaded machine, and longer under the sanitizers.
   bool loaded(LoadRecordingController& controller, std::size_t calls) {
-    return fnd::RunLoop::main().runUntil([&] { return controller.loads.size() >= calls; }, 10s);
+    return fnd::RunLoop::main().runUntil([&] { return controller.loads.size() >= calls; }, 60s);
   }
 
   qltest::TemporaryHome home_;
@@ -91,7 +93,7 @@ TEST_F(WebPageControllerTest, OnlyWebAddressesLoadAndTheHandlerMayRefuse) {
     return false;
   });
   refused->view();
-  fnd::RunLoop::main().runUntil([&] { return !asked.empty(); }, 10s);
+  fnd::RunLoop::main().runUntil([&] { return !asked.empty(); }, 60s);
   fnd::RunLoop::main().runUntil([] { return false; }, 300ms);
   EXPECT_EQ(asked, std::vector<std::string>{site_.url("/titled")});
   EXPECT_TRUE(refused->loads.empty());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fnd/Clock.h"
 #include "fnd/MainThread.h"
 #include "fnd/RunLoop.h"
 #include "ui/Application.h"
@@ -51,7 +52,14 @@ void distribute(double delta, bool flex[3], double value[3]) {
   }
 }
 
-bool layoutPassScheduled = false;
+// The layout pass on the main queue, and the time it is due. A clock put in after it was
+// queued (each test puts in its own, starting again at zero) may not come to that time for
+// long, so a pass is queued afresh when the clock reads earlier.
+struct QueuedLayoutPass {
+  std::shared_ptr<fnd::Cancellable> token;
+  fnd::Seconds due{0};
+};
+QueuedLayoutPass queuedLayoutPass;
 }  // namespace
 
 View::View(const gfx::Rect& frame) : View(frame, std::make_shared<Layer>()) {}
@@ -293,10 +301,13 @@ void View::setNeedsLayout() {
 }
 
 void View::scheduleLayoutPass() {
-  if (layoutPassScheduled) return;
-  layoutPassScheduled = true;
-  fnd::mainQueue().async([] {
-    layoutPassScheduled = false;
+  auto& pass = queuedLayoutPass;
+  const fnd::Seconds now = fnd::Clock::current().now();
+  if (pass.token && now >= pass.due) return;
+  if (pass.token) pass.token->cancel();
+  pass.due = now;
+  pass.token = fnd::mainQueue().after(fnd::Seconds(0), [] {
+    queuedLayoutPass.token.reset();
     Application::shared().layoutWindows();
   });
 }

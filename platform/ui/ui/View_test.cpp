@@ -4,6 +4,7 @@
 
 #include <numbers>
 
+#include "fnd/Clock.h"
 #include "fnd/RunLoop.h"
 #include "ui/Layer.h"
 #include "ui/Window.h"
@@ -272,6 +273,20 @@ TEST(ViewLayoutTest, PendingLayoutRunsOnTheNextTurnForWindows) {
   auto v = std::make_shared<RecordingView>(gfx::Rect{0, 0, 10, 10});
   window->addSubview(v);
   EXPECT_EQ(v->layouts, 0);
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(v->layouts, 1);
+}
+
+// Each test puts in a clock of its own, starting again at zero: a pass queued on the one
+// before, due at its later time, must not hold back the passes asked for on the new one.
+TEST(ViewLayoutTest, APassQueuedOnAnEarlierClockDoesNotHoldBackTheNext) {
+  fnd::useManualClock().advance(fnd::Seconds(10));
+  auto window = std::make_shared<Window>();
+  window->setHidden(false);
+  window->addSubview(std::make_shared<RecordingView>(gfx::Rect{0, 0, 10, 10}));
+  fnd::useManualClock();
+  auto v = std::make_shared<RecordingView>(gfx::Rect{0, 0, 10, 10});
+  window->addSubview(v);
   fnd::RunLoop::main().runUntilIdle();
   EXPECT_EQ(v->layouts, 1);
 }
