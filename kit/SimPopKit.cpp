@@ -1,5 +1,8 @@
 #include "kit/SimPopKit.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/util/View+SimCategory.h"
 #include "core/util/Window+SimCategory.h"
 #include "fnd/Log.h"
@@ -11,6 +14,14 @@
 
 namespace {
 constexpr double kPopScale = 0.8;
+
+// The windows of the pop-ups on screen, each holding its container. The list is never
+// destroyed: a pop-up still showing at exit stays reachable, rather than it and its window
+// holding each other with nothing pointing at them.
+std::vector<std::shared_ptr<ui::Window>>& shownPopWindows() {
+  static auto* windows = new std::vector<std::shared_ptr<ui::Window>>();
+  return *windows;
+}
 }  // namespace
 
 std::shared_ptr<SimPopKit> SimPopKit::init() { return initWithFrame({}); }
@@ -48,11 +59,13 @@ void SimPopKit::popView(std::shared_ptr<ui::View> view, int animateType) {
   // A window of its own over the top one, at the level of the phone's alerts: a screen
   // presented afterwards (the start screen of a signed-out launch, over an update alert)
   // goes into the app's window, under the pop-up, rather than over it.
-  window_ = std::make_shared<ui::Window>(top->frame());
-  window_->setWindowLevel(ui::WindowLevelAlert);
-  setFrame(window_->bounds());
-  window_->addSubview(sharedAs<SimPopKit>());
-  window_->setHidden(false);
+  auto window = std::make_shared<ui::Window>(top->frame());
+  shownPopWindows().push_back(window);
+  window_ = window;
+  window->setWindowLevel(ui::WindowLevelAlert);
+  setFrame(window->bounds());
+  window->addSubview(sharedAs<SimPopKit>());
+  window->setHidden(false);
 
   backgroudView_->setFrame(backgroudMaskFrame_.isEmpty() ? bounds() : backgroudMaskFrame_);
   addSubview(backgroudView_);
@@ -163,9 +176,13 @@ void SimPopKit::finishPop() {
 void SimPopKit::didMoveToWindow() {
   // Taken off its window, by finishPop or by anyone: the empty window must not stay over the
   // app taking its touches.
-  if (window() || !window_) return;
-  window_->setHidden(true);
+  if (window()) return;
+  auto own = window_.lock();
+  if (!own) return;
   window_.reset();
+  own->setHidden(true);
+  auto& windows = shownPopWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), own), windows.end());
 }
 
 void SimPopKit::tappedCancel() {

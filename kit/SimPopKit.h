@@ -72,7 +72,7 @@ class SimPopKit : public ui::View, public ui::GestureRecognizerDelegate {
   gfx::Point contentOrigin_{kCentred, kCentred};
   std::function<void()> dismissBlock_;
   int animateType_ = kNone;
-  // Shown while the container is in it: the container and its window hold each other until
-  // the container leaves it.
-  std::shared_ptr<ui::Window> window_;
+  // Shown while the container is in it; kept alive meanwhile by the list of pop-up windows
+  // on screen (SimPopKit.cpp), which holds the container in turn.
+  std::weak_ptr<ui::Window> window_;
 };
