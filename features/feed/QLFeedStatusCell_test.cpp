@@ -440,7 +440,9 @@ TEST_F(QLFeedStatusCellTest, ACellsJpegComesDecodedNoLargerThanItsSquareNeeds) {
   EXPECT_EQ(imageView->image()->pixelWidth(), 1000);
   EXPECT_EQ(imageView->image()->pixelHeight(), 1500);
   auto drawnPicture = [&]() -> std::shared_ptr<const gfx::Image> {
-    for (const auto& op : ui::Renderer::renderView(*imageView, 2)->drawing()) {
+    // Held: the drawing belongs to the rendered picture.
+    const auto rendered = ui::Renderer::renderView(*imageView, 2);
+    for (const auto& op : rendered->drawing()) {
       if (op.kind == gfx::DrawOperation::Kind::Image) return op.image;
     }
     return nullptr;
