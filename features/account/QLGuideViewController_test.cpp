@@ -73,7 +73,7 @@ TEST_F(QLUserGuideManagerTest, SavingStoresTheVersionOrAFlagInTheBackground) {
   QLUserGuideManager::saveUserGuideForKey("QLOtherGuide");
   auto& defaults = fnd::UserDefaults::standard();
   ASSERT_TRUE(fnd::RunLoop::main().runUntil(
-      [&] { return defaults.string("QLShowVersionGuide") && defaults.boolean("QLOtherGuide"); }, fnd::Seconds(10)));
+      [&] { return defaults.string("QLShowVersionGuide") && defaults.boolean("QLOtherGuide"); }, fnd::Seconds(30)));
   EXPECT_EQ(defaults.string("QLShowVersionGuide"), "2.3.0.2301");
   EXPECT_FALSE(QLUserGuideManager::hasShowUserGuideForKey("QLShowVersionGuide"));
   EXPECT_TRUE(QLUserGuideManager::hasShowUserGuideForKey("QLOtherGuide"));

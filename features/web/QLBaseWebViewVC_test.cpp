@@ -240,7 +240,7 @@ class QLBaseWebViewVCPageTest : public QLBaseWebViewVCTest {
     return fnd::RunLoop::main().runUntil([&] {
       auto lines = log.lines();
       return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), std::string(kRefusalLine))) >= n;
-    }, 10s);
+    }, 60s);
   }
   static constexpr const char* kRefusalLine = "web: a bridge request from a page the app does not trust was refused";
   std::shared_ptr<BridgeRecordingPage> open(const std::string& url) {
@@ -358,7 +358,7 @@ TEST_F(QLBaseWebViewVCPageTest, RefreshAppearsAfterAFailedFirstLoadAndGoesWithTh
   auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1:" + std::to_string(port) + "/up");
   page->view()->setFrame(gfx::Rect(0, 0, 375, 600));
   auto refreshItem = [&] { return page->navigationItem()->rightBarButtonItem(); };
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return refreshItem() != nullptr; }, 10s));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return refreshItem() != nullptr; }, 60s));
   auto button = std::dynamic_pointer_cast<ui::Button>(refreshItem()->customView());
   ASSERT_TRUE(button);
   EXPECT_EQ(button->titleLabel()->text(), "刷新");

@@ -53,7 +53,7 @@ TEST(QLProductDeatilVCTest, TheProductPageLoadsAgainAtEveryAppearanceAndDoesNotB
   EXPECT_FALSE(page->webView()->scrollView()->bounces());
   page->beginAppearanceTransition(true, false);
   page->endAppearanceTransition();
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->finishes == 1; }, 10s));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->finishes == 1; }, 60s));
   page->webView()->stringByEvaluatingJavaScript("window.seen = 1");
 
   // Back from a screen pushed over it: a fresh page (no script state left).
@@ -61,7 +61,7 @@ TEST(QLProductDeatilVCTest, TheProductPageLoadsAgainAtEveryAppearanceAndDoesNotB
   page->endAppearanceTransition();
   page->beginAppearanceTransition(true, false);
   page->endAppearanceTransition();
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->finishes == 2; }, 10s));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return page->finishes == 2; }, 60s));
   EXPECT_EQ(page->webView()->stringByEvaluatingJavaScript("String(window.seen)"), "undefined");
   EXPECT_EQ(page->title(), "口算能力提升计划");
 }

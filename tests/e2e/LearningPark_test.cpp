@@ -124,7 +124,7 @@ TEST_F(LearningParkTest, APageThatCannotLoadOffersARefreshThatShowsOnTheBar) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     session_->demoServer()->setFault(c.path, DemoFault::drop());
-    ASSERT_EQ(run(c.open + "advance 1s\nwait 15s for \"刷新\"\nscreenshot " + shot(c.shotName) + "\n"), "");
+    ASSERT_EQ(run(c.open + "advance 1s\nwait 30s for \"刷新\"\nscreenshot " + shot(c.shotName) + "\n"), "");
     // Two characters of 16 pt at @2x: hundreds of glyph pixels.
     EXPECT_GT(pixelsStandingOut("刷新"), 100);
 

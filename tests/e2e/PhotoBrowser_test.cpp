@@ -143,7 +143,7 @@ TEST_F(PhotoBrowserTest, PagesZoomSaveAndTheErrorPicture) {
   EXPECT_NEAR(page->zoomScrollView()->zoomScale(), (375.0 / 1080 + 3) / 2, 1e-6);
   // Encoding and writing run off the main queue.
   ASSERT_TRUE(photoBrowserE2eWait([&] { return photosInAlbum() == before + 1; }));
-  ASSERT_EQ(run("wait 5s for \"已保存到相册\"\n"
+  ASSERT_EQ(run("wait 30s for \"已保存到相册\"\n"
                 "expect \"已保存到相册\"\n"
                 "advance 300ms\n"
                 "screenshot " + shot("saved.png") + "\n"

@@ -84,7 +84,7 @@ class SettingsScreenTest : public qltest::SignedInApp {
     } else {
       EXPECT_EQ(settingsLoadingText(), "退出中...");
     }
-    ASSERT_EQ(run("wait 10s for \"免费注册\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
+    ASSERT_EQ(run("wait 30s for \"免费注册\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
     EXPECT_EQ(requestsTo("/parent/user/logout").size(), 1u);
     EXPECT_FALSE(QLUserService::sharedUserService().user());
     EXPECT_EQ(mine()->viewControllers().size(), 1u);

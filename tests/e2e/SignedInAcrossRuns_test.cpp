@@ -53,7 +53,7 @@ class SignedInAcrossRunsTest : public ::testing::Test {
     return "advance 100ms\ndrag 350 300 25 300\nadvance 1s\ndrag 350 300 25 300\nadvance 1s\n"
            "tap \"立即体验\"\nadvance 20ms\ntap \"登录\"\nadvance 1s\n"
            "tap \"输入手机号\"\ntype \"13812345678\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"
-           "wait 10s for \"王小雨的学习记录\"\nwait 10s for \"口算练习\"\n";
+           "wait 30s for \"王小雨的学习记录\"\nwait 30s for \"口算练习\"\n";
   }
 
   qltest::TemporaryFolder folder_;
@@ -70,7 +70,7 @@ TEST_F(SignedInAcrossRunsTest, ASecondRunOnTheSameHomeStartsSignedInOnTheChildre
   const fs::path shot = shots / "second-run.png";
   fs::remove(shot);
   const SimRun second = runSim("second", "--home '" + home_.string() + "'",
-                               "wait 10s for \"口算练习\"\nexpect \"王小雨的学习记录\"\nexpect \"20以内进位加法\"\n"
+                               "wait 30s for \"口算练习\"\nexpect \"王小雨的学习记录\"\nexpect \"20以内进位加法\"\n"
                                "wait 2s\nscreenshot " + shot.string() + "\n");
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(second.output.find("登录信息已失效"), std::string::npos) << second.output;

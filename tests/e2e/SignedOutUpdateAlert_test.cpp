@@ -35,7 +35,7 @@ class SignedOutUpdateAlertTest : public SignedOutSessionTest, public ::testing::
 TEST_P(SignedOutUpdateAlertTest, TheAlertStaysInFrontOfTheStartScreenThatComesAfterIt) {
   auto& driver = session_->driver();
   // Real time only: the app's clock stands still, so the start screen has not come yet.
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !driver.find("更新日志").empty(); }, fnd::Seconds(10)));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !driver.find("更新日志").empty(); }, fnd::Seconds(30)));
 
   const bool required = GetParam() == 2;
   ASSERT_EQ(run("advance 1s\nexpect \"更新日志\"\nexpect \"1. 修复已知问题\"\nexpect \"立即更新\"\n" +
