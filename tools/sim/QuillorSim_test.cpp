@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "gfx/Image.h"
 #include "QuillorBuildPaths.h"
 
@@ -46,19 +47,22 @@ class QuillorSimTest : public ::testing::Test {
 
   // `prefix` goes before the program (xvfb-run); `input` is fed to standard input.
   SimRun run(const std::string& arguments, const std::string& input = "", const std::string& prefix = "") const {
-    std::ofstream(folder / "stdin") << input;
+    std::ofstream(streams_ / "stdin") << input;
     std::string command = prefix + " '" + std::string(QUILLOR_SIM_EXECUTABLE) + "' " + arguments + " <'" +
-                          (folder / "stdin").string() + "' >'" + (folder / "stdout").string() + "' 2>'" +
-                          (folder / "stderr").string() + "'";
+                          (streams_ / "stdin").string() + "' >'" + (streams_ / "stdout").string() + "' 2>'" +
+                          (streams_ / "stderr").string() + "'";
     int raw = std::system(command.c_str());
     SimRun result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = readFile(folder / "stdout");
-    result.err = readFile(folder / "stderr");
+    result.out = readFile(streams_ / "stdout");
+    result.err = readFile(streams_ / "stderr");
     return result;
   }
 
   fs::path folder;
+  // The program's input and output: a folder of the process's own, since two test runs side
+  // by side share the screenshots' folder.
+  qltest::TemporaryFolder streams_;
 };
 
 TEST_F(QuillorSimTest, AScriptRunsTheAppAndTakesAScreenshot) {

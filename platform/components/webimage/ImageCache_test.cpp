@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <future>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/SystemNotifications.h"
 #include "gfx/Image.h"
-#include "QuillorBuildPaths.h"
 
 namespace webimage {
 namespace {
@@ -21,16 +21,12 @@ using namespace std::chrono_literals;
 
 class ImageCacheTest : public ::testing::Test {
  protected:
-  static fs::path directory() {
-    auto dir = fs::path(QUILLOR_TEST_BINARY_DIR) / "webimage-cache-tests" /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(dir);
-    return dir;
-  }
   std::shared_ptr<gfx::Image> picture() { return gfx::Image::filled(3, 2, 1, gfx::Color{1, 0, 0, 1}); }
 
   fnd::ManualClock& clock_ = fnd::useManualClock();
-  ImageCache cache_{directory()};
+  // Before the cache, which goes first.
+  qltest::TemporaryFolder folder_;
+  ImageCache cache_{folder_.path()};
 };
 
 TEST_F(ImageCacheTest, KeysAndPaths) {
@@ -206,9 +202,8 @@ TEST_F(ImageCacheTest, RemoveAndClear) {
 }
 
 TEST(SharedImageCacheTest, LivesUnderLibraryCaches) {
-  auto home = fs::path(QUILLOR_TEST_BINARY_DIR) / "webimage-home";
-  fs::remove_all(home);
-  fnd::Paths::setHome(home);
+  qltest::TemporaryFolder home;
+  fnd::Paths::setHome(home.path());
   EXPECT_EQ(ImageCache::shared().directory(), fnd::Paths::caches() / "com.quillor.webimage.default");
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "fnd-testing/StepExecutor.h"
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
@@ -20,7 +21,6 @@
 #include "net/NetError.h"
 #include "webimage/ImageCache.h"
 #include "webimage/ImagePrefetcher.h"
-#include "QuillorBuildPaths.h"
 
 namespace webimage {
 namespace {
@@ -39,12 +39,6 @@ std::string webpBytes(int width, int height) {
   std::string bytes(reinterpret_cast<char*>(out), size);
   WebPFree(out);
   return bytes;
-}
-
-fs::path freshDirectory(const std::string& name) {
-  auto dir = fs::path(QUILLOR_TEST_BINARY_DIR) / "webimage-tests" / name;
-  fs::remove_all(dir);
-  return dir;
 }
 
 // What one load delivered.
@@ -117,7 +111,9 @@ class ImageDownloaderTest : public ::testing::Test {
   net::LocalTestServer server_;
   std::string png_, jpeg_, webp_, photo_;
   std::atomic<int> hits_{0};
-  ImageCache cache_{freshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name())};
+  // Before the cache, which goes first.
+  qltest::TemporaryFolder folder_;
+  ImageCache cache_{folder_.path()};
   ImageDownloader downloader_{cache_};
 };
 
