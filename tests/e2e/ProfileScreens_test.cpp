@@ -177,7 +177,8 @@ TEST_F(ProfileScreensTest, EachFaultOnThePasswordAndFeedbackPathsGivesItsTextAnd
   session_->demoServer()->setFault("/parent/user/feedback", DemoFault::slow(fnd::Seconds(1)));
   ASSERT_EQ(run("tap \"提交\"\nadvance 100ms\n"), "");
   EXPECT_EQ(mine()->topViewController(), feedback);
-  ASSERT_EQ(run("wait 2s\nexpect \"提交成功\"\nadvance 1s\n"), "");
+  // The tip lasts about a second from whenever the answer comes: wait for it, not for a time.
+  ASSERT_EQ(run("wait 30s for \"提交成功\"\nadvance 1s\n"), "");
   EXPECT_EQ(mine()->viewControllers().size(), 1u);
   ASSERT_FALSE(session_->demoServer()->feedback().messages().empty());
   EXPECT_EQ(session_->demoServer()->feedback().messages().back().text, "多些练习");
