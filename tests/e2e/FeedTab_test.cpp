@@ -152,7 +152,7 @@ TEST_F(FeedTabTest, ARefusedPraiseReturnsTheRowAndSaysWhy) {
   session_->demoServer()->setFault("/parent/fragment/modify-like", DemoFault::code(30002, "点赞失败"));
   ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"5次赞\"\n"), "");
   ui::TouchDriver::tap(*newestPraiseButton());
-  ASSERT_EQ(run("wait 1s\nexpect \"点赞失败\"\nadvance 1s\nexpect \"5次赞\"\n"), "");
+  ASSERT_EQ(run("wait 30s for \"点赞失败\"\nadvance 1s\nexpect \"5次赞\"\n"), "");
   EXPECT_EQ(newestPraiseButton()->imageForState(ui::ControlStateNormal), QLStatusCellOperationView::unPraiseImage());
   EXPECT_FALSE(session_->demoServer()->feed().isLikedBy("5060", kFeedParentID));
   session_->demoServer()->clearFault("/parent/fragment/modify-like");

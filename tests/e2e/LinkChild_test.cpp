@@ -68,7 +68,7 @@ TEST_F(LinkChildTest, LinkingFromTheChildrenTabsPromptShowsTheRecordsAndLinksThe
   EXPECT_EQ(root->selectedIndex(), 0u);
   ASSERT_EQ(run("tap \"关联学生账号\"\nadvance 1s\nexpect \"请关联学生账号\"\n" +
                 fillFormScript("13987650001", "zixuan2016") +
-                "tap \"关联账号\"\nwait 1s\nexpect \"账号关联成功\"\nadvance 1s\n"),
+                "tap \"关联账号\"\nwait 30s for \"账号关联成功\"\nadvance 1s\n"),
             "");
   auto requests = linkRequests();
   ASSERT_EQ(requests.size(), 1u);

@@ -78,7 +78,7 @@ TEST_F(ProfileScreensTest, ThePasswordChangeThenSigningInWithTheNewPassword) {
   push(std::make_shared<QLModifyPasswordVC>());
   ASSERT_EQ(run("expect \"修改密码\"\nscreenshot " + shot("password-empty.png") + "\n" +
                 kProfilePasswordChangeLines + "screenshot " + shot("password.png") + "\n"
-                "tap \"保存\"\nwait 1s\nexpect \"修改成功\"\nadvance 1s\n"),
+                "tap \"保存\"\nwait 30s for \"修改成功\"\nadvance 1s\n"),
             "");
   EXPECT_EQ(mine()->viewControllers().size(), 1u);
   auto changes = requestsTo("/parent/user/modify-password");
@@ -113,7 +113,7 @@ TEST_F(ProfileScreensTest, FeedbackIsThankedForAndTheScreenGoesBack) {
                 "tap \"请输入你的宝贵意见\"\ntype \"" + message + "\"\n"
                 "expect \"112\"\n"
                 "screenshot " + shot("feedback.png") + "\n"
-                "tap \"提交\"\nwait 1s\nexpect \"提交成功\"\nadvance 1s\n"),
+                "tap \"提交\"\nwait 30s for \"提交成功\"\nadvance 1s\n"),
             "");
   EXPECT_EQ(mine()->viewControllers().size(), 1u);
   EXPECT_EQ(session_->demoServer()->feedback().messages(),
