@@ -8,6 +8,7 @@
 #include "core/net/QLNetworkReachability.h"
 #include "core/services/QLCheckUpdate.h"
 #include "core/services/QLRiskControlManager.h"
+#include "core/services/QLUserService.h"
 #include "fnd/JsonInteger.h"
 #include "fnd/NotificationCenter.h"
 #include "kit/SimOverlay.h"
@@ -136,8 +137,9 @@ bool QLCommonRequest::dealWithErrorCodeJson(const fnd::Json& reply) {
       break;
     case kQLSignInExpiredCode:
       // A late answer to a request of a sign-in that has since ended says nothing about the
-      // one now in use.
-      if (sentToken_ == signInToken(QLEnviroment::enviroment().commonParameter())) {
+      // one now in use, nor does one that comes while the parent is signing out.
+      if (sentToken_ == signInToken(QLEnviroment::enviroment().commonParameter()) &&
+          !QLUserService::sharedUserService().isLoggingOut()) {
         QLRiskControlManager::shareManager().handleRiskError(kQLSignInExpiredCode);
       }
       break;

@@ -145,6 +145,7 @@ void QLUserService::associateChildWithMobile(const std::string& mobile,
 
 void QLUserService::logoutWithCompletion(Completion complete) {
   auto signOutHere = [this, complete](const fnd::OptionalError& error) {
+    loggingOut_ = false;
     // Removing needs no free space; what could not be removed was logged.
     (void)userWantLogout();
     if (complete) complete(error);
@@ -161,6 +162,7 @@ void QLUserService::logoutWithCompletion(Completion complete) {
   // A pair left on disk is unbound by the next start, which finds nobody signed in.
   (void)identifier->writePushIdentifier(fnd::UserDefaults::standard());
 
+  loggingOut_ = true;
   QLCommonRequest::requestPath(
       "/parent/user/logout", std::nullopt, identifier->toDictionary(),
       [signOutHere](const auto&, const fnd::Json&) { signOutHere(std::nullopt); },

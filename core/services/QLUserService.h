@@ -82,6 +82,10 @@ class QLUserService {
   // the parent signed in would bring her back at the next start. A server failure still
   // reaches the completion.
   void logoutWithCompletion(Completion complete = nullptr);
+  // From a sign-out's request to the server until the parent is signed out here (main
+  // thread). The server may have ended the sign-in already: an expiry it reports meanwhile
+  // is the sign-out itself, not news for the parent.
+  bool isLoggingOut() const { return loggingOut_; }
   void resetMobile(const std::string& mobile, const std::string& password,
                    const std::string& checkCode,
                    const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
@@ -97,6 +101,7 @@ class QLUserService {
   std::shared_ptr<QLUser> user_;
   bool userAvailable_ = false;
   std::shared_ptr<QLUserStorageData> storage_;
+  bool loggingOut_ = false;
 };
 
 inline constexpr const char* kQLUserWillLoginNotification = "com.orvane.notification.user.willlogin";
