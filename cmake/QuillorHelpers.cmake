@@ -16,9 +16,19 @@ function(ql_add_test)
     UNITY_BUILD_BATCH_SIZE ${QUILLOR_UNITY_BATCH})
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QUILLOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf"
-               LABELS ${T_NAME}
+    PROPERTIES LABELS ${T_NAME}
     DISCOVERY_TIMEOUT 60)
+  # The tests' environment. gtest_discover_tests expands its PROPERTIES as lists several
+  # times over, which splits an ENVIRONMENT of more than one variable into stray properties
+  # (only the first variable arrived); a script ctest reads after the discovered tests sets it
+  # whole instead.
+  set(environment "QUILLOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cmake")
+  file(WRITE "${script}"
+    "if(${T_NAME}_TESTS)\n"
+    "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
 
 # Test sources are the *_test.cpp files of a folder tree; library sources the rest.

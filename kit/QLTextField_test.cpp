@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/util/SimImageCache.h"
+#include "fnd-testing/KeptFolder.h"
 #include "fnd/Bundle.h"
 #include "fnd/Clock.h"
 #include "gfx/Image.h"
@@ -221,7 +222,8 @@ TEST_F(QLTextFieldTest, RenderedWithTheBundlePictures) {
   window->layoutIfNeeded();
   auto screenshot = ui::Renderer::renderScreen();
   ASSERT_TRUE(screenshot);
-  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/kit-text-field.png"));
+  const qltest::KeptFolder kept(QUILLOR_TEST_BINARY_DIR);
+  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, (kept / "kit-text-field.png").string()));
   // The clear button's disc above its cross, centred in the 28-wide slot left of the eye
   // (x 20 + 221 + 14; the disc spans y 114 to 130).
   gfx::Color disc = screenshot->pixelColor(static_cast<int>(255 * 2), static_cast<int>(117 * 2));

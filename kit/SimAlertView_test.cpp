@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fnd-testing/KeptFolder.h"
 #include "fnd/Bundle.h"
 #include "fnd/Clock.h"
 #include "fnd/Log.h"
@@ -180,7 +181,8 @@ TEST_F(SimAlertViewTest, RenderedCardOverTheDimmedPage) {
   clock.advance(1s);
   auto screenshot = ui::Renderer::renderScreen();
   ASSERT_TRUE(screenshot);
-  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/kit-alert.png"));
+  const qltest::KeptFolder kept(QUILLOR_TEST_BINARY_DIR);
+  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, (kept / "kit-alert.png").string()));
   gfx::Rect card = alert->frame();
   double lineTop = alertLine(*alert)->frame().y();
   // White under black at 0.3 around the card; the card itself white.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fnd-testing/KeptFolder.h"
 #include "gfx/Image.h"
 #include "kit/ScreenshotPixels_testing.h"
 #include "kit/SimOverlayTestFixture.h"
@@ -205,7 +206,8 @@ TEST_F(SimLoadingTest, RenderedTipIsWhiteTextInADarkRoundedBox) {
   advance(0.2);
   auto screenshot = ui::Renderer::renderScreen();
   ASSERT_TRUE(screenshot);
-  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/hud-tip.png"));
+  const qltest::KeptFolder kept(QUILLOR_TEST_BINARY_DIR);
+  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, (kept / "hud-tip.png").string()));
 
   auto tip = newest();
   const auto box = tip->overlay()->frame();
@@ -229,7 +231,8 @@ TEST_F(SimLoadingTest, RenderedOverlayLoadingDimsTheScreenUnderItsFrames) {
   advance(0.05);
   auto screenshot = ui::Renderer::renderScreen();
   ASSERT_TRUE(screenshot);
-  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, std::string(QUILLOR_TEST_BINARY_DIR) + "/hud-loading.png"));
+  const qltest::KeptFolder kept(QUILLOR_TEST_BINARY_DIR);
+  EXPECT_TRUE(ui::Renderer::writePNG(*screenshot, (kept / "hud-loading.png").string()));
 
   // White under black at 0.3, away from the box.
   expectColourNear(screenshotPixelAt(*screenshot, 20, 20), gfx::Color::white(0.7, 1));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "features/charts/InfoItemView.h"
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/RunLoop.h"
 #include "ui/Button.h"
 #include "gfx/Image.h"
@@ -82,7 +83,8 @@ TEST(PieInfoPopViewTest, RenderedRowsShowTheirDots) {
   auto legend = PieInfoPopView::init();
   auto image = ui::Renderer::renderView(*legend, 2);
   ASSERT_TRUE(image);
-  EXPECT_TRUE(ui::Renderer::writePNG(*image, ::testing::TempDir() + "legend.png"));
+  const qltest::TemporaryFolder folder;
+  EXPECT_TRUE(ui::Renderer::writePNG(*image, (folder / "legend.png").string()));
   for (const auto& row : legend->rows()) {
     gfx::Point dot = row->convertPoint(row->dotView()->center(), legend.get());
     expectColourNear(screenshotPixelAt(*image, dot.x, dot.y), row->dotView()->backgroundColor());

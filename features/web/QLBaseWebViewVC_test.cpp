@@ -336,7 +336,8 @@ TEST_F(QLBaseWebViewVCPageTest, RefreshDoesNotComeBackWhenALaterPageFails) {
   auto page = open(site_.url("/bridge"));
   int failures = 0;
   page->onFailure = [&] { ++failures; };
-  page->webView()->loadRequest(webview::WebRequest{"http://127.0.0.1:" + std::to_string(net::closedLoopbackPort()) + "/gone"});
+  const net::ClosedLoopbackPort closed;
+  page->webView()->loadRequest(webview::WebRequest{"http://127.0.0.1:" + std::to_string(closed.port()) + "/gone"});
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return failures == 1; }, 30s));
   EXPECT_EQ(page->navigationItem()->rightBarButtonItem(), nullptr);
 }
@@ -354,7 +355,8 @@ TEST_F(QLBaseWebViewVCPageTest, ScriptsWaitForTheFirstFinishedLoad) {
 }
 
 TEST_F(QLBaseWebViewVCPageTest, RefreshAppearsAfterAFailedFirstLoadAndGoesWithTheNextStart) {
-  const int port = net::closedLoopbackPort();
+  net::ClosedLoopbackPort closed;
+  const int port = closed.port();
   auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1:" + std::to_string(port) + "/up");
   page->view()->setFrame(gfx::Rect(0, 0, 375, 600));
   auto refreshItem = [&] { return page->navigationItem()->rightBarButtonItem(); };
@@ -367,6 +369,7 @@ TEST_F(QLBaseWebViewVCPageTest, RefreshAppearsAfterAFailedFirstLoadAndGoesWithTh
   up.Get("/up", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("<p>上线了</p>", "text/html; charset=utf-8");
   });
+  closed.release();
   ASSERT_TRUE(up.bind_to_port("127.0.0.1", port));
   std::thread serving([&] { up.listen_after_bind(); });
   page->doRefresh();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "QuillorBuildPaths.h"
+#include "fnd-testing/KeptFolder.h"
 #include "fnd/Clock.h"
 #include "fnd/RunLoop.h"
 #include "fnd-testing/TemporaryFolder.h"
@@ -135,7 +136,6 @@ class EditorE2eApp : public ui::ApplicationDelegate {
 class ImageEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(shots_);
     photo_ = editorE2ePhoto();
     std::ofstream(folder_ / "p.jpg", std::ios::binary) << photo_->encodeJPEG(0.9);
     auto stored = gfx::Image::decodeFile((folder_ / "p.jpg").string(), 1);
@@ -168,7 +168,7 @@ class ImageEditorTest : public ::testing::Test {
   std::shared_ptr<EditorE2eApp> app_;
   std::unique_ptr<sim::Session> session_;
   // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "ImageEditor";
+  qltest::KeptFolder shots_{fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "ImageEditor"};
 };
 
 TEST_F(ImageEditorTest, EnhanceCropTurnAndDone) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Clock.h"
 #include "gfx/Image.h"
 #include "kit/QLBaseTableViewCell.h"
@@ -152,13 +153,14 @@ class KitWidgetsTest : public ::testing::Test {
 
 TEST_F(KitWidgetsTest, SheetPickerAndScreenshot) {
   auto& driver = session->driver();
+  const qltest::TemporaryFolder folder;
   // The picker shows today.
   ASSERT_EQ(reports.dates, (std::vector<Texts>{{"2026", "01", "01"}}));
 
   ASSERT_FALSE(driver.tap("更多操作"));
   driver.advance(300ms);
   ASSERT_FALSE(driver.expect("从相册选择"));
-  ASSERT_FALSE(driver.screenshot((std::filesystem::path(::testing::TempDir()) / "sheet.png").string()));
+  ASSERT_FALSE(driver.screenshot((folder / "sheet.png").string()));
   ASSERT_FALSE(driver.tap("取消"));
   driver.advance(300ms);
   EXPECT_TRUE(reports.sheetChoices.empty());
@@ -173,7 +175,7 @@ TEST_F(KitWidgetsTest, SheetPickerAndScreenshot) {
   ASSERT_FALSE(driver.tap("重新加载"));
   EXPECT_EQ(reports.reloads, 1);
 
-  auto path = std::filesystem::path(::testing::TempDir()) / "widgets.png";
+  auto path = folder / "widgets.png";
   ASSERT_FALSE(driver.screenshot(path.string()));
   auto shot = ui::Renderer::renderScreen();
   ASSERT_TRUE(shot);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "QuillorBuildPaths.h"
+#include "fnd-testing/KeptFolder.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
@@ -63,7 +64,6 @@ class PickerE2eApp : public ui::ApplicationDelegate {
 class MultiImagePickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(shots_);
     sim::Options options;
     options.freshHome = true;
     std::string error;
@@ -85,7 +85,7 @@ class MultiImagePickerTest : public ::testing::Test {
   std::shared_ptr<PickerE2eApp> app_;
   std::unique_ptr<sim::Session> session_;
   // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "MultiImagePicker";
+  qltest::KeptFolder shots_{fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "MultiImagePicker"};
 };
 
 TEST_F(MultiImagePickerTest, ThreePicturesCheckedAreHandedBackAndTheCameraIsMissing) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QuillorBuildPaths.h"
+#include "fnd-testing/KeptFolder.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Context.h"
@@ -71,7 +72,6 @@ class PhotoBrowserE2eApp : public ui::ApplicationDelegate {
 class PhotoBrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(shots_);
     sim::Options options;
     options.freshHome = true;
     options.photos = emptyPhotos_.path();
@@ -103,7 +103,7 @@ class PhotoBrowserTest : public ::testing::Test {
   std::shared_ptr<SimPhotoBrowser> browser_;
   std::vector<bool> finishes_;
   // Kept after the run for a person to look at.
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "PhotoBrowser";
+  qltest::KeptFolder shots_{fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "PhotoBrowser"};
 };
 
 TEST_F(PhotoBrowserTest, PagesZoomSaveAndTheErrorPicture) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/charts/KnowledgeChartView.h"
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Clock.h"
 #include "gfx/Image.h"
 #include "kit/ScreenshotPixels_testing.h"
@@ -93,7 +94,7 @@ TEST_F(PieChartScreenTest, TheLargestSliceTurnsDownAndATappedOneFollows) {
   auto& driver = session->driver();
   driver.advance(2s);
   EXPECT_EQ(app->controller->choices, (std::vector<std::pair<std::ptrdiff_t, bool>>{{2, false}}));
-  auto dir = std::filesystem::path(::testing::TempDir());
+  const qltest::TemporaryFolder dir;
   ASSERT_FALSE(driver.screenshot((dir / "pie.png").string()));
   auto shot = ui::Renderer::renderScreen();
   ASSERT_TRUE(shot);

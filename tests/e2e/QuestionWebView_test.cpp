@@ -10,6 +10,7 @@
 
 #include "QuillorBuildPaths.h"
 #include "features/web/SimWebView.h"
+#include "fnd-testing/KeptFolder.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
 #include "media/SimPhotoBrowser.h"
@@ -64,7 +65,6 @@ class QuestionE2eApp : public ui::ApplicationDelegate {
 class QuestionWebViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(shots_);
     sim::Options options;
     options.freshHome = true;
     std::string error;
@@ -90,7 +90,7 @@ class QuestionWebViewTest : public ::testing::Test {
 
   std::shared_ptr<QuestionE2eApp> app_;
   std::unique_ptr<sim::Session> session_;
-  fs::path shots_ = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "QuestionWebView";
+  qltest::KeptFolder shots_{fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "QuestionWebView"};
 };
 
 TEST_F(QuestionWebViewTest, AQuestionWithItsPicturesThenTheRetryTip) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "QuillorBuildPaths.h"
+#include "fnd-testing/KeptFolder.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Json.h"
 
@@ -65,10 +66,8 @@ TEST_F(SignedInAcrossRunsTest, ASecondRunOnTheSameHomeStartsSignedInOnTheChildre
   ASSERT_EQ(first.status, 0) << first.output;
 
   // Kept after the run for a person to look at.
-  const fs::path shots = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "SignedInAcrossRuns";
-  fs::create_directories(shots);
+  const qltest::KeptFolder shots(fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "SignedInAcrossRuns");
   const fs::path shot = shots / "second-run.png";
-  fs::remove(shot);
   const SimRun second = runSim("second", "--home '" + home_.string() + "'",
                                "wait 30s for \"口算练习\"\nexpect \"王小雨的学习记录\"\nexpect \"20以内进位加法\"\n"
                                "wait 2s\nscreenshot " + shot.string() + "\n");

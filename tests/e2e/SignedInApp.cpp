@@ -43,13 +43,14 @@ std::vector<DemoServer::LoggedRequest> SignedInApp::requestsTo(const std::string
   return demoRequestsTo(*session_->demoServer(), path);
 }
 
-std::string SignedInApp::shot(const std::string& name) const {
-  std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
-  suite = suite.substr(suite.rfind('/') + 1);  // past a parameterised suite's prefix
-  if (suite.ends_with("Test")) suite.resize(suite.size() - 4);
-  const auto folder = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / suite;
-  std::filesystem::create_directories(folder);
-  return (folder / name).string();
+std::string SignedInApp::shot(const std::string& name) {
+  if (!shots_) {
+    std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    suite = suite.substr(suite.rfind('/') + 1);  // past a parameterised suite's prefix
+    if (suite.ends_with("Test")) suite.resize(suite.size() - 4);
+    shots_.emplace(std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / suite);
+  }
+  return (*shots_ / name).string();
 }
 
 }  // namespace qltest

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "fnd-testing/KeptFolder.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Json.h"
 #include "tests/e2e/SignedInSession.h"
@@ -44,14 +46,16 @@ class SignedInApp : public ::testing::Test {
   std::string run(const std::string& script, std::string* printed = nullptr);
   // The requests the demo server saw for `path`, in the order received.
   std::vector<DemoServer::LoggedRequest> requestsTo(const std::string& path) const;
-  // Where a screenshot called `name` goes: the build folder's "sim-runs/<suite>/", the suite's
-  // name without its "Test", kept after the run for a person to look at.
-  std::string shot(const std::string& name) const;
+  // Where a screenshot called `name` goes, for the test to read back: a folder of the process's
+  // own, whose files move, when the test ends, into the build folder's "sim-runs/<suite>/" (the
+  // suite's name without its "Test"), kept after the run for a person to look at.
+  std::string shot(const std::string& name);
   const std::filesystem::path& home() const { return home_.path(); }
 
  private:
   // Before the session, so the session ends first.
   TemporaryFolder home_;
+  std::optional<KeptFolder> shots_;  // made at the first shot
 
  protected:
   std::unique_ptr<sim::Session> session_;

@@ -63,15 +63,12 @@ TEST_F(SignedInLaunchTest, TheChildrenTabShowsAndTheConfigurationIsAskedForAtOnc
 }
 
 TEST_F(SignedInLaunchTest, TheFiveTabsOfTheDemoConfigurationAndTheMineTab) {
-  // Kept after the run for a person to look at.
-  const fs::path shots = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "SignedInLaunch";
-  fs::create_directories(shots);
-  const fs::path shot = shots / "mine.png";
+  const std::string mine = shot("mine.png");
   ASSERT_EQ(runScript("wait 1s\n"
                       "expect \"孩子\"\nexpect \"动态\"\nexpect \"学情\"\nexpect \"学习乐园\"\nexpect \"我的\"\n"
-                      "screenshot " + (shots / "children.png").string() + "\n"
+                      "screenshot " + shot("children.png") + "\n"
                       "tap \"我的\"\n"
-                      "screenshot " + shot.string() + "\n"
+                      "screenshot " + mine + "\n"
                       "open quillor://link.quillor.example/behavior?tab=1\n"),
             "");
   auto root = QLAppDelegate::current()->rootViewController();
@@ -83,7 +80,7 @@ TEST_F(SignedInLaunchTest, TheFiveTabsOfTheDemoConfigurationAndTheMineTab) {
 
   // The selected "我的" item is drawn in the theme blue: find a blue pixel in its label area
   // (iPhone 6 at @2x: the fifth fifth of the bar, lower half).
-  auto image = gfx::Image::decodeFile(shot.string(), 2);
+  auto image = gfx::Image::decodeFile(mine, 2);
   ASSERT_TRUE(image);
   bool blue = false;
   for (int y = 2 * 618 + 50; y < 2 * 667 && !blue; ++y) {

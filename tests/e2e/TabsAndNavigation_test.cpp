@@ -8,6 +8,7 @@
 #include "app/QLLauchSettings.h"
 #include "QuillorBuildPaths.h"
 #include "app/QuillorApp.h"
+#include "fnd-testing/KeptFolder.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
@@ -182,7 +183,8 @@ TEST_F(TabsAndNavigationTest, TapSelectsATabAndADragTakesTheStackBack) {
   EXPECT_FALSE(tabs->tabBarHide());
   EXPECT_EQ(tabs->tabBar()->frame(), (gfx::Rect{0, 618, 375, 49}));
 
-  const std::filesystem::path path = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "tabs.png";
+  const qltest::KeptFolder kept(QUILLOR_TEST_BINARY_DIR);
+  const std::filesystem::path path = kept / "tabs.png";
   ASSERT_FALSE(driver.screenshot(path.string()));
   auto shot = gfx::Image::decodeFile(path.string());
   ASSERT_TRUE(shot);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <thread>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/AtomicFile.h"
 #include "fnd/Digest.h"
 #include "fnd/Log.h"
@@ -455,16 +456,12 @@ TEST_F(DemoServerTest, ServesTheVersionInfoFromTheDemoData) {
 
 class DemoServerDataTest : public DemoServerTest {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "demo-server-data" /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
+  void SetUp() override {}  // each test starts its server on the folder it wrote
   void write(const std::string& name, const std::string& text) {
     std::ofstream(folder / name) << text;
   }
-  std::filesystem::path folder;
+  qltest::TemporaryFolder data_;
+  std::filesystem::path folder = data_.path();
 };
 
 TEST_F(DemoServerDataTest, ServesWhateverTheDataFolderHolds) {
@@ -675,12 +672,7 @@ TEST_F(DemoServerLoadingTest, StopWhileLoadingReturnsAndClosesThePort) {
 
 class DemoServerStateTest : public DemoServerTest {
  protected:
-  void SetUp() override {
-    folder = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "demo-server-state" /
-             ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(folder);
-    startServer(optionsOnFolder());
-  }
+  void SetUp() override { startServer(optionsOnFolder()); }
 
   DemoServer::Options optionsOnFolder() const {
     DemoServer::Options options;
@@ -705,7 +697,9 @@ class DemoServerStateTest : public DemoServerTest {
     return names;
   }
 
-  std::filesystem::path folder;
+  qltest::TemporaryFolder temporary_;
+  // Missing until the server saves to it.
+  std::filesystem::path folder = temporary_ / "state";
 };
 
 TEST_F(DemoServerStateTest, AnAnsweredChangeIsAlreadySavedForAServerStartedNext) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fnd-testing/KeptFolder.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
 #include "ui/Button.h"
@@ -291,8 +292,8 @@ TEST_F(AppDriverTest, WaitForStopsWhenTheTextShowsAndFailsWhenItNeverDoes) {
 
 TEST_F(AppDriverTest, ScreenshotIsAPngAtTheScreensScale) {
   window->addSubview(label("Hello", {10, 10, 100, 20}));
-  auto path = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "sim-driver-screenshot.png";
-  std::filesystem::remove(path);
+  const qltest::KeptFolder kept(QUILLOR_TEST_BINARY_DIR);
+  const auto path = kept / "sim-driver-screenshot.png";
   ASSERT_FALSE(driver.screenshot(path.string()));
   auto image = gfx::Image::decodeFile(path.string(), 1);
   ASSERT_TRUE(image);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fnd-testing/KeptFolder.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "gfx/Image.h"
 #include "QuillorBuildPaths.h"
@@ -32,13 +33,6 @@ std::string readFile(const fs::path& path) {
 
 class QuillorSimTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / info->name();
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-
   fs::path writeScript(const std::string& text) const {
     fs::path script = folder / "run.sim";
     std::ofstream(script) << text;
@@ -59,9 +53,10 @@ class QuillorSimTest : public ::testing::Test {
     return result;
   }
 
-  fs::path folder;
-  // The program's input and output: a folder of the process's own, since two test runs side
-  // by side share the screenshots' folder.
+  // The script and screenshots, kept in the build folder's "sim-runs/<test>/".
+  qltest::KeptFolder folder{fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" /
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+  // The program's input and output.
   qltest::TemporaryFolder streams_;
 };
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fnd-testing/KeptFolder.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Paths.h"
 #include "fnd/Settings.h"
@@ -44,18 +45,14 @@ class ScriptRunnerTest : public ::testing::Test {
     return runner.runScript(in, "test.sim");
   }
 
-  std::string outputPath(const std::string& name) const {
-    return (std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / name).string();
-  }
-
   std::unique_ptr<Session> session;
   std::ostringstream out;
   std::ostringstream err;
 };
 
 TEST_F(ScriptRunnerTest, DrivesTheAppLikeAPerson) {
-  std::string shot = outputPath("sim-script-details.png");
-  std::filesystem::remove(shot);
+  const qltest::KeptFolder kept(QUILLOR_TEST_BINARY_DIR);
+  const std::string shot = (kept / "sim-script-details.png").string();
   bool passed = runScript(
       "# a person uses the sample app\n"
       "expect \"Hello\"\n"

@@ -19,6 +19,7 @@
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "gfx/Image.h"
+#include "net/ClosedLoopbackPort.h"
 #include "net/LocalTestIdentity.h"
 #include "net/LocalTestServer.h"
 #include "videoplayer/MediaInput.h"
@@ -281,19 +282,7 @@ TEST_F(FFmpegVideoPlayerTest, InputsThatCannotPlayFailWithTheirCodeAndThenPostNo
                              });
   });
   server.start();
-  // A port that was bound and closed again refuses connections.
-  int refusedPort = 0;
-  {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    refusedPort = ntohs(address.sin_port);
-    ::close(fd);
-  }
+  const net::ClosedLoopbackPort refused;
 
   struct Case {
     std::string content;
@@ -304,7 +293,7 @@ TEST_F(FFmpegVideoPlayerTest, InputsThatCannotPlayFailWithTheirCodeAndThenPostNo
       {fileURL((folder / "nothing.mp4").string()), kErrorCannotOpen},
       {server.url("/missing.mp4"), kErrorCannotOpen},
       {server.url("/broken.mp4"), kErrorNetwork},
-      {"http://127.0.0.1:" + std::to_string(refusedPort) + "/clip.mp4", kErrorNetwork},
+      {"http://127.0.0.1:" + std::to_string(refused.port()) + "/clip.mp4", kErrorNetwork},
       {server.url("/cut.mp4"), kErrorNetwork},
   };
   for (const auto& c : cases) {

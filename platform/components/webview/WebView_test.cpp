@@ -190,7 +190,8 @@ TEST_F(WebViewTest, RefusalsAndFailuresEndLoadsAsThePhoneSays) {
   site.page("/file", "x", 200, "application/octet-stream");
   site.page("/popup", "<a id='p' target='_blank' href='/b'>弹</a><script>window.opened = String(window.open('/b'))</script>");
   start();
-  const std::string closedPort = "http://127.0.0.1:" + std::to_string(net::closedLoopbackPort()) + "/gone";
+  const net::ClosedLoopbackPort closed;
+  const std::string closedPort = "http://127.0.0.1:" + std::to_string(closed.port()) + "/gone";
   struct Step {
     const char* name;
     std::function<void()> act;

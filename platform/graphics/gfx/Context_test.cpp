@@ -9,6 +9,7 @@
 #include <numbers>
 #include <utility>
 
+#include "fnd-testing/KeptFolder.h"
 #include "gfx/AttributedString.h"
 #include "gfx/Image.h"
 #include "gfx/ImageContext.h"
@@ -330,9 +331,8 @@ TEST(ContextTest, RendersASampleDrawingWithChineseText) {
   Rect bodyBox(Point{10, 60}, TextLayout::measure(body, bodyWidth));
   context.drawText(body, Rect(bodyBox.origin, Size{130, 60}));
   auto image = context.takeImage();
-  std::string path = QUILLOR_TEST_BINARY_DIR;
-  path += "/gfx-sample-drawing.png";
-  std::ofstream(path, std::ios::binary) << image->encodePNG();
+  const qltest::KeptFolder kept(QUILLOR_TEST_BINARY_DIR);
+  std::ofstream(kept / "gfx-sample-drawing.png", std::ios::binary) << image->encodePNG();
 
   // Dark glyph pixels inside the body's box, none just below it.
   int inked = 0;

@@ -18,6 +18,7 @@
 #include <iterator>
 #include "QuillorBuildPaths.h"
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Settings.h"
 #include "gfx/PixelBuffer.h"
 
@@ -160,7 +161,8 @@ TEST(ImageTest, JpegQualityTradesSizeForFidelity) {
 }
 
 TEST(ImageTest, FileScaleComesFromTheName) {
-  std::string dir = QUILLOR_TEST_BINARY_DIR;
+  const qltest::TemporaryFolder folder;
+  const std::string dir = folder.path().string();
   struct Case {
     std::string name;
     double asked;
@@ -182,8 +184,9 @@ TEST(ImageTest, FileScaleComesFromTheName) {
 // A PNG read from a file is decoded when its pixels are first asked for: the same pixels
 // as decoding at once, and a file damaged after a sound header shows as transparent.
 TEST(ImageTest, FilePixelsComeOnFirstUse) {
-  auto readBack = [](const std::string& bytes) {
-    std::string path = std::string(QUILLOR_TEST_BINARY_DIR) + "/gfx-lazy.png";
+  const qltest::TemporaryFolder folder;
+  auto readBack = [&folder](const std::string& bytes) {
+    const std::string path = (folder / "gfx-lazy.png").string();
     std::ofstream(path, std::ios::binary) << bytes;
     auto image = Image::decodeFile(path);
     std::remove(path.c_str());
@@ -300,6 +303,7 @@ TEST(ImageTest, PicturesAboveThePixelLimitAreRefusedUnallocated) {
 // and from a file as from bytes.
 TEST(ImageTest, APictureOfExactlyThePixelLimitIsReadAndOnePixelMoreIsRefused) {
   limitPicturesTo(120);
+  const qltest::TemporaryFolder folder;
   struct Case {
     int width;
     int height;
@@ -314,7 +318,7 @@ TEST(ImageTest, APictureOfExactlyThePixelLimitIsReadAndOnePixelMoreIsRefused) {
       auto decoded = Image::decode(bytes);
       EXPECT_EQ(decoded != nullptr, c.read);
       if (decoded) EXPECT_EQ(decoded->size(), (Size{static_cast<double>(c.width), static_cast<double>(c.height)}));
-      const std::string path = std::string(QUILLOR_TEST_BINARY_DIR) + "/gfx-limit." + format;
+      const std::string path = (folder / (std::string("gfx-limit.") + format)).string();
       std::ofstream(path, std::ios::binary) << bytes;
       auto fromFile = Image::decodeFile(path);
       std::remove(path.c_str());
@@ -377,7 +381,8 @@ TEST(ImageTest, AJpegComesReducedToNoLessThanTheSizeNeeded) {
   // Other formats come whole; so does a file.
   EXPECT_EQ(Image::decode(Image::fromPixels(1600, 1200, 1, words)->encodePNG(), 1, {200, 150})->size(),
             (Size{1600, 1200}));
-  const std::string path = std::string(QUILLOR_TEST_BINARY_DIR) + "/gfx-reduced.jpg";
+  const qltest::TemporaryFolder folder;
+  const std::string path = (folder / "gfx-reduced.jpg").string();
   std::ofstream(path, std::ios::binary) << jpeg;
   auto fromFile = Image::decodeFile(path, 1, {200, 200});
   std::remove(path.c_str());

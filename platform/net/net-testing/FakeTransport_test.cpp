@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/RunLoop.h"
 #include "net/HttpClient.h"
 #include "net/NetError.h"
-#include "QuillorBuildPaths.h"
 
 namespace net {
 namespace {
@@ -95,8 +95,8 @@ TEST_F(FakeTransportTest, CancelAfterTheAnswerChangesNothing) {
 }
 
 TEST_F(FakeTransportTest, DownloadsWriteTheAnsweredBody) {
-  auto path = (std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "fake-download.txt").string();
-  std::filesystem::remove(path);
+  const qltest::TemporaryFolder folder;
+  const auto path = (folder / "fake-download.txt").string();
   std::vector<std::int64_t> progress;
   bool done = false;
   fnd::OptionalError error;

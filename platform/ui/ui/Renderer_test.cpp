@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "gfx/Image.h"
 #include "gfx/Path.h"
 #include "ui/GradientLayer.h"
@@ -13,7 +14,6 @@
 #include "ui/ShapeLayer.h"
 #include "ui/ViewAnimation.h"
 #include "ui/Window.h"
-#include "QuillorBuildPaths.h"
 
 namespace ui {
 namespace {
@@ -190,10 +190,10 @@ TEST_F(RendererTest, WindowsStackByLevelAndPNGIsWritten) {
   alert->setHidden(false);
   auto image = Renderer::renderScreen();
   EXPECT_TRUE(colorNear(at(*image, 100, 100), gfx::Color::white(0.6, 1)));
-  auto path = std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "renderer_test_screen.png";
+  const qltest::TemporaryFolder folder;
+  const auto path = folder / "renderer_test_screen.png";
   ASSERT_TRUE(Renderer::writePNG(*image, path.string()));
   EXPECT_GT(std::filesystem::file_size(path), 0u);
-  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "fnd-testing/KeptFolder.h"
 #include "fnd/Clock.h"
 #include "gfx/Image.h"
 #include "ui/Application.h"
@@ -115,7 +116,8 @@ TEST(SampleAppTest, NavigateTypeTapAndRender) {
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->pixelWidth(), 640);
   EXPECT_EQ(image->pixelHeight(), 1136);
-  EXPECT_TRUE(Renderer::writePNG(*image, std::string(QUILLOR_TEST_BINARY_DIR) + "/sample-app.png"));
+  const qltest::KeptFolder kept(QUILLOR_TEST_BINARY_DIR);
+  EXPECT_TRUE(Renderer::writePNG(*image, (kept / "sample-app.png").string()));
   double s = 2;
   // The button's red, away from its title.
   EXPECT_TRUE(near(image->pixelColor(static_cast<int>(24 * s), static_cast<int>(164 * s)), 255, 0, 0));
