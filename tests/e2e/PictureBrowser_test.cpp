@@ -73,8 +73,9 @@ TEST_F(PictureBrowserTest, AStatusPictureOpensSavesToThePhotoFolderAndATapReturn
   EXPECT_EQ(shownPicture()->size(), (gfx::Size{750, 500}));
 
   ASSERT_EQ(run("tap \"保存图片\"\n"), "");
+  // The file is in the folder before the main thread hears the save ended and says so.
   ASSERT_TRUE(browserRunUntil([] { return !ui::ImagePickerController::photoFiles().empty(); }));
-  ASSERT_EQ(run("advance 100ms\nexpect \"保存成功!\"\n"), "");
+  ASSERT_EQ(run("wait 30s for \"保存成功!\"\n"), "");
   const auto files = ui::ImagePickerController::photoFiles();
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].extension(), ".JPG");
