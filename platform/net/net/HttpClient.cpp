@@ -13,8 +13,12 @@
 namespace net {
 namespace {
 
-// Where delivered replies are freed. A queue of its own: work on the global queue is the
-// callers' (and some tests step through it one item at a time).
+// A reply of up to this many bytes is freed on the main thread when delivered: freeing it
+// there costs less than waking another thread to do it.
+constexpr std::size_t kFreedOnMainThreadBytes = 16 * 1024;
+
+// Where bigger delivered replies are freed. A queue of its own: work on the global queue is
+// the callers' (and some tests step through it one item at a time).
 fnd::SerialQueue& replyReleaseQueue() {
   static fnd::SerialQueue queue("HttpClientReplyRelease");
   return queue;
@@ -56,10 +60,11 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success,
       if (!error) error = serializer.parse(response, parsed);
       auto object = std::make_shared<const fnd::Json>(std::move(parsed));
       if (!error && observer) observer(response, object);
-      fnd::mainQueue().async([task, object = std::move(object), error = std::move(error)]() mutable {
+      const bool big = response.body.size() > kFreedOnMainThreadBytes;
+      fnd::mainQueue().async([task, object = std::move(object), error = std::move(error), big]() mutable {
         task->finish(*object, error);
         // A big reply takes a while to free: not on the main thread.
-        replyReleaseQueue().async([object = std::move(object)] {});
+        if (big) replyReleaseQueue().async([object = std::move(object)] {});
       });
     });
   };
