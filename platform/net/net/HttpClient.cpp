@@ -68,9 +68,10 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success,
   // A big reply takes a while to parse: not on the transport's thread, which serves every
   // transfer. No reply is parsed on the main thread.
   auto parseElsewhere = [parseAndDeliver](HttpResponse response, fnd::OptionalError error) {
-    fnd::globalQueue().async([parseAndDeliver, response = std::move(response), error = std::move(error)]() mutable {
-      parseAndDeliver(std::move(response), std::move(error));
-    });
+    fnd::globalQueue().async(
+        [parseAndDeliver, response = std::move(response), error = std::move(error)]() mutable {
+          parseAndDeliver(std::move(response), std::move(error));
+        });
   };
 
   bool cacheable = usesURLCache_ && request.method == "GET";

@@ -493,7 +493,8 @@ TEST(HttpClientParseThreadTest, ASmallReplyIsParsedOnTheTransportsThreadABigOneO
     std::size_t textBytes;
     bool onTransportThread;
   };
-  const Case cases[] = {{"4 KB", 4096, true}, {"16 KB", 16 * 1024 - 4, true}, {"17 KB", 17 * 1024, false}};
+  const Case cases[] = {
+      {"4 KB", 4096, true}, {"16 KB", 16 * 1024 - 4, true}, {"17 KB", 17 * 1024, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto transport = std::make_shared<OwnThreadTransport>("[\"" + std::string(c.textBytes, 'x') + "\"]");

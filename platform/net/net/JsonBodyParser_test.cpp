@@ -47,7 +47,9 @@ std::string typed(const Json& value) {
     }
     case Json::value_t::object: {
       std::string out = "{";
-      for (auto it = value.begin(); it != value.end(); ++it) out += (out.size() > 1 ? "," : "") + it.key() + ":" + typed(*it);
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        out += (out.size() > 1 ? "," : "") + it.key() + ":" + typed(*it);
+      }
       return out + "}";
     }
     default:
@@ -86,7 +88,8 @@ TEST(JsonBodyParserTest, BuildsNlohmannsValueOrRefusesAsItDoes) {
        "{a:{c:i:-1},b:[b:true,n]}", true},
       {"keys out of order", "{\"b\":1,\"a\":false}", "{a:b:false,b:u:1}", true},
       {"dates with dashes", "{\"d\":\"2020-01-05\",\"n\":0}", "{d:s:\"2020-01-05\",n:u:0}", true},
-      {"a dash and zero in a string beside a zero", "{\"s\":\"a -0\",\"n\":0}", "{n:u:0,s:s:\"a -0\"}", false},
+      {"a dash and zero in a string beside a zero", "{\"s\":\"a -0\",\"n\":0}",
+       "{n:u:0,s:s:\"a -0\"}", false},
       {"byte order mark", "\xEF\xBB\xBF{\"a\":1}", "{a:u:1}", false},
       {"blank around", " \t[1]\r\n", "[u:1]", true},
       {"empty containers", "[{},[]]", "[{},[]]", true},
