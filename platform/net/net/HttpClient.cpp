@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fnd/DispatchQueue.h"
+#include "fnd/MainThread.h"
 #include "fnd/RunLoop.h"
 #include "net/NetError.h"
 #include "net/URLCache.h"
@@ -13,8 +14,12 @@
 namespace net {
 namespace {
 
-// Where delivered replies are freed. A queue of its own: work on the global queue is the
-// callers' (and some tests step through it one item at a time).
+// A reply of up to this many bytes is parsed on the transport's thread and freed on the main
+// one: either takes less than waking another thread to do it.
+constexpr std::size_t kSmallReplyBytes = 16 * 1024;
+
+// Where bigger delivered replies are freed. A queue of its own: work on the global queue is
+// the callers' (and some tests step through it one item at a time).
 fnd::SerialQueue& replyReleaseQueue() {
   static fnd::SerialQueue queue("HttpClientReplyRelease");
   return queue;
@@ -49,34 +54,43 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success,
   };
   auto parseAndDeliver = [task, serializer = responseSerializer_, observer = replyObserver_](
                              HttpResponse response, fnd::OptionalError error) {
-    // Parsing may be slow for big replies: never on the transport's thread or the main one.
-    fnd::globalQueue().async([task, serializer, observer, response = std::move(response),
-                              error]() mutable {
-      fnd::Json parsed;
-      if (!error) error = serializer.parse(response, parsed);
-      auto object = std::make_shared<const fnd::Json>(std::move(parsed));
-      if (!error && observer) observer(response, object);
-      fnd::mainQueue().async([task, object = std::move(object), error = std::move(error)]() mutable {
-        task->finish(*object, error);
-        // A big reply takes a while to free: not on the main thread.
-        replyReleaseQueue().async([object = std::move(object)] {});
-      });
+    fnd::Json parsed;
+    if (!error) error = serializer.parse(response, parsed);
+    auto object = std::make_shared<const fnd::Json>(std::move(parsed));
+    if (!error && observer) observer(response, object);
+    const bool small = response.body.size() <= kSmallReplyBytes;
+    fnd::mainQueue().async([task, object = std::move(object), error = std::move(error), small]() mutable {
+      task->finish(*object, error);
+      // A big reply takes a while to free: not on the main thread.
+      if (!small) replyReleaseQueue().async([object = std::move(object)] {});
     });
+  };
+  // A big reply takes a while to parse: not on the transport's thread, which serves every
+  // transfer. No reply is parsed on the main thread.
+  auto parseElsewhere = [parseAndDeliver](HttpResponse response, fnd::OptionalError error) {
+    fnd::globalQueue().async(
+        [parseAndDeliver, response = std::move(response), error = std::move(error)]() mutable {
+          parseAndDeliver(std::move(response), std::move(error));
+        });
   };
 
   bool cacheable = usesURLCache_ && request.method == "GET";
   if (cacheable) {
     if (auto cached = URLCache::shared().cachedResponse(request.url)) {
-      parseAndDeliver(std::move(*cached), std::nullopt);
+      parseElsewhere(std::move(*cached), std::nullopt);
       return task;
     }
   }
   std::string url = request.url;
   Transport::Handlers handlers;
-  handlers.completion = [parseAndDeliver, cacheable, url](HttpResponse response,
-                                                          fnd::OptionalError error) {
+  handlers.completion = [parseAndDeliver, parseElsewhere, cacheable, url](HttpResponse response,
+                                                                          fnd::OptionalError error) {
     if (!error && cacheable) URLCache::shared().storeResponse(url, response);
-    parseAndDeliver(std::move(response), std::move(error));
+    if (response.body.size() <= kSmallReplyBytes && !fnd::isMainThread()) {
+      parseAndDeliver(std::move(response), std::move(error));
+    } else {
+      parseElsewhere(std::move(response), std::move(error));
+    }
   };
   task->transportTask_ = transport_->start(std::move(request), std::move(handlers));
   return task;

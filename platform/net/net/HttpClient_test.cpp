@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "fnd-testing/TemporaryFolder.h"
+#include "fnd/MainThread.h"
 #include "fnd/RunLoop.h"
+#include "net-testing/FakeTransport.h"
 #include "net/CookieStore.h"
 #include "net/LocalTestServer.h"
 #include "net/NetError.h"
@@ -428,6 +430,96 @@ TEST_F(HttpClientHostileServerTest, ADrippingServerMeetsTheWholeRequestDeadline)
   wait(o);
   ASSERT_TRUE(o.error);
   EXPECT_EQ(o.error->code, kErrorTimedOut);
+}
+
+// Answers the one request it gets from a thread of its own, as the network's transport does.
+class OwnThreadTransport final : public Transport {
+ public:
+  explicit OwnThreadTransport(std::string body) : body_(std::move(body)) {}
+  ~OwnThreadTransport() override {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::shared_ptr<Task> start(HttpRequest request, Handlers handlers) override {
+    thread_ = std::thread([this, url = request.url, handlers = std::move(handlers)] {
+      answeredOn = std::this_thread::get_id();
+      HttpResponse response;
+      response.statusCode = 200;
+      response.url = url;
+      response.headers.emplace_back("Content-Type", "application/json");
+      response.body = body_;
+      handlers.completion(std::move(response), std::nullopt);
+    });
+    return std::make_shared<Unstoppable>();
+  }
+
+  std::thread::id answeredOn;
+
+ private:
+  struct Unstoppable final : Task {
+    void cancel() override {}
+  };
+  std::string body_;
+  std::thread thread_;
+};
+
+// Where a reply was parsed: the observer runs right after the parse, on its thread.
+struct ParseThread {
+  std::thread::id id;
+  bool main = true;
+  bool delivered = false;
+  Json reply;
+};
+
+void observeParse(HttpClient& client, ParseThread& parse) {
+  client.setReplyObserver([&parse](const HttpResponse&, std::shared_ptr<const Json>) {
+    parse.id = std::this_thread::get_id();
+    parse.main = fnd::isMainThread();
+  });
+}
+
+std::shared_ptr<HttpTask> getInto(HttpClient& client, ParseThread& parse) {
+  return client.get("http://api.test/list", nullptr,
+                    [&parse](const Json& reply) {
+                      parse.reply = reply;
+                      parse.delivered = true;
+                    },
+                    [&parse](const fnd::Error&) { parse.delivered = true; });
+}
+
+TEST(HttpClientParseThreadTest, ASmallReplyIsParsedOnTheTransportsThreadABigOneOnAnother) {
+  struct Case {
+    const char* name;
+    std::size_t textBytes;
+    bool onTransportThread;
+  };
+  const Case cases[] = {
+      {"4 KB", 4096, true}, {"16 KB", 16 * 1024 - 4, true}, {"17 KB", 17 * 1024, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto transport = std::make_shared<OwnThreadTransport>("[\"" + std::string(c.textBytes, 'x') + "\"]");
+    HttpClient client(transport);
+    ParseThread parse;
+    observeParse(client, parse);
+    getInto(client, parse);
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return parse.delivered; }, 20s));
+    ASSERT_EQ(parse.reply.size(), 1u);
+    EXPECT_EQ(parse.reply[0].get_ref<const std::string&>().size(), c.textBytes);
+    EXPECT_FALSE(parse.main);
+    EXPECT_EQ(parse.id == transport->answeredOn, c.onTransportThread);
+  }
+}
+
+TEST(HttpClientParseThreadTest, AReplyHandedOverOnTheMainThreadIsParsedOnAnother) {
+  auto transport = std::make_shared<FakeTransport>();
+  HttpClient client(transport);
+  ParseThread parse;
+  observeParse(client, parse);
+  getInto(client, parse);
+  transport->last().respond(200, "application/json", "[1]");
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return parse.delivered; }, 20s));
+  EXPECT_EQ(parse.reply, Json::array({1}));
+  EXPECT_FALSE(parse.main);
 }
 
 }  // namespace
