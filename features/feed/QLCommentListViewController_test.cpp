@@ -24,6 +24,7 @@
 #include "kit/QLLineSpacingLabel.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimOverlay.h"
+#include "tests/support/RequestsOnTheirWay.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -59,14 +60,7 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
   // The refusal alert (the screens share one), the delete sheet and the keyboard would
   // stay for the next test.
   void TearDown() override {
-    // A send still on its way would count as the same one when the next test sends it: its
-    // failure is run here, on its way through the stepped global queue.
-    const std::size_t unanswered = transport_->pending().size();
-    const std::size_t before = steps_.pending();
-    transport_->failPending();
-    EXPECT_TRUE(waitFor([&] { return steps_.pending() >= before + unanswered; }));
-    steps_.runAll();
-    fnd::RunLoop::main().runUntilIdle();
+    qltest::endRequestsOnTheirWay(*transport_, steps_);
     closeRefusal();
     qltest::clearScreenLeftovers();
     clock_.advance(fnd::Seconds(1));  // the tips' fade
