@@ -19,6 +19,7 @@
 #include "kit/SimOverlay.h"
 #include "ui/Label.h"
 #include "net/HttpTask.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "tests/support/TablessRoot.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -40,6 +41,16 @@ class QLLoginViewControllerTest : public SimRequestTestFixture {
     SimRequestTestFixture::SetUp();
     ui::Screen::setMain(screenClass());
     open();
+  }
+
+  // A sign-in, the tips and the flow a test leaves would stay for the next test.
+  void TearDown() override {
+    qltest::clearScreenLeftovers();
+    clock_.advance(1s);
+    if (QLUserService::sharedUserService().user()) {
+      EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
+    }
+    SimRequestTestFixture::TearDown();
   }
 
   virtual ui::ScreenClass screenClass() const { return ui::ScreenClass::iPhone6; }
