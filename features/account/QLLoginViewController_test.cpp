@@ -20,6 +20,7 @@
 #include "ui/Label.h"
 #include "net/HttpTask.h"
 #include "tests/support/ScreenLeftovers.h"
+#include "tests/support/SignedInUser.h"
 #include "tests/support/TablessRoot.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -47,9 +48,7 @@ class QLLoginViewControllerTest : public SimRequestTestFixture {
   void TearDown() override {
     qltest::clearScreenLeftovers();
     clock_.advance(1s);
-    if (QLUserService::sharedUserService().user()) {
-      EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
-    }
+    qltest::signOutWhoeverSignedIn();
     SimRequestTestFixture::TearDown();
   }
 

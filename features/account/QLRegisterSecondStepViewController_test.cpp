@@ -14,6 +14,7 @@
 #include "kit/SimButton.h"
 #include "kit/SimOverlay.h"
 #include "tests/support/ScreenLeftovers.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -62,9 +63,7 @@ class QLRegisterSecondStepTest : public SimRequestTestFixture {
   void TearDown() override {
     qltest::clearScreenLeftovers();
     clock_.advance(1s);
-    if (QLUserService::sharedUserService().user()) {
-      EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
-    }
+    qltest::signOutWhoeverSignedIn();
     SimRequestTestFixture::TearDown();
   }
 
