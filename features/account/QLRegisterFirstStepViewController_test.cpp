@@ -8,6 +8,7 @@
 #include "features/account/QLStartLoginViewController.h"
 #include "fnd/Clock.h"
 #include "kit/SimOverlay.h"
+#include "tests/support/RequestsOnTheirWay.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -40,6 +41,13 @@ class QLRegisterFirstStepTest : public SimRequestTestFixture {
     clock_.advance(1s);
     page_ = std::dynamic_pointer_cast<QLRegisterFirstStepViewController>(flow_->topViewController());
     ASSERT_TRUE(page_);
+  }
+
+  // The code request of the page "Next" opens is still on its way: it would count as the
+  // same one when the next test of the process asks for that number's code.
+  void TearDown() override {
+    qltest::endRequestsOnTheirWay(*transport_);
+    SimRequestTestFixture::TearDown();
   }
 
   virtual ui::ScreenClass screenClass() const { return ui::ScreenClass::iPhone6; }

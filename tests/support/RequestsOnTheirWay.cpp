@@ -1,6 +1,7 @@
 #include "tests/support/RequestsOnTheirWay.h"
 
 #include "fnd-testing/StepExecutor.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
 #include "net-testing/FakeTransport.h"
 
@@ -14,6 +15,11 @@ void endRequestsOnTheirWay(net::FakeTransport& transport, fnd::testing::StepExec
   fnd::RunLoop::main().runUntil([&] { return steps.pending() >= before + unanswered; }, fnd::Seconds(30));
   steps.runAll();
   fnd::RunLoop::main().runUntilIdle();
+}
+
+void endRequestsOnTheirWay(net::FakeTransport& transport) {
+  fnd::testing::StepExecutor steps(fnd::globalQueue());
+  endRequestsOnTheirWay(transport, steps);
 }
 
 }  // namespace qltest
