@@ -5,6 +5,7 @@
 #include "fnd/Clock.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLTempContainerViewController.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/Application.h"
 #include "ui/Layer.h"
 #include "ui/LayerAnimation.h"
@@ -58,6 +59,11 @@ class QLAlertContainerViewTest : public ::testing::Test {
     mainWindow = std::make_shared<ui::Window>();
     mainWindow->setRootViewController(std::make_shared<QLAlertContainerStatusBarRoot>(false));
     mainWindow->makeKeyAndVisible();
+  }
+  // An alert a test leaves would keep the dimmed window and the queue for the next test.
+  void TearDown() override {
+    qltest::clearScreenLeftovers();
+    clock.advance(fnd::Seconds(1));
   }
   std::shared_ptr<QLAlertContainerView> make(const std::string& name, bool animates = true) {
     auto recorder = std::make_shared<QLAlertContainerRecorder>(name, log, animates);

@@ -7,6 +7,7 @@
 #include "kit/QLAlertButtonContainerView.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/QLBlurView.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
 #include "ui/ScrollView.h"
@@ -31,6 +32,11 @@ class QLAlertViewTest : public ::testing::Test {
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
     window = std::make_shared<ui::Window>();
     window->makeKeyAndVisible();
+  }
+  // An alert a test leaves would keep the dimmed window and the queue for the next test.
+  void TearDown() override {
+    qltest::clearScreenLeftovers();
+    clock.advance(fnd::Seconds(1));
   }
 
   fnd::ManualClock& clock = fnd::useManualClock();

@@ -10,6 +10,7 @@
 #include "kit/ScreenshotPixels_testing.h"
 #include "kit/SimLineView.h"
 #include "kit/SimPopKit.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -39,6 +40,11 @@ std::shared_ptr<SimLineView> alertLine(SimAlertView& alert) {
 class SimAlertViewTest : public ::testing::Test {
  protected:
   void SetUp() override { window->makeKeyAndVisible(); }
+  // A card or pop-up a test leaves would take the next test's window and taps.
+  void TearDown() override {
+    qltest::clearScreenLeftovers();
+    clock.advance(fnd::Seconds(1));
+  }
   fnd::ManualClock& clock = fnd::useManualClock();
   std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>();
   std::vector<std::string> calls;

@@ -15,6 +15,7 @@
 #include "fnd/Regex.h"
 #include "fnd/Settings.h"
 #include "kit/SimCommonData.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
@@ -123,7 +124,11 @@ TEST(SimCommonToolTest, SkipICloudOnOlderSystems) {
   }
 }
 
-class SimCommonToolRecordTest : public ::testing::TestWithParam<bool /*granted*/> {};
+class SimCommonToolRecordTest : public ::testing::TestWithParam<bool /*granted*/> {
+ protected:
+  // A refusal's alert keeps itself shown: it would count in the next case.
+  void TearDown() override { qltest::clearScreenLeftovers(); }
+};
 
 TEST_P(SimCommonToolRecordTest, AnswerArrivesOnTheMainQueueAndARefusalShowsTheAlert) {
   const bool granted = GetParam();

@@ -40,6 +40,12 @@ class SimOverlayTestFixture : public ::testing::Test {
     }
   }
 
+  // The overlay registry is the process's: what a test leaves shown fades here.
+  void TearDown() override {
+    for (const auto& overlay : SimOverlay::shownOverlays()) overlay->hideOverlay();
+    advance(1);
+  }
+
   void advance(double seconds) { clock_->advance(fnd::Seconds(seconds)); }
 
   std::shared_ptr<ui::View> addView(const std::shared_ptr<ui::View>& parent, gfx::Rect frame) {

@@ -4,6 +4,7 @@
 
 #include "fnd/Clock.h"
 #include "fnd/Log.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/Layer.h"
 #include "ui/Application.h"
 #include "ui/TouchDriver.h"
@@ -17,6 +18,11 @@ using namespace std::chrono_literals;
 class SimPopKitTest : public ::testing::Test {
  protected:
   void SetUp() override { window->makeKeyAndVisible(); }
+  // A card or pop-up a test leaves would take the next test's window and taps.
+  void TearDown() override {
+    qltest::clearScreenLeftovers();
+    clock.advance(fnd::Seconds(1));
+  }
   // A 100 × 100 view centred on the 375 × 667 window: (137.5, 283.5).
   std::shared_ptr<SimPopKit> pop(int type, const std::function<void(SimPopKit&)>& configure = {}) {
     auto kit = SimPopKit::init();

@@ -23,6 +23,9 @@ fnd::Url portalURL(const char* text) { return *fnd::Url::parse(text); }
 // their calls as "name(url,transfer)" and answer their controller or null.
 class QLPortalTest : public ::testing::Test {
  protected:
+  // The delegate is the process's: one a test sets would take over the next test's showing.
+  void TearDown() override { QLPortal::setDelegate(nullptr); }
+
   VC named(const std::string& title) {
     auto controller = std::make_shared<ui::ViewController>();
     controller->setTitle(title);

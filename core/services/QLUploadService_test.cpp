@@ -45,6 +45,16 @@ class QLUploadServiceTest : public SimRequestTestFixture {
   }
   void TearDown() override {
     QLUploadService::sharedInstance().cancelUpload();
+    // A token request still on its way would answer into this test's events during the next
+    // test: it fails and is heard here, while they live.
+    std::size_t tokenRequests = 0;
+    for (const auto& exchange : transport_->pending()) {
+      if (exchange->url() != kUploadServiceEndpoint) ++tokenRequests;
+    }
+    const std::size_t heard = events.size();
+    transport_->failPending();
+    EXPECT_TRUE(waitFor([&] { return events.size() >= heard + tokenRequests; }));
+    fnd::RunLoop::main().runUntilIdle();
     QLUploadService::setTransport(nullptr);
     SimRequestTestFixture::TearDown();
   }

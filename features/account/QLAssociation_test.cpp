@@ -21,6 +21,7 @@
 #include "kit/QLNavigationController.h"
 #include "kit/SimButton.h"
 #include "kit/SimOverlay.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "net/HttpTask.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -71,6 +72,16 @@ class QLAssociationTest : public SimRequestTestFixture {
     window_->makeKeyAndVisible();
     ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(QLBaseModel::modelWithJson<QLUser>(
         Json::parse(R"({"userID":"100285","mobile":"13712345678","token":"t-1","hasbindStudent":false})"))));
+  }
+
+  // The prompts stay shown for the process until a link succeeds, so the ones a test leaves
+  // are told here (their blocks record into heard_, which still lives); then the screen's
+  // alerts, presentations and tips go.
+  void TearDown() override {
+    QLAssociateView::associteSuccessNotification();
+    qltest::clearScreenLeftovers();
+    clock_.advance(1s);
+    SimRequestTestFixture::TearDown();
   }
 
   // The account flow of a registration with the offer on top, as the registration leaves it.
@@ -162,6 +173,8 @@ class QLAssociationTest : public SimRequestTestFixture {
   std::shared_ptr<QLNavigationController> flow_;
   std::size_t eventsBefore_ = 0;
   std::string tipOnReply_;
+  // What the prompts' blocks heard.
+  std::vector<std::string> heard_;
 };
 
 // On the 375-point screen: the header, its line one pixel (0.5 pt) at 64, then the tip 28
@@ -316,18 +329,17 @@ TEST_F(QLAssociationTest, TheOffersRefusalsAreCountedByTheirEndingAndAlwaysShown
 }
 
 TEST_F(QLAssociationTest, ALinkClosesEveryPresentedScreenInOneStepAndTellsEveryPrompt) {
-  std::vector<std::string> heard;
   auto offer = presentOffer();
-  QLAssociateView::showInView(root_->home->view(), [&] { heard.push_back("children"); });
+  QLAssociateView::showInView(root_->home->view(), [&] { heard_.push_back("children"); });
   auto elsewhere = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
-  QLAssociateView::showInView(elsewhere, [&] { heard.push_back("feed"); });
+  QLAssociateView::showInView(elsewhere, [&] { heard_.push_back("feed"); });
   auto form = openFormFromOffer(*offer);
   ASSERT_TRUE(form);
   typeInto(form->phoneTextField(), "13987650001");
   typeInto(form->pwdTextField(), "zixuan2016");
   ui::TouchDriver::tap(*form->associateButton());
   answerAndSettle(R"({"code":99999,"data":{"userID":"100285","hasbindStudent":true}})", false);
-  EXPECT_EQ(heard, (std::vector<std::string>{"children", "feed"}));
+  EXPECT_EQ(heard_, (std::vector<std::string>{"children", "feed"}));
   EXPECT_EQ(QLAssociateView::shownCount(), 0u);
   for (const auto& subview : root_->home->view()->subviews()) {
     EXPECT_FALSE(std::dynamic_pointer_cast<QLAssociateView>(subview));
@@ -383,20 +395,19 @@ TEST_F(QLAssociationTest, ThePromptsLayout) {
 }
 
 TEST_F(QLAssociationTest, APromptShownTwiceInOneHostKeepsTheFirstPanelAndBlock) {
-  std::vector<std::string> heard;
   auto host = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
   host->addSubview(std::make_shared<ui::View>());
-  QLAssociateView::showInView(host, [&] { heard.push_back("first"); });
-  QLAssociateView::showInView(host, [&] { heard.push_back("second"); });
+  QLAssociateView::showInView(host, [&] { heard_.push_back("first"); });
+  QLAssociateView::showInView(host, [&] { heard_.push_back("second"); });
   EXPECT_EQ(host->subviews().size(), 2u);
   EXPECT_EQ(QLAssociateView::shownCount(), 1u);
   QLAssociateView::associteSuccessNotification();
-  EXPECT_EQ(heard, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(heard_, (std::vector<std::string>{"first"}));
   EXPECT_EQ(host->subviews().size(), 1u);
   // A success with no panel shown changes nothing; a new show starts a new list.
   QLAssociateView::associteSuccessNotification();
-  EXPECT_EQ(heard.size(), 1u);
-  QLAssociateView::showInView(host, [&] { heard.push_back("again"); });
+  EXPECT_EQ(heard_.size(), 1u);
+  QLAssociateView::showInView(host, [&] { heard_.push_back("again"); });
   EXPECT_EQ(host->subviews().size(), 2u);
 }
 

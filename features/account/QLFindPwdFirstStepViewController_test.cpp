@@ -16,6 +16,7 @@
 #include "fnd/Clock.h"
 #include "kit/SimButton.h"
 #include "kit/SimOverlay.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -36,6 +37,7 @@ class QLFindPwdFlowTest : public SimRequestTestFixture {
  protected:
   void SetUp() override {
     SimRequestTestFixture::SetUp();
+    eventsBefore_ = analytics::AnalyticsClient::shared().records().size();
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
     window_->setRootViewController(root_);
     window_->makeKeyAndVisible();
@@ -53,6 +55,13 @@ class QLFindPwdFlowTest : public SimRequestTestFixture {
     clock_.advance(1s);
     first_ = std::dynamic_pointer_cast<QLFindPwdFirstStepViewController>(flow_->topViewController());
     ASSERT_TRUE(first_);
+  }
+
+  // The tips, alerts and flow a test leaves would stay for the next test.
+  void TearDown() override {
+    qltest::clearScreenLeftovers();
+    clock_.advance(1s);
+    SimRequestTestFixture::TearDown();
   }
 
   void typeInto(const std::shared_ptr<QLTextField>& field, const std::string& text) {
@@ -92,10 +101,12 @@ class QLFindPwdFlowTest : public SimRequestTestFixture {
     return "";
   }
 
+  // The reset's events since this test began (the records are the process's).
   std::vector<std::string> resetEvents() {
     std::vector<std::string> ids;
-    for (const auto& record : analytics::AnalyticsClient::shared().records()) {
-      if (record.id.starts_with("me_forget_pwd")) ids.push_back(record.id);
+    const auto records = analytics::AnalyticsClient::shared().records();
+    for (std::size_t i = eventsBefore_; i < records.size(); ++i) {
+      if (records[i].id.starts_with("me_forget_pwd")) ids.push_back(records[i].id);
     }
     return ids;
   }
@@ -106,6 +117,7 @@ class QLFindPwdFlowTest : public SimRequestTestFixture {
   std::shared_ptr<ui::NavigationController> flow_;
   std::shared_ptr<QLLoginViewController> login_;
   std::shared_ptr<QLFindPwdFirstStepViewController> first_;
+  std::size_t eventsBefore_ = 0;
 };
 
 TEST_F(QLFindPwdFlowTest, AResetSendsEachStepsRequestAndEndsOnTheSignInPageAsItWas) {

@@ -19,6 +19,8 @@
 #include "kit/SimOverlay.h"
 #include "ui/Label.h"
 #include "net/HttpTask.h"
+#include "tests/support/ScreenLeftovers.h"
+#include "tests/support/SignedInUser.h"
 #include "tests/support/TablessRoot.h"
 #include "ui/Button.h"
 #include "ui/NavigationController.h"
@@ -40,6 +42,14 @@ class QLLoginViewControllerTest : public SimRequestTestFixture {
     SimRequestTestFixture::SetUp();
     ui::Screen::setMain(screenClass());
     open();
+  }
+
+  // A sign-in, the tips and the flow a test leaves would stay for the next test.
+  void TearDown() override {
+    qltest::clearScreenLeftovers();
+    clock_.advance(1s);
+    qltest::signOutWhoeverSignedIn();
+    SimRequestTestFixture::TearDown();
   }
 
   virtual ui::ScreenClass screenClass() const { return ui::ScreenClass::iPhone6; }

@@ -8,6 +8,7 @@
 #include "features/account/QLStartLoginViewController.h"
 #include "fnd/Clock.h"
 #include "kit/SimOverlay.h"
+#include "tests/support/RequestsOnTheirWay.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -26,6 +27,7 @@ class QLRegisterFirstStepTest : public SimRequestTestFixture {
  protected:
   void SetUp() override {
     SimRequestTestFixture::SetUp();
+    eventsBefore_ = analytics::AnalyticsClient::shared().records().size();
     ui::Screen::setMain(screenClass());
     // Made for the screen class under test, so it covers the whole screen.
     window_ = std::make_shared<ui::Window>();
@@ -39,6 +41,13 @@ class QLRegisterFirstStepTest : public SimRequestTestFixture {
     clock_.advance(1s);
     page_ = std::dynamic_pointer_cast<QLRegisterFirstStepViewController>(flow_->topViewController());
     ASSERT_TRUE(page_);
+  }
+
+  // The code request of the page "Next" opens is still on its way: it would count as the
+  // same one when the next test of the process asks for that number's code.
+  void TearDown() override {
+    qltest::endRequestsOnTheirWay(*transport_);
+    SimRequestTestFixture::TearDown();
   }
 
   virtual ui::ScreenClass screenClass() const { return ui::ScreenClass::iPhone6; }
@@ -62,6 +71,7 @@ class QLRegisterFirstStepTest : public SimRequestTestFixture {
   }
 
   fnd::ManualClock& clock_ = fnd::useManualClock();
+  std::size_t eventsBefore_ = 0;
   std::shared_ptr<ui::Window> window_;
   std::shared_ptr<ui::ViewController> root_ = std::make_shared<ui::ViewController>();
   std::shared_ptr<QLStartLoginViewController> start_ = std::make_shared<QLStartLoginViewController>();
@@ -138,10 +148,11 @@ TEST_F(QLRegisterFirstStepTest, NextNeedsAMobileNumberAndSixCharactersAndCarries
   ASSERT_TRUE(second->didSucessBlock());
   second->didSucessBlock()();
   EXPECT_EQ(signedIn_, 1);
+  // This test's events: the records are the process's.
   auto records = analytics::AnalyticsClient::shared().records();
   std::vector<std::string> ids;
-  for (const auto& record : records) {
-    if (record.id.starts_with("me_register")) ids.push_back(record.id);
+  for (std::size_t i = eventsBefore_; i < records.size(); ++i) {
+    if (records[i].id.starts_with("me_register")) ids.push_back(records[i].id);
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"me_register", "me_register_step1"}));
 }

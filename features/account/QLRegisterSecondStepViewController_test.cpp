@@ -13,6 +13,8 @@
 #include "fnd/NotificationCenter.h"
 #include "kit/SimButton.h"
 #include "kit/SimOverlay.h"
+#include "tests/support/ScreenLeftovers.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
@@ -54,6 +56,15 @@ class QLRegisterSecondStepTest : public SimRequestTestFixture {
     clock_.advance(1s);
     didLogin_ = fnd::NotificationCenter::defaultCenter().addObserver(
         kQLUserDidLoginNotification, nullptr, [this](const fnd::Notification&) { effects_.push_back("didlogin"); });
+  }
+
+  // A registration signs the parent in: that, the tips and the flow would stay for the next
+  // test.
+  void TearDown() override {
+    qltest::clearScreenLeftovers();
+    clock_.advance(1s);
+    qltest::signOutWhoeverSignedIn();
+    SimRequestTestFixture::TearDown();
   }
 
   void typeCode(const std::string& code) {

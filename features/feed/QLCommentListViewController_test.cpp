@@ -24,6 +24,8 @@
 #include "kit/QLLineSpacingLabel.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimOverlay.h"
+#include "tests/support/RequestsOnTheirWay.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
@@ -54,6 +56,15 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
     SimRequestTestFixture::SetUp();
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
     openCommentsFor(std::make_shared<QLCommentListViewController>());
+  }
+  // The refusal alert (the screens share one), the delete sheet and the keyboard would
+  // stay for the next test.
+  void TearDown() override {
+    qltest::endRequestsOnTheirWay(*transport_, steps_);
+    closeRefusal();
+    qltest::clearScreenLeftovers();
+    clock_.advance(fnd::Seconds(1));  // the tips' fade
+    SimRequestTestFixture::TearDown();
   }
 
   // Opens the screen and answers its first page with `comments`.

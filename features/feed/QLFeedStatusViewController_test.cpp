@@ -42,6 +42,8 @@
 #include "ui/Renderer.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
+#include "tests/support/RequestsOnTheirWay.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/Window.h"
 
 namespace {
@@ -62,7 +64,11 @@ class QLFeedStatusViewControllerTest : public SimRequestTestFixture {
     window_->setRootViewController(screen_);
     window_->makeKeyAndVisible();
   }
+  // Praises still on their way and what the screen shows go before the next test.
   void TearDown() override {
+    qltest::endRequestsOnTheirWay(*transport_, steps_);
+    qltest::clearScreenLeftovers();
+    clock_.advance(fnd::Seconds(1));
     EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
     SimRequestTestFixture::TearDown();
   }

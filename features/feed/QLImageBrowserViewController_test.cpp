@@ -27,6 +27,7 @@
 #include "ui/NavigationController.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/Window.h"
 #include "webimage/ImageDownloader.h"
 
@@ -94,9 +95,12 @@ class QLImageBrowserViewControllerTest : public ::testing::Test {
     window_->setRootViewController(opener_);
     seenEvents_ = analytics::AnalyticsClient::shared().records().size();
   }
+  // The tips and alerts of a save, and the browser presented, would stay for the next test.
   void TearDown() override {
     transport_->failPending();
     webimage::ImageDownloader::shared().setTransport(nullptr);
+    qltest::clearScreenLeftovers();
+    clock_.advance(fnd::Seconds(1));
   }
 
   std::shared_ptr<QLImageBrowserModel> browserItem(const std::string& url) {

@@ -24,6 +24,8 @@
 #include "fnd/Url.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
+#include "tests/support/RequestsOnTheirWay.h"
+#include "tests/support/ScreenLeftovers.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -44,6 +46,13 @@ class QLStatusDetailViewControllerTest : public SimRequestTestFixture {
     screen_->setFragmentID("9");
     window_->makeKeyAndVisible();
     window_->setRootViewController(stack_);
+  }
+  // Praises still on their way and the tips they show go before the next test.
+  void TearDown() override {
+    qltest::endRequestsOnTheirWay(*transport_, steps_);
+    qltest::clearScreenLeftovers();
+    clock_.advance(fnd::Seconds(1));
+    SimRequestTestFixture::TearDown();
   }
 
   // Answers exchange `index` and lets what it starts on the global queue and after run.

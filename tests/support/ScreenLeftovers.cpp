@@ -8,6 +8,7 @@
 #include "kit/SimPopKit.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
+#include "ui/Keyboard.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
@@ -30,6 +31,10 @@ void clearScreenLeftovers() {
     auto root = window->rootViewController();
     if (root && root->presentedViewController()) root->dismissViewController(false);
   }
+  // The keyboard is one for the process: an input still editing, or gone while it edited,
+  // would leave it up for the next test.
+  ui::Application::shared().endEditing(true);
+  if (ui::Keyboard::shared()->isVisible()) ui::Keyboard::shared()->inputDidEndEditing();
   fnd::RunLoop::main().runUntilIdle();
 }
 

@@ -5,8 +5,8 @@ namespace qltest {
 // Takes off the screen what a test may leave there for the next test of the same process:
 // tips and loadings (the overlay registry keeps them), system and app alerts (a shown alert
 // keeps itself alive, the app's alerts wait in a queue), the kit's pop-ups (alert cards and
-// sheets in an alert-level window of their own, which would take the next test's taps) and
-// whatever the windows' roots present. The clock is left alone: work it queues is due at its time, and the next test's
+// sheets in an alert-level window of their own, which would take the next test's taps),
+// whatever the windows' roots present and the keyboard. The clock is left alone: work it queues is due at its time, and the next test's
 // clock starts again below it. So the tips start their fade (SimOverlay::willHide) and
 // finish it on that later clock; everything else goes at once.
 void clearScreenLeftovers();

@@ -20,4 +20,11 @@ SignedInUser::~SignedInUser() {
   }
 }
 
+void signOutWhoeverSignedIn() {
+  auto& service = QLUserService::sharedUserService();
+  if (service.user()) {
+    EXPECT_TRUE(service.userWantLogout());
+  }
+}
+
 }  // namespace qltest

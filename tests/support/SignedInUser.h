@@ -25,4 +25,8 @@ class SignedInUser {
   std::shared_ptr<QLUser> held_;
 };
 
+// Signs out whoever a test signed in through the screens (a sign-in, a registration): the
+// user service is the process's, and the next test would begin signed in.
+void signOutWhoeverSignedIn();
+
 }  // namespace qltest

@@ -35,8 +35,11 @@ TEST(RatingPromptTest, OpensTheStorePageOfItsStoreIdAndLogsIt) {
   prompt.setConfiguration(configuration);
 
   fnd::LogCapture log;
+  // The opened addresses are the process's: this test's come after the earlier tests'.
+  const std::size_t before = ui::Application::shared().openedURLs().size();
   EXPECT_TRUE(prompt.openRatingsPageInAppStore());
-  EXPECT_EQ(ui::Application::shared().openedURLs(),
+  EXPECT_EQ(std::vector<std::string>(ui::Application::shared().openedURLs().begin() + before,
+                                     ui::Application::shared().openedURLs().end()),
             std::vector<std::string>{"itms-apps://store.test/app/id1183402017"});
   EXPECT_EQ(log.lines(),
             std::vector<std::string>{"[rating] opened itms-apps://store.test/app/id1183402017"});
@@ -47,9 +50,10 @@ TEST(RatingPromptTest, WithoutAStoreIdNothingOpens) {
   auto& prompt = ratingprompt::RatingPrompt::shared();
   prompt.setConfiguration({});
   fnd::LogCapture log;
+  const std::size_t before = ui::Application::shared().openedURLs().size();
   EXPECT_EQ(prompt.ratingsPageURL(), "");
   EXPECT_FALSE(prompt.openRatingsPageInAppStore());
-  EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+  EXPECT_EQ(ui::Application::shared().openedURLs().size(), before);
   EXPECT_EQ(log.lines(),
             std::vector<std::string>{"[rating] no store id: the ratings page cannot be opened"});
 }

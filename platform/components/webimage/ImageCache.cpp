@@ -62,14 +62,40 @@ double imageScaleForKey(const std::string& key) {
 
 ImageCache& ImageCache::shared() {
   // Never destroyed: downloads and queued disk writes may still reach it at exit.
-  static ImageCache* cache = new ImageCache(fnd::Paths::caches() / "com.quillor.webimage.default");
+  static ImageCache* cache = new ImageCache(
+      std::function<fs::path()>([] { return fnd::Paths::caches() / "com.quillor.webimage.default"; }));
   return *cache;
 }
 
 ImageCache::ImageCache(fs::path directory)
     : directory_(std::move(directory)), costLimit_(fnd::Settings::shared().pictureMemoryCacheBytes) {
+  observeMemoryWarnings();
+}
+
+ImageCache::ImageCache(std::function<fs::path()> locate)
+    : locate_(std::move(locate)), directory_(locate_()), costLimit_(fnd::Settings::shared().pictureMemoryCacheBytes) {
+  observeMemoryWarnings();
+}
+
+void ImageCache::observeMemoryWarnings() {
   memoryWarning_ = fnd::NotificationCenter::defaultCenter().addObserver(
       fnd::kMemoryWarningNotification, nullptr, [this](const fnd::Notification&) { clearMemory(); });
+}
+
+fs::path ImageCache::directory() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  followLocked();
+  return directory_;
+}
+
+void ImageCache::followLocked() const {
+  if (!locate_) return;
+  fs::path directory = locate_();
+  if (directory == directory_) return;
+  directory_ = std::move(directory);
+  memory_.clear();
+  recency_.clear();
+  totalCost_ = 0;
 }
 
 ImageCache::~ImageCache() {
@@ -93,7 +119,7 @@ fs::path ImageCache::defaultCachePathForKey(const std::string& key) const {
   std::string name = fnd::md5Hex(key, false);
   std::string ext = extensionOf(key);
   if (!ext.empty()) name += "." + ext;
-  return directory_ / name;
+  return directory() / name;
 }
 
 std::string ImageCache::memoryKey(const std::string& key, gfx::Size neededPixels) {
@@ -107,6 +133,7 @@ void ImageCache::storeImage(std::shared_ptr<gfx::Image> image, std::string data,
   if (!image || key.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    followLocked();
     keepInMemory(memoryKey(key, neededPixels), image);
   }
   if (!toDisk) return;
@@ -115,12 +142,12 @@ void ImageCache::storeImage(std::shared_ptr<gfx::Image> image, std::string data,
   // The write holds the picture only when it must encode it: writes queue behind each other,
   // and a decoded photo held by one outlives the screen that let it go.
   std::shared_ptr<gfx::Image> toEncode = data.empty() ? std::move(image) : nullptr;
-  io_.async([this, toEncode = std::move(toEncode), data = std::move(data), path, storedAt]() mutable {
+  io_.async([toEncode = std::move(toEncode), data = std::move(data), path, storedAt]() mutable {
     if (toEncode) data = toEncode->encodePNG();
     if (data.empty()) return;
     std::error_code ec;
-    fs::create_directories(directory_, ec);
-    fs::permissions(directory_, fs::perms::owner_all, ec);
+    fs::create_directories(path.parent_path(), ec);
+    fs::permissions(path.parent_path(), fs::perms::owner_all, ec);
     // Written aside and renamed, so a reader never sees half a file; the user's alone, as
     // the pictures may show the family.
     if (fnd::writeFileAtomically(path, data, 0600)) return;
@@ -157,6 +184,7 @@ void ImageCache::evictPastLimit() {
 
 std::shared_ptr<gfx::Image> ImageCache::imageFromMemoryCache(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
+  followLocked();
   auto it = memory_.find(key);
   if (it == memory_.end()) return nullptr;
   recency_.splice(recency_.begin(), recency_, it->second.use);
@@ -237,16 +265,16 @@ void ImageCache::clearMemory() {
 }
 
 void ImageCache::clearDisk() {
-  io_.sync([this] {
+  io_.sync([directory = directory()] {
     std::error_code ec;
-    fs::remove_all(directory_, ec);
+    fs::remove_all(directory, ec);
   });
 }
 
 void ImageCache::cleanDisk() {
-  io_.sync([this] {
+  io_.sync([this, directory = directory()] {
     std::error_code ec;
-    for (fs::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
       if (it->is_regular_file() && isExpired(it->path())) fs::remove(it->path(), ec);
     }
   });
@@ -254,6 +282,7 @@ void ImageCache::cleanDisk() {
 
 std::size_t ImageCache::memoryCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
+  followLocked();
   return memory_.size();
 }
 

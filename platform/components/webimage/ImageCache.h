@@ -28,7 +28,10 @@ enum class CacheType { kNone, kDisk, kMemory };
 // any thread; the synchronous disk calls read files on the calling thread.
 class ImageCache {
  public:
-  // The process's cache, in Library/Caches/com.quillor.webimage.default.
+  // The process's cache, in Library/Caches/com.quillor.webimage.default. It follows the
+  // home: after fnd::Paths::setHome() it keeps the new home's files, and forgets the pictures
+  // it held in memory (the app keeps one home for its life; a test process sets one for each
+  // test).
   static ImageCache& shared();
   // Limited to the setting pictureMemoryCacheBytes.
   explicit ImageCache(std::filesystem::path directory);
@@ -44,7 +47,7 @@ class ImageCache {
   static std::string cacheKeyForURL(const std::string& url);
   // Where the disk copy of `key` lives: MD5 of the key plus the URL's extension, if any.
   std::filesystem::path defaultCachePathForKey(const std::string& key) const;
-  const std::filesystem::path& directory() const { return directory_; }
+  std::filesystem::path directory() const;
 
   // The key a picture decoded for `neededPixels` (Image::decode) is kept under in memory: the
   // key itself for the whole picture (a zero size), else one of its own, so that a view
@@ -86,6 +89,11 @@ class ImageCache {
   void waitForDiskWrites();
 
  private:
+  explicit ImageCache(std::function<std::filesystem::path()> locate);
+  void observeMemoryWarnings();
+
+  // Under the lock: moves to the folder locate_ names now, if it is another one.
+  void followLocked() const;
   bool isExpired(const std::filesystem::path& file) const;
   std::shared_ptr<gfx::Image> readDiskImage(const std::string& key, gfx::Size neededPixels = {}) const;
   // Under the lock.
@@ -99,12 +107,15 @@ class ImageCache {
     std::list<std::string>::iterator use;  // its place in recency_
   };
 
-  std::filesystem::path directory_;
+  // Empty for a cache kept in one folder.
+  const std::function<std::filesystem::path()> locate_;
+  // Mutable: a cache that follows the home moves on a read too.
+  mutable std::filesystem::path directory_;
   mutable std::mutex mutex_;
-  std::unordered_map<std::string, Entry> memory_;
+  mutable std::unordered_map<std::string, Entry> memory_;
   // Keys, most recently used first.
   mutable std::list<std::string> recency_;
-  std::size_t totalCost_ = 0;
+  mutable std::size_t totalCost_ = 0;
   std::size_t costLimit_ = 0;
   fnd::Seconds maxAge_{7 * 24 * 3600};
   fnd::SerialQueue io_{"webimage.cache"};

@@ -207,5 +207,29 @@ TEST(SharedImageCacheTest, LivesUnderLibraryCaches) {
   EXPECT_EQ(ImageCache::shared().directory(), fnd::Paths::caches() / "com.quillor.webimage.default");
 }
 
+// A test process sets a home for each test: the shared cache keeps the current home's files
+// and holds none of another home's pictures in memory.
+TEST(SharedImageCacheTest, FollowsANewHome) {
+  qltest::TemporaryFolder home;
+  auto& cache = ImageCache::shared();
+  fnd::Paths::setHome(home / "first");
+  cache.storeImage(gfx::Image::filled(3, 2, 1, gfx::Color{1, 0, 0, 1}), "", "http://h/a.png");
+  cache.waitForDiskWrites();
+  EXPECT_TRUE(fs::is_regular_file(home / "first/Library/Caches/com.quillor.webimage.default" /
+                                  "9ef778804fd929ca71a038547aea542b.png"));
+  fnd::Paths::setHome(home / "second");
+  EXPECT_EQ(cache.directory(), home / "second/Library/Caches/com.quillor.webimage.default");
+  EXPECT_EQ(cache.imageFromMemoryCache("http://h/a.png"), nullptr);
+  EXPECT_FALSE(cache.diskImageExists("http://h/a.png"));
+  cache.storeImage(gfx::Image::filled(3, 2, 1, gfx::Color{1, 0, 0, 1}), "", "http://h/b.png");
+  cache.waitForDiskWrites();
+  EXPECT_EQ(cache.defaultCachePathForKey("http://h/b.png").parent_path(),
+            home / "second/Library/Caches/com.quillor.webimage.default");
+  EXPECT_TRUE(fs::is_regular_file(cache.defaultCachePathForKey("http://h/b.png")));
+  fnd::Paths::setHome(home / "first");
+  EXPECT_TRUE(cache.diskImageExists("http://h/a.png"));
+  EXPECT_FALSE(cache.diskImageExists("http://h/b.png"));
+}
+
 }  // namespace
 }  // namespace webimage

@@ -5,7 +5,9 @@ namespace qltest {
 
 // A fresh, empty folder for the running test, removed with everything in it when this
 // goes. Its name carries the test's name and the process id, so the test processes ctest
-// runs side by side never share one, and a folder left by a crash is easy to trace.
+// runs side by side never share one, and a folder left by a crash is easy to trace; a second
+// folder while the first is still there adds "-2" (and so on), so one process never shares
+// one either.
 class TemporaryFolder {
  public:
   TemporaryFolder();

@@ -26,6 +26,25 @@ TEST(TemporaryFolderTest, IsFreshPerTestAndGoesWithEverythingInIt) {
   EXPECT_FALSE(std::filesystem::exists(kept));
 }
 
+TEST(TemporaryFolderTest, ASecondFolderWhileTheFirstLivesIsAnotherOne) {
+  const std::string base = (std::filesystem::temp_directory_path() / "quillor-tests" /
+                            ("TemporaryFolderTest.ASecondFolderWhileTheFirstLivesIsAnotherOne-" +
+                             std::to_string(::getpid())))
+                               .string();
+  TemporaryFolder first;
+  std::ofstream(first / "kept.txt") << "x";
+  {
+    TemporaryFolder second;
+    EXPECT_EQ(second.path(), base + "-2");
+    TemporaryFolder third;
+    EXPECT_EQ(third.path(), base + "-3");
+  }
+  EXPECT_EQ(first.path(), base);
+  EXPECT_TRUE(std::filesystem::exists(first / "kept.txt"));
+  TemporaryFolder again;
+  EXPECT_EQ(again.path(), base + "-2");
+}
+
 TEST(TemporaryHomeTest, IsTheAppsHomeWhileItLives) {
   TemporaryHome home;
   EXPECT_EQ(fnd::Paths::home(), home.path());

@@ -6,8 +6,7 @@
 namespace qltest {
 
 // A temporary folder that is the app's home (fnd::Paths) from construction on, so what a
-// test stores never reaches the user's own. Make it before anything opens the stores that
-// fix their file on first use (user defaults, secure store).
+// test stores never reaches the user's own.
 class TemporaryHome {
  public:
   TemporaryHome();

@@ -13,9 +13,8 @@ class Paths {
   // setHome() if called, else $QUILLOR_HOME, else $XDG_DATA_HOME/quillor, else
   // ~/.local/share/quillor.
   static std::filesystem::path home();
-  // For --home and tests; folders asked for afterwards live under the new home. The stores
-  // that keep a file (UserDefaults::standard(), SecureStore::shared()) fix it on first use,
-  // so set the home before them.
+  // For --home and tests; folders asked for afterwards live under the new home, and so do
+  // the files of UserDefaults::standard() and SecureStore::shared() from their next use.
   static void setHome(const std::filesystem::path& path);
 
   static std::filesystem::path library();

@@ -12,15 +12,33 @@
 namespace fnd {
 
 SecureStore& SecureStore::shared() {
-  static SecureStore* store = new SecureStore(Paths::library() / "secure-store.json");
+  static SecureStore* store = new SecureStore([] { return Paths::library() / "secure-store.json"; });
   return *store;
 }
 
 SecureStore::SecureStore(std::filesystem::path file)
     : file_(std::move(file)), values_(loadJsonStore(file_, "SecureStore")) {}
 
+SecureStore::SecureStore(std::function<std::filesystem::path()> locate)
+    : locate_(std::move(locate)), file_(locate_()), values_(loadJsonStore(file_, "SecureStore")) {}
+
+std::filesystem::path SecureStore::file() const {
+  std::lock_guard lock(mutex_);
+  followLocked();
+  return file_;
+}
+
+void SecureStore::followLocked() const {
+  if (!locate_) return;
+  std::filesystem::path file = locate_();
+  if (file == file_) return;
+  file_ = std::move(file);
+  values_ = loadJsonStore(file_, "SecureStore");
+}
+
 std::optional<std::string> SecureStore::get(const std::string& key) const {
   std::lock_guard lock(mutex_);
+  followLocked();
   auto it = values_.find(key);
   if (it == values_.end() || !it->is_string()) return std::nullopt;
   return it->get<std::string>();
@@ -28,6 +46,7 @@ std::optional<std::string> SecureStore::get(const std::string& key) const {
 
 bool SecureStore::set(const std::string& key, const std::string& value) {
   std::lock_guard lock(mutex_);
+  followLocked();
   Json next = values_;
   next[key] = value;
   return writeLocked(next);
@@ -35,6 +54,7 @@ bool SecureStore::set(const std::string& key, const std::string& value) {
 
 bool SecureStore::remove(const std::string& key) {
   std::lock_guard lock(mutex_);
+  followLocked();
   if (!values_.contains(key)) return true;
   Json next = values_;
   next.erase(key);

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,7 +17,9 @@ namespace fnd {
 // Thread-safe.
 class SecureStore {
  public:
-  // The app's store: Paths::library() / "secure-store.json".
+  // The app's store: Paths::library() / "secure-store.json". Its file follows the home:
+  // after Paths::setHome() it keeps the new home's secrets (the app keeps one home for its
+  // life; a test process sets one for each test).
   static SecureStore& shared();
 
   explicit SecureStore(std::filesystem::path file);
@@ -27,14 +30,21 @@ class SecureStore {
   // False when the value is still on disk. Needs no free space.
   [[nodiscard]] bool remove(const std::string& key);
 
-  const std::filesystem::path& file() const { return file_; }
+  std::filesystem::path file() const;
 
  private:
+  explicit SecureStore(std::function<std::filesystem::path()> locate);
+
+  // Moves to the file locate_ names now, if it is another one.
+  void followLocked() const;
   [[nodiscard]] bool writeLocked(const Json& values);
 
   mutable std::mutex mutex_;
-  const std::filesystem::path file_;
-  Json values_ = Json::object();
+  // Empty for a store kept in one file.
+  const std::function<std::filesystem::path()> locate_;
+  // Mutable: a store that follows the home moves to the new file on a read too.
+  mutable std::filesystem::path file_;
+  mutable Json values_ = Json::object();
 };
 
 }  // namespace fnd

@@ -85,6 +85,21 @@ TEST_F(SecureStoreTest, SharedLivesInLibraryNotPreferences) {
   EXPECT_EQ(modeOf(store.file()), 0600u);
 }
 
+// A test process sets a home for each test: the shared store keeps the current home's
+// secrets, and a home it comes back to is read again from its file.
+TEST_F(SecureStoreTest, SharedFollowsANewHome) {
+  Paths::setHome(dir / "first");
+  auto& store = SecureStore::shared();
+  EXPECT_TRUE(store.set("token", "t-1"));
+  Paths::setHome(dir / "second");
+  EXPECT_EQ(store.file(), dir / "second/Library/secure-store.json");
+  EXPECT_EQ(store.get("token"), std::nullopt);
+  EXPECT_TRUE(store.set("token", "t-2"));
+  Paths::setHome(dir / "first");
+  EXPECT_EQ(store.get("token"), "t-1");
+  EXPECT_EQ(SecureStore(dir / "second/Library/secure-store.json").get("token"), "t-2");
+}
+
 TEST_F(SecureStoreTest, AFolderWhereTheFileShouldBeIsMovedAsideNotThrown) {
   useManualClock(1767225600.0);
   fs::create_directory(file);

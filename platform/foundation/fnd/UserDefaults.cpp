@@ -28,18 +28,39 @@ bool isValidUtf8(const std::string& text) {
 }  // namespace
 
 UserDefaults& UserDefaults::standard() {
-  static UserDefaults* defaults = [] {
+  static UserDefaults* defaults = new UserDefaults([] {
     std::string id = Bundle::main().bundleIdentifier();
-    return new UserDefaults(Paths::preferences() / ((id.empty() ? "defaults" : id) + ".json"));
-  }();
+    return Paths::preferences() / ((id.empty() ? "defaults" : id) + ".json");
+  });
   return *defaults;
 }
 
 UserDefaults::UserDefaults(std::filesystem::path file)
     : file_(std::move(file)), values_(loadJsonStore(file_, "UserDefaults")) {}
 
+UserDefaults::UserDefaults(std::function<std::filesystem::path()> locate)
+    : locate_(std::move(locate)), file_(locate_()), values_(loadJsonStore(file_, "UserDefaults")) {}
+
+std::filesystem::path UserDefaults::file() const {
+  std::lock_guard lock(mutex_);
+  followLocked();
+  return file_;
+}
+
+void UserDefaults::followLocked() const {
+  if (!locate_) return;
+  std::filesystem::path file = locate_();
+  if (file == file_) return;
+  // A change the old file still lacks gets its last chance there.
+  if (dirty_) (void)writeLocked();
+  file_ = std::move(file);
+  values_ = loadJsonStore(file_, "UserDefaults");
+  dirty_ = false;
+}
+
 Json UserDefaults::object(const std::string& key) const {
   std::lock_guard lock(mutex_);
+  followLocked();
   auto it = values_.find(key);
   return it == values_.end() ? Json() : *it;
 }
@@ -66,6 +87,7 @@ void UserDefaults::set(const std::string& key, const Json& value) {
     return;
   }
   std::lock_guard lock(mutex_);
+  followLocked();
   auto it = values_.find(key);
   if (it != values_.end() && *it == value && !dirty_) return;
   values_[key] = value;
@@ -75,6 +97,7 @@ void UserDefaults::set(const std::string& key, const Json& value) {
 
 void UserDefaults::remove(const std::string& key) {
   std::lock_guard lock(mutex_);
+  followLocked();
   if (values_.erase(key) == 0 && !dirty_) return;
   if (writeLocked()) return;
   // A removal (a sign-out) must reach the disk even when it is full.
@@ -118,10 +141,11 @@ double UserDefaults::doubleValue(const std::string& key) const {
 
 bool UserDefaults::synchronize() {
   std::lock_guard lock(mutex_);
+  followLocked();
   return !dirty_ || writeLocked();
 }
 
-bool UserDefaults::writeLocked() {
+bool UserDefaults::writeLocked() const {
   if (auto error = writeFileAtomically(file_, values_.dump(2), 0600)) {
     dirty_ = true;
     log("UserDefaults: " + error->description);

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,7 +18,9 @@ namespace fnd {
 // Thread-safe.
 class UserDefaults {
  public:
-  // The app's defaults: Paths::preferences() / "<bundle identifier>.json".
+  // The app's defaults: Paths::preferences() / "<bundle identifier>.json". Its file follows
+  // the home: after Paths::setHome() it reads and writes the new home's file (the app keeps
+  // one home for its life; a test process sets one for each test).
   static UserDefaults& standard();
 
   // Reads the store in `file` (empty when the file is missing or unreadable).
@@ -40,15 +43,22 @@ class UserDefaults {
   // Writes again if an earlier write failed; true when the file holds every value.
   [[nodiscard]] bool synchronize();
 
-  const std::filesystem::path& file() const { return file_; }
+  std::filesystem::path file() const;
 
  private:
-  [[nodiscard]] bool writeLocked();
+  explicit UserDefaults(std::function<std::filesystem::path()> locate);
+
+  // Moves to the file locate_ names now, if it is another one.
+  void followLocked() const;
+  [[nodiscard]] bool writeLocked() const;
 
   mutable std::mutex mutex_;
-  const std::filesystem::path file_;
-  Json values_ = Json::object();
-  bool dirty_ = false;
+  // Empty for a store kept in one file.
+  const std::function<std::filesystem::path()> locate_;
+  // Mutable: a store that follows the home moves to the new file on a read too.
+  mutable std::filesystem::path file_;
+  mutable Json values_ = Json::object();
+  mutable bool dirty_ = false;
 };
 
 }  // namespace fnd

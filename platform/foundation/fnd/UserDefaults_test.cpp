@@ -155,6 +155,23 @@ TEST_F(UserDefaultsTest, StandardLivesInPreferencesNamedAfterTheBundle) {
   EXPECT_TRUE(UserDefaults(defaults.file()).object("com.orvane.configStorage").is_object());
 }
 
+// A test process sets a home for each test: the standard store reads and writes the current
+// home's file, and a home it comes back to is read again from its file.
+TEST_F(UserDefaultsTest, StandardFollowsANewHome) {
+  Paths::setHome(dir / "first");
+  auto& defaults = UserDefaults::standard();
+  defaults.set("QLShowVersionGuide", "2.3.0.2301");
+  Paths::setHome(dir / "second");
+  EXPECT_EQ(defaults.file(), dir / "second/Library/Preferences/com.orvane.quillor.parent.json");
+  EXPECT_EQ(defaults.string("QLShowVersionGuide"), std::nullopt);
+  defaults.set("QLShowVersionGuide", "2.4.0");
+  Paths::setHome(dir / "first");
+  EXPECT_EQ(defaults.string("QLShowVersionGuide"), "2.3.0.2301");
+  EXPECT_EQ(UserDefaults(dir / "second/Library/Preferences/com.orvane.quillor.parent.json")
+                .string("QLShowVersionGuide"),
+            "2.4.0");
+}
+
 }  // namespace
 }  // namespace fnd
 

@@ -87,6 +87,8 @@ class HttpClientTest : public ::testing::Test {
     // One request per connection, so that stopping the server never waits for an idle one.
     s.set_keep_alive_max_count(1);
     server_.start();
+    // The cache is one for the process: what an earlier test stored would count here.
+    URLCache::shared().removeAllCachedResponses();
   }
 
   void TearDown() override {

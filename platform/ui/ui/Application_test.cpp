@@ -96,6 +96,7 @@ TEST(ApplicationTest, LifeCycleReachesTheDelegateAndObservers) {
 }
 
 TEST(ApplicationTest, NotificationRegistrationAnswersLater) {
+  qltest::TemporaryHome home;  // the registration keeps the install's token there
   fnd::useManualClock();
   auto& app = Application::shared();
   auto d = std::make_shared<RecordingDelegate>();
@@ -109,6 +110,9 @@ TEST(ApplicationTest, NotificationRegistrationAnswersLater) {
   app.deliverDeviceToken(std::vector<unsigned char>(32, 7));
   app.deliverRemoteNotification({{"aps", {{"alert", "hi"}}}});
   EXPECT_EQ(d->calls, (std::vector<std::string>{"settings:5", "token:32", "remote:{\"aps\":{\"alert\":\"hi\"}}"}));
+  // The registration's own answer is still queued: it goes to this test's delegate, not the
+  // next test's.
+  fnd::RunLoop::main().runUntilIdle();
 }
 
 class ApplicationTokenDelegate : public ApplicationDelegate {

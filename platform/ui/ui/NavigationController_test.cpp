@@ -15,6 +15,7 @@
 #include "ui/Layer.h"
 #include "ui/NavigationBar.h"
 #include "ui/NavigationItem.h"
+#include "ui/Screen.h"
 #include "ui/TabBarController.h"
 #include "ui/Toolbar.h"
 #include "ui/TouchDriver.h"
@@ -61,6 +62,9 @@ class NavigationControllerTest : public ::testing::Test {
     log.clear();
   }
 
+  // The frames below are the 375-point phone's; the main screen is the process's and an
+  // earlier test may have set another. Set before the window is made.
+  bool onIPhone6 = (Screen::setMain(ScreenClass::iPhone6), true);
   fnd::ManualClock& clock = fnd::useManualClock();
   Log log;
   std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>(log);
@@ -316,6 +320,8 @@ class NavigationBarsTest : public ::testing::Test {
     return std::make_shared<BarButtonItem>(title, BarButtonItemStyle::Plain, [](BarButtonItem&) {});
   }
 
+  // As above: the 375-point phone, before the window is made.
+  bool onIPhone6 = (Screen::setMain(ScreenClass::iPhone6), true);
   fnd::ManualClock& clock = fnd::useManualClock();
   std::shared_ptr<ViewController> a = std::make_shared<ViewController>();
   std::shared_ptr<ViewController> b = std::make_shared<ViewController>();

@@ -48,6 +48,8 @@ class ViewControllerTest : public ::testing::Test {
 
   fnd::ManualClock& clock = fnd::useManualClock();
   std::vector<std::string> log;
+  // Hooks stay for the process: one a test adds records only while that test lives.
+  std::shared_ptr<int> hookOwner = std::make_shared<int>();
 };
 
 TEST_F(ViewControllerTest, ViewLoadsOnceOnFirstAccess) {
@@ -99,7 +101,9 @@ TEST_F(ViewControllerTest, WindowRootAppearsWhenShown) {
 }
 
 TEST_F(ViewControllerTest, HookRunsBeforeEveryViewWillAppear) {
-  ViewController::addViewWillAppearHook([this](ViewController&, bool) { log.push_back("hook"); });
+  ViewController::addViewWillAppearHook([this, owner = std::weak_ptr<int>(hookOwner)](ViewController&, bool) {
+    if (owner.lock()) log.push_back("hook");
+  });
   auto a = make("A");
   a->view();
   log.clear();
