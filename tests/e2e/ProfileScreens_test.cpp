@@ -150,7 +150,7 @@ TEST_F(ProfileScreensTest, EachFaultOnThePasswordAndFeedbackPathsGivesItsTextAnd
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("password, ") + c.name);
     session_->demoServer()->setFault("/parent/user/modify-password", c.fault);
-    ASSERT_EQ(run("tap \"保存\"\nwait 1s\n"), "");
+    ASSERT_EQ(run("tap \"保存\"\nwait 30s for \"" + std::string(c.text) + "\"\nadvance 300ms\n"), "");
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{c.text});
     EXPECT_EQ(mine()->topViewController(), password);
     EXPECT_TRUE(password->saveButton()->isEnabled());
@@ -167,7 +167,7 @@ TEST_F(ProfileScreensTest, EachFaultOnThePasswordAndFeedbackPathsGivesItsTextAnd
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("feedback, ") + c.name);
     session_->demoServer()->setFault("/parent/user/feedback", c.fault);
-    ASSERT_EQ(run("tap \"提交\"\nwait 1s\n"), "");
+    ASSERT_EQ(run("tap \"提交\"\nwait 30s for \"" + std::string(c.text) + "\"\nadvance 300ms\n"), "");
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{c.text});
     EXPECT_EQ(mine()->topViewController(), feedback);
     EXPECT_EQ(feedback->suggestionTextView()->text(), "多些练习");

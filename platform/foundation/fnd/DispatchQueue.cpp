@@ -59,9 +59,18 @@ void DispatchQueue::workerLoop() {
       if (work_.empty()) return;  // stopping, and nothing left to run
       next = std::move(work_.front());
       work_.pop_front();
+      ++running_;
     }
     next();
+    next = nullptr;  // what the work captured goes with it, before the queue counts it done
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--running_ == 0 && work_.empty()) idle_.notify_all();
   }
+}
+
+bool DispatchQueue::waitUntilIdle(std::chrono::milliseconds limit) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return idle_.wait_for(lock, limit, [&] { return running_ == 0 && work_.empty(); });
 }
 
 DispatchQueue& globalQueue() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -24,6 +25,10 @@ class DispatchQueue {
   void async(std::function<void()> work);
   // Runs `work` on the queue and waits for it; never call from the queue's own thread.
   void sync(const std::function<void()>& work);
+  // Waits until nothing is queued or running, at most `limit`; false when that ran out.
+  // Work may still be under way when a process exits, and exit frees what libraries keep
+  // for the process (their static tables) under it: an owner that ends lets it finish first.
+  bool waitUntilIdle(std::chrono::milliseconds limit);
   const std::string& label() const { return label_; }
   // Hands every later async() to `executor` until it is reset with null: tests run the
   // queue's work step by step, in an order they choose, against the main queue's.
@@ -35,6 +40,8 @@ class DispatchQueue {
   std::string label_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  unsigned running_ = 0;
   std::deque<std::function<void()>> work_;
   std::vector<std::thread> workers_;
   bool stopping_ = false;
