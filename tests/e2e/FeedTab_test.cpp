@@ -98,7 +98,7 @@ class FeedTabTest : public qltest::SignedInApp {
 };
 
 TEST_F(FeedTabTest, TheNewestPostItsPraiseAndTheNextPage) {
-  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\nexpect \"5次赞\"\n"
+  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 30s for \"5次赞\"\nadvance 1s\nexpect \"口算接力赛\"\nexpect \"5次赞\"\n"
                 "expect \"您有3条新消息\"\nscreenshot " + shot("feed.png") + "\n"),
             "");
   auto button = newestPraiseButton();
@@ -150,7 +150,7 @@ TEST_F(FeedTabTest, APictureClaimingAMillionByAMillionPixelsKeepsItsPlaceholder)
 
 TEST_F(FeedTabTest, ARefusedPraiseReturnsTheRowAndSaysWhy) {
   session_->demoServer()->setFault("/parent/fragment/modify-like", DemoFault::code(30002, "点赞失败"));
-  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"5次赞\"\n"), "");
+  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 30s for \"5次赞\"\nadvance 1s\nexpect \"5次赞\"\n"), "");
   ui::TouchDriver::tap(*newestPraiseButton());
   ASSERT_EQ(run("wait 30s for \"点赞失败\"\nadvance 1s\nexpect \"5次赞\"\n"), "");
   EXPECT_EQ(newestPraiseButton()->imageForState(ui::ControlStateNormal), QLStatusCellOperationView::unPraiseImage());
@@ -159,7 +159,7 @@ TEST_F(FeedTabTest, ARefusedPraiseReturnsTheRowAndSaysWhy) {
 }
 
 TEST_F(FeedTabTest, APullRefreshesTheFeed) {
-  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\n"
+  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 30s for \"5次赞\"\nadvance 1s\nexpect \"口算接力赛\"\n"
                 "drag 187 200 187 500 600ms\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\n"),
             "");
   EXPECT_EQ(requestsTo("/parent/fragment/get-list").size(), 2u);
@@ -167,8 +167,8 @@ TEST_F(FeedTabTest, APullRefreshesTheFeed) {
 }
 
 TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNextPage) {
-  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 1s\nadvance 1s\ntap \"5次赞\"\nadvance 1s\nwait 1s\n"
-                "expect \"点赞用户\"\nexpect \"陈晓燕\"\nscreenshot " + shot("praisers.png") + "\n"),
+  ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 30s for \"5次赞\"\nadvance 1s\ntap \"5次赞\"\nadvance 1s\nwait 30s for \"陈晓燕\"\n"
+                "expect \"点赞用户\"\nscreenshot " + shot("praisers.png") + "\n"),
             "");
   auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
   auto praisers = std::dynamic_pointer_cast<QLPraiseListViewController>(stack->topViewController());
