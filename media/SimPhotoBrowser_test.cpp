@@ -248,6 +248,8 @@ TEST_F(SimPhotoBrowserTest, ClosingGivesBackThePictureMemoryEvenWithADownloadOnI
 
   EXPECT_TRUE(late->isCancelled());
   EXPECT_EQ(webimage::ImageCache::shared().memoryCount(), 0u);
+  // The last reference may go on a worker that was still decoding or copying the picture.
+  fnd::RunLoop::main().runUntil([&] { return gfx::PictureMemory::bytes() == before; }, 30s);
   EXPECT_EQ(gfx::PictureMemory::bytes(), before);
 }
 
