@@ -61,7 +61,6 @@ std::shared_ptr<ui::Window> QLAlertContainerView::backgroundWindow() { return ql
 void QLAlertContainerView::show() {
   FND_ASSERT_MAIN_THREAD();
   auto self = sharedAs<QLAlertContainerView>();
-  oldKeyWindow_ = ui::Application::shared().keyWindow();
   if (!qlAlertContainerQueued(this)) sharedQueue().push_back(self);
   if (isAnimating() || visible_) return;
   if (auto current = currentAlertView(); current && current->isVisible()) {
@@ -70,6 +69,10 @@ void QLAlertContainerView::show() {
     return;
   }
 
+  // The key window of the moment it comes up, not of a show that only queued or repeated: a
+  // second show while up would take its own alert window, keep it, and make it key again
+  // at the dismissal instead of the app's.
+  oldKeyWindow_ = ui::Application::shared().keyWindow();
   if (auto d = delegate()) d->alertContainerViewWillShow(*this);
   visible_ = true;
   setAnimating(true);

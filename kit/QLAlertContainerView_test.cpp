@@ -235,6 +235,11 @@ TEST_F(QLAlertContainerViewTest, ShowingAVisibleContainerAgainChangesNothing) {
   EXPECT_EQ(take(), Log{});
   EXPECT_EQ(QLAlertContainerView::sharedQueue().size(), 1u);
   EXPECT_TRUE(a->isVisible());
+  // Its dismissal gives the key window back to the app's, not to its own alert window.
+  a->dismiss();
+  clock.advance(1s);
+  EXPECT_FALSE(a->isVisible());
+  EXPECT_EQ(ui::Application::shared().keyWindow(), mainWindow);
 }
 
 TEST_F(QLAlertContainerViewTest, ASecondDismissalWhileLeavingStartsNothing) {

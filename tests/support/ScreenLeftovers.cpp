@@ -19,8 +19,14 @@ void clearScreenLeftovers() {
   for (const auto& alert : ui::AlertView::visibleAlerts()) {
     alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
   }
+  // A container and its alert window hold each other until the container's tear-down, which
+  // its dismissal ends with: taken off only, it would outlive the test unreachable.
+  for (const auto& queued : QLAlertContainerView::sharedQueue()) queued->tearDown();
   QLAlertContainerView::sharedQueue().clear();
-  if (auto current = QLAlertContainerView::currentAlertView()) current->removeFromSuperview();
+  if (auto current = QLAlertContainerView::currentAlertView()) {
+    current->tearDown();
+    current->removeFromSuperview();
+  }
   QLAlertContainerView::setCurrentAlertView(nullptr);
   QLAlertContainerView::setAnimating(false);
   QLAlertContainerView::hideBackgroundAnimated(false);
