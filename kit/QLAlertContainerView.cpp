@@ -61,6 +61,10 @@ std::shared_ptr<ui::Window> QLAlertContainerView::backgroundWindow() { return ql
 void QLAlertContainerView::show() {
   FND_ASSERT_MAIN_THREAD();
   auto self = sharedAs<QLAlertContainerView>();
+  // Taken at every show, queued ones too, but not while up: the key window is then its own
+  // alert window, which its dismissal would make key again instead of the app's (and the
+  // two would hold each other).
+  if (!visible_) oldKeyWindow_ = ui::Application::shared().keyWindow();
   if (!qlAlertContainerQueued(this)) sharedQueue().push_back(self);
   if (isAnimating() || visible_) return;
   if (auto current = currentAlertView(); current && current->isVisible()) {
@@ -69,10 +73,6 @@ void QLAlertContainerView::show() {
     return;
   }
 
-  // The key window of the moment it comes up, not of a show that only queued or repeated: a
-  // second show while up would take its own alert window, keep it, and make it key again
-  // at the dismissal instead of the app's.
-  oldKeyWindow_ = ui::Application::shared().keyWindow();
   if (auto d = delegate()) d->alertContainerViewWillShow(*this);
   visible_ = true;
   setAnimating(true);
