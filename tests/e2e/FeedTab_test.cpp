@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -181,17 +181,22 @@ TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNext
   const std::size_t index = statuses->indexOfStatusWithStatusID("5056");
   ASSERT_NE(index, QLFeedStatusService::kNotFound);
   feedScreen()->didClickPraiseView(statuses->layoutItems()[index]->feedStatus());
-  ASSERT_EQ(run("advance 1s\nwait 1s\nexpect \"点赞用户\"\n"
-                "drag 187 600 187 100 300ms\nadvance 1s\nwait 1s\nadvance 1s\n"
-                "screenshot " + shot("praisers-second-page.png") + "\n"),
-            "");
+  ASSERT_EQ(run("advance 1s\nexpect \"点赞用户\"\n"), "");
   praisers = std::dynamic_pointer_cast<QLPraiseListViewController>(stack->topViewController());
   ASSERT_TRUE(praisers);
-  EXPECT_EQ(praisers->praiseListTableView()->numberOfRows(0), 14u);
+  const auto rows = [&] { return praisers->praiseListTableView()->numberOfRows(0); };
+  ASSERT_TRUE(feedWaitFor([&] { return rows() == 10u; }));
+  ASSERT_EQ(run("drag 187 600 187 100 300ms\nadvance 1s\n"), "");
+  // The second page adds four rows; its answer is waited for, not a second.
+  ASSERT_TRUE(feedWaitFor([&] { return rows() == 14u; }));
+  ASSERT_EQ(run("advance 1s\nscreenshot " + shot("praisers-second-page.png") + "\n"), "");
   std::vector<std::string> cursors;
   for (const auto& request : requestsTo("/parent/fragment/get-like-list")) {
     cursors.push_back(request.query.value("min_id", ""));
   }
+  // A flick still moving when the second page lands may reach the new end and ask the third.
+  if (cursors.size() == 4u) EXPECT_EQ(cursors[3], "60105");
+  cursors.resize(std::min<std::size_t>(cursors.size(), 3u));
   EXPECT_EQ(cursors, (std::vector<std::string>{"0", "0", "60101"}));
 }
 
