@@ -73,7 +73,10 @@ ImageCache::ImageCache(fs::path directory)
 }
 
 ImageCache::ImageCache(std::function<fs::path()> locate)
-    : locate_(std::move(locate)), directory_(locate_()), costLimit_(fnd::Settings::shared().pictureMemoryCacheBytes) {
+    : locate_(std::move(locate)),
+      locatedIn_(fnd::Paths::homeGeneration()),
+      directory_(locate_()),
+      costLimit_(fnd::Settings::shared().pictureMemoryCacheBytes) {
   observeMemoryWarnings();
 }
 
@@ -90,6 +93,9 @@ fs::path ImageCache::directory() const {
 
 void ImageCache::followLocked() const {
   if (!locate_) return;
+  const std::uint64_t generation = fnd::Paths::homeGeneration();
+  if (generation == locatedIn_) return;
+  locatedIn_ = generation;
   fs::path directory = locate_();
   if (directory == directory_) return;
   directory_ = std::move(directory);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <list>
@@ -92,7 +93,8 @@ class ImageCache {
   explicit ImageCache(std::function<std::filesystem::path()> locate);
   void observeMemoryWarnings();
 
-  // Under the lock: moves to the folder locate_ names now, if it is another one.
+  // Under the lock, after a setHome(): moves to the folder locate_ names now, if it is
+  // another one.
   void followLocked() const;
   bool isExpired(const std::filesystem::path& file) const;
   std::shared_ptr<gfx::Image> readDiskImage(const std::string& key, gfx::Size neededPixels = {}) const;
@@ -109,6 +111,8 @@ class ImageCache {
 
   // Empty for a cache kept in one folder.
   const std::function<std::filesystem::path()> locate_;
+  // The home generation locate_ last ran under.
+  mutable std::uint64_t locatedIn_ = 0;
   // Mutable: a cache that follows the home moves on a read too.
   mutable std::filesystem::path directory_;
   mutable std::mutex mutex_;

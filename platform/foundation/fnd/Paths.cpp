@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,7 @@ std::optional<fs::path>& explicitHome() {
   static std::optional<fs::path> home;
   return home;
 }
+std::atomic<std::uint64_t> homeMoves{0};
 
 const char* nonEmptyEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -60,7 +62,10 @@ fs::path Paths::home() {
 void Paths::setHome(const fs::path& path) {
   std::lock_guard lock(homeMutex());
   explicitHome() = fs::absolute(path);
+  ++homeMoves;
 }
+
+std::uint64_t Paths::homeGeneration() { return homeMoves.load(); }
 
 fs::path Paths::library() { return ensured(home() / "Library"); }
 fs::path Paths::preferences() { return ensured(home() / "Library" / "Preferences"); }

@@ -20,7 +20,10 @@ SecureStore::SecureStore(std::filesystem::path file)
     : file_(std::move(file)), values_(loadJsonStore(file_, "SecureStore")) {}
 
 SecureStore::SecureStore(std::function<std::filesystem::path()> locate)
-    : locate_(std::move(locate)), file_(locate_()), values_(loadJsonStore(file_, "SecureStore")) {}
+    : locate_(std::move(locate)),
+      locatedIn_(Paths::homeGeneration()),
+      file_(locate_()),
+      values_(loadJsonStore(file_, "SecureStore")) {}
 
 std::filesystem::path SecureStore::file() const {
   std::lock_guard lock(mutex_);
@@ -30,6 +33,9 @@ std::filesystem::path SecureStore::file() const {
 
 void SecureStore::followLocked() const {
   if (!locate_) return;
+  const std::uint64_t generation = Paths::homeGeneration();
+  if (generation == locatedIn_) return;
+  locatedIn_ = generation;
   std::filesystem::path file = locate_();
   if (file == file_) return;
   file_ = std::move(file);

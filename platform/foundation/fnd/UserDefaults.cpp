@@ -39,7 +39,10 @@ UserDefaults::UserDefaults(std::filesystem::path file)
     : file_(std::move(file)), values_(loadJsonStore(file_, "UserDefaults")) {}
 
 UserDefaults::UserDefaults(std::function<std::filesystem::path()> locate)
-    : locate_(std::move(locate)), file_(locate_()), values_(loadJsonStore(file_, "UserDefaults")) {}
+    : locate_(std::move(locate)),
+      locatedIn_(Paths::homeGeneration()),
+      file_(locate_()),
+      values_(loadJsonStore(file_, "UserDefaults")) {}
 
 std::filesystem::path UserDefaults::file() const {
   std::lock_guard lock(mutex_);
@@ -49,6 +52,9 @@ std::filesystem::path UserDefaults::file() const {
 
 void UserDefaults::followLocked() const {
   if (!locate_) return;
+  const std::uint64_t generation = Paths::homeGeneration();
+  if (generation == locatedIn_) return;
+  locatedIn_ = generation;
   std::filesystem::path file = locate_();
   if (file == file_) return;
   // A change the old file still lacks gets its last chance there.
