@@ -195,7 +195,9 @@ TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNext
     cursors.push_back(request.query.value("min_id", ""));
   }
   // A flick still moving when the second page lands may reach the new end and ask the third.
-  if (cursors.size() == 4u) EXPECT_EQ(cursors[3], "60105");
+  if (cursors.size() == 4u) {
+    EXPECT_EQ(cursors[3], "60105");
+  }
   cursors.resize(std::min<std::size_t>(cursors.size(), 3u));
   EXPECT_EQ(cursors, (std::vector<std::string>{"0", "0", "60101"}));
 }
