@@ -63,24 +63,14 @@ double imageScaleForKey(const std::string& key) {
 ImageCache& ImageCache::shared() {
   // Never destroyed: downloads and queued disk writes may still reach it at exit.
   static ImageCache* cache = new ImageCache(
-      std::function<fs::path()>([] { return fnd::Paths::caches() / "com.quillor.webimage.default"; }));
+      fnd::HomePath([] { return fnd::Paths::caches() / "com.quillor.webimage.default"; }));
   return *cache;
 }
 
-ImageCache::ImageCache(fs::path directory)
+ImageCache::ImageCache(fs::path directory) : ImageCache(fnd::HomePath(std::move(directory))) {}
+
+ImageCache::ImageCache(fnd::HomePath directory)
     : directory_(std::move(directory)), costLimit_(fnd::Settings::shared().pictureMemoryCacheBytes) {
-  observeMemoryWarnings();
-}
-
-ImageCache::ImageCache(std::function<fs::path()> locate)
-    : locate_(std::move(locate)),
-      locatedIn_(fnd::Paths::homeGeneration()),
-      directory_(locate_()),
-      costLimit_(fnd::Settings::shared().pictureMemoryCacheBytes) {
-  observeMemoryWarnings();
-}
-
-void ImageCache::observeMemoryWarnings() {
   memoryWarning_ = fnd::NotificationCenter::defaultCenter().addObserver(
       fnd::kMemoryWarningNotification, nullptr, [this](const fnd::Notification&) { clearMemory(); });
 }
@@ -88,17 +78,11 @@ void ImageCache::observeMemoryWarnings() {
 fs::path ImageCache::directory() const {
   std::lock_guard<std::mutex> lock(mutex_);
   followLocked();
-  return directory_;
+  return directory_.path();
 }
 
 void ImageCache::followLocked() const {
-  if (!locate_) return;
-  const std::uint64_t generation = fnd::Paths::homeGeneration();
-  if (generation == locatedIn_) return;
-  locatedIn_ = generation;
-  fs::path directory = locate_();
-  if (directory == directory_) return;
-  directory_ = std::move(directory);
+  if (!directory_.follow()) return;
   memory_.clear();
   recency_.clear();
   totalCost_ = 0;

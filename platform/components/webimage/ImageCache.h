@@ -10,6 +10,7 @@
 
 #include "fnd/Clock.h"
 #include "fnd/DispatchQueue.h"
+#include "fnd/HomePath.h"
 #include "fnd/NotificationCenter.h"
 #include "gfx/Geometry.h"
 
@@ -90,11 +91,9 @@ class ImageCache {
   void waitForDiskWrites();
 
  private:
-  explicit ImageCache(std::function<std::filesystem::path()> locate);
-  void observeMemoryWarnings();
+  explicit ImageCache(fnd::HomePath directory);
 
-  // Under the lock, after a setHome(): moves to the folder locate_ names now, if it is
-  // another one.
+  // Under the lock, after a setHome(): moves to the home's folder, if it is another one.
   void followLocked() const;
   bool isExpired(const std::filesystem::path& file) const;
   std::shared_ptr<gfx::Image> readDiskImage(const std::string& key, gfx::Size neededPixels = {}) const;
@@ -109,12 +108,8 @@ class ImageCache {
     std::list<std::string>::iterator use;  // its place in recency_
   };
 
-  // Empty for a cache kept in one folder.
-  const std::function<std::filesystem::path()> locate_;
-  // The home generation locate_ last ran under.
-  mutable std::uint64_t locatedIn_ = 0;
   // Mutable: a cache that follows the home moves on a read too.
-  mutable std::filesystem::path directory_;
+  mutable fnd::HomePath directory_;
   mutable std::mutex mutex_;
   mutable std::unordered_map<std::string, Entry> memory_;
   // Keys, most recently used first.

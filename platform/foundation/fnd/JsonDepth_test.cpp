@@ -1,6 +1,7 @@
 #include "fnd/JsonDepth.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 

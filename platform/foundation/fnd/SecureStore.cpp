@@ -12,34 +12,24 @@
 namespace fnd {
 
 SecureStore& SecureStore::shared() {
-  static SecureStore* store = new SecureStore([] { return Paths::library() / "secure-store.json"; });
+  static SecureStore* store =
+      new SecureStore(HomePath([] { return Paths::library() / "secure-store.json"; }));
   return *store;
 }
 
-SecureStore::SecureStore(std::filesystem::path file)
-    : file_(std::move(file)), values_(loadJsonStore(file_, "SecureStore")) {}
+SecureStore::SecureStore(std::filesystem::path file) : SecureStore(HomePath(std::move(file))) {}
 
-SecureStore::SecureStore(std::function<std::filesystem::path()> locate)
-    : locate_(std::move(locate)),
-      locatedIn_(Paths::homeGeneration()),
-      file_(locate_()),
-      values_(loadJsonStore(file_, "SecureStore")) {}
+SecureStore::SecureStore(HomePath file)
+    : file_(std::move(file)), values_(loadJsonStore(file_.path(), "SecureStore")) {}
 
 std::filesystem::path SecureStore::file() const {
   std::lock_guard lock(mutex_);
   followLocked();
-  return file_;
+  return file_.path();
 }
 
 void SecureStore::followLocked() const {
-  if (!locate_) return;
-  const std::uint64_t generation = Paths::homeGeneration();
-  if (generation == locatedIn_) return;
-  locatedIn_ = generation;
-  std::filesystem::path file = locate_();
-  if (file == file_) return;
-  file_ = std::move(file);
-  values_ = loadJsonStore(file_, "SecureStore");
+  if (file_.follow()) values_ = loadJsonStore(file_.path(), "SecureStore");
 }
 
 std::optional<std::string> SecureStore::get(const std::string& key) const {
@@ -67,7 +57,7 @@ bool SecureStore::remove(const std::string& key) {
   // A removed secret must leave the disk even when it is full: deleting the file or
   // shrinking it in place needs no free space, where a rewrite does.
   if (next.empty()) {
-    if (::unlink(file_.c_str()) != 0 && errno != ENOENT) {
+    if (::unlink(file_.path().c_str()) != 0 && errno != ENOENT) {
       log(std::string("SecureStore: cannot remove the store: ") + std::strerror(errno));
       return false;
     }
@@ -75,7 +65,7 @@ bool SecureStore::remove(const std::string& key) {
     return true;
   }
   if (writeLocked(next)) return true;
-  if (auto error = shrinkFileInPlace(file_, next.dump())) {
+  if (auto error = shrinkFileInPlace(file_.path(), next.dump())) {
     log("SecureStore: " + error->description);
     return false;
   }
@@ -91,7 +81,7 @@ bool SecureStore::writeLocked(const Json& values) {
     log("SecureStore: refusing a value that is not valid UTF-8");
     return false;
   }
-  if (auto error = writeFileAtomically(file_, text, 0600)) {
+  if (auto error = writeFileAtomically(file_.path(), text, 0600)) {
     log("SecureStore: " + error->description);
     return false;
   }

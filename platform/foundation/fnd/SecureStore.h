@@ -1,13 +1,12 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "fnd/HomePath.h"
 #include "fnd/Json.h"
 
 namespace fnd {
@@ -34,19 +33,15 @@ class SecureStore {
   std::filesystem::path file() const;
 
  private:
-  explicit SecureStore(std::function<std::filesystem::path()> locate);
+  explicit SecureStore(HomePath file);
 
-  // After a setHome(), moves to the file locate_ names now, if it is another one.
+  // After a setHome(), moves to the home's file, if it is another one.
   void followLocked() const;
   [[nodiscard]] bool writeLocked(const Json& values);
 
   mutable std::mutex mutex_;
-  // Empty for a store kept in one file.
-  const std::function<std::filesystem::path()> locate_;
-  // The home generation locate_ last ran under.
-  mutable std::uint64_t locatedIn_ = 0;
   // Mutable: a store that follows the home moves to the new file on a read too.
-  mutable std::filesystem::path file_;
+  mutable HomePath file_;
   mutable Json values_ = Json::object();
 };
 

@@ -28,39 +28,30 @@ bool isValidUtf8(const std::string& text) {
 }  // namespace
 
 UserDefaults& UserDefaults::standard() {
-  static UserDefaults* defaults = new UserDefaults([] {
+  static UserDefaults* defaults = new UserDefaults(HomePath([] {
     std::string id = Bundle::main().bundleIdentifier();
     return Paths::preferences() / ((id.empty() ? "defaults" : id) + ".json");
-  });
+  }));
   return *defaults;
 }
 
-UserDefaults::UserDefaults(std::filesystem::path file)
-    : file_(std::move(file)), values_(loadJsonStore(file_, "UserDefaults")) {}
+UserDefaults::UserDefaults(std::filesystem::path file) : UserDefaults(HomePath(std::move(file))) {}
 
-UserDefaults::UserDefaults(std::function<std::filesystem::path()> locate)
-    : locate_(std::move(locate)),
-      locatedIn_(Paths::homeGeneration()),
-      file_(locate_()),
-      values_(loadJsonStore(file_, "UserDefaults")) {}
+UserDefaults::UserDefaults(HomePath file)
+    : file_(std::move(file)), values_(loadJsonStore(file_.path(), "UserDefaults")) {}
 
 std::filesystem::path UserDefaults::file() const {
   std::lock_guard lock(mutex_);
   followLocked();
-  return file_;
+  return file_.path();
 }
 
 void UserDefaults::followLocked() const {
-  if (!locate_) return;
-  const std::uint64_t generation = Paths::homeGeneration();
-  if (generation == locatedIn_) return;
-  locatedIn_ = generation;
-  std::filesystem::path file = locate_();
-  if (file == file_) return;
+  const auto left = file_.follow();
+  if (!left) return;
   // A change the old file still lacks gets its last chance there.
-  if (dirty_) (void)writeLocked();
-  file_ = std::move(file);
-  values_ = loadJsonStore(file_, "UserDefaults");
+  if (dirty_) (void)writeLocked(*left);
+  values_ = loadJsonStore(file_.path(), "UserDefaults");
   dirty_ = false;
 }
 
@@ -98,16 +89,16 @@ void UserDefaults::set(const std::string& key, const Json& value) {
   if (it != values_.end() && *it == value && !dirty_) return;
   values_[key] = value;
   // Logged and kept dirty: synchronize() and the next change write again.
-  (void)writeLocked();
+  (void)writeLocked(file_.path());
 }
 
 void UserDefaults::remove(const std::string& key) {
   std::lock_guard lock(mutex_);
   followLocked();
   if (values_.erase(key) == 0 && !dirty_) return;
-  if (writeLocked()) return;
+  if (writeLocked(file_.path())) return;
   // A removal (a sign-out) must reach the disk even when it is full.
-  if (auto error = shrinkFileInPlace(file_, values_.dump(2))) {
+  if (auto error = shrinkFileInPlace(file_.path(), values_.dump(2))) {
     log("UserDefaults: " + error->description);
     return;
   }
@@ -148,11 +139,11 @@ double UserDefaults::doubleValue(const std::string& key) const {
 bool UserDefaults::synchronize() {
   std::lock_guard lock(mutex_);
   followLocked();
-  return !dirty_ || writeLocked();
+  return !dirty_ || writeLocked(file_.path());
 }
 
-bool UserDefaults::writeLocked() const {
-  if (auto error = writeFileAtomically(file_, values_.dump(2), 0600)) {
+bool UserDefaults::writeLocked(const std::filesystem::path& file) const {
+  if (auto error = writeFileAtomically(file, values_.dump(2), 0600)) {
     dirty_ = true;
     log("UserDefaults: " + error->description);
     return false;

@@ -1,13 +1,12 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "fnd/HomePath.h"
 #include "fnd/Json.h"
 
 namespace fnd {
@@ -47,19 +46,16 @@ class UserDefaults {
   std::filesystem::path file() const;
 
  private:
-  explicit UserDefaults(std::function<std::filesystem::path()> locate);
+  explicit UserDefaults(HomePath file);
 
-  // After a setHome(), moves to the file locate_ names now, if it is another one.
+  // After a setHome(), moves to the home's file, if it is another one.
   void followLocked() const;
-  [[nodiscard]] bool writeLocked() const;
+  // Writes every value to `file`.
+  [[nodiscard]] bool writeLocked(const std::filesystem::path& file) const;
 
   mutable std::mutex mutex_;
-  // Empty for a store kept in one file.
-  const std::function<std::filesystem::path()> locate_;
-  // The home generation locate_ last ran under.
-  mutable std::uint64_t locatedIn_ = 0;
   // Mutable: a store that follows the home moves to the new file on a read too.
-  mutable std::filesystem::path file_;
+  mutable HomePath file_;
   mutable Json values_ = Json::object();
   mutable bool dirty_ = false;
 };
