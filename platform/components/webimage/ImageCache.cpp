@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 #include <string_view>
-#include <vector>
 
 #include "fnd/AtomicFile.h"
 #include "fnd/Digest.h"
@@ -70,7 +69,7 @@ ImageCache& ImageCache::shared() {
 ImageCache::ImageCache(fs::path directory) : ImageCache(fnd::HomePath(std::move(directory))) {}
 
 ImageCache::ImageCache(fnd::HomePath directory)
-    : directory_(std::move(directory)), costLimit_(fnd::Settings::shared().pictureMemoryCacheBytes) {
+    : directory_(std::move(directory)), memory_(fnd::Settings::shared().pictureMemoryCacheBytes) {
   memoryWarning_ = fnd::NotificationCenter::defaultCenter().addObserver(
       fnd::kMemoryWarningNotification, nullptr, [this](const fnd::Notification&) { clearMemory(); });
 }
@@ -82,10 +81,7 @@ fs::path ImageCache::directory() const {
 }
 
 void ImageCache::followLocked() const {
-  if (!directory_.follow()) return;
-  memory_.clear();
-  recency_.clear();
-  totalCost_ = 0;
+  if (directory_.follow()) memory_.clear();
 }
 
 ImageCache::~ImageCache() {
@@ -151,34 +147,14 @@ std::size_t ImageCache::costOf(const gfx::Image& image) {
 }
 
 void ImageCache::keepInMemory(const std::string& key, std::shared_ptr<gfx::Image> image) {
-  forget(key);
-  std::size_t cost = costOf(*image);
-  if (cost > costLimit_) return;
-  recency_.push_front(key);
-  memory_[key] = Entry{std::move(image), cost, recency_.begin()};
-  totalCost_ += cost;
-  evictPastLimit();
-}
-
-void ImageCache::forget(const std::string& key) {
-  auto it = memory_.find(key);
-  if (it == memory_.end()) return;
-  totalCost_ -= it->second.cost;
-  recency_.erase(it->second.use);
-  memory_.erase(it);
-}
-
-void ImageCache::evictPastLimit() {
-  while (totalCost_ > costLimit_ && !recency_.empty()) forget(recency_.back());
+  const std::size_t cost = costOf(*image);
+  memory_.insert(key, std::move(image), cost);
 }
 
 std::shared_ptr<gfx::Image> ImageCache::imageFromMemoryCache(const std::string& key) const {
   std::lock_guard<std::mutex> lock(mutex_);
   followLocked();
-  auto it = memory_.find(key);
-  if (it == memory_.end()) return nullptr;
-  recency_.splice(recency_.begin(), recency_, it->second.use);
-  return it->second.image;
+  return memory_.find(key).value_or(nullptr);
 }
 
 bool ImageCache::isExpired(const fs::path& file) const {
@@ -232,14 +208,10 @@ void ImageCache::queryDiskCache(const std::string& key,
 void ImageCache::removeImage(const std::string& key) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    forget(key);
+    memory_.erase(key);
     // And the pictures reduced from it.
     const std::string reduced = key + std::string(kReducedMark);
-    std::vector<std::string> keys;
-    for (const auto& [kept, entry] : memory_) {
-      if (kept.starts_with(reduced)) keys.push_back(kept);
-    }
-    for (const auto& kept : keys) forget(kept);
+    memory_.eraseIf([&](const std::string& kept) { return kept.starts_with(reduced); });
   }
   io_.async([path = defaultCachePathForKey(key)] {
     std::error_code ec;
@@ -250,8 +222,6 @@ void ImageCache::removeImage(const std::string& key) {
 void ImageCache::clearMemory() {
   std::lock_guard<std::mutex> lock(mutex_);
   memory_.clear();
-  recency_.clear();
-  totalCost_ = 0;
 }
 
 void ImageCache::clearDisk() {
@@ -278,18 +248,17 @@ std::size_t ImageCache::memoryCount() const {
 
 std::size_t ImageCache::totalCost() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return totalCost_;
+  return memory_.totalCost();
 }
 
 std::size_t ImageCache::totalCostLimit() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return costLimit_;
+  return memory_.costLimit();
 }
 
 void ImageCache::setTotalCostLimit(std::size_t bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
-  costLimit_ = bytes;
-  evictPastLimit();
+  memory_.setCostLimit(bytes);
 }
 
 void ImageCache::waitForDiskWrites() {

@@ -2,15 +2,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 
 #include "fnd/Clock.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/HomePath.h"
+#include "fnd/LruCache.h"
 #include "fnd/NotificationCenter.h"
 #include "gfx/Geometry.h"
 
@@ -99,23 +98,12 @@ class ImageCache {
   std::shared_ptr<gfx::Image> readDiskImage(const std::string& key, gfx::Size neededPixels = {}) const;
   // Under the lock.
   void keepInMemory(const std::string& key, std::shared_ptr<gfx::Image> image);
-  void forget(const std::string& key);
-  void evictPastLimit();
-
-  struct Entry {
-    std::shared_ptr<gfx::Image> image;
-    std::size_t cost = 0;
-    std::list<std::string>::iterator use;  // its place in recency_
-  };
 
   // Mutable: a cache that follows the home moves on a read too.
   mutable fnd::HomePath directory_;
   mutable std::mutex mutex_;
-  mutable std::unordered_map<std::string, Entry> memory_;
-  // Keys, most recently used first.
-  mutable std::list<std::string> recency_;
-  mutable std::size_t totalCost_ = 0;
-  std::size_t costLimit_ = 0;
+  // Mutable: a lookup makes its picture the most recently used.
+  mutable fnd::LruCache<std::string, std::shared_ptr<gfx::Image>> memory_;
   fnd::Seconds maxAge_{7 * 24 * 3600};
   fnd::SerialQueue io_{"webimage.cache"};
   fnd::ObserverToken memoryWarning_;

@@ -10,12 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <list>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_map>
 
+#include "fnd/LruCache.h"
 #include "fnd/MainThread.h"
 #include "fnd/SaturatingCast.h"
 #include "gfx/Context.h"
@@ -332,36 +331,11 @@ std::string cacheKey(const AttributedString& text, const TextContainer& c) {
 std::atomic<std::size_t> mainThreadLayouts{0};
 
 // The least recently used layout goes when the cache is full: emptying it whole would drop
-// the layouts made ahead for rows not yet drawn and those every frame draws.
+// the layouts made ahead for rows not yet drawn and those every frame draws. Each costs one,
+// so the limit counts layouts.
 struct LayoutCache {
-  struct Entry {
-    std::shared_ptr<const TextLayout> layout;
-    std::list<std::string>::iterator use;
-  };
   std::mutex mutex;
-  std::unordered_map<std::string, Entry> entries;
-  std::list<std::string> uses;  // most recent first
-
-  // Under the mutex.
-  std::shared_ptr<const TextLayout> find(const std::string& key) {
-    auto it = entries.find(key);
-    if (it == entries.end()) return nullptr;
-    uses.splice(uses.begin(), uses, it->second.use);
-    return it->second.layout;
-  }
-  void insert(std::string key, std::shared_ptr<const TextLayout> layout) {
-    if (entries.count(key)) return;  // made meanwhile on another thread
-    if (entries.size() >= kCacheLimit) {
-      entries.erase(uses.back());
-      uses.pop_back();
-    }
-    uses.push_front(key);
-    entries.emplace(std::move(key), Entry{std::move(layout), uses.begin()});
-  }
-  void clear() {
-    entries.clear();
-    uses.clear();
-  }
+  fnd::LruCache<std::string, std::shared_ptr<const TextLayout>> layouts{kCacheLimit};
 };
 
 LayoutCache& layoutCache() {
@@ -376,12 +350,13 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedString& text,
   auto& cache = layoutCache();
   {
     std::lock_guard lock(cache.mutex);
-    if (auto found = cache.find(key)) return found;
+    if (auto found = cache.layouts.find(key)) return *found;
   }
   if (fnd::isMainThread()) mainThreadLayouts.fetch_add(1, std::memory_order_relaxed);
   auto layout = std::make_shared<const TextLayout>(text, container);
   std::lock_guard lock(cache.mutex);
-  cache.insert(std::move(key), layout);
+  // Made meanwhile on another thread: the first one stays.
+  if (!cache.layouts.contains(key)) cache.layouts.insert(std::move(key), layout, 1);
   return layout;
 }
 
@@ -406,7 +381,7 @@ void TextLayout::warmUp(const AttributedString& sample) {
 void TextLayout::clearCache() {
   auto& cache = layoutCache();
   std::lock_guard lock(cache.mutex);
-  cache.clear();
+  cache.layouts.clear();
 }
 
 Size TextLayout::measure(const AttributedString& text, const TextContainer& container) {
