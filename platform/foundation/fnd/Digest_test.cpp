@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <regex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace fnd {
@@ -49,6 +52,32 @@ TEST(DigestTest, Md5PadsTextsEndingAroundABlocksEnd) {
 TEST(DigestTest, Md5HashesUtf8BytesAndEmbeddedZeros) {
   EXPECT_EQ(md5Hex("中文", false), "a7bac2239fcdcb3a067903d8077c4a07");
   EXPECT_NE(md5Hex(std::string_view("a\0b", 3)), md5Hex("a"));
+}
+
+// Pictures' cache keys are hashed on other threads, which may still be at it while the process
+// exits: the exit handlers must leave the hashing working. This handler is set before
+// anything hashes, so it runs after any handler that hashing sets, and waits for more hashes.
+TEST(DigestDeathTest, HashingOnOtherThreadsOutlivesTheExitHandlers) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static std::atomic<long> hashed{0};
+        std::atexit([] {
+          const long before = hashed.load();
+          while (hashed.load() < before + 100) std::this_thread::yield();
+        });
+        for (int i = 0; i < 2; ++i) {
+          std::thread([] {
+            for (;;) {
+              if (md5Hex("abc", false) != "900150983cd24fb0d6963f7d28e17f72") std::_Exit(3);
+              ++hashed;
+            }
+          }).detach();
+        }
+        while (hashed.load() == 0) std::this_thread::yield();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DigestTest, Base64EncodesRfc4648Vectors) {
