@@ -3,7 +3,7 @@
 #include "core/model/QLUser.h"
 #include "core/model/QLVersion.h"
 #include "core/net/QLCommonRequest.h"
-#include "core/services/QLUploadService.h"
+#include "core/services/QLUploadTokenFiles.h"
 #include "core/services/QLUserService.h"
 #include "core/util/Device+Hardware.h"
 #include "core/util/Dictionary+QLSafe.h"
@@ -31,7 +31,7 @@ void QLEnviroment::registerNotifications() {
         clearCache();
         clearCookie();
         // The storage token was handed to the parent who left.
-        QLUploadService::removeStoredTokens();
+        QLUploadTokenFiles::removeAll();
       });
 }
 

@@ -1,8 +1,6 @@
 #include "core/services/QLUploadService.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <mutex>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +8,7 @@
 #include "core/model/QLUploadModel.h"
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
+#include "core/services/QLUploadTokenFiles.h"
 #include "core/services/QLUserService.h"
 #include "fnd/AtomicFile.h"
 #include "fnd/DateFormatter.h"
@@ -18,7 +17,6 @@
 #include "fnd/MainThread.h"
 #include "fnd/Settings.h"
 #include "gfx/Image.h"
-#include "kit/SimCommonData.h"
 #include "upload/UploadClient.h"
 
 namespace {
@@ -28,11 +26,6 @@ constexpr const char* kTokenPath = "/parent/user/get-qiniu-token";
 constexpr mode_t kTokenFileMode = 0600;
 // The storage's answer to a token it does not take.
 constexpr long kStorageRefusedStatus = 401;
-
-void removeStoredToken(long type) {
-  std::error_code ec;
-  std::filesystem::remove(QLUploadService::getUploadAddress(type), ec);
-}
 
 std::shared_ptr<QLUploadModel> storedModel(long type) {
   auto file = fnd::readJsonObjectFile(QLUploadService::getUploadAddress(type));
@@ -56,25 +49,7 @@ void QLUploadService::setTransport(std::shared_ptr<net::Transport> transport) {
   sharedInstance().transport_ = std::move(transport);
 }
 
-std::string QLUploadService::getUploadAddress(long type) {
-  // The folders are made once for each library folder: the app's stays where it is for the
-  // whole process, but a new home (each test has its own) needs them made again under it.
-  struct Folder {
-    std::mutex mutex;
-    std::filesystem::path library, upload;
-  };
-  static auto* folder = new Folder();  // never destroyed: a late upload may still ask
-  std::lock_guard<std::mutex> lock(folder->mutex);
-  const std::filesystem::path library = SimLibraryDirectoryPath();
-  if (folder->upload.empty() || library != folder->library) {
-    folder->library = library;
-    folder->upload = library / "TessalyDB" / "Upload";
-    std::error_code ec;
-    std::filesystem::create_directories(folder->upload, ec);
-    if (ec) fnd::log("[upload] cannot make " + folder->upload.string() + ": " + ec.message());
-  }
-  return (folder->upload / std::to_string(type)).string();
-}
+std::string QLUploadService::getUploadAddress(long type) { return QLUploadTokenFiles::path(type); }
 
 std::string QLUploadService::objectKey() {
   // "SS" is the hundredths of the second, not the seconds: the key has no seconds field.
@@ -148,20 +123,10 @@ void QLUploadService::uploadDatas(const std::vector<std::shared_ptr<const gfx::I
   uploader_->setFailureHandler([this, type, callerIndexes, complete](std::size_t file, long status) {
     cancelUpload();
     // A refused token would be refused again until it expires: the next upload asks anew.
-    if (status == kStorageRefusedStatus) removeStoredToken(type);
+    if (status == kStorageRefusedStatus) QLUploadTokenFiles::remove(type);
     if (complete) complete(callerIndexes.at(file), std::nullopt);
   });
   uploader_->start(model.token());
-}
-
-void QLUploadService::removeStoredTokens() {
-  FND_ASSERT_MAIN_THREAD();
-  const std::filesystem::path folder = std::filesystem::path(getUploadAddress(0)).parent_path();
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code removeError;
-    std::filesystem::remove(it->path(), removeError);
-  }
 }
 
 void QLUploadService::cancelUpload() {

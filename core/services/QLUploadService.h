@@ -43,8 +43,7 @@ class QLUploadService {
                      Complete complete);
   // A new storage token from the server; nullptr on any failure. `type` is not sent.
   static SimRequest::Task requestToken(long type, TokenCompletion completion);
-  // The token file of `type`: <library>/TessalyDB/Upload/<type>; its folders are made on the
-  // first call for the library folder in use.
+  // The token file of `type` (QLUploadTokenFiles).
   static std::string getUploadAddress(long type);
   // The object key of a new file: "<user id>_<yyyyMMddHHmm><hundredths>_<0-9999>", the time
   // in the device's zone. The user part is empty while nobody is signed in.
@@ -57,8 +56,6 @@ class QLUploadService {
   // Uploads with `model`'s token, stopping the running upload first.
   void uploadDatas(const std::vector<std::shared_ptr<const gfx::Image>>& images, long type,
                    const QLUploadModel& model, Complete complete);
-  // Deletes the stored token of every upload type (at sign-out).
-  static void removeStoredTokens();
   // Stops every file of the running upload and drops its client.
   void cancelUpload();
   std::shared_ptr<upload::UploadClient> uploader() const { return uploader_; }

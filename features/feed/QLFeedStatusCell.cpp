@@ -88,13 +88,6 @@ void QLFeedStatusCell::setLayout(const std::shared_ptr<QLFeedStatusCellLayout>& 
   layout_.setValue(layout);
 }
 
-void QLFeedStatusCell::layOutTextsAhead(const QLFeedStatusCellLayout& l) {
-  const QLFeedStatusModel& s = *l.feedStatus();
-  QLStatusHeadView::layOutTextsAhead(s.authorUserName(), s.className(), s.addTime());
-  QLStatusHotView::layOutTextsAhead(s.prizeNum());
-  QLStatusCellCommentView::layOutTextsAhead(s.comments(), s.commentNum(), l.width());
-}
-
 void QLFeedStatusCell::setUpViewLayout(const QLFeedStatusCellLayout& l) {
   makeSubviews();
   const double w = l.width();

@@ -70,9 +70,6 @@ class QLFeedStatusCell : public SimCommonCell {
   const std::shared_ptr<QLFeedStatusCellLayout>& layout() const { return layout_.value(); }
   // A null layout leaves the cell as it is.
   void setLayout(const std::shared_ptr<QLFeedStatusCellLayout>& layout);
-  // Any thread: makes the text layouts of the head, praise row and comment count that
-  // showing `layout` draws (the text and comment rows are made where they are measured).
-  static void layOutTextsAhead(const QLFeedStatusCellLayout& layout);
   // Each layout given, heard after the cell has taken it: a screen holding one cell sizes
   // itself by it.
   QLObservedProperty<std::shared_ptr<QLFeedStatusCellLayout>>& layoutProperty() { return layout_; }

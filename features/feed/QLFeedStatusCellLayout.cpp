@@ -2,10 +2,25 @@
 
 #include <algorithm>
 
-#include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedText.h"
+#include "features/feed/QLStatusCellCommentView.h"
+#include "features/feed/QLStatusHeadView.h"
+#include "features/feed/QLStatusHotView.h"
 #include "gfx/TextLayout.h"
 #include "ui/Screen.h"
+
+namespace {
+
+// Makes the text layouts of the head, praise row and comment count that the cell showing
+// `layout` draws (the text and comment rows are made where they are measured).
+void layOutTextsAhead(const QLFeedStatusCellLayout& layout) {
+  const QLFeedStatusModel& s = *layout.feedStatus();
+  QLStatusHeadView::layOutTextsAhead(s.authorUserName(), s.className(), s.addTime());
+  QLStatusHotView::layOutTextsAhead(s.prizeNum());
+  QLStatusCellCommentView::layOutTextsAhead(s.comments(), s.commentNum(), layout.width());
+}
+
+}  // namespace
 
 std::shared_ptr<QLFeedStatusCellLayout> QLFeedStatusCellLayout::initWithStatus(
     const std::shared_ptr<QLFeedStatusModel>& status, bool forDetailPage, double width) {
@@ -62,7 +77,7 @@ void QLFeedStatusCellLayout::layout() {
   height_ = topMargin_ + headViewHeight_ + picSize_.height + picAndTextMargin_ + textHeight_ +
             hotViewTopMargin_ + hotViewHeight_ + operationViewTopHeight_ + operationViewHeight_ +
             commentListTopHeight_ + commentListHeight_ + bottomMargin_;
-  QLFeedStatusCell::layOutTextsAhead(*this);
+  layOutTextsAhead(*this);
 }
 
 double QLFeedStatusCellLayout::commentHeight(const QLCommentModel& comment) const {

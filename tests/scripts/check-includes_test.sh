@@ -25,18 +25,42 @@ tools/sim/Sim.cpp|#include "app/QLAppDelegate.h"|
 tests/e2e/Road_test.cpp|#include "tools/sim/Sim.h"|
 '
 failures=0
+# Runs the check on the planted tree: it must say `expected` and fail exactly when that is
+# not empty.
+expect_said() {
+  local what="$1" expected="$2" actual rc want_rc=1
+  actual="$("$check" "$tmp/tree")"
+  rc=$?
+  [ -z "$expected" ] && want_rc=0
+  if [ "$actual" != "$expected" ] || [ $rc -ne $want_rc ]; then
+    echo "FAIL $what: exit $rc, said '$actual', expected exit $want_rc, '$expected'"
+    failures=$((failures + 1))
+  fi
+}
 while IFS='|' read -r file include expected; do
   [ -n "$file" ] || continue
   rm -rf "$tmp/tree" && mkdir -p "$tmp/tree/$(dirname "$file")"
   printf '#pragma once\n%s\n' "$include" >"$tmp/tree/$file"
-  actual="$("$check" "$tmp/tree")"
-  rc=$?
-  want_rc=1
-  [ -z "$expected" ] && want_rc=0
-  if [ "$actual" != "$expected" ] || [ $rc -ne $want_rc ]; then
-    echo "FAIL $file with '$include': exit $rc, said '$actual', expected exit $want_rc, '$expected'"
-    failures=$((failures + 1))
-  fi
+  expect_said "$file with '$include'" "$expected"
 done <<<"$cases"
+
+# Cycles: the files planted, each as "file>the file it includes", then the expected output.
+cycle_cases='
+features/feed/Cell.h>features/feed/Layout.h features/feed/Layout.cpp>features/feed/Cell.h|features/feed/Cell -> features/feed/Layout -> features/feed/Cell: an include cycle (a header and its source count as one file)
+features/a/A.cpp>features/b/B.h features/b/B.cpp>features/c/C.h features/c/C.h>features/a/A.h|features/a/A -> features/b/B -> features/c/C -> features/a/A: an include cycle (a header and its source count as one file)
+kit/QLAlertContainerView.h>kit/QLAlertViewController.h kit/QLAlertViewController.cpp>kit/QLAlertContainerView.h|
+core/model/QLEnviroment.cpp>core/services/QLUploadService.h core/services/QLUploadService.cpp>core/model/QLEnviroment.h|core/model/QLEnviroment -> core/services/QLUploadService -> core/model/QLEnviroment: an include cycle (a header and its source count as one file)
+features/feed/Cell.cpp>features/feed/Cell.h features/feed/Cell.h>features/feed/Layout.h features/feed/Layout.cpp>features/feed/Text.h|
+'
+while IFS='|' read -r plants expected; do
+  [ -n "$plants" ] || continue
+  rm -rf "$tmp/tree"
+  for plant in $plants; do
+    file="${plant%%>*}"
+    mkdir -p "$tmp/tree/$(dirname "$file")"
+    printf '#include "%s"\n' "${plant#*>}" >>"$tmp/tree/$file"
+  done
+  expect_said "cycle of $plants" "$expected"
+done <<<"$cycle_cases"
 [ $failures -eq 0 ] && echo "all cases pass"
 exit $((failures > 0))
