@@ -5,6 +5,7 @@
 #include <string>
 
 #include "features/web/QLBridgeRequest.h"
+#include "fnd/Text.h"
 #include "fnd/Url.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto opened = QLBridgeRequest::webPageToOpen(call.params);
     if (!opened) continue;
     auto again = fnd::Url::parse(*opened);
-    if (!again || (again->scheme() != "http" && again->scheme() != "https") || again->host().empty()) std::abort();
+    const std::string scheme = again ? fnd::lowercased(again->scheme()) : std::string();
+    if ((scheme != "http" && scheme != "https") || again->host().empty()) std::abort();
   }
   return 0;
 }

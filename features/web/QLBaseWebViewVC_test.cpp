@@ -145,7 +145,14 @@ TEST_F(QLBaseWebViewVCTest, BridgeRequestsReachTheDispatchAsTheirQueryStands) {
        {"openBrowser {url=itms-services%3A%2F%2F%3Faction%3Ddownload-manifest%26url%3Dhttps%3A%2F%2Fa.test%2Fm.plist}"}, {}},
       {"https without a host", "hybird://method/openBrowser?url=https%3Aowser%3Furl%3Dhtt2F",
        {"openBrowser {url=https%3Aowser%3Furl%3Dhtt2F}"}, {}},
+      // With a host, so only the scheme keeps them shut.
+      {"file transfer", bridgeTestOpen("ftp://host/x"), {"openBrowser {url=ftp%3A%2F%2Fhost%2Fx}"}, {}},
+      {"text message with a host", bridgeTestOpen("sms://10086"), {"openBrowser {url=sms%3A%2F%2F10086}"}, {}},
+      {"upper-case scheme", bridgeTestOpen("HTTPS://a.test/up"), {"openBrowser {url=HTTPS%3A%2F%2Fa.test%2Fup}"},
+       {"HTTPS://a.test/up"}},
   };
+  // A phone may have an app for any scheme; this one has one for ftp as well.
+  ui::Application::shared().registerInstalledScheme("ftp");
   // Each case in a second of its own: a page's calls a second are bounded.
   auto& clock = fnd::useManualClock();
   auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1/");
@@ -161,6 +168,56 @@ TEST_F(QLBaseWebViewVCTest, BridgeRequestsReachTheDispatchAsTheirQueryStands) {
   page->calls.clear();
   EXPECT_TRUE(page->handlerRequest("https://a.test/page"));
   EXPECT_TRUE(page->calls.empty());
+}
+
+TEST_F(QLBaseWebViewVCTest, TheBridgeAnswersTheOriginsItsSettingNamesAndNoOther) {
+  struct Case {
+    const char* setting;
+    const char* requestingOrigin;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8080", true},
+      {"http://127.0.0.1:8080", "http://127.0.0.1:8081", false},
+      {"http://127.0.0.1:8080", "https://127.0.0.1:8080", false},
+      {"http://127.0.0.1:8080", "", false},
+      {"127.0.0.1", "https://127.0.0.1", true},
+      {"127.0.0.1", "http://127.0.0.1", false},
+      {"HTTPS://A.Test", "https://a.test", true},
+      {" http://127.0.0.1:8080 ,\ta.test\n", "https://a.test", true},
+      {" http://127.0.0.1:8080 ,\ta.test\n", "http://127.0.0.1:8080", true},
+      // The engine reports a host in Unicode in its punycode form.
+      {"例子.test", "https://xn--fsqu00a.test", true},
+      {"https://例子.test:8443/", "https://xn--fsqu00a.test:8443", true},
+      {"https://例子.test:8443/", "https://xn--fsqu00a.test", false},
+      {"例子..test", "https://xn--fsqu00a.test", false},
+      {"例子..test, a.test", "https://a.test", true},
+  };
+  auto& clock = fnd::useManualClock();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + " asked by " + c.requestingOrigin);
+    fnd::Settings settings = fnd::Settings::shared();
+    settings.bridgeHosts = c.setting;
+    fnd::Settings::override(settings);
+    auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1/");
+    webview::WebRequest request;
+    request.url = "hybird://method/ping";
+    request.requestingOrigin = c.requestingOrigin;
+    clock.advance(1s);
+    EXPECT_FALSE(page->shouldStartLoadWithRequest(request, webview::NavigationType::LinkClicked));
+    EXPECT_EQ(page->calls, c.answered ? std::vector<std::string>{"ping nil"} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(QLBaseWebViewVCTest, TheBridgeSettingIsTrimmedAndAHostThatIsNoNameIsLeftOutAloud) {
+  fnd::Settings settings = fnd::Settings::shared();
+  settings.bridgeHosts = "  例子.test ,\thttp://127.0.0.1:8080/\n, 例子..test,,a.test";
+  fnd::Settings::override(settings);
+  fnd::LogCapture log;
+  EXPECT_EQ(QLCacheWebViewVC::bridgeOrigins(),
+            (std::vector<std::string>{"https://xn--fsqu00a.test:443", "http://127.0.0.1:8080", "https://a.test:443"}));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"web: the bridge host \"例子..test\" is not a host name; its pages are refused"}));
 }
 
 TEST_F(QLBaseWebViewVCTest, APageMakesAtMostTenCallsABatchAndTwentyASecond) {
@@ -277,6 +334,19 @@ TEST_F(QLBaseWebViewVCPageTest, OnlyAListedHostsPageReachesTheBridge) {
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return !unlisted->webView()->isLoading() && unlisted->webView()->isShowingHTMLString(); }, 30s));
   request(*unlisted, "document.getElementById('open').click()", 0);
   EXPECT_TRUE(unlisted->calls.empty());
+
+  // The listed host at another port.
+  net::LocalTestServer otherPort;
+  otherPort.server().Get("/bridge", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html><body><a id='open' href='" + bridgeTestOpen("https://a.test/port") + "'>开</a></body></html>",
+                    "text/html; charset=utf-8");
+  });
+  otherPort.start();
+  auto atOtherPort = open(otherPort.url("/bridge"));
+  fnd::LogCapture log;
+  atOtherPort->webView()->stringByEvaluatingJavaScript("document.getElementById('open').click()");
+  EXPECT_TRUE(refused(log, 1));
+  EXPECT_TRUE(atOtherPort->calls.empty());
 
   // A link that left the listed page for an unlisted one.
   listed->webView()->stringByEvaluatingJavaScript("location.href='http://localhost:" + std::to_string(site_.port()) + "/bridge'");

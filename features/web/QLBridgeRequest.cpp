@@ -65,6 +65,9 @@ std::optional<std::string> QLBridgeRequest::webPageToOpen(const QLBridgeParams& 
   if (it == params->end() || it->second.empty()) return std::nullopt;
   auto text = fnd::percentDecode(it->second);
   auto url = text ? fnd::Url::parse(*text) : std::nullopt;
-  if (!url || (url->scheme() != "http" && url->scheme() != "https") || url->host().empty()) return std::nullopt;
+  if (!url || url->host().empty()) return std::nullopt;
+  // Schemes are case-insensitive: "HTTPS://" is a web address too.
+  const std::string scheme = fnd::lowercased(url->scheme());
+  if (scheme != "http" && scheme != "https") return std::nullopt;
   return url->absoluteString();
 }

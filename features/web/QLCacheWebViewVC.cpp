@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "core/util/BarButtonItem+SimCategory.h"
@@ -34,6 +35,22 @@ std::string webOriginOf(const std::string& url) {
   std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
   int port = parsed->port().value_or(scheme == "https" ? 443 : 80);
   return scheme + "://" + host + ":" + std::to_string(port);
+}
+
+// A bridge setting's entry as an address with its host as pages' origins carry it: a bare
+// host means the service's usual https, a host in Unicode is written in its punycode form.
+// nullopt when that host is no name at all.
+std::optional<std::string> bridgeEntryWithAsciiHost(std::string entry) {
+  if (entry.find("://") == std::string::npos) entry = "https://" + entry;
+  const std::size_t hostStart = entry.find("://") + 3;
+  const std::size_t hostEnd = std::min(entry.find_first_of(":/?#", hostStart), entry.size());
+  const std::string host = entry.substr(hostStart, hostEnd - hostStart);
+  // An ASCII host stays as written, the origin lower-cases it; the end found above would
+  // cut a bracketed literal ("[::1]"), which is ASCII and never reaches IDNA.
+  if (std::all_of(host.begin(), host.end(), [](unsigned char c) { return c < 0x80; })) return entry;
+  auto ascii = fnd::asciiHostName(host);
+  if (!ascii) return std::nullopt;
+  return entry.replace(hostStart, hostEnd - hostStart, *ascii);
 }
 
 }  // namespace
@@ -106,10 +123,13 @@ std::vector<std::string> QLCacheWebViewVC::bridgeOrigins() {
   const auto& settings = fnd::Settings::shared();
   std::vector<std::string> origins;
   if (!settings.bridgeHosts.empty()) {
-    for (auto& entry : fnd::split(settings.bridgeHosts, ",")) {
-      // A bare host is the service's usual https.
-      auto origin = webOriginOf(entry.find("://") == std::string::npos ? "https://" + entry : entry);
-      if (!origin.empty()) origins.push_back(origin);
+    for (const auto& listed : fnd::split(settings.bridgeHosts, ",")) {
+      auto entry = bridgeEntryWithAsciiHost(fnd::trimmed(listed));
+      if (!entry) {
+        fnd::log("web: the bridge host \"" + fnd::trimmed(listed) + "\" is not a host name; its pages are refused");
+        continue;
+      }
+      if (auto origin = webOriginOf(*entry); !origin.empty()) origins.push_back(origin);
     }
     return origins;
   }

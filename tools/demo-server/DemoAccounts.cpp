@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <regex>
 
+#include "tools/demo-server/DemoServerState.h"
+
 namespace {
 
 constexpr const char* kBadMobileText = "手机号错误";
@@ -404,7 +406,7 @@ void DemoAccounts::restore(const fnd::Json& state) {
     parents.push_back(std::move(parent));
   }
   auto tokens = state.at("signIns").get<std::map<std::string, std::string>>();
-  const long long nextId = state.at("nextId").get<long long>();
+  const long long nextId = DemoServerState::readSavedId(state.at("nextId"));
   std::lock_guard lock(mutex_);
   parents_ = std::move(parents);
   tokens_ = std::move(tokens);

@@ -12,6 +12,7 @@
 #include "fnd/Date.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
+#include "tools/demo-server/DemoServerState.h"
 
 namespace {
 
@@ -443,7 +444,7 @@ void DemoFeed::restore(const fnd::Json& state) {
   const fnd::Json& saved = state.at("statuses");
   if (!saved.is_object()) throw std::runtime_error("the statuses are not an object");
   auto unread = state.at("unread").get<std::map<std::string, long long>>();
-  const long long nextID = state.at("nextId").get<long long>();
+  const long long nextID = DemoServerState::readSavedId(state.at("nextId"));
   std::lock_guard lock(mutex_);
   std::vector<Status> statuses = statuses_;
   for (Status& status : statuses) {

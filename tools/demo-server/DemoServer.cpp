@@ -366,6 +366,7 @@ DemoReply DemoServer::Impl::answer(const httplib::Request& in,
 }
 
 DemoServer::DemoServer(Options options) : DemoServer(std::move(options), LoadLater{}) {
+  if (std::string error; !claimStateFolder(error)) throw std::runtime_error(error);
   impl_->loader = std::this_thread::get_id();
   load();
   impl_->finishLoading(std::nullopt);
@@ -375,6 +376,7 @@ DemoServer::DemoServer(Options options, LoadLater) : impl_(std::make_unique<Impl
 
 std::unique_ptr<DemoServer> DemoServer::startLoading(Options options, std::string& error, int port) {
   std::unique_ptr<DemoServer> server(new DemoServer(std::move(options), LoadLater{}));
+  if (!server->claimStateFolder(error)) return nullptr;
   if (server->bindPort(port) < 0) {
     error = port == 0 ? "no free port on " + std::string(kHost)
                       : "cannot bind " + std::string(kHost) + ":" + std::to_string(port);
@@ -434,9 +436,14 @@ void DemoServer::makeStateHolders() {
   impl_->feed = std::make_unique<DemoFeed>(feedSeed, *impl_->accounts, [this] { return baseURL(); });
 }
 
+bool DemoServer::claimStateFolder(std::string& error) {
+  if (!impl_->stateFolder) return true;
+  impl_->state = DemoServerState::claim(*impl_->stateFolder, error);
+  return impl_->state != nullptr;
+}
+
 void DemoServer::restoreState() {
-  if (!impl_->stateFolder) return;
-  impl_->state = std::make_unique<DemoServerState>(*impl_->stateFolder);
+  if (!impl_->state) return;
   DemoServerState& state = *impl_->state;
   const fnd::Json saved = state.read();
   if (!saved.empty()) {

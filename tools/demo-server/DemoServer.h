@@ -55,15 +55,16 @@ class DemoServer {
     std::map<std::string, DemoFault> faults;  // by path
     // Where what parents change (accounts, sign-ins, links, the avatar, comments and likes)
     // is kept, read while the data loads and saved as it changes, so a server started later
-    // on the same folder carries on from there. None: kept in memory only.
+    // on the same folder carries on from there. One server at a time: a folder another
+    // server uses, in any process, is refused. None: kept in memory only.
     std::optional<std::filesystem::path> stateFolder;
     // More than zero: the feed holds this many made statuses in place of the data's
     // (DemoFeed::withLargeFeed).
     int largeFeedStatuses = 0;
   };
 
-  // Reads the demo data (throws std::runtime_error when it is broken) and adds the paths
-  // this server serves.
+  // Reads the demo data and adds the paths this server serves; throws std::runtime_error
+  // when the data is broken or the state folder is in use.
   DemoServer();
   explicit DemoServer(Options options);
   ~DemoServer();
@@ -73,7 +74,7 @@ class DemoServer {
   // Binds 127.0.0.1:port (0: a free port) at once, so the address is known, and reads the
   // data and adds the paths on a thread of its own, for a caller with other work to do
   // meanwhile. Requests that come first wait for the data. nullptr with the reason in
-  // `error` when the port cannot be bound.
+  // `error` when the state folder is in use or the port cannot be bound.
   static std::unique_ptr<DemoServer> startLoading(Options options, std::string& error, int port = 0);
   // Blocks until the data is read and the paths are added (at once for a server constructed
   // with them); the reason when the data is broken. Such a server answers every request
@@ -142,6 +143,9 @@ class DemoServer {
   DemoServer(Options options, LoadLater);
   // Reads the data and the saved state and adds the paths; throws when the data is broken.
   void load();
+  // Takes the options' state folder for this server; false with the reason when another
+  // server has it.
+  bool claimStateFolder(std::string& error);
   // The objects that keep state, from the demo data alone.
   void makeStateHolders();
   // Takes over the saved state, if any, and starts saving it.

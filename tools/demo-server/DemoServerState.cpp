@@ -1,12 +1,18 @@
 #include "tools/demo-server/DemoServerState.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 #include "fnd/AtomicFile.h"
 #include "fnd/Clock.h"
+#include "fnd/JsonInteger.h"
 #include "fnd/Log.h"
 
 namespace {
@@ -23,8 +29,31 @@ thread_local ChangeMark changeMark;
 
 }  // namespace
 
-DemoServerState::DemoServerState(std::filesystem::path folder)
-    : folder_(std::move(folder)), file_(folder_ / kFileName) {}
+std::unique_ptr<DemoServerState> DemoServerState::claim(std::filesystem::path folder, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot make " + folder.string() + ": " + ec.message();
+    return nullptr;
+  }
+  const std::filesystem::path lockFile = folder / kLockFileName;
+  const int descriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (descriptor < 0) {
+    error = "cannot open " + lockFile.string() + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const int code = errno;
+    ::close(descriptor);
+    error = code == EWOULDBLOCK ? folder.string() + " is in use by another process (a simulator on the same home?)"
+                                : "cannot lock " + lockFile.string() + ": " + std::strerror(code);
+    return nullptr;
+  }
+  return std::unique_ptr<DemoServerState>(new DemoServerState(std::move(folder), descriptor));
+}
+
+DemoServerState::DemoServerState(std::filesystem::path folder, int lockDescriptor)
+    : folder_(std::move(folder)), file_(folder_ / kFileName), lockDescriptor_(lockDescriptor) {}
 
 DemoServerState::~DemoServerState() {
   {
@@ -33,11 +62,21 @@ DemoServerState::~DemoServerState() {
   }
   signal_.notify_all();
   if (writer_.joinable()) writer_.join();
+  ::close(lockDescriptor_);
 }
 
 fnd::Json DemoServerState::read() {
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return fnd::Json::object();
+  const auto status = std::filesystem::status(file_, ec);
+  if (!std::filesystem::exists(status)) return fnd::Json::object();
+  if (!std::filesystem::is_regular_file(status)) {
+    setAside("not a regular file");
+    return fnd::Json::object();
+  }
+  if (std::filesystem::file_size(file_, ec) > kMaxFileBytes) {
+    setAside("larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    return fnd::Json::object();
+  }
   fnd::Json saved = fnd::loadJsonStore(file_, kOwner);
   if (saved.empty()) return saved;
   if (saved.value("version", fnd::Json()) != fnd::Json(kVersion)) {
@@ -56,6 +95,12 @@ void DemoServerState::setAside(const std::string& reason) {
                                   ? "moved it aside as " + aside.filename().string()
                                   : std::string("cannot move it aside: ") + std::strerror(errno);
   fnd::log(std::string(kOwner) + ": ignoring " + file_.filename().string() + " (" + reason + "); " + outcome);
+}
+
+long long DemoServerState::readSavedId(const fnd::Json& value) {
+  const long long id = fnd::jsonInteger(value);
+  if (!value.is_number() || id < 1 || id > kMaxSavedId) throw std::runtime_error("an id counter out of range");
+  return id;
 }
 
 void DemoServerState::startSaving(std::function<fnd::Json()> snapshot) {

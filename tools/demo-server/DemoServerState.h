@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,14 +15,26 @@
 // stopped. The file is replaced atomically on a thread of its own, so several changes close
 // together cost one write; a request that changed something is answered only once the write
 // that holds its change has landed, so no answered change is lost to a crash.
+//
+// One server at a time owns the folder: each save replaces the whole file, so two servers
+// on one folder would each undo what the other had confirmed. The owner holds an exclusive
+// lock on kLockFileName in it for its life; the system drops it when the process ends.
 class DemoServerState {
  public:
   static constexpr const char* kFileName = "state.json";
+  static constexpr const char* kLockFileName = "lock";
   // Kept alongside the file: a file written by another layout is set aside, not misread.
   static constexpr int kVersion = 1;
+  // The largest file read: the demo's state is some kilobytes, and the file is read whole.
+  static constexpr std::uintmax_t kMaxFileBytes = 4 << 20;
+  // Above this a saved id counter is not one this server wrote: ids stay exact in readers
+  // that hold numbers as doubles, and counting on from it can never overflow.
+  static constexpr long long kMaxSavedId = 1LL << 53;
 
-  explicit DemoServerState(std::filesystem::path folder);
-  // Saves what is still pending, then ends the writer.
+  // The state kept in `folder` (made if missing), owned by this server: nullptr with the
+  // reason in `error` when another server, in this process or another, owns it.
+  static std::unique_ptr<DemoServerState> claim(std::filesystem::path folder, std::string& error);
+  // Saves what is still pending, then ends the writer and gives up the folder.
   ~DemoServerState();
   DemoServerState(const DemoServerState&) = delete;
   DemoServerState& operator=(const DemoServerState&) = delete;
@@ -29,7 +42,8 @@ class DemoServerState {
   const std::filesystem::path& folder() const { return folder_; }
 
   // The saved state without its version; an empty object when nothing is saved, or when the
-  // file cannot be read or is of another version: then it is moved aside and that is logged.
+  // file cannot be read, is no regular file (a FIFO would block the start), is larger than
+  // kMaxFileBytes or is of another version: then it is moved aside and that is logged.
   fnd::Json read();
   // Moves the file aside as "state.json.corrupt-<unix time>" and logs `reason`: for a file
   // whose contents did not fit what the server keeps.
@@ -45,12 +59,20 @@ class DemoServerState {
   // Blocks until every change noted so far is saved or failed.
   void flush();
 
+  // A saved id counter ("nextId"): a number from 1 to kMaxSavedId, read without an undefined
+  // conversion; throws std::runtime_error for anything else, so the state is set aside.
+  static long long readSavedId(const fnd::Json& value);
+
  private:
+  DemoServerState(std::filesystem::path folder, int lockDescriptor);
+
   void awaitSaved(std::uint64_t generation);
   void runWriter();
 
   const std::filesystem::path folder_;
   const std::filesystem::path file_;
+  // Open for the state's life: closing it releases the folder's lock.
+  const int lockDescriptor_;
   std::function<fnd::Json()> snapshot_;
 
   std::mutex mutex_;  // guards the four below

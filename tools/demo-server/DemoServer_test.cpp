@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "fnd-testing/TemporaryFolder.h"
@@ -14,6 +19,7 @@
 #include "fnd/Log.h"
 #include "QuillorBuildPaths.h"
 #include "tools/demo-server/DemoFeed.h"
+#include "tools/demo-server/DemoServerState.h"
 
 namespace {
 
@@ -687,18 +693,19 @@ class DemoServerStateTest : public DemoServerTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  // The names of the folder's files.
+  // The names of the folder's entries but its lock and the uploaded files' folder.
   std::vector<std::string> files() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+      const std::string name = entry.path().filename().string();
+      if (name != DemoServerState::kLockFileName && name != "files") names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;
   }
 
   qltest::TemporaryFolder temporary_;
-  // Missing until the server saves to it.
+  // Made by the server that takes it.
   std::filesystem::path folder = temporary_ / "state";
 };
 
@@ -709,8 +716,14 @@ TEST_F(DemoServerStateTest, AnAnsweredChangeIsAlreadySavedForAServerStartedNext)
     return std::nullopt;
   });
   auto changed = get(passwordChangeTarget("quillor123", "n3wpass1"));
-  // The first server still runs: what the second reads was saved before the answer went out.
-  DemoServer next(optionsOnFolder());
+  // The first server still runs and keeps its folder: a copy of what it saved before the
+  // answer went out is what the next server reads.
+  const std::filesystem::path copy = temporary_ / "copy";
+  std::filesystem::create_directories(copy);
+  std::filesystem::copy_file(folder / "state.json", copy / "state.json");
+  DemoServer::Options onCopy = optionsOnFolder();
+  onCopy.stateFolder = copy;
+  DemoServer next(onCopy);
   fnd::setAtomicWriteFaultForTesting(nullptr);
   ASSERT_TRUE(changed);
   ASSERT_EQ(envelope(changed)["code"], 99999);
@@ -736,7 +749,8 @@ TEST_F(DemoServerStateTest, SignInsLinksCommentsAndLikesCarryOverWithNoSecretInT
   ASSERT_EQ(fnd::Json::parse(server->feed().modifyLike(token, {{"fragment_id", "5060"}, {"status", "1"}}).body)["code"],
             99999);
   const fnd::Json before = fnd::Json::parse(server->feed().commentList(token, "5060", "0").body)["data"];
-  server->stop();
+  // Saved, and the folder free for the next server.
+  server.reset();
 
   const std::string saved = stateText();
   for (const std::string secret : {token, std::string("demo-7f3a9c2e41b84d6f"), std::string("quillor123")}) {
@@ -777,6 +791,16 @@ TEST_F(DemoServerStateTest, AStateThatCannotBeUsedIsSetAsideAndTheDemoDataServed
       {"parents not a list", R"({"version": 1, "accounts": {"parents": 5, "signIns": {}, "nextId": 1}, "feed": {}})",
        nullptr},
       {"another version", R"({"version": 7})", "(not of version 1)"},
+      // Read as a long long, 1e19 would be undefined; held at the largest one, the next id
+      // handed out would overflow.
+      {"an account id counter past every id",
+       R"({"version": 1, "accounts": {"parents": [], "signIns": {}, "nextId": 1e19},)"
+       R"( "feed": {"statuses": {}, "unread": {}, "nextId": 1}})",
+       "(an id counter out of range)"},
+      {"a feed id counter past every id",
+       R"({"version": 1, "accounts": {"parents": [], "signIns": {}, "nextId": 1},)"
+       R"( "feed": {"statuses": {}, "unread": {}, "nextId": 1e19}})",
+       "(an id counter out of range)"},
       // Would let anyone sign in as her with an empty password.
       {"a parent without a password",
        R"({"version": 1, "accounts": {"parents": [{"user": {"mobile": "13812345678"}, "passwordSalt": "",)"
@@ -800,7 +824,9 @@ TEST_F(DemoServerStateTest, AStateThatCannotBeUsedIsSetAsideAndTheDemoDataServed
       ASSERT_EQ(log.lines().size(), 1u) << c.name;
       EXPECT_TRUE(log.lines()[0].starts_with("DemoServer: ignoring")) << log.lines()[0];
       EXPECT_NE(log.lines()[0].find("moved it aside as " + names[0]), std::string::npos) << log.lines()[0];
-      if (c.reason) EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+      if (c.reason) {
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+      }
       next.accounts().logout("demo-7f3a9c2e41b84d6f");
     }
     // The next change is saved whole beside what was set aside.
@@ -809,6 +835,103 @@ TEST_F(DemoServerStateTest, AStateThatCannotBeUsedIsSetAsideAndTheDemoDataServed
     EXPECT_EQ(saved["version"], 1) << c.name;
     EXPECT_EQ(saved["accounts"]["parents"].size(), 3u) << c.name;
   }
+}
+
+TEST_F(DemoServerStateTest, AStateThatIsNoRegularFileOrTooLargeIsSetAsideUnread) {
+  server.reset();
+  // A whole state the server can use, padded with white space to `size` bytes.
+  auto writeUsable = [this](std::uintmax_t size) {
+    std::string text = R"({"version": 1, "accounts": {"parents": [], "signIns": {}, "nextId": 7},)"
+                       R"( "feed": {"statuses": {}, "unread": {}, "nextId": 9}})";
+    text.resize(size, ' ');
+    std::ofstream(folder / "state.json") << text;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;  // nullptr: read and used
+  };
+  const Case cases[] = {
+      {"a FIFO, which would block the start", [this] { ASSERT_EQ(::mkfifo((folder / "state.json").c_str(), 0600), 0); },
+       "(not a regular file)"},
+      {"a folder", [this] { std::filesystem::create_directory(folder / "state.json"); }, "(not a regular file)"},
+      {"200 MB",
+       [this] {
+         std::ofstream(folder / "state.json").close();
+         std::filesystem::resize_file(folder / "state.json", 200u << 20);
+       },
+       "(larger than 4 MB)"},
+      {"a byte over 4 MB", [&] { writeUsable(4194305); }, "(larger than 4 MB)"},
+      {"4 MB", [&] { writeUsable(4194304); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    c.make();
+    fnd::LogCapture log;
+    DemoServer next(optionsOnFolder());
+    // The demo's parents when set aside; the saved state, which has none, when used.
+    EXPECT_EQ(next.accounts().userOfToken("demo-7f3a9c2e41b84d6f").has_value(), c.reason != nullptr);
+    if (!c.reason) {
+      EXPECT_TRUE(log.lines().empty());
+      EXPECT_EQ(files(), std::vector<std::string>{"state.json"});
+      continue;
+    }
+    const auto names = files();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names[0].starts_with("state.json.corrupt-")) << names[0];
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0], std::string("DemoServer: ignoring state.json ") + c.reason + "; moved it aside as " + names[0]);
+  }
+}
+
+TEST_F(DemoServerStateTest, SavedIdCountersAreWholeNumbersWellShortOfOverflow) {
+  const std::pair<fnd::Json, std::optional<long long>> cases[] = {
+      {fnd::Json(1), 1},
+      {fnd::Json(200005), 200005},
+      {fnd::Json(200005.7), 200005},
+      {fnd::Json(9007199254740992LL), 9007199254740992LL},
+      {fnd::Json(9007199254740993LL), std::nullopt},
+      {fnd::Json::parse("1e19"), std::nullopt},
+      {fnd::Json::parse("18446744073709551615"), std::nullopt},
+      {fnd::Json::parse("-1e300"), std::nullopt},
+      {fnd::Json(0), std::nullopt},
+      {fnd::Json(-3), std::nullopt},
+      {fnd::Json("200005"), std::nullopt},
+      {fnd::Json(true), std::nullopt},
+      {fnd::Json(nullptr), std::nullopt},
+  };
+  for (const auto& [saved, expected] : cases) {
+    SCOPED_TRACE(saved.dump());
+    if (expected) {
+      EXPECT_EQ(DemoServerState::readSavedId(saved), *expected);
+    } else {
+      EXPECT_THROW(DemoServerState::readSavedId(saved), std::runtime_error);
+    }
+  }
+}
+
+TEST_F(DemoServerStateTest, AFolderInUseIsRefusedToASecondServerUntilTheFirstEnds) {
+  const std::string inUse = folder.string() + " is in use by another process (a simulator on the same home?)";
+  std::string error;
+  EXPECT_EQ(DemoServer::startLoading(optionsOnFolder(), error), nullptr);
+  EXPECT_EQ(error, inUse);
+  try {
+    DemoServer second(optionsOnFolder());
+    ADD_FAILURE() << "a second server took the folder";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), inUse);
+  }
+  // The first server's changes still land, and nobody else's replaced them.
+  ASSERT_EQ(fnd::Json::parse(server->accounts().logout("demo-7f3a9c2e41b84d6f").body)["code"], 99999);
+  server.reset();
+
+  error.clear();
+  auto next = DemoServer::startLoading(optionsOnFolder(), error);
+  ASSERT_NE(next, nullptr) << error;
+  EXPECT_EQ(next->waitUntilLoaded(), std::nullopt);
+  EXPECT_FALSE(next->accounts().userOfToken("demo-7f3a9c2e41b84d6f"));
 }
 
 TEST_F(DemoServerStateTest, TheAvatarCarriesOverUnderTheNextServersAddress) {
@@ -821,9 +944,10 @@ TEST_F(DemoServerStateTest, TheAvatarCarriesOverUnderTheNextServersAddress) {
   ASSERT_EQ(server->profile().upload(upload).status, 200);
   const std::string address = server->baseURL() + "/files/avatar-1.png";
   ASSERT_EQ(fnd::Json::parse(server->profile().modifyInfo(token, {{"headphoto", address}}).body)["code"], 99999);
-  server->stop();
+  server.reset();
   // Holding the old port, so the next server listens on another.
-  ASSERT_EQ(server->start(port), port);
+  httplib::Server holder;
+  ASSERT_TRUE(holder.bind_to_port("127.0.0.1", port));
 
   DemoServer next(optionsOnFolder());
   ASSERT_GT(next.start(), 0);

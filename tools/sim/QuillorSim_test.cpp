@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "fnd-testing/KeptFolder.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "gfx/Image.h"
 #include "QuillorBuildPaths.h"
+#include "tools/demo-server/DemoServer.h"
 
 namespace {
 
@@ -105,6 +107,30 @@ TEST_F(QuillorSimTest, BadArgumentsShowTheUsage) {
   SimRun help = run("--help");
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: quillor-sim")) << help.out;
+}
+
+TEST_F(QuillorSimTest, ASimulatorOnAHomeWhoseDemoServerIsInUseSaysSoAndDoesNotStart) {
+  qltest::TemporaryFolder home;
+  const fs::path stateFolder = home / "DemoServer";
+  // Another holder of the home's demo server state, as a first simulator on it would be.
+  DemoServer::Options options;
+  options.stateFolder = stateFolder;
+  auto first = std::make_unique<DemoServer>(options);
+  auto script = writeScript("tree\n");
+  const std::string arguments = "--home '" + home.path().string() + "' --script " + script.string();
+
+  SimRun refused = run(arguments);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("quillor-sim: cannot start the demo server: " + stateFolder.string() +
+                             " is in use by another process (a simulator on the same home?)\n"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_TRUE(refused.out.empty()) << refused.out;
+
+  first.reset();
+  SimRun alone = run(arguments);
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_TRUE(alone.out.starts_with("Window")) << alone.out;
 }
 
 TEST_F(QuillorSimTest, WindowModeRunsUnderXvfb) {

@@ -30,8 +30,9 @@ class Session {
   // The in-process demo server keeps its state in this folder of the home.
   static constexpr const char* kDemoServerFolder = "DemoServer";
 
-  // nullptr with the reason in `error` when the settings cannot be read or the demo
-  // server cannot bind a port. The demo server reads its data on a thread of its own
+  // nullptr with the reason in `error` when the settings cannot be read, or the demo
+  // server cannot bind a port or take the home's kDemoServerFolder, which another process
+  // keeps (two on one home would each overwrite what the other saved). The demo server reads its data on a thread of its own
   // meanwhile, while the app launches; waitForDemoServer tells whether it could.
   static std::unique_ptr<Session> start(const Options& options, std::string& error);
   // The same with the demo server's data read from `demoData`.

@@ -30,9 +30,10 @@ struct Settings {
   // Where uploaded files go; empty: kDefaultUploadPath under the server address, so a run
   // against a local server needs no second override.
   std::string uploadURL;
-  // Origins ("https://host[:port]"), comma-separated, whose pages may call the app through
-  // the web bridge; a bare host means https on its usual port. Empty: the origins of the
-  // server and book-mall addresses.
+  // Origins ("https://host[:port]"), comma-separated (white space around each ignored),
+  // whose pages may call the app through the web bridge; a bare host means https on its
+  // usual port, a host may be written in Unicode. Empty: the origins of the server and
+  // book-mall addresses.
   std::string bridgeHosts;
   // The script every question page loads (it provides the page's functions, stopPlay()
   // among them); empty: kDefaultQuestionScriptPath over https on the content CDN host.

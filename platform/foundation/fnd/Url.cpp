@@ -1,5 +1,7 @@
 #include "fnd/Url.h"
 
+#include <unicode/bytestream.h>
+#include <unicode/idna.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -288,6 +290,26 @@ std::vector<std::pair<std::string, std::optional<std::string>>> Url::queryItems(
     }
   }
   return items;
+}
+
+std::optional<std::string> asciiHostName(std::string_view host) {
+  // Browsers' options: no STD3 rules (an "_" in a name is theirs to keep), and "ß" and the
+  // joiners kept rather than mapped away, since that is what an origin will carry.
+  static const icu::IDNA* const idna = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::IDNA* made = icu::IDNA::createUTS46Instance(
+        UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII, status);
+    return U_SUCCESS(status) ? made : nullptr;
+  }();
+  // ICU counts in int32_t; no name that long can come out within DNS's 253 characters.
+  if (!idna || host.empty() || host.size() > 4096) return std::nullopt;
+  std::string ascii;
+  icu::StringByteSink<std::string> sink(&ascii);
+  icu::IDNAInfo info;
+  UErrorCode status = U_ZERO_ERROR;
+  idna->nameToASCII_UTF8(icu::StringPiece(host.data(), static_cast<int32_t>(host.size())), sink, info, status);
+  if (U_FAILURE(status) || info.hasErrors()) return std::nullopt;
+  return ascii;
 }
 
 }  // namespace fnd

@@ -43,6 +43,12 @@ std::string percentEscape(std::string_view text, const CharacterSet& allowed);
 // is not UTF-8.
 std::optional<std::string> percentDecode(std::string_view text);
 
+// A host name as an engine puts it in an origin: IDNA (UTS #46, as browsers apply it) maps
+// it to lower case and a label in Unicode to its punycode form ("例子.test" gives
+// "xn--fsqu00a.test"). nullopt for a name IDNA refuses (a label too long, a character it
+// disallows, a broken punycode label).
+std::optional<std::string> asciiHostName(std::string_view host);
+
 // A URL reference as RFC 3986 defines it, kept as written. Components are returned as they
 // stand in the text (escapes kept); queryItems() decodes.
 class Url {

@@ -154,5 +154,25 @@ TEST(UrlTest, EscapedTextBecomesAValidUrl) {
   EXPECT_EQ(url->queryItems().at(0).second, "x y");
 }
 
+TEST(UrlTest, HostNamesComeOutAsTheirAsciiForm) {
+  const std::string longLabel(64, 'a');
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"例子.test", "xn--fsqu00a.test"},
+      {"例子.测试", "xn--fsqu00a.xn--0zwm56d"},
+      {"Bücher.Example", "xn--bcher-kva.example"},
+      // Kept, not mapped to "ss": browsers put this form in the origin.
+      {"faß.de", "xn--fa-hia.de"},
+      {"WWW.Quillor.Example", "www.quillor.example"},
+      {"127.0.0.1", "127.0.0.1"},
+      {"xn--fsqu00a.test", "xn--fsqu00a.test"},
+      {"", std::nullopt},
+      {"例子..test", std::nullopt},           // an empty label
+      {longLabel + ".例子", std::nullopt},    // a label over 63 characters
+      {"a\xD7\x90.test", std::nullopt},       // Hebrew after Latin in one label
+      {"\xEF\xBF\xBD.test", std::nullopt},   // U+FFFD, which no name may hold
+  };
+  for (const auto& [host, expected] : cases) EXPECT_EQ(asciiHostName(host), expected) << host;
+}
+
 }  // namespace
 }  // namespace fnd
