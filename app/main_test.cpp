@@ -20,9 +20,10 @@ struct AppRun {
   std::string output;
 };
 
-// The app's executable with `settingsFile`, its standard error folded into the output.
-AppRun runApp(const fs::path& settingsFile, const fs::path& home) {
-  std::string command = "QUILLOR_SETTINGS_FILE='" + settingsFile.string() + "' QUILLOR_HOME='" +
+// The app's executable with `settingsFile` and any further `environment` (assignments, each
+// followed by a space), its standard error folded into the output.
+AppRun runApp(const fs::path& settingsFile, const fs::path& home, const std::string& environment = "") {
+  std::string command = environment + "QUILLOR_SETTINGS_FILE='" + settingsFile.string() + "' QUILLOR_HOME='" +
                         home.string() + "' '" QUILLOR_TEST_BINARY_DIR "/app/quillor' 2>&1";
   AppRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -59,6 +60,28 @@ TEST(QuillorMainTest, BadSettingsPrintTheErrorWithoutTheValuesAndExitOne) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, expected);
   }
+}
+
+// The image filters are a module beside the app, opened at the first filter: the app starts
+// without OpenCV, and the module finds in the app every symbol it calls back into (were one
+// missing, that first filter would stop the app). Preloaded with every symbol bound at once,
+// the module's needs are settled before main, which bad settings then end at once.
+TEST(QuillorMainTest, TheImageFiltersAreAModuleThatBindsToTheApp) {
+  qltest::TemporaryFolder folder;
+  const fs::path& dir = folder.path();
+  std::ofstream(dir / "settings.json") << R"({"server_ur1": "http://127.0.0.1:8360"})";
+  const std::string settingsError = "quillor: settings: unknown key \"server_ur1\" in " + dir.string() + "/settings.json\n";
+
+  AppRun plain = runApp(dir / "settings.json", dir / "home", "LD_DEBUG=libs ");
+  EXPECT_EQ(plain.status, 1);
+  // The loader's log is there: the drawing library is always loaded.
+  EXPECT_NE(plain.output.find("find library=libcairo.so"), std::string::npos) << plain.output;
+  EXPECT_EQ(plain.output.find("find library=libopencv"), std::string::npos) << plain.output;
+
+  AppRun preloaded = runApp(dir / "settings.json", dir / "home",
+                            "LD_BIND_NOW=1 LD_PRELOAD='" QUILLOR_TEST_BINARY_DIR "/app/quillor-image-filters.so' ");
+  EXPECT_EQ(preloaded.status, 1);
+  EXPECT_EQ(preloaded.output, settingsError);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "gfx/ImageContext.h"
 #include "gfx/ImageMask.h"
 #include "imagefilters/ArgbBuffer.h"
-#include "imagefilters/Convolution.h"
+#include "imagefilters/ImageFilterModule.h"
 
 namespace {
 
@@ -151,8 +151,9 @@ std::shared_ptr<gfx::Image> gaussBlur(const gfx::Image& image, double level) {
   int divisor = 0;
   for (std::int16_t weight : kernel) divisor += weight;
   const int k = static_cast<int>(kernel.size());
-  imagefilters::convolve(source, destination, kernel, k, 1, divisor);
-  if (auto error = imagefilters::convolve(destination, source, kernel, 1, k, divisor)) {
+  const auto& filters = imagefilters::imageFilterModule();
+  filters.convolve(source, destination, kernel, k, 1, divisor);
+  if (auto error = filters.convolve(destination, source, kernel, 1, k, divisor)) {
     fnd::log("error from convolution " + std::to_string(error->code));
   }
   // The bitmap's fourth byte is skipped: the picture has no alpha.

@@ -12,8 +12,8 @@
 #include "fnd/RunLoop.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
-#include "imagefilters/AffineResampler.h"
 #include "imagefilters/ArgbBuffer.h"
+#include "imagefilters/ImageFilterModule.h"
 #include "media/PixClassList.h"
 #include "media/Image+Utility.h"
 #include "media/PixRotatePanel.h"
@@ -189,7 +189,8 @@ std::shared_ptr<gfx::Image> PixRotateTool::buildImage(const gfx::Image& picture,
   auto upright = decode(std::make_shared<gfx::Image>(picture));
   if (!upright) return gfx::Image::empty();
   const imagefilters::ArgbBuffer turned =
-      imagefilters::transformPicture(imagefilters::ArgbBuffer::fromImage(*upright), gfx::AffineTransform::rotation(angle));
+      imagefilters::imageFilterModule().transformPicture(imagefilters::ArgbBuffer::fromImage(*upright),
+                                                         gfx::AffineTransform::rotation(angle));
   auto image = turned.toImage();
   return image ? image : gfx::Image::empty();
 }

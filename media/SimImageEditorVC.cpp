@@ -15,9 +15,7 @@
 #include "gfx/Font.h"
 #include "gfx/Image.h"
 #include "imagefilters/ArgbBuffer.h"
-#include "imagefilters/ColorFilters.h"
-#include "imagefilters/DivideBlend.h"
-#include "imagefilters/GaussianBlur.h"
+#include "imagefilters/ImageFilterModule.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimLoading.h"
 #include "media/Image+Utility.h"
@@ -223,15 +221,18 @@ void SimImageEditorVC::doEnhance() {
 std::shared_ptr<gfx::Image> SimImageEditorVC::enhancedImage(const gfx::Image& image) {
   auto upright = decode(std::make_shared<gfx::Image>(image));
   if (!upright) return nullptr;
+  const auto& filters = imagefilters::imageFilterModule();
   const imagefilters::ArgbBuffer base = imagefilters::ArgbBuffer::fromImage(*upright);
-  const imagefilters::ArgbBuffer blurred = imagefilters::gaussianBlur(base, kEnhanceBlurRadius);
-  return imagefilters::contrast(imagefilters::divideBlend(base, blurred), 1.0).toImage();
+  const imagefilters::ArgbBuffer blurred = filters.gaussianBlur(base, kEnhanceBlurRadius);
+  return filters.contrast(filters.divideBlend(base, blurred), 1.0).toImage();
 }
 
 std::shared_ptr<gfx::Image> SimImageEditorVC::filteredImageUsingEnhanceFilterOnImage(const gfx::Image& image) {
   auto upright = decode(std::make_shared<gfx::Image>(image));
   if (!upright) return nullptr;
-  return imagefilters::colorControls(imagefilters::ArgbBuffer::fromImage(*upright), 0, 1.14, 0).toImage();
+  return imagefilters::imageFilterModule()
+      .colorControls(imagefilters::ArgbBuffer::fromImage(*upright), 0, 1.14, 0)
+      .toImage();
 }
 
 const imagefilters::RectangleDetector& SimImageEditorVC::highAccuracyRectangleDetector() {
@@ -256,7 +257,7 @@ std::optional<imagefilters::Quadrilateral> SimImageEditorVC::biggestRectangleInR
 
 std::shared_ptr<gfx::Image> SimImageEditorVC::correctPerspectiveForImage(const gfx::Image& image,
                                                                          const imagefilters::Quadrilateral& feature) {
-  return imagefilters::correctPerspective(imagefilters::ArgbBuffer::fromImage(image), feature).toImage();
+  return imagefilters::imageFilterModule().correctPerspective(imagefilters::ArgbBuffer::fromImage(image), feature).toImage();
 }
 
 void SimImageEditorVC::beginToolWithClass(const std::optional<PixToolClass>& toolClass) {

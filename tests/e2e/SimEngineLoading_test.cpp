@@ -1,8 +1,10 @@
-// The simulator loads the web view's and the video player's engines, and SDL, only in the
-// runs that need them: headless runs that show no page pay for none of their libraries.
+// The simulator loads the web view's and the video player's engines, the image filters and
+// SDL only in the runs that need them: headless runs that show no page pay for none of their
+// libraries.
 #include <gtest/gtest.h>
 
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,24 @@ TEST_F(SimEngineLoadingTest, AHeadlessRunThatShowsNoPageLoadsNoEngine) {
   EXPECT_FALSE(simEngineLoadingSaw(log, "libavformat"));
   EXPECT_FALSE(simEngineLoadingSaw(log, "libSDL2"));
   EXPECT_FALSE(simEngineLoadingSaw(log, "libass"));
+  EXPECT_FALSE(simEngineLoadingSaw(log, "libopencv_core"));
+  EXPECT_FALSE(simEngineLoadingSaw(log, "libopencv_imgproc"));
+}
+
+// No screen of the app opens the image editor, so no script reaches a filter; the filters'
+// module is preloaded instead with every symbol bound at once, which fails the start if the
+// simulator lacks a symbol the module calls back into.
+TEST(SimImageFiltersModuleTest, BindsToTheSimulator) {
+  const fs::path folder = fs::path(QUILLOR_SIM_EXECUTABLE).parent_path();
+  const std::string command = "LD_BIND_NOW=1 LD_PRELOAD='" + (folder / "quillor-image-filters.so").string() + "' '" +
+                              QUILLOR_SIM_EXECUTABLE + "' --help 2>&1 >/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string errors;
+  char buffer[512];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) errors.append(buffer, n);
+  EXPECT_EQ(::pclose(pipe), 0) << errors;
+  EXPECT_EQ(errors, "");
 }
 
 TEST_F(SimEngineLoadingTest, TheFirstPageOpensTheWebEngineAndShows) {
