@@ -111,7 +111,9 @@ void QLCacheWebViewVC::webViewDidFinishLoad(webview::WebView& view) {
 
 void QLCacheWebViewVC::webViewDidFailLoad(webview::WebView& view, const fnd::Error& error) {
   webpage::WebPageController::webViewDidFailLoad(view, error);
-  if (isFinish_ || navigationItem()->rightBarButtonItem()) return;
+  // A page that went with its web process is gone however well it had loaded: "刷新" is
+  // then the parent's one way back to it.
+  if ((isFinish_ && !view.isPageGone()) || navigationItem()->rightBarButtonItem()) return;
   std::weak_ptr<QLCacheWebViewVC> weak = std::static_pointer_cast<QLCacheWebViewVC>(shared_from_this());
   // The pages open under the app's white bar, where the kit's white title would not show.
   navigationItem()->setRightBarButtonItem(itemWithTextOnWhiteBar(kRefreshText, [weak] {

@@ -14,7 +14,7 @@
 class SimButton;
 
 // The base of the app's web pages: the app's back item, a "刷新" item after a failed first
-// load, pages shown from the cache when kept, and the bridge through which a page asks the
+// load or the end of the page's web process, pages shown from the cache when kept, and the bridge through which a page asks the
 // app to act by requesting "hybird://method/NAME?k=v&..." and the app calls the page's
 // functions by script.
 //

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "core/util/Image+SimCategory.h"
 #include "core/util/View+SimCategory.h"
 #include "features/web/ActivityWebLoadingView.h"
+#include "features/web/SimPictureTags.h"
 #include "fnd/Log.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
@@ -160,22 +160,19 @@ void SimWebView::setupImagePrefeter(const std::string& html) {
   failedImageCount_ = 0;
   pictures_.clear();
   localHtml_.clear();
-  static const std::regex kPictureTag("<img[^>]+src=['\"]([^'\"]+)['\"][^>]*>", std::regex::icase);
   auto& cache = webimage::ImageCache::shared();
-  bool anyTag = false;
-  for (auto it = std::sregex_iterator(html.begin(), html.end(), kPictureTag); it != std::sregex_iterator(); ++it) {
-    anyTag = true;
-    const std::string tag = it->str();
+  const auto tags = SimPictureTags::find(html);
+  for (std::string_view tag : tags) {
     // Only double-quoted sources are taken; a single-quoted one stays remote.
     auto start = tag.find("src=\"");
-    if (start == std::string::npos) continue;
-    std::string source = tag.substr(start + 5);
-    source = source.substr(0, source.find('"'));
+    if (start == std::string_view::npos) continue;
+    std::string_view rest = tag.substr(start + 5);
+    std::string source(rest.substr(0, rest.find('"')));
     if (!source.starts_with("http") || !fnd::Url::parse(source)) continue;
     bool known = std::any_of(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.source == source; });
     if (!known) pictures_.push_back({source, cache.defaultCachePathForKey(webimage::ImageCache::cacheKeyForURL(source))});
   }
-  if (!anyTag) return;
+  if (tags.empty()) return;
   localHtml_ = html;
   for (const auto& picture : pictures_) replaceAllInQuestion(localHtml_, picture.source, "file://" + picture.file.string());
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/Data+QLBase64.h"
 #include "features/web/ActivityWebLoadingView.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
@@ -295,6 +297,26 @@ TEST_F(SimWebViewTest, ASingleQuotedSourceStaysRemote) {
   ASSERT_TRUE(reported(1));
   EXPECT_EQ(evaluate("document.images[0].src"), figure);
   EXPECT_FALSE(fs::exists(cacheFile(figure)));
+}
+
+// A formula inlined whole as a data address, a megabyte in one picture tag: the page shows
+// it, with nothing to fetch first.
+TEST_F(SimWebViewTest, AMegabyteInlinePictureShowsWithoutAFetch) {
+  std::vector<std::uint32_t> noise(480 * 480);
+  std::uint32_t seed = 12345;
+  for (auto& pixel : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    pixel = seed | 0xFF000000u;
+  }
+  const std::string source =
+      "data:image/png;base64," + base64Encoding(gfx::Image::fromPixels(480, 480, 1, std::move(noise))->encodePNG());
+  ASSERT_GT(source.size(), 1'000'000u);
+  load("<p>计算</p><img alt=\"公式\" src=\"" + source + "\"><p>=?</p>");
+  EXPECT_FALSE(view->isPrefetchingImages());
+  ASSERT_TRUE(reported(1));
+  EXPECT_EQ(statuses, std::vector<long>{1});
+  EXPECT_EQ(evaluate("String(document.images[0].naturalWidth)"), "480");
+  EXPECT_EQ(view->maskView(), nullptr);
 }
 
 TEST_F(SimWebViewTest, ThePageTextWithABadge) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
-
+#include <signal.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +71,34 @@ class LearningParkTest : public qltest::SignedInApp {
   }
 };
 
+// Kills every web process of the engine that this process started, as a crash would:
+// `kill -9` of each WebKitWebProcess below it. How many it killed.
+int killWebProcesses() {
+  namespace fs = std::filesystem;
+  std::map<pid_t, pid_t> parentOf;
+  std::vector<pid_t> webProcesses;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // "PID (COMMAND) STATE PPID ...": the command may hold blanks and parentheses.
+    const auto open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    const pid_t pid = std::stoi(name);
+    parentOf[pid] = std::atoi(stat.c_str() + stat.find(' ', close + 2) + 1);
+    // The kernel keeps 15 characters of the command's name.
+    if (stat.substr(open + 1, close - open - 1) == "WebKitWebProces") webProcesses.push_back(pid);
+  }
+  int killed = 0;
+  for (pid_t pid : webProcesses) {
+    pid_t ancestor = pid;
+    while (ancestor > 1 && ancestor != ::getpid()) ancestor = parentOf.count(ancestor) ? parentOf[ancestor] : 0;
+    if (ancestor == ::getpid() && ::kill(pid, SIGKILL) == 0) ++killed;
+  }
+  return killed;
+}
+
 TEST_F(LearningParkTest, TheParksProductsOpenTheirPagesWhoseLinksCallTheApp) {
   const std::size_t before = ui::Application::shared().openedURLs().size();
   ASSERT_EQ(run("wait 1s\ntap \"学习乐园\"\nwait 2s\nexpect \"口算能力提升计划\"\nexpect \"限时特惠\"\n"
@@ -129,6 +160,37 @@ TEST_F(LearningParkTest, APageThatCannotLoadOffersARefreshThatShowsOnTheBar) {
     EXPECT_GT(pixelsStandingOut("刷新"), 100);
 
     session_->demoServer()->clearFault(c.path);
+    ASSERT_EQ(run("tap \"刷新\"\n"), "");
+    ASSERT_EQ(waitForText(c.pageText), "");
+    EXPECT_NE(run("expect \"刷新\"\n"), "");
+    ASSERT_EQ(run("back\nadvance 1s\n"), "");
+  }
+}
+
+// The page's web process killed while it shows: the page goes, "刷新" shows on the bar, and
+// brings the page back in a new web process.
+TEST_F(LearningParkTest, APageWhoseWebProcessIsKilledOffersARefreshThatLoadsItAgain) {
+  struct Case {
+    std::string open;
+    const char* pageText;
+    const char* shotName;
+  } cases[] = {
+      {"tap \"学习乐园\"\nwait 2s\ntap \"口算能力提升计划\"\n", "课程介绍", "product-killed.png"},
+      {"tap \"我的\"\nwait 1s\ntap \"Fennimo商城\"\n", "家长书城精选", "mall-killed.png"},
+  };
+  ASSERT_EQ(run("wait 1s\n"), "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pageText);
+    ASSERT_EQ(run(c.open + "advance 1s\n"), "");
+    ASSERT_EQ(waitForText(c.pageText), "");
+    EXPECT_NE(run("expect \"刷新\"\n"), "");
+
+    ASSERT_GE(killWebProcesses(), 1);
+    ASSERT_EQ(run("wait 30s for \"刷新\"\nscreenshot " + shot(c.shotName) + "\n"), "");
+    EXPECT_GT(pixelsStandingOut("刷新"), 100);
+    // Nothing of the dead page is left to read or tap.
+    EXPECT_NE(run("expect \"" + std::string(c.pageText) + "\"\n"), "");
+
     ASSERT_EQ(run("tap \"刷新\"\n"), "");
     ASSERT_EQ(waitForText(c.pageText), "");
     EXPECT_NE(run("expect \"刷新\"\n"), "");

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <cstdio>
-#include <regex>
 
 #include "tools/demo-server/DemoServerState.h"
 
@@ -19,8 +18,8 @@ constexpr const char* kBadParametersText = "参数错误";
 
 // Digits of the ASCII range only: the server is the strict side.
 bool demoIsMobile(const std::string& text) {
-  static const std::regex pattern("^1[0-9]{10}$");
-  return std::regex_match(text, pattern);
+  return text.size() == 11 && text[0] == '1' &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Characters, not bytes: a password may hold any text.

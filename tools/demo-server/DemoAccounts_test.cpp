@@ -84,6 +84,9 @@ TEST_F(DemoAccountsTest, SendingIsRefusedForWhatTheActionCannotBeUsedOn) {
       {"1381234567", "register", DemoReply::kBadParameters, "手机号错误"},
       {"138****5678", "register", DemoReply::kBadParameters, "手机号错误"},
       {"23812345678", "register", DemoReply::kBadParameters, "手机号错误"},
+      {"138123456789", "register", DemoReply::kBadParameters, "手机号错误"},
+      {"1381234567a", "register", DemoReply::kBadParameters, "手机号错误"},
+      {"", "register", DemoReply::kBadParameters, "手机号错误"},
       {"13500000000", "login", DemoReply::kBadParameters, "参数错误"},
   };
   for (const auto& c : cases) {

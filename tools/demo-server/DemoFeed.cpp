@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <regex>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "fnd/Date.h"
 #include "gfx/Context.h"
@@ -43,6 +45,18 @@ std::pair<std::vector<const T*>, bool> pageAfter(const std::vector<T>& items,
     page.push_back(&items[i]);
   }
   return {page, start + page.size() < items.size()};
+}
+
+// The number of 1 to `maxDigits` digits that `text` starts with, followed by `end`; both are
+// then taken off `text`. Nothing for other text or a number beyond an int.
+std::optional<int> takeNumber(std::string_view& text, char end, std::size_t maxDigits) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  if (digits == 0 || digits > maxDigits || digits == text.size() || text[digits] != end) return std::nullopt;
+  int value = 0;
+  if (std::from_chars(text.data(), text.data() + digits, value).ec != std::errc()) return std::nullopt;
+  text.remove_prefix(digits + 1);
+  return value;
 }
 
 // A picture of the class page: sky, a field and a sun, in colours picked by the id, so
@@ -375,20 +389,23 @@ fnd::Json DemoFeed::withLargeFeed(fnd::Json seed, int count) {
 }
 
 DemoResource DemoFeed::picture(const std::string& path) {
-  static const std::regex pattern("^/resources/feed/([0-9]+)-([0-9]{1,4})x([0-9]{1,4})\\.(jpg|png|webp)$");
-  std::smatch match;
-  if (!std::regex_match(path, match, pattern)) return DemoResource::notFound();
-  const int width = std::stoi(match[2].str());
-  const int height = std::stoi(match[3].str());
-  if (width == 0 || height == 0 || width > 4000 || height > 4000) return DemoResource::notFound();
-  const std::string kind = match[4].str();
+  // "/resources/feed/ID-WxH.KIND", the width and height of four digits at most.
+  constexpr std::string_view prefix = "/resources/feed/";
+  if (!path.starts_with(prefix)) return DemoResource::notFound();
+  std::string_view rest = std::string_view(path).substr(prefix.size());
+  const auto seed = takeNumber(rest, '-', rest.size());
+  const auto width = seed ? takeNumber(rest, 'x', 4) : std::nullopt;
+  const auto height = width ? takeNumber(rest, '.', 4) : std::nullopt;
+  if (!height || (rest != "jpg" && rest != "png" && rest != "webp")) return DemoResource::notFound();
+  if (*width == 0 || *height == 0 || *width > 4000 || *height > 4000) return DemoResource::notFound();
+  const std::string kind(rest);
   const std::string type = kind == "jpg" ? "image/jpeg" : "image/" + kind;
   {
     std::lock_guard lock(mutex_);
     auto it = pictures_.find(path);
     if (it != pictures_.end()) return DemoResource::bytes(type, it->second);
   }
-  auto image = drawPicture(width, height, std::stoi(match[1].str()));
+  auto image = drawPicture(*width, *height, *seed);
   std::string bytes = kind == "jpg"   ? image->encodeJPEG(0.8)
                       : kind == "png" ? image->encodePNG()
                                       : encodeOpaqueWebP(*image);

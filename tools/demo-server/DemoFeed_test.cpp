@@ -219,8 +219,21 @@ TEST_F(DemoFeedTest, PicturesAreDrawnInTheirFormatAndSize) {
     EXPECT_EQ(image->pixelWidth(), c.width);
     EXPECT_EQ(image->pixelHeight(), c.height);
   }
-  EXPECT_EQ(feed->picture("/resources/feed/../x.png").status, 404);
-  EXPECT_EQ(feed->picture("/resources/feed/1-0x10.png").status, 404);
+  const char* refused[] = {
+      "/resources/feed/../x.png",
+      "/resources/feed/1-0x10.png",
+      "/resources/feed/1-4001x10.png",
+      "/resources/feed/1-10000x10.png",
+      "/resources/feed/-10x10.png",
+      "/resources/feed/1-10x10.gif",
+      "/resources/feed/1-10x10.png.jpg",
+      "/resources/feed/1-10x.png",
+      "/resources/feed/1-10x10",
+      "/resources/feed/1x10-10.png",
+      // An id beyond any int once failed the request with an exception.
+      "/resources/feed/99999999999999999999-10x10.png",
+  };
+  for (const char* path : refused) EXPECT_EQ(feed->picture(path).status, 404) << path;
 }
 
 }  // namespace

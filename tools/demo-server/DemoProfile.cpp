@@ -2,9 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "fnd/AtomicFile.h"
 #include "fnd/Date.h"
@@ -48,8 +49,11 @@ std::string drawMenuIcon() {
 
 // Keys stay file names: no folders, no way out of the store.
 bool isSafeKey(const std::string& key) {
-  static const std::regex pattern("^[A-Za-z0-9_.-]{1,128}$");
-  return std::regex_match(key, pattern) && key.find("..") == std::string::npos;
+  const bool named = std::all_of(key.begin(), key.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '-';
+  });
+  return named && !key.empty() && key.size() <= 128 && key.find("..") == std::string::npos;
 }
 
 std::string contentTypeOf(const std::string& bytes) {
@@ -175,10 +179,13 @@ DemoResource DemoProfile::file(const std::string& path) const {
 }
 
 DemoResource DemoProfile::avatar(const std::string& path) const {
-  static const std::regex pattern("^/resources/avatars/([0-9]+)\\.png$");
-  std::smatch match;
-  if (!std::regex_match(path, match, pattern)) return DemoResource::notFound();
-  const std::string id = match[1].str();
+  // "/resources/avatars/ID.png", the id in digits.
+  constexpr std::string_view prefix = "/resources/avatars/", suffix = ".png";
+  if (!path.starts_with(prefix) || !path.ends_with(suffix)) return DemoResource::notFound();
+  const std::string_view id = std::string_view(path).substr(prefix.size(), path.size() - prefix.size() - suffix.size());
+  if (id.empty() || !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return DemoResource::notFound();
+  }
   return DemoResource::bytes(kPngType, drawAvatar(id.back() - '0'));
 }
 

@@ -110,6 +110,9 @@ TEST_F(DemoProfileTest, TheUploadEndpointTakesOnlyItsOwnTokensAndServesTheFileBa
       {"no token", "", "100284_a", 401},
       {"key leaving the store", uploadToken, "../x", 400},
       {"key with a folder", uploadToken, "a/b", 400},
+      {"empty key", uploadToken, "", 400},
+      {"key too long", uploadToken, std::string(129, 'k'), 400},
+      {"key with a space", uploadToken, "100284 a", 400},
   };
   for (const auto& c : refusals) {
     SCOPED_TRACE(c.name);
@@ -184,6 +187,11 @@ TEST_F(DemoProfileTest, UserInfoCarriesTheMenuVariantAndTheDrawnAvatar) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
   EXPECT_TRUE(picture->body.starts_with("\x89PNG"));
+  for (const char* path : {"/resources/avatars/.png", "/resources/avatars/12a.png", "/resources/avatars/12.png.png"}) {
+    auto refused = client().Get(path);
+    ASSERT_TRUE(refused) << path;
+    EXPECT_EQ(refused->status, 404) << path;
+  }
 
   server->profile().setMenu(DemoProfile::Menu::Empty);
   EXPECT_EQ(signedGet("/parent/user/get-user-info")["data"]["menu"], fnd::Json::array());

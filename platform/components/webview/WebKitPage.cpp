@@ -238,6 +238,11 @@ WebKitPage::WebKitPage(WebView& view) : view_(view) {
                      return TRUE;
                    }),
                    this);
+  g_signal_connect(web_, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer p) {
+                     guarded([&] { static_cast<WebKitPage*>(p)->webProcessTerminated(); });
+                   }),
+                   this);
   // A new size reaches the engine a moment after resize(): take the page as it then lays out.
   g_signal_connect(web_, "size-allocate", G_CALLBACK(+[](GtkWidget*, GdkRectangle*, gpointer p) {
                      guarded([&] { static_cast<WebKitPage*>(p)->scheduleRefresh(); });
@@ -493,6 +498,7 @@ void WebKitPage::decideLater(void* rawDecision, const std::string& url, Navigati
 void WebKitPage::loadChanged(int event) {
   switch (static_cast<WebKitLoadEvent>(event)) {
     case WEBKIT_LOAD_STARTED:
+      pageGone_ = false;
       downloadRefused_ = false;
       loading_ = true;
       failed_ = false;
@@ -552,6 +558,20 @@ bool WebKitPage::loadFailedWithTLSErrors(const std::string& url) {
   return true;
 }
 
+// The page went with its process (it crashed, or the system ended it): whether it was
+// loading or shown, it fails as a load that lost its connection, so every screen offers
+// what it offers for a failed load. What it showed goes too: a picture of a page that is not
+// there would only swallow taps. The next load starts a new web process.
+void WebKitPage::webProcessTerminated() {
+  pageGone_ = true;
+  loading_ = false;
+  startReported_ = false;
+  if (timeOut_) timeOut_->cancel();
+  view_.textBoxes_.clear();
+  view_.layer()->setContents(nullptr);
+  if (!failed_) failTopLevel(net::makeNetError(net::kErrorNetworkConnectionLost, view_.request().url));
+}
+
 std::string WebKitPage::evaluate(const std::string& script) {
   std::string text = runScript(nullptr, script);
   scheduleRefresh();
@@ -559,7 +579,7 @@ std::string WebKitPage::evaluate(const std::string& script) {
 }
 
 std::string WebKitPage::runScript(const char* world, const std::string& script) {
-  if (!web_) return {};
+  if (!web_ || pageGone_) return {};
   struct Evaluation {
     bool done = false;
     std::string text;
@@ -594,14 +614,14 @@ std::string WebKitPage::runScript(const char* world, const std::string& script) 
 }
 
 void WebKitPage::scrollTo(double x, double y) {
-  if (!web_) return;
+  if (!web_ || pageGone_) return;
   std::string script = "window.scrollTo(" + std::to_string(x) + "," + std::to_string(y) + ")";
   webkit_web_view_evaluate_javascript(web_, script.c_str(), -1, kAppWorld, nullptr, nullptr, nullptr, nullptr);
   scheduleRefresh();
 }
 
 void WebKitPage::click(double x, double y) {
-  if (!web_) return;
+  if (!web_ || pageGone_) return;
   std::string script = "(function(){var e=document.elementFromPoint(" + std::to_string(x) + "," + std::to_string(y) +
                        ");if(e)e.click();})()";
   webkit_web_view_evaluate_javascript(web_, script.c_str(), -1, kAppWorld, nullptr, nullptr, nullptr, nullptr);
@@ -611,11 +631,11 @@ void WebKitPage::click(double x, double y) {
 void WebKitPage::scheduleRefresh() {
   // Before the first document commits there is nothing to show, and a snapshot would only
   // hold the first load up in the web process.
-  if (!web_ || refreshPending_ || committedURL_.empty()) return;
+  if (!web_ || pageGone_ || refreshPending_ || committedURL_.empty()) return;
   refreshPending_ = true;
   post([this] {
     refreshPending_ = false;
-    refresh();
+    if (!pageGone_) refresh();
   });
 }
 
@@ -627,7 +647,7 @@ void WebKitPage::refresh() {
         cairo_surface_t* surface = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
         WebKitPage* page = ref->get();
         guarded([&] {
-          if (page && surface) page->view_.layer()->setContents(imageOf(surface, page->pageScale_));
+          if (page && surface && !page->pageGone_) page->view_.layer()->setContents(imageOf(surface, page->pageScale_));
         });
         if (surface) cairo_surface_destroy(surface);
       },
@@ -642,7 +662,7 @@ void WebKitPage::refresh() {
         g_object_unref(value);
         guarded([&] {
           WebKitPage* page = ref->get();
-          auto facts = page && text ? PageFacts::read(text) : std::nullopt;
+          auto facts = page && text && !page->pageGone_ ? PageFacts::read(text) : std::nullopt;
           if (!facts) return;
           page->view_.textBoxes_ = std::move(facts->texts);
           page->view_.pageDidReport(facts->width, facts->height);

@@ -35,6 +35,7 @@ class WebKitPage : public WebPage {
   void stop() override;
   bool isLoading() const override { return loading_; }
   bool isShowingHTMLString() const override { return loadedFromString_; }
+  bool isPageGone() const override { return pageGone_; }
   std::string evaluate(const std::string& script) override;
   void resize(double width, double height) override;
   void scrollTo(double x, double y) override;
@@ -47,6 +48,7 @@ class WebKitPage : public WebPage {
   void loadChanged(int event);
   bool loadFailed(const std::string& url, const void* error);
   bool loadFailedWithTLSErrors(const std::string& url);
+  void webProcessTerminated();
 
  private:
   struct Approval;
@@ -77,6 +79,9 @@ class WebKitPage : public WebPage {
   bool loadedFromString_ = false;
   bool loading_ = false;
   bool failed_ = false;
+  // The web process that ran the page has ended; until the next load starts there is no
+  // page to ask, click or draw.
+  bool pageGone_ = false;
   // Set while the engine's next "started" belongs to a load already reported as started.
   bool startReported_ = false;
   // The next failure is ours (a refusal, or a time-out reported as such): no call.

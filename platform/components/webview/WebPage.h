@@ -17,6 +17,7 @@ class WebPage {
   virtual void stop() = 0;
   virtual bool isLoading() const = 0;
   virtual bool isShowingHTMLString() const = 0;
+  virtual bool isPageGone() const = 0;
   virtual std::string evaluate(const std::string& script) = 0;
   // Sizes the engine's window to `width` × `height` points.
   virtual void resize(double width, double height) = 0;

@@ -62,6 +62,8 @@ bool WebView::isLoading() const { return page_ && page_->isLoading(); }
 
 bool WebView::isShowingHTMLString() const { return page_ && page_->isShowingHTMLString(); }
 
+bool WebView::isPageGone() const { return page_ && page_->isPageGone(); }
+
 std::string WebView::stringByEvaluatingJavaScript(const std::string& script) { return page().evaluate(script); }
 
 void WebView::layoutSubviews() { page().resize(bounds().size.width, bounds().size.height); }

@@ -45,6 +45,10 @@ class WebView : public ui::View {
   bool isLoading() const;
   // True while the page shown came from loadHTMLString (not from a request).
   bool isShowingHTMLString() const;
+  // True from the end of the web process that ran the page (a crash, or the system ending
+  // it) until the next load starts: the page is gone, and the view shows nothing of it and
+  // passes it no taps. The delegate heard of it as a failed load.
+  bool isPageGone() const;
   // The last request loaded (by the app or by the page).
   const WebRequest& request() const { return request_; }
 

@@ -14,7 +14,9 @@ class WebView;
 // replaced by another fails with net::kErrorCancelled. A page's navigation to a scheme the
 // engine does not load, once allowed, fails as an unsupported URL when the page has no
 // frames; with frames the engine cannot say which frame navigated, and a frame's refused
-// navigation is not the page's failure, so nothing follows.
+// navigation is not the page's failure, so nothing follows. A page whose web process ends,
+// loading or long loaded, fails as net::kErrorNetworkConnectionLost with its URL, once
+// (WebView::isPageGone() then says why); a reload loads it in a new process.
 class WebViewDelegate {
  public:
   virtual ~WebViewDelegate() = default;

@@ -1,7 +1,9 @@
 #include "webview/WebView.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <sys/stat.h>
+#include <webkit2/webkit2.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -102,6 +104,21 @@ class WebViewTestSite {
       res.set_content(body, type);
     });
   }
+  // A page that answers only once release() is called, so that another load can replace it.
+  void heldPage(const std::string& path) {
+    server_.server().Get(path, [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      releasedChanged_.wait(lock, [this] { return released_; });
+      res.set_content("<p>迟到</p>", "text/html");
+    });
+  }
+  void release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      released_ = true;
+    }
+    releasedChanged_.notify_all();
+  }
   void start() {
     // The engine keeps connections open; a long keep-alive would hold the server's stop.
     server_.server().set_keep_alive_max_count(1);
@@ -115,10 +132,14 @@ class WebViewTestSite {
     return it == hits_.end() ? 0 : it->second;
   }
   httplib::Server& server() { return server_.server(); }
+  // A held page must not hold the server's stop.
+  ~WebViewTestSite() { release(); }
 
  private:
   net::LocalTestServer server_;
   mutable std::mutex mutex_;
+  std::condition_variable releasedChanged_;
+  bool released_ = false;
   std::map<std::string, int> hits_;
 };
 
@@ -178,15 +199,7 @@ TEST_F(WebViewTest, EveryPathOffersItsNavigationOnceWithItsUrlMainDocumentAndTyp
 }
 
 TEST_F(WebViewTest, RefusalsAndFailuresEndLoadsAsThePhoneSays) {
-  // Held until released, so another load can replace it.
-  std::mutex holdMutex;
-  std::condition_variable holdChanged;
-  bool released = false;
-  site.server().Get("/hold", [&](const httplib::Request&, httplib::Response& res) {
-    std::unique_lock<std::mutex> lock(holdMutex);
-    holdChanged.wait(lock, [&] { return released; });
-    res.set_content("<p>迟到</p>", "text/html");
-  });
+  site.heldPage("/hold");
   site.page("/file", "x", 200, "application/octet-stream");
   site.page("/popup", "<a id='p' target='_blank' href='/b'>弹</a><script>window.opened = String(window.open('/b'))</script>");
   start();
@@ -231,11 +244,7 @@ TEST_F(WebViewTest, RefusalsAndFailuresEndLoadsAsThePhoneSays) {
     }
     EXPECT_EQ(takeCalls(), step.calls);
   }
-  {
-    std::lock_guard<std::mutex> lock(holdMutex);
-    released = true;
-  }
-  holdChanged.notify_all();
+  site.release();
 
   // Pop-ups open nothing.
   view->loadRequest(WebRequest{site.url("/popup")});
@@ -402,6 +411,60 @@ TEST_F(WebViewTest, WithoutADisplayThePageIsDrawnTappedAndScrolledOnAPrivateServ
   ui::TouchDriver::tapAt({20, boxes[1].box.midY()});
   ASSERT_TRUE(settled(2));
   EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should link SITE/b main=SITE/long", "start", "finish"}));
+}
+
+// Ends the web process of every page alive, through the engine's own call, as a crash would.
+void endEveryPagesWebProcess() {
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* window = windows; window; window = window->next) {
+    GtkWidget* child = GTK_IS_BIN(window->data) ? gtk_bin_get_child(GTK_BIN(window->data)) : nullptr;
+    if (child && WEBKIT_IS_WEB_VIEW(child)) webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(child));
+  }
+  g_list_free(windows);
+}
+
+TEST_F(WebViewTest, APageWhoseWebProcessEndsFailsOnceShowsNothingAndComesBackOnAReload) {
+  site.heldPage("/hold");
+  start();
+  const std::vector<std::string> pageTexts = {"第一页", "下一页"};
+  auto shown = [&] {
+    return fnd::RunLoop::main().runUntil(
+        [&] { return view->dumpTexts() == pageTexts && view->layer()->contents() != nullptr; }, 10s);
+  };
+  view->loadRequest(WebRequest{site.url("/a")});
+  ASSERT_TRUE(settled(1));
+  ASSERT_TRUE(shown());
+  takeCalls();
+
+  // Shown: the page fails, and what it showed goes with it.
+  endEveryPagesWebProcess();
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(takeCalls(), std::vector<std::string>{"fail -1005 SITE/a"});
+  EXPECT_TRUE(view->isPageGone());
+  EXPECT_FALSE(view->isLoading());
+  EXPECT_EQ(view->dumpTexts(), std::vector<std::string>{});
+  EXPECT_EQ(view->layer()->contents(), nullptr);
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title + 'x'"), "");
+
+  view->reload();
+  ASSERT_TRUE(settled(3));
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should reload SITE/a main=SITE/a", "start", "finish"}));
+  EXPECT_FALSE(view->isPageGone());
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.querySelector('h1').textContent"), "第一页");
+  ASSERT_TRUE(shown());
+
+  // Loading: the load fails once, with the address it was loading.
+  view->loadRequest(WebRequest{site.url("/hold")});
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return delegate->calls.size() == 2; }, 10s));
+  endEveryPagesWebProcess();
+  ASSERT_TRUE(settled(4));
+  site.release();
+  view->loadRequest(WebRequest{site.url("/b")});
+  ASSERT_TRUE(settled(5));
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should other SITE/hold main=SITE/hold", "start",
+                                                   "fail -1005 SITE/hold", "should other SITE/b main=SITE/b",
+                                                   "start", "finish"}));
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.body.textContent"), "第二页");
 }
 
 // Lets the main loop come to `count` idle moments: each ends when an idle block posted
