@@ -10,6 +10,7 @@
 #include "app/QLRootViewController.h"
 #include "core/model/QLConfigService.h"
 #include "core/model/QLUser.h"
+#include "core/services/QLCheckUpdate.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLStartLoginViewController.h"
@@ -49,6 +50,13 @@ class VersionCheckAndReloginTest : public qltest::SignedInApp {
                             {"downloadUrl", kVersionReloginDownload},
                             {"newFeature", "1. 新增学习乐园\n2. 修复已知问题"}});
     });
+  }
+
+  // Twenty seconds of the app's clock, a second at a time, each with a moment of real time
+  // for what a request sent in it brings back: the tip of an unusable version comes and goes
+  // many times over.
+  void passTwentySeconds() {
+    for (int second = 0; second < 20; ++second) ASSERT_EQ(run("advance 1s\nwait 100ms\n"), "");
   }
 
   std::string tipText() const {
@@ -133,13 +141,20 @@ TEST_F(VersionCheckAndReloginTest, AnUnusableVersionOnAnotherPathShowsItsTipAndC
   QLConfigService::sharedConfigService().getAppConfig();
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return tipText() == "当前版本不可用，需要更新至最新版本"; },
                                             fnd::Seconds(5)));
-  // The check, whose alert would cover the tip, goes once the tip has gone.
-  EXPECT_EQ(requestsTo("/parent/app/version").size(), 1u);
-  ASSERT_EQ(run("advance 3s\n"), "");
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return requestsTo("/parent/app/version").size() == 2; },
                                             fnd::Seconds(5)));
-  ASSERT_EQ(run("wait 1s\n"), "");
+  ASSERT_NO_FATAL_FAILURE(passTwentySeconds());
   EXPECT_EQ(requestsTo("/parent/app/version").size(), 2u);
+}
+
+TEST_F(VersionCheckAndReloginTest, AnUnusableVersionAnsweredToTheVersionCheckItselfAsksNoMore) {
+  server().setFault("/parent/app/version", DemoFault::code(10005));
+  launchApp();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return tipText() == "当前版本不可用，需要更新至最新版本"; },
+                                            fnd::Seconds(5)));
+  ASSERT_NO_FATAL_FAILURE(passTwentySeconds());
+  EXPECT_LE(requestsTo("/parent/app/version").size(), 2u);
+  EXPECT_FALSE(QLCheckUpdate::updateAlert());
 }
 
 TEST_F(VersionCheckAndReloginTest, AnExpiredSignInSignsOutOnceAndTheSameParentKeepsHerTabs) {
