@@ -48,7 +48,8 @@ class ProductVideoTest : public qltest::SignedInApp {
 
   // Opens a product from the park's tab and waits for its page, which loads in real time.
   std::shared_ptr<QLProductDeatilVC> openProduct(const std::string& title) {
-    EXPECT_EQ(run("wait 1s\ntap \"学习乐园\"\nwait 2s\nexpect \"" + title + "\"\ntap \"" + title +
+    EXPECT_TRUE(configurationArrived());
+    EXPECT_EQ(run("tap \"学习乐园\"\nwait 10s for \"" + title + "\"\ntap \"" + title +
                   "\"\nadvance 1s\n"),
               "");
     auto navigation = QLAppDelegate::current()->rootViewController()->learningParkNavigationController();

@@ -39,7 +39,8 @@ class ProfileScreensTest : public qltest::SignedInApp {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startApp());
-    ASSERT_EQ(run("wait 1s\ntap \"我的\"\nadvance 1s\n"), "");
+    ASSERT_TRUE(configurationArrived());
+    ASSERT_EQ(run("tap \"我的\"\nadvance 1s\n"), "");
   }
 
   std::shared_ptr<QLNavigationController> mine() const {

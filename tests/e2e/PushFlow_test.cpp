@@ -36,14 +36,6 @@ class PushFlowTest : public qltest::SignedInApp {
     launchApp(options->launchOptions());
   }
 
-  // Waits up to 30 s for `done`, the clock following real time as in the simulator's wait.
-  bool waitWithTheClock(const std::function<bool()>& done) {
-    for (int slice = 0; slice < 600 && !done(); ++slice) {
-      if (!run("wait 50ms\n").empty()) return false;
-    }
-    return done();
-  }
-
   std::shared_ptr<QLChildActivityViewController> childScreen() const {
     auto root = QLAppDelegate::current()->rootViewController();
     return std::dynamic_pointer_cast<QLChildActivityViewController>(
@@ -112,14 +104,15 @@ TEST_F(PushFlowTest, TheDeviceIsAddedForTheParentOnceSheSignsInAndDroppedWhenShe
   EXPECT_TRUE(requestsTo("/parent/user/add-device").empty());
 
   ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\ntap \"输入密码\"\n"
-                "type \"quillor123\"\ntap \"登录\"\nwait 2s\n"),
+                "type \"quillor123\"\ntap \"登录\"\n"),
             "");
+  auto& devices = session_->demoServer()->devices();
+  ASSERT_TRUE(waitWithTheClock([&] { return !devices.devicesOf("13712345678").empty(); }));
   auto added = requestsTo("/parent/user/add-device");
   ASSERT_EQ(added.size(), 1u);
   EXPECT_EQ(added[0].method, "GET");
   EXPECT_EQ(added[0].query.value("bPushChannelID", ""), identifier->bPushChannelID());
   EXPECT_EQ(added[0].query.value("bPushUserID", ""), identifier->bPushUserID());
-  auto& devices = session_->demoServer()->devices();
   EXPECT_EQ(devices.devicesOf("13712345678"),
             (std::vector<DemoDevices::Device>{{identifier->bPushChannelID(), identifier->bPushUserID()}}));
 

@@ -13,6 +13,8 @@ void SignedInApp::TearDown() { session_.reset(); }
 
 void SignedInApp::startSession(sim::Options options, Parent parent, FirstRunGuide guide) {
   options.home = home();
+  tabRebuildObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLConfigTabbarReloadNotification, nullptr, [this](const fnd::Notification&) { ++tabRebuilds_; });
   std::string error;
   session_ = parent == Parent::DemoParent ? startSignedInSession(options, error, guide)
                                           : startSignedOutSession(options, error, guide);
@@ -33,6 +35,13 @@ void SignedInApp::startApp(const sim::Options& options, Parent parent) {
 bool SignedInApp::configurationArrived() {
   return fnd::RunLoop::main().runUntil(
       [] { return QLConfigService::sharedConfigService().configModel() != nullptr; }, fnd::Seconds(30));
+}
+
+bool SignedInApp::waitWithTheClock(const std::function<bool()>& done) {
+  for (int slice = 0; slice < 600 && !done(); ++slice) {
+    if (!run("wait 50ms\n").empty()) return false;
+  }
+  return done();
 }
 
 std::string SignedInApp::run(const std::string& script, std::string* printed) {

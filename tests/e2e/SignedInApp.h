@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "fnd-testing/KeptFolder.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Json.h"
+#include "fnd/NotificationCenter.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Options.h"
@@ -40,6 +42,12 @@ class SignedInApp : public ::testing::Test {
   // The configuration's reply rebuilds the tabs and selects the first, whenever it lands: a
   // test taps a tab only after it. Waits for it with the app's clock still; false after 30 s.
   bool configurationArrived();
+  // Lets real time pass, the app's clock following as in the simulator's wait, until `done`
+  // holds; false when it has not after 30 s.
+  bool waitWithTheClock(const std::function<bool()>& done);
+  // How often a configuration's reply has rebuilt the tabs since the session started: it
+  // selects the children tab whenever it lands, so a test moves on from the tabs after it.
+  int tabRebuilds() const { return tabRebuilds_; }
 
   // Runs the lines through the simulator's script runner: the first failing line's error,
   // empty when every line passed. `printed` gets what the lines printed.
@@ -59,6 +67,10 @@ class SignedInApp : public ::testing::Test {
 
  protected:
   std::unique_ptr<sim::Session> session_;
+
+ private:
+  int tabRebuilds_ = 0;
+  fnd::ObserverToken tabRebuildObserver_;
 };
 
 }  // namespace qltest

@@ -64,8 +64,8 @@ TEST_F(SignedInLaunchTest, TheChildrenTabShowsAndTheConfigurationIsAskedForAtOnc
 
 TEST_F(SignedInLaunchTest, TheFiveTabsOfTheDemoConfigurationAndTheMineTab) {
   const std::string mine = shot("mine.png");
-  ASSERT_EQ(runScript("wait 1s\n"
-                      "expect \"孩子\"\nexpect \"动态\"\nexpect \"学情\"\nexpect \"学习乐园\"\nexpect \"我的\"\n"
+  ASSERT_TRUE(configurationArrived());
+  ASSERT_EQ(runScript("advance 1s\nexpect \"孩子\"\nexpect \"动态\"\nexpect \"学情\"\nexpect \"学习乐园\"\nexpect \"我的\"\n"
                       "screenshot " + shot("children.png") + "\n"
                       "tap \"我的\"\n"
                       "screenshot " + mine + "\n"
@@ -93,7 +93,8 @@ TEST_F(SignedInLaunchTest, TheFiveTabsOfTheDemoConfigurationAndTheMineTab) {
 
 #ifdef QUILLOR_SIM_EXECUTABLE
 TEST_F(SignedInLaunchTest, ARelaunchFollowsASwitchedConfiguration) {
-  ASSERT_EQ(runScript("wait 1s\nexpect \"学习乐园\"\n"), "");
+  ASSERT_TRUE(configurationArrived());
+  ASSERT_EQ(runScript("expect \"学习乐园\"\n"), "");
   session_->demoServer()->handle("/parent/app/config", [](const DemoRequest&) {
     return DemoReply::ok(fnd::Json{{"isDisplayLearningCenter", false}});
   });

@@ -14,8 +14,10 @@
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLStartLoginViewController.h"
+#include "features/child/QLChildActivityViewController.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
+#include "fnd/UserDefaults.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
 #include "tests/e2e/SignedInApp.h"
@@ -24,6 +26,7 @@
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/TableView.h"
 
 namespace {
 
@@ -36,10 +39,19 @@ class VersionCheckAndReloginTest : public qltest::SignedInApp {
   // The tests set the server's answers up before the launch.
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startSession()); }
 
+  // Launches and waits until the launch's requests have been answered, so a test that then
+  // changes the server's answers (an expired sign-in) meets no late reply of the launch: the
+  // version check's, and the configuration's, whose rebuilt tabs' children tab asks for both
+  // its lists again.
   void launch() {
     launchApp();
-    // The splash fades over the tabs; the launch's requests are answered.
-    ASSERT_EQ(run("advance 1s\nwait 1s\n"), "");
+    ASSERT_TRUE(waitWithTheClock([&] {
+      if (fnd::UserDefaults::standard().doubleValue(kQLCheckVersionLastTimeKey) <= 0 || tabRebuilds() < 1) return false;
+      auto children = std::dynamic_pointer_cast<QLChildActivityViewController>(
+          QLAppDelegate::current()->rootViewController()->childActivityNavigationController()->viewControllers().front());
+      return children && children->recordTable()->numberOfRows(0) > 0 &&
+             children->behaviourTable()->numberOfRows(0) > 0;
+    }));
   }
 
   DemoServer& server() { return *session_->demoServer(); }
@@ -94,7 +106,7 @@ class VersionCheckAndReloginTest : public qltest::SignedInApp {
     // included, until it fades, and a tap before then does not reach the button.
     ASSERT_EQ(run("advance 3s\ntap \"确认\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
     ASSERT_TRUE(presentedStartScreen());
-    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"" + mobile +
+    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\nwait 10s for \"输入手机号\"\ntap \"输入手机号\"\ntype \"" + mobile +
                   "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
               "");
     // Until her sign-in is in place, however long the server takes; then the start screen
