@@ -17,7 +17,7 @@
 #include "kit/SimOverlay.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/NavigationController.h"
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A launch with nobody signed in, against the session's own demo server.
-class AccountFlowTest : public qltest::SignedInApp {
+class AccountFlowTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp({}, Parent::Nobody)); }
 

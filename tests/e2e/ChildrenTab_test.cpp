@@ -20,7 +20,7 @@
 #include "kit/QLNavigationController.h"
 #include "kit/ScreenshotPixels_testing.h"
 #include "ui/Label.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -36,7 +36,7 @@ constexpr const char* kChildrenTabRecordPath = "/parent/children/get-study-recor
 
 // The children tab of a launched app against the session's own demo server, with 李静 (whose
 // child is 王小雨) signed in, or nobody.
-class ChildrenTabTest : public qltest::SignedInApp {
+class ChildrenTabTest : public qltest::EndToEndApp {
  protected:
   // 李静 signed in, once the launch's configuration has rebuilt the tabs and the new
   // children tab shows the study rows it asked for again.

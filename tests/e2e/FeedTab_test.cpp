@@ -30,7 +30,7 @@
 #include "gfx/Image.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoResource.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -48,7 +48,7 @@ namespace {
 constexpr const char* kFeedParentID = "100284";  // 李静
 
 // The demo parent 李静 signed in, against the session's own demo server.
-class FeedTabTest : public qltest::SignedInApp {
+class FeedTabTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startApp());

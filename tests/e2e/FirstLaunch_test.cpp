@@ -17,7 +17,7 @@
 #include "fnd/UserDefaults.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/Session.h"
@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FirstLaunchTest : public qltest::SignedInApp {
+class FirstLaunchTest : public qltest::EndToEndApp {
  protected:
   std::optional<std::string> storedGuideVersion() const {
     return fnd::UserDefaults::standard().string(QLUserGuideManager::kVersionGuideKey);

@@ -14,7 +14,7 @@
 #include "gfx/Image.h"
 #include "kit/QLEmptyView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -25,7 +25,7 @@ namespace {
 
 // The demo parent 李静 signed in, against the session's own demo server, whose learning
 // park lists three products under three banners.
-class LearningParkTest : public qltest::SignedInApp {
+class LearningParkTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp()); }
 

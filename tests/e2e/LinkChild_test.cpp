@@ -16,7 +16,7 @@
 #include "features/account/QLAssociationViewController.h"
 #include "fnd/RunLoop.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
@@ -27,7 +27,7 @@ namespace {
 
 // The demo parent 张伟, who has no child linked, signed in through the start screen of a
 // fresh launch, against the session's own demo server.
-class LinkChildTest : public qltest::SignedInApp {
+class LinkChildTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startApp({}, Parent::Nobody));

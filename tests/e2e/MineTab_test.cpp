@@ -16,7 +16,7 @@
 #include "fnd/NotificationCenter.h"
 #include "kit/CircleHeadView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -29,7 +29,7 @@
 namespace {
 
 // The demo parent 李静 signed in, on the mine tab, against the session's own demo server.
-class MineTabTest : public qltest::SignedInApp {
+class MineTabTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp()); }
 

@@ -20,7 +20,7 @@
 #include "fnd/NotificationCenter.h"
 #include "gfx/Image.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/sim/AppDriver.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 
 // The demo parent 李静 signed in, against the session's own demo server: the product pages
 // of the learning park link "播放视频" to the demo lesson, the lecture's page to a file.
-class ProductVideoTest : public qltest::SignedInApp {
+class ProductVideoTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startApp());
@@ -43,7 +43,7 @@ class ProductVideoTest : public qltest::SignedInApp {
   }
   void TearDown() override {
     errorObserver_ = {};
-    SignedInApp::TearDown();
+    EndToEndApp::TearDown();
   }
 
   // Opens a product from the park's tab and waits for its page, which loads in real time.

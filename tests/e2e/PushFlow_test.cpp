@@ -17,7 +17,7 @@
 #include "fnd/RunLoop.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/ScrollView.h"
@@ -25,7 +25,7 @@
 namespace {
 
 // A launch of the app, signed in as 李静 or not, against the session's own demo server.
-class PushFlowTest : public qltest::SignedInApp {
+class PushFlowTest : public qltest::EndToEndApp {
  protected:
   // Starts as quillor-sim does with `arguments` (its --launch-push among them).
   void start(bool signedIn, const std::vector<std::string>& arguments = {}) {

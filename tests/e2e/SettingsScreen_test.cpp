@@ -18,7 +18,7 @@
 #include "kit/CircleHeadView.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 
 // The demo parent 李静 signed in, her settings pushed on the mine tab, one picture in the
 // device's photo folder.
-class SettingsScreenTest : public qltest::SignedInApp {
+class SettingsScreenTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     sim::Options options;

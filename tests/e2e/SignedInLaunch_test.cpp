@@ -16,7 +16,7 @@
 #include "fnd/RunLoop.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Window.h"
@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The demo parent 李静 launched signed in, against the session's own demo server.
-class SignedInLaunchTest : public qltest::SignedInApp {
+class SignedInLaunchTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp()); }
 

@@ -20,7 +20,7 @@
 #include "fnd/UserDefaults.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
@@ -34,7 +34,7 @@ constexpr const char* kVersionReloginDownload = "https://apps.quillor.example/pa
 
 // The demo parent 李静 (13812345678) signed in, against the session's own demo server, which
 // the test may set up before the launch.
-class VersionCheckAndReloginTest : public qltest::SignedInApp {
+class VersionCheckAndReloginTest : public qltest::EndToEndApp {
  protected:
   // The tests set the server's answers up before the launch.
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startSession()); }

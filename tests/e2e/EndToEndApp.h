@@ -19,11 +19,12 @@
 
 namespace qltest {
 
-// The end-to-end tests' app: the simulator's session with its own demo server, on a home of
-// the test's own that goes with the test, and the demo parent 李静 signed in as on any start
-// after the first. A test starts it in its SetUp, or in its body when its cases start
-// differently (nobody signed in, a push to launch with, a photo library, the first-run guide).
-class SignedInApp : public ::testing::Test {
+// The end-to-end tests' app, signed in or not: the simulator's session with its own demo
+// server, on a home of the test's own that goes with the test, with the demo parent 李静
+// signed in as on any start after the first unless a test asks for nobody. A test starts it in
+// its SetUp, or in its body when its cases start differently (nobody signed in, a push to
+// launch with, a photo library, the first-run guide).
+class EndToEndApp : public ::testing::Test {
  protected:
   enum class Parent { DemoParent, Nobody };
 
