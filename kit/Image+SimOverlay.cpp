@@ -23,6 +23,7 @@ std::shared_ptr<gfx::Image> maskImageWithColor(const gfx::Image& image, gfx::Col
 
   const std::uint32_t* mask = image.argbPixels();
   gfx::PixelBuffer pixels = gfx::PixelBuffer::allocate(static_cast<std::size_t>(width) * height);
+  if (!pixels.data()) return nullptr;
   std::uint32_t* out = pixels.data();
   for (int y = 0; y < height; ++y) {
     const int my = static_cast<int>(static_cast<long long>(y) * maskHeight / height);

@@ -1,11 +1,16 @@
 #include "kit/Image+SimOverlay.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
 #include <vector>
 
 #include "gfx/Image.h"
+#include "gfx/PixelBuffer.h"
 
 namespace {
 
@@ -43,6 +48,28 @@ TEST(ImageSimOverlayTest, AnImageWithoutPixelsGivesAnEmptyOne) {
   auto painted = maskImageWithColor(*gfx::Image::empty(), gfx::Color::rgb(255, 0, 0));
   ASSERT_TRUE(painted);
   EXPECT_EQ(painted->size(), (gfx::Size{0, 0}));
+}
+
+// A picture of 40000 × 40000 whose own pixels are clear pages that cost nothing, painted in
+// a child process that may take 256 MB more address space than it holds: the 6.4 GB of new
+// pixels cannot be had, whatever the machine's overcommit rule.
+TEST(ImageSimOverlayTest, PixelsMemoryCannotHoldGiveNoImage) {
+  auto huge = gfx::Image::made(40000, 40000, 1, [] { return gfx::PixelBuffer(); });
+  ASSERT_TRUE(huge);
+  ASSERT_TRUE(huge->argbPixels());
+  const pid_t child = fork();
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (rlim_t{256} << 20);
+    const rlimit rl{limit, limit};
+    setrlimit(RLIMIT_AS, &rl);
+    _exit(maskImageWithColor(*huge, gfx::Color::rgb(255, 0, 0)) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "an image came back";
 }
 
 }  // namespace

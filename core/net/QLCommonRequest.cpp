@@ -10,10 +10,7 @@
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "fnd/JsonInteger.h"
-#include "fnd/NotificationCenter.h"
-#include "kit/SimOverlay.h"
 #include "net/NetError.h"
-#include "ui/Label.h"
 
 namespace {
 
@@ -21,28 +18,6 @@ constexpr const char* kRequestFailedText = "网络请求失败";
 constexpr const char* kNoNetworkText = "网络连接失败";
 constexpr const char* kDataFailedText = "数据请求失败";
 constexpr const char* kVersionUnusableText = "当前版本不可用，需要更新至最新版本";
-
-// The update alert would cover the version tip at once, before anyone could read it: the
-// forced check starts when the tip has gone (a tip that could not show waits for nothing).
-void checkUpdateWhenVersionTipHides() {
-  bool shown = false;
-  for (const auto& overlay : SimOverlay::shownOverlays()) {
-    shown = shown || (overlay->label() && overlay->label()->text() == kVersionUnusableText);
-  }
-  if (!shown) {
-    QLCheckUpdate::checkUpdateForce(true);
-    return;
-  }
-  auto observer = std::make_shared<fnd::ObserverToken>();
-  *observer = fnd::NotificationCenter::defaultCenter().addObserver(
-      SimOverlay::kDidDisappearNotification, nullptr, [observer](const fnd::Notification& notification) {
-        // Overlays without a text (loadings) post no user info.
-        const fnd::Json& info = notification.userInfo;
-        if (!info.is_object() || info.value(SimOverlay::kLabelTextUserInfoKey, "") != kVersionUnusableText) return;
-        observer->reset();
-        QLCheckUpdate::checkUpdateForce(true);
-      });
-}
 
 }  // namespace
 
@@ -133,7 +108,7 @@ bool QLCommonRequest::dealWithErrorCodeJson(const fnd::Json& reply) {
   switch (codeOfReply(reply)) {
     case kQLVersionUnusableCode:
       showErrorTip(kVersionUnusableText);
-      checkUpdateWhenVersionTipHides();
+      QLCheckUpdate::checkUpdateForce(true);
       break;
     case kQLSignInExpiredCode:
       // A late answer to a request of a sign-in that has since ended says nothing about the

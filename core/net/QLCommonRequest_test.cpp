@@ -14,7 +14,6 @@
 #include "fnd/Clock.h"
 #include "fnd/Digest.h"
 #include "fnd/NotificationCenter.h"
-#include "kit/SimLoading.h"
 #include "kit/SimOverlay.h"
 #include "net-testing/FakeReachabilitySource.h"
 #include "net/NetError.h"
@@ -233,20 +232,12 @@ TEST_F(QLCommonRequestTest, VersionUnusableShowsTheErrorTipBeforeTheCallerHears)
   // The version tip stays the one message: the caller's would replace it unread.
   EXPECT_EQ(events, (std::vector<std::string>{"tip x", "failure 30001", "tip 当前版本不可用，需要更新至最新版本",
                                               "failure 10005"}));
-  // The update check, whose alert would cover the tip, waits until the tip has gone: 0.8 s
-  // and 0.04 s for each of its 17 characters, then its fade.
-  const std::size_t asked = sent();
-  // A loading elsewhere that comes and goes meanwhile (it has no text) is not the tip.
-  auto corner = std::make_shared<ui::View>(gfx::Rect{0, 0, 100, 100});
-  tipWindow_->addSubview(corner);
-  SimLoading::showOverlayLoadingInView(corner);
-  clock.advance(fnd::Seconds(0.2));
-  SimLoading::dismissInView(corner, false);
-  clock.advance(fnd::Seconds(1.2));
-  EXPECT_EQ(sent(), asked);
-  clock.advance(fnd::Seconds(2));
-  ASSERT_TRUE(waitFor([&] { return sent() == asked + 1; }));
+  // The forced update check went out with the tip, once, and nothing more follows the tip.
+  ASSERT_EQ(sent(), 3u);
   EXPECT_NE(last().url().find("/parent/app/version"), std::string::npos) << last().url();
+  clock.advance(fnd::Seconds(20));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(sent(), 3u);
 }
 
 TEST_F(QLCommonRequestTest, AFailureWhoseMsgIsEmptyShowsNoTip) {

@@ -9,6 +9,7 @@
 #include "fnd/Clock.h"
 #include "fnd/UserDefaults.h"
 #include "kit/SimAlertView.h"
+#include "kit/SimOverlay.h"
 #include "net/HttpTask.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -46,6 +47,14 @@ class QLCheckUpdateTest : public SimRequestTestFixture {
 
   void forceAndAnswer(const std::string& data) {
     answer(QLCheckUpdate::checkUpdateForce(true), R"({"code": 99999, "msg": "success", "data": )" + data + "}");
+  }
+
+  // The text of the tip shown now; empty when none.
+  static std::string shownTip() {
+    for (const auto& overlay : SimOverlay::shownOverlays()) {
+      if (overlay->label() && !overlay->label()->text().empty()) return overlay->label()->text();
+    }
+    return "";
   }
 
   static std::vector<std::string> buttonTitles(const SimAlertView& alert) {
@@ -96,25 +105,31 @@ TEST_F(QLCheckUpdateTest, AForcedCheckWhileOneWaitsForItsReplySendsNothing) {
   EXPECT_FALSE(QLCheckUpdate::checkUpdateForce(true));
   EXPECT_EQ(versionRequests(), 1u);
   // The version path itself says the version is unusable: its own hook asks for a forced
-  // check, which must not go out again and again.
+  // check, which must not go out again and again, neither at once nor once the tip is gone.
   answer(task, R"({"code": 10005, "msg": "请更新"})");
+  EXPECT_EQ(shownTip(), "当前版本不可用，需要更新至最新版本");
+  clock_.advance(fnd::Seconds(20));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(shownTip(), "");
   EXPECT_EQ(versionRequests(), 1u);
   EXPECT_TRUE(QLCheckUpdate::checkUpdateForce(true));
   EXPECT_EQ(versionRequests(), 2u);
 }
 
-TEST_F(QLCheckUpdateTest, AnUnusableVersionOnAnotherPathForcesOneCheck) {
+TEST_F(QLCheckUpdateTest, AnUnusableVersionOnAnotherPathForcesOneCheckAtOnce) {
   answer(QLCheckUpdate::checkUpdateForce(false), R"({"code": 99999, "data": {"type": 0}})");
   ASSERT_EQ(versionRequests(), 1u);
   // Within the hour: only the forced check asks.
   clock_.advance(fnd::Seconds(10));
   answer(QLCommonRequest::requestPathQueryParam("/parent/x", std::nullopt, nullptr, nullptr, nullptr),
          R"({"code": 10005, "msg": "请更新"})");
-  // Once the version tip has gone, so the alert cannot cover it.
-  EXPECT_EQ(versionRequests(), 1u);
-  clock_.advance(fnd::Seconds(3));
-  ASSERT_TRUE(waitFor([&] { return versionRequests() == 2u; }));
+  EXPECT_EQ(shownTip(), "当前版本不可用，需要更新至最新版本");
+  ASSERT_EQ(versionRequests(), 2u);
   EXPECT_NE(last().url().find("/parent/app/version?"), std::string::npos);
+  // Nothing more when the tip goes.
+  clock_.advance(fnd::Seconds(20));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(versionRequests(), 2u);
 }
 
 TEST_F(QLCheckUpdateTest, TheAlertOffersOrDemandsTheUpdateAndOnlyUpdatingOpensTheAddress) {

@@ -30,6 +30,7 @@
 #include "kit/SimButton.h"
 #include "kit/SimOverlay.h"
 #include "kit/SimPopKit.h"
+#include "tests/support/LoadingOver.h"
 #include "tests/support/SignedInUser.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -105,18 +106,20 @@ class QLClassReportViewControllerTest : public SimRequestTestFixture {
 
   // Answers the newest request and lets the slices grow and turn.
   void reply(const fnd::Json& data) {
-    last().respond(200, "application/json", fnd::Json{{"code", 99999}, {"msg", ""}, {"data", data}}.dump());
-    fnd::RunLoop::main().runUntil([this] { return last().isAnswered(); }, fnd::Seconds(1));
-    fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.05));
-    tipOfReply_ = shownTip();
+    answer(fnd::Json{{"code", 99999}, {"msg", ""}, {"data", data}}.dump());
     clock_.advance(fnd::Seconds(2.5));
   }
   void fail() {
-    last().respond(200, "application/json", R"({"code":10000,"msg":"服务器内部错误"})");
-    fnd::RunLoop::main().runUntil([this] { return last().isAnswered(); }, fnd::Seconds(1));
-    fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.05));
-    tipOfReply_ = shownTip();
+    answer(R"({"code":10000,"msg":"服务器内部错误"})");
     clock_.advance(fnd::Seconds(0.5));
+  }
+  // The reply is read on another thread and reaches the page on a later turn of the main
+  // loop, however long that takes: the page's loading starts to go as it does.
+  void answer(const std::string& body) {
+    ASSERT_TRUE(qltest::loadingShownOver(page_->view()));
+    last().respond(200, "application/json", body);
+    ASSERT_TRUE(waitFor([this] { return !qltest::loadingShownOver(page_->view()); }));
+    tipOfReply_ = shownTip();
   }
   // Leaves the tab and comes back: another screen over it and off again.
   void appearAgain() {

@@ -15,6 +15,7 @@
 #include "features/study/QLKnowledgePointSectionModel.h"
 #include "gfx/Font.h"
 #include "kit/QLLine.h"
+#include "tests/support/LoadingOver.h"
 #include "ui/Label.h"
 
 namespace {
@@ -54,10 +55,12 @@ class QLKnowledgePointViewControllerTest : public ProfileScreenTestFixture<QLKno
     ProfileScreenTestFixture::SetUp();
   }
 
+  // The reply is read on another thread and reaches the page on a later turn of the main
+  // loop, however long that takes: the page's loading starts to go as it does.
   void answer(const std::string& body) {
+    ASSERT_TRUE(qltest::loadingShownOver(page_->view()));
     last().respond(200, "application/json", body);
-    fnd::RunLoop::main().runUntil([&] { return last().isAnswered(); }, fnd::Seconds(1));
-    fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.1));
+    ASSERT_TRUE(waitFor([this] { return !qltest::loadingShownOver(page_->view()); }));
   }
 
   std::shared_ptr<QLKnowledgePointCell> knowledgePointCell(std::size_t section, std::size_t row) {

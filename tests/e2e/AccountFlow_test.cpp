@@ -17,7 +17,7 @@
 #include "kit/SimOverlay.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/NavigationController.h"
@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A launch with nobody signed in, against the session's own demo server.
-class AccountFlowTest : public qltest::SignedInApp {
+class AccountFlowTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp({}, Parent::Nobody)); }
 
@@ -100,7 +100,7 @@ TEST_F(AccountFlowTest, SigningInClosesTheFlowOverFreshTabsAndLaterRequestsCarry
     }
     const std::size_t configs = requestsTo("/parent/app/config").size();
     ASSERT_EQ(fillSignIn(c.mobile, "quillor123"), "");
-    ASSERT_EQ(run("tap \"登录\"\nwait 2s\nexpect \"孩子\"\n"), "");
+    ASSERT_EQ(run("tap \"登录\"\nwait 10s for \"孩子\"\nadvance 1s\n"), "");
     auto logins = requestsTo("/parent/user/login");
     ASSERT_FALSE(logins.empty());
     EXPECT_EQ(logins.back().method, "POST");
@@ -114,7 +114,7 @@ TEST_F(AccountFlowTest, SigningInClosesTheFlowOverFreshTabsAndLaterRequestsCarry
     auto root = QLAppDelegate::current()->rootViewController();
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(root->selectedIndex(), 0u);
-    EXPECT_EQ(requestsTo("/parent/app/config").size(), configs + 1);
+    EXPECT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/app/config").size() == configs + 1; }));
     EXPECT_TRUE(requestsTo("/parent/app/config").back().query.contains("token"));
   }
 }
@@ -126,7 +126,7 @@ TEST_F(AccountFlowTest, AWrongPasswordKeepsThePageAndItsFields) {
   int signedIn = 0;
   start->setDidSucessBlock([&] { ++signedIn; });
   ASSERT_EQ(fillSignIn("13812345678", "wrongpass"), "");
-  ASSERT_EQ(run("tap \"登录\"\nwait 1s\nexpect \"密码错误\"\n"), "");
+  ASSERT_EQ(run("tap \"登录\"\nwait 10s for \"密码错误\"\n"), "");
   auto page = std::dynamic_pointer_cast<QLLoginViewController>(flow()->topViewController());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->phoneTextField()->text(), "13812345678");
@@ -140,7 +140,7 @@ TEST_F(AccountFlowTest, AWrongPasswordKeepsThePageAndItsFields) {
 
 TEST_F(AccountFlowTest, SigningOutRevokesTheTokenAndForgetsTheParent) {
   ASSERT_EQ(fillSignIn("13812345678", "quillor123"), "");
-  ASSERT_EQ(run("tap \"登录\"\nwait 2s\nexpect \"孩子\"\n"), "");
+  ASSERT_EQ(run("tap \"登录\"\nwait 10s for \"孩子\"\nadvance 1s\n"), "");
   const std::string token = QLUserService::sharedUserService().user()->token();
   ASSERT_TRUE(session_->demoServer()->accounts().userOfToken(token));
 
@@ -179,7 +179,8 @@ TEST_F(AccountFlowTest, EachFaultOfTheSignInGivesItsTextAndLeavesThePageUsable) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     session_->demoServer()->setFault("/parent/user/login", c.fault);
-    ASSERT_EQ(run("tap \"登录\"\nwait 1s\n"), "");
+    // The loading fades out under the tip.
+    ASSERT_EQ(run(std::string("tap \"登录\"\nwait 10s for \"") + c.text + "\"\nadvance 500ms\n"), "");
     EXPECT_EQ(tipText(), c.text);
     for (const auto& overlay : SimOverlay::shownOverlays()) {
       const std::string shown = overlay->label() ? overlay->label()->text() : "";
@@ -193,7 +194,7 @@ TEST_F(AccountFlowTest, EachFaultOfTheSignInGivesItsTextAndLeavesThePageUsable) 
   session_->demoServer()->setFault("/parent/user/login", DemoFault::slow(fnd::Seconds(1)));
   ASSERT_EQ(run("tap \"登录\"\n"), "");
   EXPECT_FALSE(SimOverlay::shownOverlays().empty());
-  ASSERT_EQ(run("wait 2s\nexpect \"孩子\"\n"), "");
+  ASSERT_EQ(run("wait 10s for \"孩子\"\nadvance 1s\n"), "");
   EXPECT_TRUE(QLUserService::sharedUserService().user());
 }
 

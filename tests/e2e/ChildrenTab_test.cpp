@@ -20,7 +20,7 @@
 #include "kit/QLNavigationController.h"
 #include "kit/ScreenshotPixels_testing.h"
 #include "ui/Label.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -36,8 +36,15 @@ constexpr const char* kChildrenTabRecordPath = "/parent/children/get-study-recor
 
 // The children tab of a launched app against the session's own demo server, with 李静 (whose
 // child is 王小雨) signed in, or nobody.
-class ChildrenTabTest : public qltest::SignedInApp {
+class ChildrenTabTest : public qltest::EndToEndApp {
  protected:
+  // 李静 signed in, once the launch's configuration has rebuilt the tabs and the new
+  // children tab shows the study rows it asked for again.
+  void startSettled() {
+    ASSERT_NO_FATAL_FAILURE(startApp());
+    ASSERT_TRUE(configurationArrived());
+    ASSERT_EQ(run("wait 10s for \"20以内进位加法\"\n"), "");
+  }
 
   std::shared_ptr<QLChildActivityViewController> childrenScreen() const {
     return std::dynamic_pointer_cast<QLChildActivityViewController>(
@@ -68,17 +75,22 @@ class ChildrenTabTest : public qltest::SignedInApp {
 };
 
 TEST_F(ChildrenTabTest, StudyRecordsThenBehavioursThenTheLastSevenDays) {
-  startApp();
-  ASSERT_EQ(run("wait 1s\nexpect \"王小雨的学习记录\"\nexpect \"口算练习\"\nexpect \"20以内进位加法\"\n"
+  ASSERT_NO_FATAL_FAILURE(startSettled());
+  ASSERT_EQ(run("expect \"王小雨的学习记录\"\nexpect \"口算练习\"\nexpect \"20以内进位加法\"\n"
                 "screenshot " + shot("study.png") + "\n"
-                "drag 340 400 40 400\nadvance 1s\nexpect \"王小雨的学校表现\"\nexpect \"积极发言\"\n"),
+                "drag 340 400 40 400\nadvance 1s\nexpect \"王小雨的学校表现\"\nwait 10s for \"积极发言\"\n"),
             "");
   EXPECT_EQ(childrenScreen()->navBtnView()->selectIndex(), 1);
   ASSERT_EQ(run("tap \"学习记录\"\nadvance 1s\nexpect \"王小雨的学习记录\"\n"), "");
   EXPECT_EQ(childrenScreen()->backScrollView()->contentOffset().x, 0);
   const auto behavioursBefore = childrenTabBodies(kChildrenTabBehaviourPath);
   const auto recordsBefore = childrenTabBodies(kChildrenTabRecordPath);
-  ASSERT_EQ(run(tapOnDateButton() + "advance 1s\ntap \"近7日\"\nwait 1s\nscreenshot " + shot("week.png") + "\n"), "");
+  ASSERT_EQ(run(tapOnDateButton() + "advance 1s\ntap \"近7日\"\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] {
+    return childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore).size() == 1 &&
+           childrenTabAfter(kChildrenTabRecordPath, recordsBefore).size() == 1;
+  }));
+  ASSERT_EQ(run("screenshot " + shot("week.png") + "\n"), "");
   EXPECT_EQ(childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore), (std::vector<std::string>{"0 7"}));
   EXPECT_EQ(childrenTabAfter(kChildrenTabRecordPath, recordsBefore), (std::vector<std::string>{"0 7"}));
   // Twelve study records in the last seven days, fourteen behaviours: each a first page with more.
@@ -87,9 +99,9 @@ TEST_F(ChildrenTabTest, StudyRecordsThenBehavioursThenTheLastSevenDays) {
 }
 
 TEST_F(ChildrenTabTest, TheRingStartsAtTheTopUnderTheTitleAndTheBadgesAreColouredByScore) {
-  startApp();
-  ASSERT_EQ(run("wait 1s\nadvance 2s\nscreenshot " + shot("study-ring.png") + "\n"
-                "drag 340 400 40 400\nadvance 2s\nscreenshot " + shot("behaviour-badges.png") + "\n"),
+  ASSERT_NO_FATAL_FAILURE(startSettled());
+  ASSERT_EQ(run("advance 2s\nscreenshot " + shot("study-ring.png") + "\n"
+                "drag 340 400 40 400\nadvance 2s\nwait 10s for \"积极发言\"\nscreenshot " + shot("behaviour-badges.png") + "\n"),
             "");
   // The title stands below the 64-point bars, over the ring of (128, 116, 120, 120).
   const auto& title = *childrenScreen()->recordHeaderView()->percentView()->titLabel();
@@ -113,21 +125,21 @@ TEST_F(ChildrenTabTest, TheRingStartsAtTheTopUnderTheTitleAndTheBadgesAreColoure
 }
 
 TEST_F(ChildrenTabTest, TheEndOfTheStudyListAsksThePageAfterItsLastRecord) {
-  startApp();
-  ASSERT_EQ(run("wait 1s\nexpect \"王小雨的学习记录\"\n"), "");
+  ASSERT_NO_FATAL_FAILURE(startSettled());
   auto table = childrenScreen()->recordTable();
   ASSERT_EQ(table->numberOfRows(0), 10u);
   const auto behavioursBefore = childrenTabBodies(kChildrenTabBehaviourPath);
   const auto recordsBefore = childrenTabBodies(kChildrenTabRecordPath);
-  ASSERT_EQ(run("drag 187 600 187 100\nadvance 1s\ndrag 187 600 187 100\nadvance 1s\nwait 1s\n"), "");
+  ASSERT_EQ(run("drag 187 600 187 100\nadvance 1s\ndrag 187 600 187 100\nadvance 1s\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return table->numberOfRows(0) == 20; }));
   EXPECT_EQ(childrenTabAfter(kChildrenTabRecordPath, recordsBefore), (std::vector<std::string>{"91470 30"}));
   EXPECT_EQ(table->numberOfRows(0), 20u);
   EXPECT_TRUE(childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore).empty());
 }
 
 TEST_F(ChildrenTabTest, ABehaviourMessageWhileInUseOpensTheBehaviourPage) {
-  startApp();
-  ASSERT_EQ(run("wait 1s\npush {\"msgType\": 15, \"content\": \"王老师给了新的表现记录\"}\nadvance 1s\n"
+  ASSERT_NO_FATAL_FAILURE(startSettled());
+  ASSERT_EQ(run("push {\"msgType\": 15, \"content\": \"王老师给了新的表现记录\"}\nadvance 1s\n"
                 "expect \"王老师给了新的表现记录\"\ntap \"看看\"\nadvance 1s\nexpect \"王小雨的学校表现\"\n"),
             "");
   EXPECT_EQ(childrenScreen()->backScrollView()->contentOffset().x, 375);
@@ -138,8 +150,8 @@ TEST_F(ChildrenTabTest, ABehaviourMessageWhileInUseOpensTheBehaviourPage) {
 TEST_F(ChildrenTabTest, AParentWithoutAChildIsAskedToLinkOne) {
   startApp({}, Parent::Nobody);
   ASSERT_EQ(run("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\n"
-                "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"
-                "expect \"暂未关联学生账号。\"\n"),
+                "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"
+                "wait 10s for \"暂未关联学生账号。\"\n"),
             "");
   EXPECT_TRUE(childrenScreen()->backScrollView()->isHidden());
   EXPECT_TRUE(requestsTo(kChildrenTabBehaviourPath).empty());
@@ -147,12 +159,12 @@ TEST_F(ChildrenTabTest, AParentWithoutAChildIsAskedToLinkOne) {
 }
 
 TEST_F(ChildrenTabTest, AFailingBehaviourRefreshSaysWhyAndKeepsTheRows) {
-  startApp();
-  ASSERT_EQ(run("wait 1s\ndrag 340 400 40 400\nadvance 1s\nexpect \"积极发言\"\n"), "");
+  ASSERT_NO_FATAL_FAILURE(startSettled());
+  ASSERT_EQ(run("drag 340 400 40 400\nadvance 1s\nwait 10s for \"积极发言\"\n"), "");
   const auto behavioursBefore = childrenTabBodies(kChildrenTabBehaviourPath);
   session_->demoServer()->setFault(kChildrenTabBehaviourPath, DemoFault::code(30001, "表现记录暂时取不到"));
   // The tip lies over the rows until it fades.
-  ASSERT_EQ(run("drag 187 200 187 400\nwait 1s\nexpect \"表现记录暂时取不到\"\nadvance 3s\nexpect \"积极发言\"\n"), "");
+  ASSERT_EQ(run("drag 187 200 187 400\nwait 10s for \"表现记录暂时取不到\"\nadvance 3s\nexpect \"积极发言\"\n"), "");
   EXPECT_EQ(childrenScreen()->behaviourTable()->numberOfRows(0), 10u);
   EXPECT_EQ(childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore), (std::vector<std::string>{"0 30"}));
   session_->demoServer()->clearFault(kChildrenTabBehaviourPath);

@@ -30,7 +30,7 @@
 #include "gfx/Image.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoResource.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -48,7 +48,7 @@ namespace {
 constexpr const char* kFeedParentID = "100284";  // 李静
 
 // The demo parent 李静 signed in, against the session's own demo server.
-class FeedTabTest : public qltest::SignedInApp {
+class FeedTabTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startApp());
@@ -104,14 +104,14 @@ TEST_F(FeedTabTest, TheNewestPostItsPraiseAndTheNextPage) {
   auto button = newestPraiseButton();
   ASSERT_TRUE(button);
   ui::TouchDriver::tap(*button);
-  ASSERT_EQ(run("wait 1s\nadvance 1s\nexpect \"6次赞\"\n"), "");
-  EXPECT_TRUE(session_->demoServer()->feed().isLikedBy("5060", kFeedParentID));
+  ASSERT_EQ(run("wait 10s for \"6次赞\"\n"), "");
+  EXPECT_TRUE(waitWithTheClock([&] { return session_->demoServer()->feed().isLikedBy("5060", kFeedParentID); }));
   EXPECT_EQ(session_->demoServer()->feed().likeCount("5060"), 6);
 
   ASSERT_EQ(run("drag 187 600 187 100 300ms\nadvance 1s\nscreenshot " + shot("feed-scrolled.png") + "\n"), "");
   // The end of the list asks for the page after the last status held.
   feedScreen()->loadMoreFeedList();
-  ASSERT_EQ(run("wait 1s\nadvance 1s\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return feedScreen()->statusService()->layoutItems().size() == 20; }));
   auto pages = requestsTo("/parent/fragment/get-list");
   ASSERT_GE(pages.size(), 2u);
   EXPECT_EQ(pages.back().query["min_id"], "5051");
@@ -160,9 +160,10 @@ TEST_F(FeedTabTest, ARefusedPraiseReturnsTheRowAndSaysWhy) {
 
 TEST_F(FeedTabTest, APullRefreshesTheFeed) {
   ASSERT_EQ(run("wait 1s\ntap \"动态\"\nwait 30s for \"5次赞\"\nadvance 1s\nexpect \"口算接力赛\"\n"
-                "drag 187 200 187 500 600ms\nwait 1s\nadvance 1s\nexpect \"口算接力赛\"\n"),
+                "drag 187 200 187 500 600ms\n"),
             "");
-  EXPECT_EQ(requestsTo("/parent/fragment/get-list").size(), 2u);
+  EXPECT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/fragment/get-list").size() == 2; }));
+  ASSERT_EQ(run("advance 1s\nwait 10s for \"口算接力赛\"\n"), "");
   EXPECT_EQ(feedScreen()->statusService()->layoutItems().size(), 10u);
 }
 

@@ -9,14 +9,17 @@
 #include <sstream>
 #include <string>
 
+#include "core/model/QLUser.h"
 #include "core/model/QLVersion.h"
+#include "core/services/QLUserService.h"
 #include "features/account/QLUserGuideManager.h"
 #include "fnd/RunLoop.h"
 #include "fnd/UserDefaults.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Options.h"
 #include "tools/sim/Session.h"
 #include "QuillorBuildPaths.h"
 
@@ -24,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FirstLaunchTest : public qltest::SignedInApp {
+class FirstLaunchTest : public qltest::EndToEndApp {
  protected:
   std::optional<std::string> storedGuideVersion() const {
     return fnd::UserDefaults::standard().string(QLUserGuideManager::kVersionGuideKey);
@@ -70,8 +73,8 @@ TEST_F(FirstLaunchTest, TheGuideComesFirstOnceAndTheStartScreenAfterIt) {
   EXPECT_EQ(output.str().find("陪伴孩子成长"), std::string::npos) << output.str();
 }
 
-// A new user's whole first run in the simulator, as a process of its own: the guide, the
-// sign-in, the mine tab, a photo of the device's folder as the avatar, and the sign-out.
+// A new user's whole first run in the simulator: the guide, the sign-in, the mine tab, a
+// photo of the device's folder as the avatar, and the sign-out.
 TEST_F(FirstLaunchTest, AFirstRunThroughTheMineTabChangesTheAvatarAndSignsOut) {
   const fs::path photos = home() / "photos";
   fs::create_directories(photos);
@@ -80,38 +83,47 @@ TEST_F(FirstLaunchTest, AFirstRunThroughTheMineTabChangesTheAvatarAndSignsOut) {
       << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(0, 0, 255))->encodeJPEG(0.9);
   std::ofstream(photos / "b.jpg", std::ios::binary)
       << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(255, 0, 0))->encodeJPEG(0.9);
-  const fs::path appHome = home() / "app";
-  const fs::path settingsShot = home() / "settings.png";
-  const fs::path script = home() / "first-run.sim";
-  // The first thumbnail's centre: 2 + 91.25 / 2 across, under the 64-point bar.
-  std::ofstream(script) << "advance 100ms\nscreenshot " << (home() / "guide.png").string() << "\n"
-                        << "drag 350 300 25 300\nadvance 1s\ndrag 350 300 25 300\nadvance 1s\n"
-                        << "tap \"立即体验\"\nadvance 20ms\nexpect \"免费注册\"\n"
-                        << "tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13812345678\"\n"
-                        << "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\n"
-                        << "tap \"我的\"\nwait 1s\nexpect \"李静\"\nexpect \"Fennimo商城\"\n"
-                        << "screenshot " << (home() / "mine.png").string() << "\n"
-                        << "tap \"设置\"\nadvance 1s\ntap \"更换头像\"\nadvance 1s\ntap \"相册\"\nadvance 1s\n"
-                        << "tap 47 111\nwait 2s\nscreenshot " << settingsShot.string() << "\n"
-                        << "tap \"退出当前的账号\"\nadvance 1s\ntap \"确认\"\nwait 1s\nadvance 1s\n"
-                        << "expect \"免费注册\"\n";
-  const fs::path out = home() / "first-run.out";
-  const std::string command = "'" + std::string(QUILLOR_SIM_EXECUTABLE) + "' --home '" + appHome.string() +
-                              "' --device iphone6 --photos '" + photos.string() + "' --script '" + script.string() +
-                              "' >'" + out.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
-  std::ifstream in(out);
-  std::stringstream output;
-  output << in.rdbuf();
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output.str();
+  sim::Options options;
+  options.photos = photos;
+  ASSERT_NO_FATAL_FAILURE(startSession(options, Parent::Nobody, FirstRunGuide::Due));
+  launchApp();
 
-  // The avatar row's round picture (its centre near 330, 115 points at @2x) is the blue photo.
-  auto shot = gfx::Image::decodeFile(settingsShot.string(), 2);
-  ASSERT_TRUE(shot);
-  const gfx::Color centre = shot->pixelColor(2 * 330, 2 * 115);
+  ASSERT_EQ(run("advance 100ms\nscreenshot " + shot("guide.png") + "\n"
+                "drag 350 300 25 300\nadvance 1s\ndrag 350 300 25 300\nadvance 1s\n"
+                "tap \"立即体验\"\nadvance 20ms\nexpect \"免费注册\"\n"
+                "tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13812345678\"\n"
+                "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
+            "");
+  // The configuration asked for with the sign-in rebuilds the tabs on the children tab
+  // whenever it lands (the guide's own came first): the mine tab is chosen after it.
+  ASSERT_TRUE(waitWithTheClock([&] { return tabRebuilds() == 2; }));
+  ASSERT_EQ(run("advance 1s\ntap \"我的\"\nwait 10s for \"Fennimo商城\"\nexpect \"李静\"\n"
+                "screenshot " + shot("mine.png") + "\n"
+                "tap \"设置\"\nadvance 1s\ntap \"更换头像\"\nadvance 1s\ntap \"相册\"\nadvance 1s\n"
+                // The first thumbnail's centre: 2 + 91.25 / 2 across, under the 64-point bar.
+                "tap 47 111\n"),
+            "");
+
+  // Once the photo is uploaded and the server told, the avatar row's round picture (its
+  // centre near 330, 115 points at @2x) is the blue photo.
+  ASSERT_TRUE(waitWithTheClock([&] {
+    const auto changes = requestsTo("/parent/user/modify-info");
+    auto user = QLUserService::sharedUserService().user();
+    return !changes.empty() && user && user->avatar() == changes.back().body.value("headphoto", "");
+  }));
+  const std::string settings = shot("settings.png");
+  ASSERT_EQ(run("screenshot " + settings + "\n"), "");
+  auto picture = gfx::Image::decodeFile(settings, 2);
+  ASSERT_TRUE(picture);
+  const gfx::Color centre = picture->pixelColor(2 * 330, 2 * 115);
   EXPECT_GT(centre.b, 0.8);
   EXPECT_LT(centre.r, 0.2);
   EXPECT_LT(centre.g, 0.2);
+
+  // The tip of the change goes first.
+  ASSERT_EQ(run("wait 10s for \"退出当前的账号\"\ntap \"退出当前的账号\"\nadvance 1s\ntap \"确认\"\n"
+                "wait 10s for \"免费注册\"\n"),
+            "");
 }
 
 }  // namespace

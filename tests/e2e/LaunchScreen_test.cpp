@@ -2,7 +2,7 @@
 
 #include "gfx/Color.h"
 #include "gfx/Image.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "ui/Renderer.h"
 
 namespace {
@@ -18,7 +18,7 @@ double distance(gfx::Color a, gfx::Color b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-class LaunchScreenTest : public qltest::SignedInApp {
+class LaunchScreenTest : public qltest::EndToEndApp {
  protected:
   gfx::Color markPixel() { return ui::Renderer::renderScreen()->pixelColor(kMarkX, kMarkY); }
 };

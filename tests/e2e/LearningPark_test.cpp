@@ -17,7 +17,7 @@
 #include "gfx/Image.h"
 #include "kit/QLEmptyView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -28,7 +28,7 @@ namespace {
 
 // The demo parent 李静 signed in, against the session's own demo server, whose learning
 // park lists three products under three banners.
-class LearningParkTest : public qltest::SignedInApp {
+class LearningParkTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp()); }
 
@@ -101,11 +101,12 @@ int killWebProcesses() {
 
 TEST_F(LearningParkTest, TheParksProductsOpenTheirPagesWhoseLinksCallTheApp) {
   const std::size_t before = ui::Application::shared().openedURLs().size();
-  ASSERT_EQ(run("wait 1s\ntap \"学习乐园\"\nwait 2s\nexpect \"口算能力提升计划\"\nexpect \"限时特惠\"\n"
+  ASSERT_TRUE(configurationArrived());
+  ASSERT_EQ(run("tap \"学习乐园\"\nwait 10s for \"口算能力提升计划\"\nexpect \"限时特惠\"\n"
                 "expect \"已有12,034位家长购买\"\nscreenshot " + shot("park.png") + "\n"
                 "drag 187 550 187 150 300ms\nadvance 1s\nexpect \"更多服务敬请期待\"\n"
                 "drag 187 150 187 550 300ms\nadvance 1s\n"
-                "tap \"口算能力提升计划\"\nadvance 1s\nwait 3s\n"),
+                "tap \"口算能力提升计划\"\nadvance 1s\n"),
             "");
   ASSERT_EQ(waitForText("课程介绍"), "");
   ASSERT_EQ(run("screenshot " + shot("product.png") + "\n"), "");
@@ -113,28 +114,31 @@ TEST_F(LearningParkTest, TheParksProductsOpenTheirPagesWhoseLinksCallTheApp) {
   ASSERT_TRUE(product);
   EXPECT_EQ(product->title(), "口算能力提升计划");
 
-  ASSERT_EQ(run("tap \"在浏览器中打开\"\nwait 1s\n"), "");
+  ASSERT_EQ(run("tap \"在浏览器中打开\"\n"), "");
+  EXPECT_TRUE(waitWithTheClock([&] { return !openedSince(before).empty(); }));
   EXPECT_EQ(openedSince(before), std::vector<std::string>{"https://www.quillor.example/parents"});
-  ASSERT_EQ(run("tap \"打开两个网页\"\nwait 1s\n"), "");
+  ASSERT_EQ(run("tap \"打开两个网页\"\n"), "");
+  EXPECT_TRUE(waitWithTheClock([&] { return openedSince(before).size() == 3; }));
   EXPECT_EQ(openedSince(before), (std::vector<std::string>{"https://www.quillor.example/parents",
                                                            "https://www.quillor.example/parents/one",
                                                            "https://www.quillor.example/parents/two"}));
 
-  ASSERT_EQ(run("back\nadvance 1s\ntap \"我的\"\nwait 1s\ntap \"Fennimo商城\"\nadvance 1s\nwait 3s\n"), "");
+  ASSERT_EQ(run("back\nadvance 1s\ntap \"我的\"\nwait 10s for \"Fennimo商城\"\ntap \"Fennimo商城\"\nadvance 1s\n"), "");
   ASSERT_EQ(waitForText("家长书城精选"), "");
   ASSERT_EQ(run("screenshot " + shot("mall.png") + "\n"), "");
 }
 
 TEST_F(LearningParkTest, AFailedIndexShowsItsErrorUntilAnAppearanceWithoutTheFault) {
-  ASSERT_EQ(run("wait 1s\ntap \"学习乐园\"\nwait 2s\nexpect \"口算能力提升计划\"\n"), "");
+  ASSERT_TRUE(configurationArrived());
+  ASSERT_EQ(run("tap \"学习乐园\"\nwait 10s for \"口算能力提升计划\"\n"), "");
   session_->demoServer()->setFault("/parent/learning-center/index", DemoFault::code(10000, "服务器开小差了"));
-  ASSERT_EQ(run("drag 187 200 187 500 300ms\nadvance 1s\nwait 1s\nexpect \"服务器开小差了\"\n"), "");
+  ASSERT_EQ(run("drag 187 200 187 500 300ms\nadvance 1s\nwait 10s for \"服务器开小差了\"\n"), "");
   auto park = std::dynamic_pointer_cast<QLLearningParkViewController>(parkNavigation()->viewControllers().front());
   ASSERT_TRUE(park);
   ASSERT_TRUE(park->errorView());
 
   session_->demoServer()->clearFault("/parent/learning-center/index");
-  ASSERT_EQ(run("tap \"我的\"\nwait 1s\ntap \"学习乐园\"\nwait 1s\nexpect \"口算能力提升计划\"\n"), "");
+  ASSERT_EQ(run("tap \"我的\"\nadvance 1s\ntap \"学习乐园\"\nwait 10s for \"口算能力提升计划\"\n"), "");
   EXPECT_EQ(park->errorView(), nullptr);
 }
 
@@ -147,11 +151,11 @@ TEST_F(LearningParkTest, APageThatCannotLoadOffersARefreshThatShowsOnTheBar) {
     const char* pageText;
     const char* shotName;
   } cases[] = {
-      {"/learning/pages/plan.html", "tap \"学习乐园\"\nwait 2s\ntap \"口算能力提升计划\"\n", "课程介绍",
+      {"/learning/pages/plan.html", "tap \"学习乐园\"\nwait 10s for \"口算能力提升计划\"\ntap \"口算能力提升计划\"\n", "课程介绍",
        "product-refresh.png"},
-      {"/page/ToMall.aspx", "tap \"我的\"\nwait 1s\ntap \"Fennimo商城\"\n", "家长书城精选", "mall-refresh.png"},
+      {"/page/ToMall.aspx", "tap \"我的\"\nwait 10s for \"Fennimo商城\"\ntap \"Fennimo商城\"\n", "家长书城精选", "mall-refresh.png"},
   };
-  ASSERT_EQ(run("wait 1s\n"), "");
+  ASSERT_TRUE(configurationArrived());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     session_->demoServer()->setFault(c.path, DemoFault::drop());

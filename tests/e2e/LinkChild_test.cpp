@@ -16,7 +16,7 @@
 #include "features/account/QLAssociationViewController.h"
 #include "fnd/RunLoop.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
@@ -27,14 +27,16 @@ namespace {
 
 // The demo parent 张伟, who has no child linked, signed in through the start screen of a
 // fresh launch, against the session's own demo server.
-class LinkChildTest : public qltest::SignedInApp {
+class LinkChildTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startApp({}, Parent::Nobody));
     ASSERT_EQ(run("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\n"
-                  "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 2s\nadvance 1s\n"
-                  "expect \"关联学生账号\"\n"),
+                  "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
               "");
+    // The configuration asked for with the sign-in rebuilds the tabs, prompt and all.
+    ASSERT_TRUE(waitWithTheClock([&] { return tabRebuilds() == 2; }));
+    ASSERT_EQ(run("advance 1s\nwait 10s for \"关联学生账号\"\n"), "");
   }
 
   std::vector<DemoServer::LoggedRequest> linkRequests() const { return requestsTo("/parent/user/relation-student"); }
@@ -86,7 +88,7 @@ TEST_F(LinkChildTest, LinkingFromTheChildrenTabsPromptShowsTheRecordsAndLinksThe
   // The same pupil a second time is refused as already linked.
   presentAssociationForm();
   ASSERT_EQ(run("advance 1s\n" + fillFormScript("13987650001", "zixuan2016") +
-                "tap \"关联账号\"\nwait 1s\nadvance 1s\nexpect \"该学生账号已关联\"\n"),
+                "tap \"关联账号\"\nwait 10s for \"该学生账号已关联\"\n"),
             "");
   EXPECT_TRUE(shownForm());
 }
@@ -117,8 +119,8 @@ TEST_F(LinkChildTest, EachRefusalAndFaultShowsItsTextInTheAlertAndLeavesTheFormU
     if (c.fault) session_->demoServer()->setFault("/parent/user/relation-student", *c.fault);
     form->phoneTextField()->setText("");
     form->pwdTextField()->setText("");
-    ASSERT_EQ(run(fillFormScript(c.mobile, c.password) + "tap \"关联账号\"\nwait 1s\nadvance 1s\n"), "");
-    EXPECT_EQ(run(std::string("expect \"") + c.text + "\"\n"), "");
+    ASSERT_EQ(run(fillFormScript(c.mobile, c.password) + "tap \"关联账号\"\n"), "");
+    EXPECT_EQ(run(std::string("wait 10s for \"") + c.text + "\"\nadvance 1s\n"), "");
     EXPECT_EQ(loadingsShown(), 0u);
     ASSERT_EQ(run("tap \"确定\"\nadvance 1s\n"), "");
     EXPECT_NE(run(std::string("expect \"") + c.text + "\"\n"), "");
@@ -132,9 +134,8 @@ TEST_F(LinkChildTest, EachRefusalAndFaultShowsItsTextInTheAlertAndLeavesTheFormU
   form->pwdTextField()->setText("zixuan2016");
   ASSERT_EQ(run("tap \"关联账号\"\n"), "");
   EXPECT_EQ(loadingsShown(), 1u);
-  ASSERT_EQ(run("wait 2s\nadvance 1s\n"), "");
+  ASSERT_TRUE(waitWithTheClock([] { return presentedOverRoot() == nullptr; }));
   EXPECT_EQ(loadingsShown(), 0u);
-  EXPECT_EQ(presentedOverRoot(), nullptr);
   EXPECT_TRUE(QLUserService::sharedUserService().user()->hasAssociate());
 }
 

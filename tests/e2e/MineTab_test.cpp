@@ -8,13 +8,15 @@
 
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
+#include "core/services/QLUserService.h"
 #include "features/mine/QLMineCell.h"
 #include "features/mine/QLMineSettingViewController.h"
 #include "features/mine/QLMineViewController.h"
 #include "features/web/QLBookStoreVC.h"
+#include "fnd/NotificationCenter.h"
 #include "kit/CircleHeadView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -27,7 +29,7 @@
 namespace {
 
 // The demo parent 李静 signed in, on the mine tab, against the session's own demo server.
-class MineTabTest : public qltest::SignedInApp {
+class MineTabTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp()); }
 
@@ -42,8 +44,9 @@ class MineTabTest : public qltest::SignedInApp {
 };
 
 TEST_F(MineTabTest, TheParentsHeaderAndRowsThenTheMallAndTheRating) {
-  ASSERT_EQ(run("wait 1s\ntap \"我的\"\nwait 1s\n"
-                "expect \"李静\"\nexpect \"Fennimo商城\"\nexpect \"意见反馈\"\nexpect \"评价一下\"\n"
+  ASSERT_TRUE(configurationArrived());
+  ASSERT_EQ(run("tap \"我的\"\nwait 10s for \"Fennimo商城\"\n"
+                "expect \"李静\"\nexpect \"意见反馈\"\nexpect \"评价一下\"\n"
                 "expect \"设置\"\nscreenshot " + shot("mine.png") + "\n"),
             "");
   EXPECT_EQ(requestsTo("/parent/user/get-user-info").size(), 1u);
@@ -62,8 +65,13 @@ TEST_F(MineTabTest, TheParentsHeaderAndRowsThenTheMallAndTheRating) {
   EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::Default);
 
   // Back on the tab: asked again.
-  ASSERT_EQ(run("back\nwait 1s\n"), "");
+  // Its answer updates the parent and rebuilds the rows, which a tap must not meet halfway.
+  int userUpdates = 0;
+  auto updated = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLUserDidUpdateNotification, nullptr, [&](const fnd::Notification&) { ++userUpdates; });
+  ASSERT_EQ(run("back\nadvance 1s\n"), "");
   EXPECT_EQ(mineNavigation()->viewControllers().size(), 1u);
+  EXPECT_TRUE(waitWithTheClock([&] { return userUpdates == 1; }));
   EXPECT_EQ(requestsTo("/parent/user/get-user-info").size(), 2u);
 
   ASSERT_EQ(run("tap \"评价一下\"\nadvance 1s\n"), "");
@@ -78,7 +86,7 @@ TEST_F(MineTabTest, TheParentsHeaderAndRowsThenTheMallAndTheRating) {
 // Offline, or with the user information failing, settings, feedback and sign-out must still
 // be reached; the server's rows come with the next reply.
 TEST_F(MineTabTest, AFailingUserInfoLeavesTheAppsOwnRowsAndSaysNothing) {
-  ASSERT_EQ(run("wait 1s\n"), "");
+  ASSERT_TRUE(configurationArrived());
   for (const DemoFault& fault : {DemoFault::drop(), DemoFault::status(500)}) {
     session_->demoServer()->setFault("/parent/user/get-user-info", fault);
     ASSERT_EQ(run("tap \"孩子\"\nadvance 1s\ntap \"我的\"\nwait 1s\n"
@@ -93,8 +101,8 @@ TEST_F(MineTabTest, AFailingUserInfoLeavesTheAppsOwnRowsAndSaysNothing) {
   }
 
   session_->demoServer()->clearFault("/parent/user/get-user-info");
-  ASSERT_EQ(run("tap \"孩子\"\nadvance 1s\ntap \"我的\"\nwait 1s\n"
-                "expect \"Fennimo商城\"\nexpect \"意见反馈\"\nexpect \"设置\"\n"),
+  ASSERT_EQ(run("tap \"孩子\"\nadvance 1s\ntap \"我的\"\nwait 10s for \"Fennimo商城\"\n"
+                "expect \"意见反馈\"\nexpect \"设置\"\n"),
             "");
   EXPECT_EQ(mineScreen()->mineTableView()->numberOfRows(0), 4u);
 }

@@ -52,15 +52,15 @@ TEST_F(PasswordResetFlowTest, ANewPasswordSignsInAndTheOldOneNoLonger) {
 
   // A wrong code keeps page 2.
   const std::string wrong = code == "000000" ? "111111" : "000000";
-  ASSERT_EQ(run("advance 1s\ntap \"请输入验证码\"\ntype \"" + wrong + "\"\ntap \"下一步\"\nwait 1s\n"), "");
+  ASSERT_EQ(run("advance 1s\ntap \"请输入验证码\"\ntype \"" + wrong + "\"\ntap \"下一步\"\nwait 10s for \"验证码错误\"\n"), "");
   EXPECT_EQ(tipText(), "验证码错误");
   ASSERT_EQ(run("advance 3s\n"), "");
   EXPECT_EQ(topPage(), second);
 
   second->verifyCodeTextField()->setText("");
-  ASSERT_EQ(run("tap \"请输入验证码\"\ntype \"" + code + "\"\ntap \"下一步\"\nwait 1s\nadvance 1s\n" +
+  ASSERT_EQ(run("tap \"请输入验证码\"\ntype \"" + code + "\"\ntap \"下一步\"\nwait 10s for \"填写新密码\"\nadvance 1s\n" +
                 "tap \"填写新密码\"\ntype \"newpass88\"\ntap \"再次填写新密码\"\ntype \"newpass88\"\n" +
-                "tap \"完成\"\nwait 1s\nexpect \"修改密码成功，请重新登录\"\nadvance 1s\n"),
+                "tap \"完成\"\nwait 10s for \"修改密码成功，请重新登录\"\nadvance 1s\n"),
             "");
   ASSERT_TRUE(std::dynamic_pointer_cast<QLLoginViewController>(topPage()));
   EXPECT_FALSE(QLUserService::sharedUserService().user());
@@ -74,13 +74,13 @@ TEST_F(PasswordResetFlowTest, ANewPasswordSignsInAndTheOldOneNoLonger) {
   EXPECT_EQ(body, (fnd::Json{{"mobile", kResetMobile}, {"newPassword", "***"}, {"passwordCode", "***"}}));
 
   ASSERT_EQ(run(std::string("advance 3s\ntap \"输入手机号\"\ntype \"") + kResetMobile +
-                "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 1s\nexpect \"密码错误\"\n"),
+                "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 10s for \"密码错误\"\n"),
             "");
   EXPECT_FALSE(QLUserService::sharedUserService().user());
   auto login = std::dynamic_pointer_cast<QLLoginViewController>(topPage());
   ASSERT_TRUE(login);
   login->pwdTextField()->setText("");
-  ASSERT_EQ(run("advance 3s\ntap \"输入密码\"\ntype \"newpass88\"\ntap \"登录\"\nwait 2s\nexpect \"孩子\"\n"), "");
+  ASSERT_EQ(run("advance 3s\ntap \"输入密码\"\ntype \"newpass88\"\ntap \"登录\"\nwait 10s for \"孩子\"\nadvance 1s\n"), "");
   auto user = QLUserService::sharedUserService().user();
   ASSERT_TRUE(user);
   EXPECT_EQ(user->mobile(), kResetMobile);
@@ -106,8 +106,8 @@ TEST_F(PasswordResetFlowTest, TheResendComesAfterSixtySecondsOfTheClock) {
   ASSERT_FALSE(second.empty());
 
   // The newest code is the one that counts.
-  ASSERT_EQ(run("tap \"请输入验证码\"\ntype \"" + second + "\"\ntap \"下一步\"\nwait 1s\nadvance 1s\n"), "");
-  EXPECT_TRUE(std::dynamic_pointer_cast<QLFindPwdThirdStepViewController>(topPage()));
+  ASSERT_EQ(run("tap \"请输入验证码\"\ntype \"" + second + "\"\ntap \"下一步\"\n"), "");
+  EXPECT_TRUE(waitWithTheClock([] { return std::dynamic_pointer_cast<QLFindPwdThirdStepViewController>(topPage()) != nullptr; }));
 }
 
 TEST_F(PasswordResetFlowTest, EachFaultOfTheResetGivesItsTextAndLeavesThePageUsable) {
@@ -127,7 +127,8 @@ TEST_F(PasswordResetFlowTest, EachFaultOfTheResetGivesItsTextAndLeavesThePageUsa
   ASSERT_EQ(run("advance 3s\ntap \"点击重新获取验证码\"\n"), "");
   const std::string code = smsCode(kResetMobile);
   ASSERT_FALSE(code.empty());
-  ASSERT_EQ(run("wait 500ms\ntap \"请输入验证码\"\ntype \"" + code + "\"\n"), "");
+  ASSERT_TRUE(waitWithTheClock([] { return !loadingShown(); }));
+  ASSERT_EQ(run("tap \"请输入验证码\"\ntype \"" + code + "\"\n"), "");
 
   expectEachFaultKeepsThePage("/common/sms/verifycode", "tap \"下一步\"\n", second, *second->nextButton());
   ASSERT_EQ(run("tap \"下一步\"\n"), "");

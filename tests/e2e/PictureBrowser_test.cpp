@@ -15,7 +15,7 @@
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/sim/Session.h"
 #include "ui/ImagePickerController.h"
 #include "ui/ImageView.h"
@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // 李静 signed in with an empty photo folder, against the session's own demo server.
-class PictureBrowserTest : public qltest::SignedInApp {
+class PictureBrowserTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     sim::Options options;

@@ -20,7 +20,7 @@
 #include "fnd/NotificationCenter.h"
 #include "gfx/Image.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/sim/AppDriver.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 
 // The demo parent 李静 signed in, against the session's own demo server: the product pages
 // of the learning park link "播放视频" to the demo lesson, the lecture's page to a file.
-class ProductVideoTest : public qltest::SignedInApp {
+class ProductVideoTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startApp());
@@ -43,12 +43,13 @@ class ProductVideoTest : public qltest::SignedInApp {
   }
   void TearDown() override {
     errorObserver_ = {};
-    SignedInApp::TearDown();
+    EndToEndApp::TearDown();
   }
 
   // Opens a product from the park's tab and waits for its page, which loads in real time.
   std::shared_ptr<QLProductDeatilVC> openProduct(const std::string& title) {
-    EXPECT_EQ(run("wait 1s\ntap \"学习乐园\"\nwait 2s\nexpect \"" + title + "\"\ntap \"" + title +
+    EXPECT_TRUE(configurationArrived());
+    EXPECT_EQ(run("tap \"学习乐园\"\nwait 10s for \"" + title + "\"\ntap \"" + title +
                   "\"\nadvance 1s\n"),
               "");
     auto navigation = QLAppDelegate::current()->rootViewController()->learningParkNavigationController();

@@ -19,7 +19,7 @@
 #include "fnd/RunLoop.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
@@ -35,11 +35,12 @@ const std::string kProfilePasswordChangeLines =
 
 // The demo parent 李静 signed in on the mine tab, where the profile screens are pushed,
 // against the session's own demo server.
-class ProfileScreensTest : public qltest::SignedInApp {
+class ProfileScreensTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startApp());
-    ASSERT_EQ(run("wait 1s\ntap \"我的\"\nadvance 1s\n"), "");
+    ASSERT_TRUE(configurationArrived());
+    ASSERT_EQ(run("tap \"我的\"\nadvance 1s\n"), "");
   }
 
   std::shared_ptr<QLNavigationController> mine() const {

@@ -17,7 +17,7 @@
 #include "fnd/RunLoop.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/ScrollView.h"
@@ -25,7 +25,7 @@
 namespace {
 
 // A launch of the app, signed in as 李静 or not, against the session's own demo server.
-class PushFlowTest : public qltest::SignedInApp {
+class PushFlowTest : public qltest::EndToEndApp {
  protected:
   // Starts as quillor-sim does with `arguments` (its --launch-push among them).
   void start(bool signedIn, const std::vector<std::string>& arguments = {}) {
@@ -34,14 +34,6 @@ class PushFlowTest : public qltest::SignedInApp {
     ASSERT_TRUE(options) << error;
     ASSERT_NO_FATAL_FAILURE(startSession(*options, signedIn ? Parent::DemoParent : Parent::Nobody));
     launchApp(options->launchOptions());
-  }
-
-  // Waits up to 30 s for `done`, the clock following real time as in the simulator's wait.
-  bool waitWithTheClock(const std::function<bool()>& done) {
-    for (int slice = 0; slice < 600 && !done(); ++slice) {
-      if (!run("wait 50ms\n").empty()) return false;
-    }
-    return done();
   }
 
   std::shared_ptr<QLChildActivityViewController> childScreen() const {
@@ -112,14 +104,15 @@ TEST_F(PushFlowTest, TheDeviceIsAddedForTheParentOnceSheSignsInAndDroppedWhenShe
   EXPECT_TRUE(requestsTo("/parent/user/add-device").empty());
 
   ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\ntap \"输入密码\"\n"
-                "type \"quillor123\"\ntap \"登录\"\nwait 2s\n"),
+                "type \"quillor123\"\ntap \"登录\"\n"),
             "");
+  auto& devices = session_->demoServer()->devices();
+  ASSERT_TRUE(waitWithTheClock([&] { return !devices.devicesOf("13712345678").empty(); }));
   auto added = requestsTo("/parent/user/add-device");
   ASSERT_EQ(added.size(), 1u);
   EXPECT_EQ(added[0].method, "GET");
   EXPECT_EQ(added[0].query.value("bPushChannelID", ""), identifier->bPushChannelID());
   EXPECT_EQ(added[0].query.value("bPushUserID", ""), identifier->bPushUserID());
-  auto& devices = session_->demoServer()->devices();
   EXPECT_EQ(devices.devicesOf("13712345678"),
             (std::vector<DemoDevices::Device>{{identifier->bPushChannelID(), identifier->bPushUserID()}}));
 

@@ -60,14 +60,14 @@ class RegistrationFlowTest : public SignedOutSessionTest {
 
 TEST_F(RegistrationFlowTest, ANumberAPupilHasIsOfferedItsLinkAndYesLinksIt) {
   ASSERT_EQ(run("advance 20ms\ntap \"免费注册\"\nadvance 1s\ntap \"您的手机号\"\ntype \"13700001234\"\n"
-                "tap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\ntap \"下一步\"\nadvance 1s\nwait 1s\n"),
+                "tap \"填写6-16位字符组成的密码\"\ntype \"abc12345\"\ntap \"下一步\"\nadvance 1s\nwait 10s for \"输入验证码\"\n"),
             "");
   const std::string code = smsCode(kPupilsMobile);
   ASSERT_EQ(code.size(), 6u);
   // The field, drawn after the caption of the same text.
   const std::string shot = (session_->home() / "offer.png").string();
-  ASSERT_EQ(run("tap \"输入验证码\"\ntype \"" + code + "\"\ntap \"注册\"\nwait 1s\nadvance 1s\n" +
-                "expect \"此手机号已经注册学生账号。\"\nscreenshot " + shot + "\n"),
+  ASSERT_EQ(run("tap \"输入验证码\"\ntype \"" + code + "\"\ntap \"注册\"\n" +
+                "wait 10s for \"此手机号已经注册学生账号。\"\nadvance 1s\nscreenshot " + shot + "\n"),
             "");
   auto user = QLUserService::sharedUserService().user();
   ASSERT_TRUE(user);
@@ -80,7 +80,7 @@ TEST_F(RegistrationFlowTest, ANumberAPupilHasIsOfferedItsLinkAndYesLinksIt) {
   body.erase("vqparam");
   EXPECT_EQ(body, (fnd::Json{{"mobile", kPupilsMobile}, {"password", "***"}, {"code", "***"}}));
 
-  ASSERT_EQ(run("tap \"是\"\nwait 1s\nadvance 1s\nexpect \"孩子\"\n"), "");
+  ASSERT_EQ(run("tap \"是\"\nwait 10s for \"孩子\"\nadvance 1s\n"), "");
   auto links = requestsTo("/parent/user/relation-student");
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0].body.value("type", fnd::Json()), fnd::Json(1));
@@ -124,7 +124,7 @@ TEST_F(RegistrationFlowTest, ANewNumberGetsTheLinkFormWhichLinksOrClosesToTheTab
   const Case cases[] = {
       {"linking", "13700005678",
        "tap \"请输入学生手机号\"\ntype \"13987650001\"\ntap \"请输入学生的注册密码\"\ntype \"zixuan2016\"\n"
-       "tap \"关联账号\"\nwait 1s\nadvance 1s\n",
+       "tap \"关联账号\"\n",
        true},
       {"closing", "13700005679", "tap \"关闭\"\nadvance 1s\n", false},
   };
@@ -142,13 +142,13 @@ TEST_F(RegistrationFlowTest, ANewNumberGetsTheLinkFormWhichLinksOrClosesToTheTab
     ASSERT_EQ(openRegistrationCodePage(c.mobile), "");
     const std::string code = smsCode(c.mobile);
     ASSERT_EQ(code.size(), 6u);
-    ASSERT_EQ(run("advance 1s\ntap \"输入验证码\"\ntype \"" + code + "\"\ntap \"注册\"\nwait 1s\nadvance 1s\n" +
-                  "expect \"请关联学生账号\"\n"),
+    ASSERT_EQ(run("advance 1s\ntap \"输入验证码\"\ntype \"" + code + "\"\ntap \"注册\"\n" +
+                  "wait 10s for \"请关联学生账号\"\nadvance 1s\n"),
               "");
     EXPECT_EQ(registrationEvents().back(), "me_register_unconnect");
     ASSERT_EQ(run(c.script), "");
     auto root = QLAppDelegate::current()->rootViewController();
-    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_TRUE(waitWithTheClock([&] { return root->presentedViewController() == nullptr; }));
     ASSERT_EQ(run("expect \"孩子\"\n"), "");
     auto user = QLUserService::sharedUserService().user();
     ASSERT_TRUE(user);
@@ -200,13 +200,13 @@ TEST_F(RegistrationFlowTest, EachFaultOfTheRegistrationGivesItsTextAndLeavesTheP
 TEST_F(RegistrationFlowTest, ARefusedOrFailedNumberCheckIsOnlyATip) {
   ASSERT_EQ(run("advance 20ms\ntap \"免费注册\"\nadvance 1s\ntap \"您的手机号\"\ntype \"13812345678\"\n"), "");
   ASSERT_TRUE(serverSaw("/parent/user/check-mobile", 1));
-  ASSERT_EQ(run("wait 500ms\nexpect \"该手机号已注册\"\nadvance 3s\n"), "");
+  ASSERT_EQ(run("wait 10s for \"该手机号已注册\"\nadvance 3s\n"), "");
   session_->demoServer()->setFault("/parent/user/check-mobile", DemoFault::code(30001, "服务繁忙"));
   // The field keeps the first responder: one digit less, one other digit.
   ASSERT_TRUE(ui::TextInputDriver::deleteBackward());
   ASSERT_EQ(run("type \"9\"\n"), "");
   ASSERT_TRUE(serverSaw("/parent/user/check-mobile", 2));
-  ASSERT_EQ(run("wait 500ms\nexpect \"服务繁忙\"\n"), "");
+  ASSERT_EQ(run("wait 10s for \"服务繁忙\"\n"), "");
   EXPECT_FALSE(loadingShown());
   auto checks = requestsTo("/parent/user/check-mobile");
   ASSERT_EQ(checks.size(), 2u);

@@ -18,7 +18,7 @@
 #include "kit/CircleHeadView.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 
 // The demo parent 李静 signed in, her settings pushed on the mine tab, one picture in the
 // device's photo folder.
-class SettingsScreenTest : public qltest::SignedInApp {
+class SettingsScreenTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     sim::Options options;
@@ -44,7 +44,8 @@ class SettingsScreenTest : public qltest::SignedInApp {
     std::ofstream(*options.photos / "IMG_0001.JPG", std::ios::binary)
         << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(40, 160, 90))->encodeJPEG(0.9);
     ASSERT_NO_FATAL_FAILURE(startApp(options));
-    ASSERT_EQ(run("wait 1s\ntap \"我的\"\nadvance 1s\n"), "");
+    ASSERT_TRUE(configurationArrived());
+    ASSERT_EQ(run("tap \"我的\"\nadvance 1s\n"), "");
     mine()->pushViewController(settings_, true);
     ASSERT_EQ(run("advance 1s\nexpect \"设置\"\n"), "");
   }
@@ -52,8 +53,10 @@ class SettingsScreenTest : public qltest::SignedInApp {
   std::shared_ptr<QLNavigationController> mine() const {
     return QLAppDelegate::current()->rootViewController()->mineNavigationController();
   }
-  // Picks the photo folder's first picture through the sheet and the picker.
+  // Picks the photo folder's first picture through the sheet and the picker, and waits until
+  // the parent's avatar is the address the server was told.
   void settingsPickFirstPhoto() {
+    const std::size_t changesBefore = requestsTo("/parent/user/modify-info").size();
     ASSERT_EQ(run("tap \"更换头像\"\nadvance 1s\ntap \"相册\"\nadvance 1s\n"), "");
     auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(settings_->presentedViewController());
     ASSERT_TRUE(picker);
@@ -61,7 +64,12 @@ class SettingsScreenTest : public qltest::SignedInApp {
     ASSERT_TRUE(grid);
     ASSERT_EQ(grid->thumbnails().size(), 1u);
     ui::TouchDriver::tap(*grid->thumbnails()[0]);
-    ASSERT_EQ(run("wait 2s\n"), "");
+    ASSERT_TRUE(waitWithTheClock([&] {
+      const auto changes = requestsTo("/parent/user/modify-info");
+      auto user = QLUserService::sharedUserService().user();
+      return changes.size() == changesBefore + 1 && user &&
+             user->avatar() == changes.back().body.value("headphoto", "");
+    }));
   }
   static std::string settingsLoadingText() {
     for (const auto& overlay : SimOverlay::shownOverlays()) {

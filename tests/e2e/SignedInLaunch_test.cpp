@@ -16,7 +16,7 @@
 #include "fnd/RunLoop.h"
 #include "gfx/Color.h"
 #include "gfx/Image.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Window.h"
@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The demo parent 李静 launched signed in, against the session's own demo server.
-class SignedInLaunchTest : public qltest::SignedInApp {
+class SignedInLaunchTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startApp()); }
 
@@ -64,8 +64,8 @@ TEST_F(SignedInLaunchTest, TheChildrenTabShowsAndTheConfigurationIsAskedForAtOnc
 
 TEST_F(SignedInLaunchTest, TheFiveTabsOfTheDemoConfigurationAndTheMineTab) {
   const std::string mine = shot("mine.png");
-  ASSERT_EQ(runScript("wait 1s\n"
-                      "expect \"孩子\"\nexpect \"动态\"\nexpect \"学情\"\nexpect \"学习乐园\"\nexpect \"我的\"\n"
+  ASSERT_TRUE(configurationArrived());
+  ASSERT_EQ(runScript("advance 1s\nexpect \"孩子\"\nexpect \"动态\"\nexpect \"学情\"\nexpect \"学习乐园\"\nexpect \"我的\"\n"
                       "screenshot " + shot("children.png") + "\n"
                       "tap \"我的\"\n"
                       "screenshot " + mine + "\n"
@@ -93,7 +93,8 @@ TEST_F(SignedInLaunchTest, TheFiveTabsOfTheDemoConfigurationAndTheMineTab) {
 
 #ifdef QUILLOR_SIM_EXECUTABLE
 TEST_F(SignedInLaunchTest, ARelaunchFollowsASwitchedConfiguration) {
-  ASSERT_EQ(runScript("wait 1s\nexpect \"学习乐园\"\n"), "");
+  ASSERT_TRUE(configurationArrived());
+  ASSERT_EQ(runScript("expect \"学习乐园\"\n"), "");
   session_->demoServer()->handle("/parent/app/config", [](const DemoRequest&) {
     return DemoReply::ok(fnd::Json{{"isDisplayLearningCenter", false}});
   });

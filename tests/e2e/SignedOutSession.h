@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 
 namespace ui {
 class Control;
@@ -15,7 +15,7 @@ class ViewController;
 // A fresh launch with nobody signed in against the session's own demo server, for the tests
 // of the account flow: scripts through the simulator's runner, the server's request log and
 // the SMS codes it sends.
-class SignedOutSessionTest : public qltest::SignedInApp {
+class SignedOutSessionTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override;
   // Runs after the session has started and before the app launches: the server's answers

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "QuillorBuildPaths.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/sim/Session.h"
 
 namespace {
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 // A home where 李静 is signed in, and the demo server of an in-process session that quillor-sim
 // runs against.
-class SimEngineLoadingTest : public qltest::SignedInApp {
+class SimEngineLoadingTest : public qltest::EndToEndApp {
  protected:
   // The in-process session is the server and the signed-in home; the app runs in quillor-sim.
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startSession()); }

@@ -21,7 +21,7 @@
 #include "fnd/RunLoop.h"
 #include "kit/QLNavigationController.h"
 #include "ui/Label.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -31,7 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // 李静 signed in against the session's own demo server, on the study-situation tab.
-class StudyTabTest : public qltest::SignedInApp {
+class StudyTabTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startApp());

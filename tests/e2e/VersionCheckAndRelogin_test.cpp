@@ -10,19 +10,23 @@
 #include "app/QLRootViewController.h"
 #include "core/model/QLConfigService.h"
 #include "core/model/QLUser.h"
+#include "core/services/QLCheckUpdate.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLStartLoginViewController.h"
+#include "features/child/QLChildActivityViewController.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
+#include "fnd/UserDefaults.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/TableView.h"
 
 namespace {
 
@@ -30,15 +34,24 @@ constexpr const char* kVersionReloginDownload = "https://apps.quillor.example/pa
 
 // The demo parent 李静 (13812345678) signed in, against the session's own demo server, which
 // the test may set up before the launch.
-class VersionCheckAndReloginTest : public qltest::SignedInApp {
+class VersionCheckAndReloginTest : public qltest::EndToEndApp {
  protected:
   // The tests set the server's answers up before the launch.
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startSession()); }
 
+  // Launches and waits until the launch's requests have been answered, so a test that then
+  // changes the server's answers (an expired sign-in) meets no late reply of the launch: the
+  // version check's, and the configuration's, whose rebuilt tabs' children tab asks for both
+  // its lists again.
   void launch() {
     launchApp();
-    // The splash fades over the tabs; the launch's requests are answered.
-    ASSERT_EQ(run("advance 1s\nwait 1s\n"), "");
+    ASSERT_TRUE(waitWithTheClock([&] {
+      if (fnd::UserDefaults::standard().doubleValue(kQLCheckVersionLastTimeKey) <= 0 || tabRebuilds() < 1) return false;
+      auto children = std::dynamic_pointer_cast<QLChildActivityViewController>(
+          QLAppDelegate::current()->rootViewController()->childActivityNavigationController()->viewControllers().front());
+      return children && children->recordTable()->numberOfRows(0) > 0 &&
+             children->behaviourTable()->numberOfRows(0) > 0;
+    }));
   }
 
   DemoServer& server() { return *session_->demoServer(); }
@@ -49,6 +62,13 @@ class VersionCheckAndReloginTest : public qltest::SignedInApp {
                             {"downloadUrl", kVersionReloginDownload},
                             {"newFeature", "1. 新增学习乐园\n2. 修复已知问题"}});
     });
+  }
+
+  // Twenty seconds of the app's clock, a second at a time, each with a moment of real time
+  // for what a request sent in it brings back: the tip of an unusable version comes and goes
+  // many times over.
+  void passTwentySeconds() {
+    for (int second = 0; second < 20; ++second) ASSERT_EQ(run("advance 1s\nwait 100ms\n"), "");
   }
 
   std::string tipText() const {
@@ -86,7 +106,7 @@ class VersionCheckAndReloginTest : public qltest::SignedInApp {
     // included, until it fades, and a tap before then does not reach the button.
     ASSERT_EQ(run("advance 3s\ntap \"确认\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
     ASSERT_TRUE(presentedStartScreen());
-    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"" + mobile +
+    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\nwait 10s for \"输入手机号\"\ntap \"输入手机号\"\ntype \"" + mobile +
                   "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
               "");
     // Until her sign-in is in place, however long the server takes; then the start screen
@@ -133,13 +153,20 @@ TEST_F(VersionCheckAndReloginTest, AnUnusableVersionOnAnotherPathShowsItsTipAndC
   QLConfigService::sharedConfigService().getAppConfig();
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return tipText() == "当前版本不可用，需要更新至最新版本"; },
                                             fnd::Seconds(5)));
-  // The check, whose alert would cover the tip, goes once the tip has gone.
-  EXPECT_EQ(requestsTo("/parent/app/version").size(), 1u);
-  ASSERT_EQ(run("advance 3s\n"), "");
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return requestsTo("/parent/app/version").size() == 2; },
                                             fnd::Seconds(5)));
-  ASSERT_EQ(run("wait 1s\n"), "");
+  ASSERT_NO_FATAL_FAILURE(passTwentySeconds());
   EXPECT_EQ(requestsTo("/parent/app/version").size(), 2u);
+}
+
+TEST_F(VersionCheckAndReloginTest, AnUnusableVersionAnsweredToTheVersionCheckItselfAsksNoMore) {
+  server().setFault("/parent/app/version", DemoFault::code(10005));
+  launchApp();
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return tipText() == "当前版本不可用，需要更新至最新版本"; },
+                                            fnd::Seconds(5)));
+  ASSERT_NO_FATAL_FAILURE(passTwentySeconds());
+  EXPECT_LE(requestsTo("/parent/app/version").size(), 2u);
+  EXPECT_FALSE(QLCheckUpdate::updateAlert());
 }
 
 TEST_F(VersionCheckAndReloginTest, AnExpiredSignInSignsOutOnceAndTheSameParentKeepsHerTabs) {

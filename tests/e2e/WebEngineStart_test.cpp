@@ -6,7 +6,7 @@
 
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 #include "webview/WebView.h"
 
 namespace webview {
@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 using webview::WebEngineState;
 using webview::WebView;
 
-class WebEngineStartTest : public qltest::SignedInApp {
+class WebEngineStartTest : public qltest::EndToEndApp {
  protected:
   // The simulator's session turns the start off; the test sets it before the launch.
   void launchWith(Parent parent, bool startWhenIdle) {

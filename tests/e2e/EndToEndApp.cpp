@@ -1,4 +1,4 @@
-#include "tests/e2e/SignedInApp.h"
+#include "tests/e2e/EndToEndApp.h"
 
 #include "QuillorBuildPaths.h"
 #include "app/QuillorApp.h"
@@ -9,10 +9,12 @@
 
 namespace qltest {
 
-void SignedInApp::TearDown() { session_.reset(); }
+void EndToEndApp::TearDown() { session_.reset(); }
 
-void SignedInApp::startSession(sim::Options options, Parent parent, FirstRunGuide guide) {
+void EndToEndApp::startSession(sim::Options options, Parent parent, FirstRunGuide guide) {
   options.home = home();
+  tabRebuildObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLConfigTabbarReloadNotification, nullptr, [this](const fnd::Notification&) { ++tabRebuilds_; });
   std::string error;
   session_ = parent == Parent::DemoParent ? startSignedInSession(options, error, guide)
                                           : startSignedOutSession(options, error, guide);
@@ -20,30 +22,37 @@ void SignedInApp::startSession(sim::Options options, Parent parent, FirstRunGuid
   QLRegisterClassLoadHooks();
 }
 
-void SignedInApp::launchApp(const fnd::Json& launchOptions) {
+void EndToEndApp::launchApp(const fnd::Json& launchOptions) {
   ASSERT_TRUE(session_);
   session_->launch(QLMakeAppDelegate(), launchOptions);
 }
 
-void SignedInApp::startApp(const sim::Options& options, Parent parent) {
+void EndToEndApp::startApp(const sim::Options& options, Parent parent) {
   ASSERT_NO_FATAL_FAILURE(startSession(options, parent));
   launchApp();
 }
 
-bool SignedInApp::configurationArrived() {
+bool EndToEndApp::configurationArrived() {
   return fnd::RunLoop::main().runUntil(
       [] { return QLConfigService::sharedConfigService().configModel() != nullptr; }, fnd::Seconds(30));
 }
 
-std::string SignedInApp::run(const std::string& script, std::string* printed) {
+bool EndToEndApp::waitWithTheClock(const std::function<bool()>& done) {
+  for (int slice = 0; slice < 600 && !done(); ++slice) {
+    if (!run("wait 50ms\n").empty()) return false;
+  }
+  return done();
+}
+
+std::string EndToEndApp::run(const std::string& script, std::string* printed) {
   return runSimScript(session_->driver(), script, printed);
 }
 
-std::vector<DemoServer::LoggedRequest> SignedInApp::requestsTo(const std::string& path) const {
+std::vector<DemoServer::LoggedRequest> EndToEndApp::requestsTo(const std::string& path) const {
   return demoRequestsTo(*session_->demoServer(), path);
 }
 
-std::string SignedInApp::shot(const std::string& name) {
+std::string EndToEndApp::shot(const std::string& name) {
   if (!shots_) {
     std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
     suite = suite.substr(suite.rfind('/') + 1);  // past a parameterised suite's prefix

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "fnd-testing/KeptFolder.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Json.h"
+#include "fnd/NotificationCenter.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Options.h"
@@ -17,11 +19,12 @@
 
 namespace qltest {
 
-// The end-to-end tests' app: the simulator's session with its own demo server, on a home of
-// the test's own that goes with the test, and the demo parent 李静 signed in as on any start
-// after the first. A test starts it in its SetUp, or in its body when its cases start
-// differently (nobody signed in, a push to launch with, a photo library, the first-run guide).
-class SignedInApp : public ::testing::Test {
+// The end-to-end tests' app, signed in or not: the simulator's session with its own demo
+// server, on a home of the test's own that goes with the test, with the demo parent 李静
+// signed in as on any start after the first unless a test asks for nobody. A test starts it in
+// its SetUp, or in its body when its cases start differently (nobody signed in, a push to
+// launch with, a photo library, the first-run guide).
+class EndToEndApp : public ::testing::Test {
  protected:
   enum class Parent { DemoParent, Nobody };
 
@@ -40,6 +43,12 @@ class SignedInApp : public ::testing::Test {
   // The configuration's reply rebuilds the tabs and selects the first, whenever it lands: a
   // test taps a tab only after it. Waits for it with the app's clock still; false after 30 s.
   bool configurationArrived();
+  // Lets real time pass, the app's clock following as in the simulator's wait, until `done`
+  // holds; false when it has not after 30 s.
+  bool waitWithTheClock(const std::function<bool()>& done);
+  // How often a configuration's reply has rebuilt the tabs since the session started: it
+  // selects the children tab whenever it lands, so a test moves on from the tabs after it.
+  int tabRebuilds() const { return tabRebuilds_; }
 
   // Runs the lines through the simulator's script runner: the first failing line's error,
   // empty when every line passed. `printed` gets what the lines printed.
@@ -59,6 +68,10 @@ class SignedInApp : public ::testing::Test {
 
  protected:
   std::unique_ptr<sim::Session> session_;
+
+ private:
+  int tabRebuilds_ = 0;
+  fnd::ObserverToken tabRebuildObserver_;
 };
 
 }  // namespace qltest
