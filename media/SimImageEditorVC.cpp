@@ -16,8 +16,7 @@
 #include "gfx/Image.h"
 #include "imagefilters/ArgbBuffer.h"
 #include "imagefilters/ColorFilters.h"
-#include "imagefilters/DivideBlend.h"
-#include "imagefilters/GaussianBlur.h"
+#include "imagefilters/DivideByGaussianBlur.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimLoading.h"
 #include "media/Image+Utility.h"
@@ -220,12 +219,17 @@ void SimImageEditorVC::doEnhance() {
   });
 }
 
+// The filters read a stored bitmap at one pixel a point. A photo that already is one is read in
+// place: drawing it upright would only copy it, and at camera size that copy's fresh memory
+// costs more than the filtering. The contrast at factor 1 that ends the chain leaves every
+// colour as it is, so it is not run.
 std::shared_ptr<gfx::Image> SimImageEditorVC::enhancedImage(const gfx::Image& image) {
+  if (image.orientation() == gfx::ImageOrientation::Up && image.scale() == 1) {
+    return imagefilters::divideByGaussianBlur(image, kEnhanceBlurRadius);
+  }
   auto upright = decode(std::make_shared<gfx::Image>(image));
   if (!upright) return nullptr;
-  const imagefilters::ArgbBuffer base = imagefilters::ArgbBuffer::fromImage(*upright);
-  const imagefilters::ArgbBuffer blurred = imagefilters::gaussianBlur(base, kEnhanceBlurRadius);
-  return imagefilters::contrast(imagefilters::divideBlend(base, blurred), 1.0).toImage();
+  return imagefilters::divideByGaussianBlur(*upright, kEnhanceBlurRadius);
 }
 
 std::shared_ptr<gfx::Image> SimImageEditorVC::filteredImageUsingEnhanceFilterOnImage(const gfx::Image& image) {

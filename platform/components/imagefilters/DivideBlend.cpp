@@ -20,19 +20,15 @@ void spreadAlpha(const cv::Mat& values, cv::Mat& alpha) {
 // The two branches are one expression: B.c / O.c > Ba / Oa is B.c·Oa² / O.c > Oa·Ba, so the
 // channel is min(Oa·Ba, B.c·Oa² / O.c) + O.c·(1 − Ba) + B.c·(1 − Oa), where a zero O.c takes
 // Oa·Ba. The alpha channel comes out of the same expression as Oa + Ba − Oa·Ba.
-ArgbBuffer divideBlend(const ArgbBuffer& base, const ArgbBuffer& overlay) {
-  if (base.width != overlay.width || base.height != overlay.height) return ArgbBuffer();
-  ArgbBuffer result(base.width, base.height);
-  const cv::Mat baseWords = matView(base);
-  const cv::Mat overlayWords = matView(overlay);
-  const cv::Mat resultWords = matView(result);
-  const int bandRows = rowsPerBand(result.width);
-  forEachRowShare(result.height, [&](int shareFirst, int shareEnd) {
-    cv::Mat b, o, ba, oa, both, channels, term, zero, alpha;
+void divideBlend(const cv::Mat& base, const OverlayRows& overlayRows, const cv::Mat& out) {
+  const int bandRows = rowsPerBand(out.cols);
+  forEachRowShare(out.rows, [&](int shareFirst, int shareEnd) {
+    cv::Mat overlayValues, overlayBand, b, o, ba, oa, both, channels, term, zero, alpha;
     for (int first = shareFirst; first < shareEnd; first += bandRows) {
       const cv::Range rows(first, std::min(shareEnd, first + bandRows));
-      baseWords.rowRange(rows).convertTo(b, CV_32F, 1.0 / 255);
-      overlayWords.rowRange(rows).convertTo(o, CV_32F, 1.0 / 255);
+      overlayRows(rows.start, rows.end, overlayValues, overlayBand);
+      base.rowRange(rows).convertTo(b, CV_32F, 1.0 / 255);
+      overlayBand.convertTo(o, CV_32F, 1.0 / 255);
       spreadAlpha(b, ba);
       spreadAlpha(o, oa);
       cv::multiply(oa, ba, both);
@@ -50,10 +46,20 @@ ArgbBuffer divideBlend(const ArgbBuffer& base, const ArgbBuffer& overlay) {
       cv::add(channels, term, channels);
       spreadAlpha(channels, alpha);
       cv::min(channels, alpha, channels);
-      cv::Mat out = resultWords.rowRange(rows);
-      channels.convertTo(out, CV_8U, 255);
+      cv::Mat band = out.rowRange(rows);
+      channels.convertTo(band, CV_8U, 255);
     }
   });
+}
+
+ArgbBuffer divideBlend(const ArgbBuffer& base, const ArgbBuffer& overlay) {
+  if (base.width != overlay.width || base.height != overlay.height) return ArgbBuffer();
+  ArgbBuffer result(base.width, base.height);
+  const cv::Mat overlayWords = matView(overlay);
+  divideBlend(
+      matView(base),
+      [&overlayWords](int first, int end, cv::Mat&, cv::Mat& band) { band = overlayWords.rowRange(first, end); },
+      matView(result));
   return result;
 }
 
