@@ -40,6 +40,9 @@ std::shared_ptr<gfx::Image> benchPhoto(int width, int height) {
   return gfx::Image::fromPixels(width, height, 1, std::move(words));
 }
 
+// The enhancement's figures are wall time and the CPU time of all the process's threads, since
+// OpenCV spreads the work over the cores.
+
 // A parent's tap meets cold memory: the app has not enhanced a picture of that size in a while,
 // so every page the enhancement takes is fresh. Each iteration here gives back to the system
 // what earlier ones freed before it starts, untimed, and drops its result untimed as well:
@@ -61,7 +64,7 @@ void BM_EnhancementCold(benchmark::State& state) {
   const auto photo = benchPhoto(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   enhanceColdEachTime(state, [&] { return SimImageEditorVC::enhancedImage(*photo); });
 }
-BENCHMARK(BM_EnhancementCold)->Args({1080, 1440})->Args({3264, 2448})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnhancementCold)->Args({1080, 1440})->Args({3264, 2448})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Repeats with the memory the allocator keeps from the previous call.
 void BM_EnhancementWarm(benchmark::State& state) {
@@ -75,7 +78,7 @@ void BM_EnhancementWarm(benchmark::State& state) {
     benchmark::DoNotOptimize(result);
   }
 }
-BENCHMARK(BM_EnhancementWarm)->Args({1080, 1440})->Args({3264, 2448})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnhancementWarm)->Args({1080, 1440})->Args({3264, 2448})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The method's own floor, the enhancement's reference in the same run: shrink by the factor,
 // blur, bilinear back and divide, with OpenCV's fastest 8-bit calls on buffers kept from call
@@ -100,7 +103,7 @@ void BM_EnhancementFloor(benchmark::State& state) {
     return gfx::Image::fromPixels(width, height, 1, std::move(words));
   });
 }
-BENCHMARK(BM_EnhancementFloor)->Args({1080, 1440})->Args({3264, 2448})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnhancementFloor)->Args({1080, 1440})->Args({3264, 2448})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The level in hundredths.
 void BM_GaussBlur(benchmark::State& state) {

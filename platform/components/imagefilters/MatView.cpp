@@ -8,8 +8,10 @@
 namespace imagefilters {
 namespace {
 
-// A band of four floats a pixel takes 128 KiB: a chain's few of them fit in a core's cache.
-constexpr int kPixelsPerBand = 8192;
+// A band of four floats a pixel takes 64 KiB: a chain's few of them fit in a core's cache, and
+// each stays below the size from which glibc maps fresh memory for an allocation and unmaps it
+// when freed, so the shares that run one after another on a thread reuse the same memory.
+constexpr int kPixelsPerBand = 4096;
 
 void useMachineThreads() {
   static std::once_flag once;

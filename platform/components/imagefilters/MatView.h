@@ -25,7 +25,7 @@ cv::Mat matView(const ArgbBuffer& buffer);
 // band: they stay in the cache, and no band pays for fresh memory.
 void forEachRowShare(int rows, const std::function<void(int first, int end)>& work);
 
-// Rows of a band for a picture `width` pixels wide: about 8192 pixels, at least one row.
+// Rows of a band for a picture `width` pixels wide: about 4096 pixels, at least one row.
 int rowsPerBand(int width);
 
 }  // namespace imagefilters

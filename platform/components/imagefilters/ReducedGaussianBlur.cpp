@@ -97,18 +97,23 @@ void ReducedGaussianBlur::reduce(const cv::Mat& picture, int factor) {
   const std::vector<AreaWeight> down = areaWeights(extendedHeight_, reducedHeight, scaleY, margin_, picture.rows);
   const std::vector<std::size_t> firstDown = firstWeights(down, reducedHeight);
   const int channels = 4 * reducedWidth;
+  const int pictureChannels = 4 * picture.cols;
   forEachRowShare(reducedHeight, [&](int shareFirst, int shareEnd) {
     std::vector<float> row(channels), sums(channels);
-    std::vector<int> blockSums(channels);
+    std::vector<int> columnSums(pictureChannels), blockSums(channels);
     for (int r = shareFirst; r < shareEnd; ++r) {
       auto* out = reduced_->ptr<float>(r);
       if (wholeScale) {
-        std::fill(blockSums.begin(), blockSums.end(), 0);
+        // Integer sums are exact in any order: the block's rows first, column by column, then
+        // the columns of each block.
+        std::fill(columnSums.begin(), columnSums.end(), 0);
         for (std::size_t k = firstDown[r]; k < firstDown[r + 1]; ++k) {
           const std::uint8_t* source = picture.ptr<std::uint8_t>(down[k].source);
-          for (const AreaWeight& w : across) {
-            for (int c = 0; c < 4; ++c) blockSums[4 * w.reduced + c] += source[4 * w.source + c];
-          }
+          for (int i = 0; i < pictureChannels; ++i) columnSums[i] += source[i];
+        }
+        std::fill(blockSums.begin(), blockSums.end(), 0);
+        for (const AreaWeight& w : across) {
+          for (int c = 0; c < 4; ++c) blockSums[4 * w.reduced + c] += columnSums[4 * w.source + c];
         }
         for (int i = 0; i < channels; ++i) out[i] = roundedByte(static_cast<float>(blockSums[i]) * blockShare);
         continue;
