@@ -1,16 +1,23 @@
 // The image editor's heavy work on photos of 1080 × 1440 (and 3264 × 2448 for the
-// enhancement): the enhancement (a blur of radius 50 and the divide blend), the utilities'
-// blur at levels 0.25, 0.5 and 1, the rotate tool's picture at 45°, and the rectangle
-// detector on a photo of a sheet.
+// enhancement): the enhancement (a blur of radius 50 and the divide blend) beside its floor,
+// the utilities' blur at levels 0.25, 0.5 and 1, the rotate tool's picture at 45°, and the
+// rectangle detector on a photo of a sheet.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#include <utility>
 #include <vector>
 
 #include "gfx/Context.h"
 #include "gfx/Image.h"
+#include "gfx/PixelBuffer.h"
 #include "imagefilters/ArgbBuffer.h"
 #include "imagefilters/RectangleDetector.h"
 #include "media/Image+Utility.h"
@@ -33,11 +40,70 @@ std::shared_ptr<gfx::Image> benchPhoto(int width, int height) {
   return gfx::Image::fromPixels(width, height, 1, std::move(words));
 }
 
-void BM_EnhancementChain(benchmark::State& state) {
-  const auto photo = benchPhoto(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) benchmark::DoNotOptimize(SimImageEditorVC::enhancedImage(*photo));
+// The enhancement's figures are wall time and the CPU time of all the process's threads, since
+// OpenCV spreads the work over the cores.
+
+// A parent's tap meets cold memory: the app has not enhanced a picture of that size in a while,
+// so every page the enhancement takes is fresh. Each iteration here gives back to the system
+// what earlier ones freed before it starts, untimed, and drops its result untimed as well:
+// the app keeps it.
+template <typename Enhance>
+void enhanceColdEachTime(benchmark::State& state, Enhance enhance) {
+  std::shared_ptr<gfx::Image> result;
+  for (auto _ : state) {
+    state.PauseTiming();
+    result.reset();
+    malloc_trim(0);
+    state.ResumeTiming();
+    result = enhance();
+    benchmark::DoNotOptimize(result);
+  }
 }
-BENCHMARK(BM_EnhancementChain)->Args({1080, 1440})->Args({3264, 2448})->Unit(benchmark::kMillisecond);
+
+void BM_EnhancementCold(benchmark::State& state) {
+  const auto photo = benchPhoto(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  enhanceColdEachTime(state, [&] { return SimImageEditorVC::enhancedImage(*photo); });
+}
+BENCHMARK(BM_EnhancementCold)->Args({1080, 1440})->Args({3264, 2448})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Repeats with the memory the allocator keeps from the previous call.
+void BM_EnhancementWarm(benchmark::State& state) {
+  const auto photo = benchPhoto(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  std::shared_ptr<gfx::Image> result;
+  for (auto _ : state) {
+    state.PauseTiming();
+    result.reset();
+    state.ResumeTiming();
+    result = SimImageEditorVC::enhancedImage(*photo);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_EnhancementWarm)->Args({1080, 1440})->Args({3264, 2448})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The method's own floor, the enhancement's reference in the same run: shrink by the factor,
+// blur, bilinear back and divide, with OpenCV's fastest 8-bit calls on buffers kept from call
+// to call, but for the one fresh full-size picture any enhancement must produce. It neither
+// extends the edges nor blends in floats, so it is not the enhancement's picture.
+void BM_EnhancementFloor(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const auto photo = benchPhoto(width, height);
+  const cv::Mat source(height, width, CV_8UC4, const_cast<std::uint32_t*>(photo->argbPixels()));
+  constexpr int kFactor = 8;
+  constexpr double kReducedDeviation = 50.0 / kFactor;
+  const int kernelSize = 2 * static_cast<int>(std::ceil(3 * kReducedDeviation)) + 1;
+  cv::Mat reduced, blurred, back;
+  enhanceColdEachTime(state, [&] {
+    cv::resize(source, reduced, cv::Size(width / kFactor, height / kFactor), 0, 0, cv::INTER_AREA);
+    cv::GaussianBlur(reduced, blurred, cv::Size(kernelSize, kernelSize), kReducedDeviation, kReducedDeviation,
+                     cv::BORDER_REPLICATE);
+    cv::resize(blurred, back, source.size(), 0, 0, cv::INTER_LINEAR);
+    gfx::PixelBuffer words = gfx::PixelBuffer::allocate(static_cast<std::size_t>(width) * height);
+    cv::Mat out(height, width, CV_8UC4, words.data());
+    cv::divide(source, back, out, 255);
+    return gfx::Image::fromPixels(width, height, 1, std::move(words));
+  });
+}
+BENCHMARK(BM_EnhancementFloor)->Args({1080, 1440})->Args({3264, 2448})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The level in hundredths.
 void BM_GaussBlur(benchmark::State& state) {

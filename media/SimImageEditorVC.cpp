@@ -218,13 +218,17 @@ void SimImageEditorVC::doEnhance() {
   });
 }
 
+// The filters read a stored bitmap at one pixel a point. A photo that already is one is read in
+// place: drawing it upright would only copy it, and at camera size that copy's fresh memory
+// costs more than the filtering. The contrast at factor 1 that ends the chain leaves every
+// colour as it is, so it is not run.
 std::shared_ptr<gfx::Image> SimImageEditorVC::enhancedImage(const gfx::Image& image) {
+  if (image.orientation() == gfx::ImageOrientation::Up && image.scale() == 1) {
+    return imagefilters::imageFilterModule().divideByGaussianBlur(image, kEnhanceBlurRadius);
+  }
   auto upright = decode(std::make_shared<gfx::Image>(image));
   if (!upright) return nullptr;
-  const auto& filters = imagefilters::imageFilterModule();
-  const imagefilters::ArgbBuffer base = imagefilters::ArgbBuffer::fromImage(*upright);
-  const imagefilters::ArgbBuffer blurred = filters.gaussianBlur(base, kEnhanceBlurRadius);
-  return filters.contrast(filters.divideBlend(base, blurred), 1.0).toImage();
+  return imagefilters::imageFilterModule().divideByGaussianBlur(*upright, kEnhanceBlurRadius);
 }
 
 std::shared_ptr<gfx::Image> SimImageEditorVC::filteredImageUsingEnhanceFilterOnImage(const gfx::Image& image) {

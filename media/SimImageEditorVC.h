@@ -70,7 +70,7 @@ class SimImageEditorVC : public SimBaseVC, public ui::ScrollViewDelegate {
   void finishEditVC();
 
   // The enhancement: each pixel divided by a blur of radius 50 around it (a flat-field
-  // correction that evens out lighting), then contrast at factor 1.
+  // correction that evens out lighting), then contrast at factor 1, which changes nothing.
   static std::shared_ptr<gfx::Image> enhancedImage(const gfx::Image& image);
   // Brightness 0, contrast 1.14, saturation 0: a grey, firmer copy. No flow calls it.
   static std::shared_ptr<gfx::Image> filteredImageUsingEnhanceFilterOnImage(const gfx::Image& image);

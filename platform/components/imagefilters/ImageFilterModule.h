@@ -1,11 +1,16 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "fnd/Error.h"
 #include "gfx/Geometry.h"
 #include "imagefilters/ArgbBuffer.h"
 #include "imagefilters/PerspectiveWarp.h"
+
+namespace gfx {
+class Image;
+}
 
 namespace imagefilters {
 
@@ -15,9 +20,7 @@ namespace imagefilters {
 // first filter, and tests link the filters in. Each entry is the function of the same name
 // in the filter headers, with that function's contract.
 struct ImageFilterModule {
-  ArgbBuffer (*gaussianBlur)(const ArgbBuffer& picture, double radius);
-  ArgbBuffer (*divideBlend)(const ArgbBuffer& base, const ArgbBuffer& overlay);
-  ArgbBuffer (*contrast)(const ArgbBuffer& picture, double factor);
+  std::shared_ptr<gfx::Image> (*divideByGaussianBlur)(const gfx::Image& picture, double radius);
   ArgbBuffer (*colorControls)(const ArgbBuffer& picture, double brightness, double contrastFactor,
                               double saturation);
   fnd::OptionalError (*convolve)(const ArgbBuffer& source, ArgbBuffer& destination,

@@ -8,8 +8,10 @@
 namespace imagefilters {
 namespace {
 
-// A band of four floats a pixel takes 128 KiB: a chain's few of them fit in a core's cache.
-constexpr int kPixelsPerBand = 8192;
+// A band of four floats a pixel takes 64 KiB: a chain's few of them fit in a core's cache, and
+// each stays below the size from which glibc maps fresh memory for an allocation and unmaps it
+// when freed, so the shares that run one after another on a thread reuse the same memory.
+constexpr int kPixelsPerBand = 4096;
 
 void useMachineThreads() {
   static std::once_flag once;
@@ -21,15 +23,19 @@ void useMachineThreads() {
 
 }  // namespace
 
-cv::Mat matView(ArgbBuffer& buffer) {
+cv::Mat matView(std::uint32_t* words, int width, int height) {
   useMachineThreads();
-  return cv::Mat(buffer.height, buffer.width, CV_8UC4, buffer.words.data());
+  return cv::Mat(height, width, CV_8UC4, words);
 }
 
-cv::Mat matView(const ArgbBuffer& buffer) {
+cv::Mat matView(const std::uint32_t* words, int width, int height) {
   // OpenCV only reads through it, as the contract says.
-  return matView(const_cast<ArgbBuffer&>(buffer));
+  return matView(const_cast<std::uint32_t*>(words), width, height);
 }
+
+cv::Mat matView(ArgbBuffer& buffer) { return matView(buffer.words.data(), buffer.width, buffer.height); }
+
+cv::Mat matView(const ArgbBuffer& buffer) { return matView(buffer.words.data(), buffer.width, buffer.height); }
 
 void forEachRowShare(int rows, const std::function<void(int first, int end)>& work) {
   if (rows <= 0) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "imagefilters/ArgbBuffer.h"
@@ -11,8 +12,10 @@ namespace imagefilters {
 
 // An OpenCV matrix over a buffer's own words, without a copy: 8 bits, four channels in memory
 // order B, G, R, A (premultiplied), one row per picture row. The buffer must outlive the view
-// and keep its size. The view of a const buffer is for reading only: OpenCV has no const
+// and keep its size. The view of const words is for reading only: OpenCV has no const
 // matrices. The first view sets OpenCV's thread count to the machine's cores.
+cv::Mat matView(std::uint32_t* words, int width, int height);
+cv::Mat matView(const std::uint32_t* words, int width, int height);
 cv::Mat matView(ArgbBuffer& buffer);
 cv::Mat matView(const ArgbBuffer& buffer);
 
@@ -22,7 +25,7 @@ cv::Mat matView(const ArgbBuffer& buffer);
 // band: they stay in the cache, and no band pays for fresh memory.
 void forEachRowShare(int rows, const std::function<void(int first, int end)>& work);
 
-// Rows of a band for a picture `width` pixels wide: about 8192 pixels, at least one row.
+// Rows of a band for a picture `width` pixels wide: about 4096 pixels, at least one row.
 int rowsPerBand(int width);
 
 }  // namespace imagefilters

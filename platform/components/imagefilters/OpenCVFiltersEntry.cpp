@@ -1,8 +1,7 @@
 #include "imagefilters/AffineResampler.h"
 #include "imagefilters/ColorFilters.h"
 #include "imagefilters/Convolution.h"
-#include "imagefilters/DivideBlend.h"
-#include "imagefilters/GaussianBlur.h"
+#include "imagefilters/DivideByGaussianBlur.h"
 #include "imagefilters/ImageFilterModule.h"
 #include "imagefilters/PerspectiveWarp.h"
 
@@ -10,9 +9,8 @@
 // filters (tests, benchmarks).
 extern "C" __attribute__((visibility("default"))) const imagefilters::ImageFilterModule* quillor_image_filter_module() {
   static const imagefilters::ImageFilterModule module{
-      &imagefilters::gaussianBlur,       &imagefilters::divideBlend, &imagefilters::contrast,
-      &imagefilters::colorControls,      &imagefilters::convolve,    &imagefilters::transformPicture,
-      &imagefilters::correctPerspective,
+      &imagefilters::divideByGaussianBlur, &imagefilters::colorControls,    &imagefilters::convolve,
+      &imagefilters::transformPicture,     &imagefilters::correctPerspective,
   };
   return &module;
 }

@@ -8,6 +8,7 @@
 #include "gfx/Image.h"
 #include "imagefilters/ColorFilters.h"
 #include "imagefilters/DivideBlend.h"
+#include "imagefilters/DivideByGaussianBlur.h"
 #include "imagefilters/GaussianBlur.h"
 
 namespace imagefilters {
@@ -67,6 +68,53 @@ TEST(PhotoFiltersTest, OnAPhotoEachFilterStaysWithinOneStepOfItsEarlierOutput) {
   // Divided by the same blur, so that the blend alone is compared.
   EXPECT_LE(largestDifference(divideBlend(photo, blurred), earlierOutput("photo-divided.png")), 1);
   EXPECT_LE(largestDifference(colorControls(photo, 0.1, 1.14, 0.5), earlierOutput("photo-colour-controls.png")), 1);
+}
+
+// The photo's top 176 rows: with the blur's extension of 160 pixels a side, 240 × 176 reduces
+// by exactly 8 both ways (block sums), where 240 × 180 reduces its 500 rows to 63 (the area
+// resize's fractional weights).
+ArgbBuffer topOfPhoto(const ArgbBuffer& photo) {
+  ArgbBuffer top(photo.width, 176);
+  std::copy(photo.words.begin(), photo.words.begin() + top.words.size(), top.words.begin());
+  return top;
+}
+
+// The enhancement's outputs kept in testdata/ come from the chain of whole-picture steps it
+// replaced: the picture extended by its edges before the reduction, the blur made whole at full
+// size, then the blend. Word for word the same, on both kinds of reduction.
+TEST(PhotoFiltersTest, DividingByTheBlurGivesTheWholePictureChainsWords) {
+  const ArgbBuffer photo = filterPhoto();
+  const struct {
+    const char* name;
+    ArgbBuffer picture;
+    const char* earlier;
+  } cases[] = {{"fractional reduction", photo, "photo-enhanced.png"},
+               {"whole reduction", topOfPhoto(photo), "photo-top-enhanced.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ArgbBuffer earlier = earlierOutput(c.earlier);
+    ASSERT_EQ(earlier.height, c.picture.height);
+    const auto enhanced = divideByGaussianBlur(*c.picture.toImage(), 50);
+    ASSERT_TRUE(enhanced);
+    EXPECT_EQ(largestDifference(ArgbBuffer::fromImage(*enhanced), earlier), 0);
+  }
+}
+
+// Made band by band beside the blend, the blur still gives what the whole-picture steps give,
+// with alpha in play (the photo at 255 down to 56, premultiplied), to the last bit.
+TEST(PhotoFiltersTest, DividingByTheBlurBandByBandKeepsTranslucentWords) {
+  ArgbBuffer picture = filterPhoto();
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t alpha = 255 - static_cast<std::uint32_t>(x + y) % 200;
+      std::uint32_t word = alpha << 24;
+      for (int lane = 0; lane < 24; lane += 8) word |= ((picture.at(x, y) >> lane & 0xFF) * alpha / 255) << lane;
+      picture.at(x, y) = word;
+    }
+  }
+  const auto enhanced = divideByGaussianBlur(*picture.toImage(), 50);
+  ASSERT_TRUE(enhanced);
+  EXPECT_EQ(ArgbBuffer::fromImage(*enhanced).words, divideBlend(picture, gaussianBlur(picture, 50)).words);
 }
 
 }  // namespace
