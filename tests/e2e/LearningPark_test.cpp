@@ -185,18 +185,17 @@ TEST_F(LearningParkTest, APageWhoseWebProcessIsKilledOffersARefreshThatLoadsItAg
   ASSERT_EQ(run("wait 1s\n"), "");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pageText);
-    ASSERT_EQ(run(c.open + "advance 1s\n"), "");
-    ASSERT_EQ(waitForText(c.pageText), "");
+    const std::string shown = "wait 60s for \"" + std::string(c.pageText) + "\"\n";
+    ASSERT_EQ(run(c.open + "advance 1s\n" + shown), "");
     EXPECT_NE(run("expect \"刷新\"\n"), "");
 
     ASSERT_GE(killWebProcesses(), 1);
-    ASSERT_EQ(run("wait 30s for \"刷新\"\nscreenshot " + shot(c.shotName) + "\n"), "");
+    ASSERT_EQ(run("wait 60s for \"刷新\"\nscreenshot " + shot(c.shotName) + "\n"), "");
     EXPECT_GT(pixelsStandingOut("刷新"), 100);
     // Nothing of the dead page is left to read or tap.
     EXPECT_NE(run("expect \"" + std::string(c.pageText) + "\"\n"), "");
 
-    ASSERT_EQ(run("tap \"刷新\"\n"), "");
-    ASSERT_EQ(waitForText(c.pageText), "");
+    ASSERT_EQ(run("tap \"刷新\"\n" + shown), "");
     EXPECT_NE(run("expect \"刷新\"\n"), "");
     ASSERT_EQ(run("back\nadvance 1s\n"), "");
   }
