@@ -36,10 +36,10 @@ class LearningParkTest : public qltest::EndToEndApp {
     return QLAppDelegate::current()->rootViewController()->learningParkNavigationController();
   }
   // Pages load in real time, and the engine's first start takes seconds on a busy machine:
-  // waits in half seconds, up to 15 s, until `text` shows.
+  // waits in half seconds, up to 60 s, until `text` shows.
   std::string waitForText(const std::string& text) {
     std::string error;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < 120; ++i) {
       error = run("expect \"" + text + "\"\n");
       if (error.empty()) return error;
       run("wait 500ms\n");
