@@ -1,7 +1,6 @@
 #include "imagefilters/DivideBlend.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <opencv2/core.hpp>
 
@@ -9,6 +8,14 @@
 
 namespace imagefilters {
 namespace {
+
+// To nearest, halves to even, as OpenCV rounds, for 0 to 2²²: adding 1.5·2²³ leaves no bits
+// below the units, so the addition rounds. Inline, where std::lrint is a call into the C
+// library for every channel.
+float roundedToEven(float value) {
+  constexpr float kUnitsOnly = 12582912.f;
+  return (value + kUnitsOnly) - kUnitsOnly;
+}
 
 // One pixel's four channels (bytes B, G, R, A) in the floats the blend is defined on. The
 // steps are those of the blend written as whole-matrix operations in OpenCV, one rounding
@@ -30,7 +37,7 @@ void dividePixel(const std::uint8_t* base, const std::uint8_t* overlay, std::uin
     channels[c] = channel + (b[c] - b[c] * o[3]);
   }
   for (int c = 0; c < 4; ++c) {
-    out[c] = static_cast<std::uint8_t>(std::clamp(std::lrint(std::min(channels[c], channels[3]) * 255.f), 0L, 255L));
+    out[c] = static_cast<std::uint8_t>(std::clamp(roundedToEven(std::min(channels[c], channels[3]) * 255.f), 0.f, 255.f));
   }
 }
 
