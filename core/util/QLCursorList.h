@@ -5,10 +5,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "fnd/Json.h"
 #include "fnd/MainThread.h"
+
+// A reply's "hasMore" by its truth value: true, or a number other than zero. Anything else
+// (false, zero, text, null, a list, a missing key, a payload that is no object) is false:
+// text has no truth value of its own, and reading it as false ends the paging rather than
+// asking again for pages a broken server cannot describe.
+bool ql_hasMore(const fnd::Json& payload);
 
 // What one change did to a list, in the rows of the list before it (removed) and after it
 // (inserted), and the ids of items that were replaced in place.
@@ -24,6 +32,12 @@ struct QLListChanges {
 // appends the page after its last item, and the reply's "hasMore" says whether there is more.
 // It is the one place where the paging rules live, so every list keeps them alike:
 //
+// - A later page adds only items whose id the list does not hold yet: a server whose cursor
+//   loops repeats a page, and one may list an item twice. An item without an id counts as
+//   the id "": the list cannot tell two of them apart, and after one the cursor asks for the
+//   first page again. A first page replaces what was held, so it repeats nothing.
+// - A later page that adds nothing ends the paging until the next refresh, whatever its
+//   "hasMore" says: asking again would bring the same nothing at every flick.
 // - A refresh starts a new generation. A reply to an older generation (a refresh overtaken by
 //   a newer one, a load-more overtaken by a refresh, a reply for a list since emptied) changes
 //   nothing, `hasMore` included: its page follows a list that is no longer shown.
@@ -111,8 +125,9 @@ class QLCursorList {
     return !ticket.loadMore || ticket.replacements == replacements_;
   }
 
-  // The reply to `ticket`: its page replaces the list (a refresh) or extends it (a load-more)
-  // and `hasMore` follows it. Nothing when the reply is outdated.
+  // The reply to `ticket`: its page replaces the list (a refresh) or extends it with the items
+  // not held yet (a load-more), and `hasMore` follows it unless that load-more added nothing.
+  // Nothing when the reply is outdated.
   std::optional<QLListChanges> land(const Ticket& ticket, std::vector<Item> page, bool hasMore) {
     FND_ASSERT_MAIN_THREAD();
     const bool current = isCurrent(ticket);
@@ -124,11 +139,17 @@ class QLCursorList {
       items_ = std::move(page);
       ++replacements_;
       changes.inserted = rows(0, items_.size());
-    } else {
-      changes.inserted = rows(items_.size(), items_.size() + page.size());
-      items_.insert(items_.end(), page.begin(), page.end());
+      hasMore_ = hasMore;
+      return changes;
     }
-    hasMore_ = hasMore;
+    std::unordered_set<std::string> held;
+    for (const auto& item : items_) held.insert(idOf_(item));
+    const std::size_t before = items_.size();
+    for (auto& item : page) {
+      if (held.insert(idOf_(item)).second) items_.push_back(std::move(item));
+    }
+    changes.inserted = rows(before, items_.size());
+    hasMore_ = hasMore && items_.size() > before;
     return changes;
   }
 

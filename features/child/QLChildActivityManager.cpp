@@ -28,13 +28,6 @@ const std::shared_ptr<QLChildActivityManager>& QLChildActivityManager::shareMana
   return manager;
 }
 
-bool QLChildActivityManager::hasMoreIn(const fnd::Json& data) {
-  const auto hasMore = data.is_object() ? data.find("hasMore") : data.end();
-  return hasMore != data.end() && !hasMore->is_null() &&
-         (hasMore->is_boolean() ? hasMore->get<bool>()
-                                : hasMore->is_number() ? hasMore->get<double>() != 0 : false);
-}
-
 unsigned long QLChildActivityManager::timeType() {
   if (timeType_ == 0) timeType_ = kDefaultTimeType;
   return timeType_;
@@ -81,7 +74,7 @@ void QLChildActivityManager::requestPage(QLCursorList<M> QLChildActivityManager:
         if (!self) return;
         const bool current = ((*self).*list)
                                  .land(ticket, QLBaseModel::arrayOfModelsFromDictionaries<M>(listOf(data)),
-                                       hasMoreIn(data))
+                                       ql_hasMore(data))
                                  .has_value();
         if (success) success(data, current);
       },

@@ -44,9 +44,10 @@ class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivi
     return records_.items();
   }
 
-  // A reply's "hasMore" by its truth value: a missing or null one, or one of another kind, is
-  // false.
-  static bool hasMoreIn(const fnd::Json& data);
+  // Whether the list of `type` may go on to a next page, by its latest reply.
+  bool hasMore(QLActivityListType type) const {
+    return type == QLActivityListType::StudyRecord ? records_.hasMore() : behaviours_.hasMore();
+  }
 
   // Empties both lists for the next parent; replies still on their way for the previous one
   // are outdated by it. The time filter stays.

@@ -26,7 +26,7 @@ void QLCommentListService::fetchCommentListWithFragmentID(const std::string& fra
         if (auto self = weak.lock()) {
           self->list_.land(ticket,
                            QLBaseModel::arrayOfModelsFromDictionaries<QLCommentModel>(ql_payloadList(payload)),
-                           ql_payloadFlag(payload, "hasMore"));
+                           ql_hasMore(payload));
         }
         if (completion) completion(std::nullopt);
       },

@@ -28,7 +28,7 @@ void QLFeedPraiseListService::fetchFeedListWithFragmentID(const std::string& fra
         if (auto self = weak.lock()) {
           self->list_.land(ticket,
                            QLBaseModel::arrayOfModelsFromDictionaries<QLPraiseModel>(ql_payloadList(payload)),
-                           ql_payloadFlag(payload, "hasMore"));
+                           ql_hasMore(payload));
         }
         if (completion) completion(std::nullopt);
       },

@@ -97,7 +97,7 @@ TEST_F(QLFeedServicesTest, AFeedReplyReplacesOrExtendsTheListByTheLoadType) {
   } cases[] = {
       {"refresh", 0, {{"list", feedPage({"9", "8"})}, {"hasMore", true}, {"unreadCount", 3}}, {"9", "8"}, true, 3},
       {"more", 1, {{"list", feedPage({"7"})}, {"hasMore", false}, {"unreadCount", "2"}}, {"9", "8", "7"}, false, 2},
-      {"more without list", 1, {{"hasMore", 1}}, {"9", "8", "7"}, true, 0},
+      {"more without list ends the paging", 1, {{"hasMore", 1}}, {"9", "8", "7"}, false, 0},
       {"refresh of nothing", 0, {{"list", fnd::Json::array()}, {"unreadCount", 4}}, {}, false, 4},
       {"refresh, all missing", 0, fnd::Json::object(), {}, false, 0},
   };

@@ -31,7 +31,7 @@ void QLFeedStatusService::fetchFeedStatusWithClassID(const std::string&,
       kPath, loadParameters_.toDictionary(), {{"min_id", minFragmentID}},
       [weak, sent, width, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         fnd::globalQueue().async([weak, sent, width, completion, payload] {
-          const bool hasMore = ql_payloadFlag(payload, "hasMore");
+          const bool hasMore = ql_hasMore(payload);
           const long long unread = ql_payloadInteger(payload, "unreadCount");
           std::vector<Layout> page;
           for (auto& status :
