@@ -18,6 +18,9 @@
 // asking again for pages a broken server cannot describe.
 bool ql_hasMore(const fnd::Json& payload);
 
+// What a request of a paged list asks for: the list anew, or the page after its last item.
+enum class QLPageLoad { Refresh, NextPage };
+
 // What one change did to a list, in the rows of the list before it (removed) and after it
 // (inserted), and the ids of items that were replaced in place.
 struct QLListChanges {
@@ -58,7 +61,7 @@ class QLCursorList {
 
   // One request of the list, from its start to its reply.
   struct Ticket {
-    bool loadMore = false;
+    QLPageLoad load = QLPageLoad::Refresh;
     std::uint64_t generation = 0;
     std::uint64_t replacements = 0;
     std::uint64_t serial = 0;
@@ -72,21 +75,23 @@ class QLCursorList {
   const std::vector<Item>& items() const { return items_; }
   bool hasMore() const { return hasMore_; }
 
-  // The cursor a load-more sends: the id of the last item, "0" (the first page) when the list
-  // is empty or its last item has no id.
+  // The cursor a next page sends, for every list alike: the id of the last item, "0" (the
+  // first page) when the list is empty or its last item has no id. After such an item the
+  // first page comes again, and since the list holds it, that page adds nothing and ends the
+  // paging.
   std::string nextCursor() const {
     if (items_.empty()) return "0";
     std::string id = idOf_(items_.back());
     return id.empty() ? "0" : id;
   }
 
-  // Starts a request: a refresh when `loadMore` is false. Nothing when a load-more of the
-  // current list is already on its way.
-  std::optional<Ticket> begin(bool loadMore) {
+  // Starts a request. Nothing when a next page of the current list is already on its way.
+  std::optional<Ticket> begin(QLPageLoad load) {
     FND_ASSERT_MAIN_THREAD();
+    const bool loadMore = load == QLPageLoad::NextPage;
     if (loadMore && loadMoreInFlight_ != 0) return std::nullopt;
     Ticket ticket;
-    ticket.loadMore = loadMore;
+    ticket.load = load;
     ticket.previousGeneration = generation_;
     ticket.previousLoadMore = loadMoreInFlight_;
     if (loadMore) {
@@ -105,7 +110,7 @@ class QLCursorList {
   // unless another request has begun since.
   void abandon(const Ticket& ticket) {
     FND_ASSERT_MAIN_THREAD();
-    if (ticket.loadMore) {
+    if (ticket.load == QLPageLoad::NextPage) {
       if (loadMoreInFlight_ == ticket.serial) loadMoreInFlight_ = ticket.previousLoadMore;
     } else if (generation_ == ticket.generation) {
       generation_ = ticket.previousGeneration;
@@ -122,7 +127,7 @@ class QLCursorList {
   // Whether a reply to `ticket` would still land.
   bool isCurrent(const Ticket& ticket) const {
     if (ticket.generation != generation_) return false;
-    return !ticket.loadMore || ticket.replacements == replacements_;
+    return ticket.load == QLPageLoad::Refresh || ticket.replacements == replacements_;
   }
 
   // The reply to `ticket`: its page replaces the list (a refresh) or extends it with the items
@@ -134,7 +139,7 @@ class QLCursorList {
     finish(ticket);
     if (!current) return std::nullopt;
     QLListChanges changes;
-    if (!ticket.loadMore) {
+    if (ticket.load == QLPageLoad::Refresh) {
       changes.removed = rows(0, items_.size());
       items_ = std::move(page);
       ++replacements_;
@@ -203,7 +208,7 @@ class QLCursorList {
 
  private:
   void finish(const Ticket& ticket) {
-    if (ticket.loadMore && loadMoreInFlight_ == ticket.serial) loadMoreInFlight_ = 0;
+    if (ticket.load == QLPageLoad::NextPage && loadMoreInFlight_ == ticket.serial) loadMoreInFlight_ = 0;
   }
   static std::vector<std::size_t> rows(std::size_t from, std::size_t to) {
     std::vector<std::size_t> all;

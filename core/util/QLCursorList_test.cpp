@@ -57,7 +57,7 @@ Outcome run(const std::vector<Event>& events) {
   for (const Event& e : events) {
     const std::string what = e.what;
     if (what == "refresh" || what == "more") {
-      auto ticket = list.begin(what == "more");
+      auto ticket = list.begin(what == "more" ? QLPageLoad::NextPage : QLPageLoad::Refresh);
       outcome.log.push_back(std::string(e.name) + (ticket ? " sent" : " refused"));
       if (ticket) tickets[e.name] = *ticket;
     } else if (what == "answer") {
@@ -74,7 +74,7 @@ Outcome run(const std::vector<Event>& events) {
   outcome.ids = idsOf(list);
   outcome.hasMore = list.hasMore();
   outcome.cursor = list.nextCursor();
-  auto probe = list.begin(true);
+  auto probe = list.begin(QLPageLoad::NextPage);
   outcome.moreMayBegin = probe.has_value();
   return outcome;
 }
@@ -202,9 +202,9 @@ TEST(QLCursorListTest, RepeatedAndEmptyLaterPages) {
 
 TEST(QLCursorListTest, ARepeatedItemTakesNoRow) {
   RowList list = makeList();
-  auto first = list.begin(false);
+  auto first = list.begin(QLPageLoad::Refresh);
   list.land(*first, rowsOf({"5", "4"}), true);
-  auto more = list.begin(true);
+  auto more = list.begin(QLPageLoad::NextPage);
   auto appended = list.land(*more, rowsOf({"4", "3", "5"}), true);
   ASSERT_TRUE(appended);
   EXPECT_EQ(appended->inserted, (std::vector<std::size_t>{2}));
@@ -243,13 +243,13 @@ TEST(QLCursorListTest, HasMoreIsReadByItsTruthValue) {
 
 TEST(QLCursorListTest, ChangesAreReportedByRowAndId) {
   RowList list = makeList();
-  auto first = list.begin(false);
+  auto first = list.begin(QLPageLoad::Refresh);
   auto landed = list.land(*first, rowsOf({"5", "4"}), true);
   ASSERT_TRUE(landed);
   EXPECT_EQ(landed->inserted, (std::vector<std::size_t>{0, 1}));
   EXPECT_TRUE(landed->removed.empty());
 
-  auto more = list.begin(true);
+  auto more = list.begin(QLPageLoad::NextPage);
   auto appended = list.land(*more, rowsOf({"3"}), false);
   EXPECT_EQ(appended->inserted, (std::vector<std::size_t>{2}));
 
@@ -263,7 +263,7 @@ TEST(QLCursorListTest, ChangesAreReportedByRowAndId) {
   EXPECT_NE(list.items()[1], five);
   EXPECT_EQ(idsOf(list), (std::vector<std::string>{"6", "5", "3"}));
 
-  auto fresh = list.begin(false);
+  auto fresh = list.begin(QLPageLoad::Refresh);
   auto replaced = list.land(*fresh, rowsOf({"7"}), false);
   EXPECT_EQ(replaced->removed, (std::vector<std::size_t>{0, 1, 2}));
   EXPECT_EQ(replaced->inserted, (std::vector<std::size_t>{0}));
@@ -273,7 +273,7 @@ TEST(QLCursorListTest, ChangesAreReportedByRowAndId) {
 TEST(QLCursorListTest, TheCursorIsTheLastIdOrTheFirstPage) {
   RowList list = makeList();
   EXPECT_EQ(list.nextCursor(), "0");
-  auto first = list.begin(false);
+  auto first = list.begin(QLPageLoad::Refresh);
   list.land(*first, rowsOf({"5", ""}), true);
   EXPECT_EQ(list.nextCursor(), "0");
   EXPECT_EQ(list.indexOf("5"), 0u);

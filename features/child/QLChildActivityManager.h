@@ -59,8 +59,8 @@ class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivi
 
  private:
   template <class M>
-  void requestPage(QLCursorList<M> QLChildActivityManager::*list, const char* path, const std::string& lastID,
-                   bool isLoadMore, const std::shared_ptr<ui::View>& view, Success success, Failure failure);
+  void requestPage(QLCursorList<M> QLChildActivityManager::*list, const char* path, QLPageLoad load,
+                   const std::shared_ptr<ui::View>& view, Success success, Failure failure);
 
   QLCursorList<QLBehaviourModel> behaviours_{[](const auto& b) { return b->behaviourID(); }};
   QLCursorList<QLStudyRecordModel> records_{[](const auto& r) { return r->recordID(); }};

@@ -14,7 +14,7 @@ void QLCommentListService::fetchCommentListWithFragmentID(const std::string& fra
     return;
   }
   static constexpr const char* kPath = "/parent/fragment/get-comment-list";
-  auto ticket = list_.begin(loadParameters_.loadType() != 0);
+  auto ticket = list_.begin(loadParameters_.loadType() != 0 ? QLPageLoad::NextPage : QLPageLoad::Refresh);
   if (!ticket) {
     ql_reportDuplicateRequest(kPath, completion);
     return;

@@ -17,7 +17,7 @@ void QLFeedStatusService::fetchFeedStatusWithClassID(const std::string&,
                                                      FetchCompletion completion) {
   FND_ASSERT_MAIN_THREAD();
   static constexpr const char* kPath = "/parent/fragment/get-list";
-  auto begun = list_.begin(loadParameters_.loadType() != 0);
+  auto begun = list_.begin(loadParameters_.loadType() != 0 ? QLPageLoad::NextPage : QLPageLoad::Refresh);
   if (!begun) {
     ql_reportDuplicateRequest(kPath, [completion](const fnd::Error& error) {
       if (completion) completion(error, 0, false);

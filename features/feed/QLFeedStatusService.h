@@ -37,6 +37,7 @@ class QLFeedStatusService : public QLListService,
 
   const std::vector<Layout>& layoutItems() const { return list_.items(); }
   bool hasMore() const override { return list_.hasMore(); }
+  std::string nextCursor() const override { return list_.nextCursor(); }
   QLLoadParameter& loadParameters() { return loadParameters_; }
 
   // "/parent/fragment/get-list" from `minFragmentID` ("0": the first page); replaces the

@@ -200,12 +200,7 @@ void QLFeedStatusViewController::loadMoreFeedList() {
   auto& service = statusService();
   service->loadParameters().setRequestType(0);
   service->loadParameters().setLoadType(1);
-  std::string cursor = "0";
-  if (!service->layoutItems().empty()) {
-    const std::string last = service->layoutItems().back()->feedStatus()->fragmentID();
-    if (!last.empty()) cursor = last;
-  }
-  fetchStatusListWithMinFragmentID(cursor);
+  fetchStatusListWithMinFragmentID(service->nextCursor());
 }
 
 void QLFeedStatusViewController::fetchStatusListWithMinFragmentID(const std::string& minFragmentID) {
