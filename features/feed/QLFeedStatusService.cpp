@@ -88,6 +88,26 @@ bool QLFeedStatusService::togglePraise(const std::shared_ptr<QLFeedStatusModel>&
   return true;
 }
 
+std::size_t QLFeedStatusService::takeHandedBackComments(const std::string& statusID,
+                                                       const QLFeedStatusModel::Comments& comments,
+                                                       std::int64_t countChange) {
+  FND_ASSERT_MAIN_THREAD();
+  const std::size_t index = indexOfStatusWithStatusID(statusID);
+  if (index == kNotFound) return kNotFound;
+  QLFeedStatusModel& status = *list_.items()[index]->feedStatus();
+  takeHandedBackComments(status, comments);
+  std::int64_t counted = 0;
+  if (__builtin_add_overflow(status.commentNum(), countChange, &counted)) counted = status.commentNum();
+  status.setCommentNum(std::max<std::int64_t>(counted, static_cast<std::int64_t>(comments.size())));
+  return index;
+}
+
+void QLFeedStatusService::takeHandedBackComments(QLFeedStatusModel& status,
+                                                 const QLFeedStatusModel::Comments& comments) {
+  FND_ASSERT_MAIN_THREAD();
+  status.setComments(comments);
+}
+
 void QLFeedStatusService::fetchStatusDetail(const std::string& statusID,
                                             DetailCompletion completion) {
   const double width = ui::Screen::main().bounds().width();
