@@ -353,6 +353,24 @@ TEST_F(QLChildActivityViewControllerTest, AFailedLoadMoreStopsWhereTheTableIsAnd
   EXPECT_TRUE(loadsMore(*table));
 }
 
+// A server that sends the page held again, saying there is more, would be asked again at
+// every flick: the table keeps its rows and stops loading more until a refresh.
+TEST_F(QLChildActivityViewControllerTest, ANextPageThatRepeatsTheListStopsLoadingMoreUntilARefresh) {
+  openTab(true);
+  fillBothLists(false, true);
+  auto table = screen_->recordTable();
+  auto& manager = *QLChildActivityManager::shareManager();
+  screen_->requestChildRecordLoadMore(true);
+  ASSERT_EQ(sentTo(kChildScreenRecordPath).size(), 2u);
+  answer(kChildScreenRecordPath, childScreenPage(false, 200, 10, true), [&] { return !loadsMore(*table); });
+  EXPECT_EQ(manager.recoderArr().size(), 10u);
+  EXPECT_EQ(table->numberOfRows(0), 10u);
+
+  screen_->requestChildRecordLoadMore(false);
+  answer(kChildScreenRecordPath, childScreenPage(false, 300, 10, true), [&] { return loadsMore(*table); });
+  EXPECT_EQ(manager.recoderArr().front()->recordID(), "300");
+}
+
 TEST_F(QLChildActivityViewControllerTest, TheBehaviorLinkSelectsItsPageAndButton) {
   openTab(true);
   struct Case {

@@ -1,11 +1,12 @@
-// A feed reply's payload, read as the feed's services read it: the loose flag and count
-// reads, and the list mapped into each page's entries (statuses with their comments,
+// A feed reply's payload, read as the feed's services read it: "hasMore", the loose count
+// read, and the list mapped into each page's entries (statuses with their comments,
 // comments, praises, new replies), each mapped back to a dictionary.
 #include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "core/util/QLCursorList.h"
 #include "features/feed/QLCommentModel.h"
 #include "features/feed/QLFeedPayload.h"
 #include "features/feed/QLFeedStatusModel.h"
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fnd::Json payload = fnd::Json::parse(text, nullptr, false);
   if (payload.is_discarded()) return 0;
 
-  (void)ql_payloadFlag(payload, "hasMore");
+  (void)ql_hasMore(payload);
   (void)ql_payloadInteger(payload, "unreadCount");
   const fnd::Json list = ql_payloadList(payload);
   mapPage<QLFeedStatusModel>(list);

@@ -5,10 +5,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "fnd/Json.h"
 #include "fnd/MainThread.h"
+
+// A reply's "hasMore" by its truth value: true, or a number other than zero. Anything else
+// (false, zero, text, null, a list, a missing key, a payload that is no object) is false:
+// text has no truth value of its own, and reading it as false ends the paging rather than
+// asking again for pages a broken server cannot describe.
+bool ql_hasMore(const fnd::Json& payload);
+
+// What a request of a paged list asks for: the list anew, or the page after its last item.
+enum class QLPageLoad { Refresh, NextPage };
 
 // What one change did to a list, in the rows of the list before it (removed) and after it
 // (inserted), and the ids of items that were replaced in place.
@@ -24,6 +35,12 @@ struct QLListChanges {
 // appends the page after its last item, and the reply's "hasMore" says whether there is more.
 // It is the one place where the paging rules live, so every list keeps them alike:
 //
+// - A later page adds only items whose id the list does not hold yet: a server whose cursor
+//   loops repeats a page, and one may list an item twice. An item without an id counts as
+//   the id "": the list cannot tell two of them apart, and after one the cursor asks for the
+//   first page again. A first page replaces what was held, so it repeats nothing.
+// - A later page that adds nothing ends the paging until the next refresh, whatever its
+//   "hasMore" says: asking again would bring the same nothing at every flick.
 // - A refresh starts a new generation. A reply to an older generation (a refresh overtaken by
 //   a newer one, a load-more overtaken by a refresh, a reply for a list since emptied) changes
 //   nothing, `hasMore` included: its page follows a list that is no longer shown.
@@ -44,7 +61,7 @@ class QLCursorList {
 
   // One request of the list, from its start to its reply.
   struct Ticket {
-    bool loadMore = false;
+    QLPageLoad load = QLPageLoad::Refresh;
     std::uint64_t generation = 0;
     std::uint64_t replacements = 0;
     std::uint64_t serial = 0;
@@ -58,21 +75,23 @@ class QLCursorList {
   const std::vector<Item>& items() const { return items_; }
   bool hasMore() const { return hasMore_; }
 
-  // The cursor a load-more sends: the id of the last item, "0" (the first page) when the list
-  // is empty or its last item has no id.
+  // The cursor a next page sends, for every list alike: the id of the last item, "0" (the
+  // first page) when the list is empty or its last item has no id. After such an item the
+  // first page comes again, and since the list holds it, that page adds nothing and ends the
+  // paging.
   std::string nextCursor() const {
     if (items_.empty()) return "0";
     std::string id = idOf_(items_.back());
     return id.empty() ? "0" : id;
   }
 
-  // Starts a request: a refresh when `loadMore` is false. Nothing when a load-more of the
-  // current list is already on its way.
-  std::optional<Ticket> begin(bool loadMore) {
+  // Starts a request. Nothing when a next page of the current list is already on its way.
+  std::optional<Ticket> begin(QLPageLoad load) {
     FND_ASSERT_MAIN_THREAD();
+    const bool loadMore = load == QLPageLoad::NextPage;
     if (loadMore && loadMoreInFlight_ != 0) return std::nullopt;
     Ticket ticket;
-    ticket.loadMore = loadMore;
+    ticket.load = load;
     ticket.previousGeneration = generation_;
     ticket.previousLoadMore = loadMoreInFlight_;
     if (loadMore) {
@@ -91,7 +110,7 @@ class QLCursorList {
   // unless another request has begun since.
   void abandon(const Ticket& ticket) {
     FND_ASSERT_MAIN_THREAD();
-    if (ticket.loadMore) {
+    if (ticket.load == QLPageLoad::NextPage) {
       if (loadMoreInFlight_ == ticket.serial) loadMoreInFlight_ = ticket.previousLoadMore;
     } else if (generation_ == ticket.generation) {
       generation_ = ticket.previousGeneration;
@@ -108,27 +127,34 @@ class QLCursorList {
   // Whether a reply to `ticket` would still land.
   bool isCurrent(const Ticket& ticket) const {
     if (ticket.generation != generation_) return false;
-    return !ticket.loadMore || ticket.replacements == replacements_;
+    return ticket.load == QLPageLoad::Refresh || ticket.replacements == replacements_;
   }
 
-  // The reply to `ticket`: its page replaces the list (a refresh) or extends it (a load-more)
-  // and `hasMore` follows it. Nothing when the reply is outdated.
+  // The reply to `ticket`: its page replaces the list (a refresh) or extends it with the items
+  // not held yet (a load-more), and `hasMore` follows it unless that load-more added nothing.
+  // Nothing when the reply is outdated.
   std::optional<QLListChanges> land(const Ticket& ticket, std::vector<Item> page, bool hasMore) {
     FND_ASSERT_MAIN_THREAD();
     const bool current = isCurrent(ticket);
     finish(ticket);
     if (!current) return std::nullopt;
     QLListChanges changes;
-    if (!ticket.loadMore) {
+    if (ticket.load == QLPageLoad::Refresh) {
       changes.removed = rows(0, items_.size());
       items_ = std::move(page);
       ++replacements_;
       changes.inserted = rows(0, items_.size());
-    } else {
-      changes.inserted = rows(items_.size(), items_.size() + page.size());
-      items_.insert(items_.end(), page.begin(), page.end());
+      hasMore_ = hasMore;
+      return changes;
     }
-    hasMore_ = hasMore;
+    std::unordered_set<std::string> held;
+    for (const auto& item : items_) held.insert(idOf_(item));
+    const std::size_t before = items_.size();
+    for (auto& item : page) {
+      if (held.insert(idOf_(item)).second) items_.push_back(std::move(item));
+    }
+    changes.inserted = rows(before, items_.size());
+    hasMore_ = hasMore && items_.size() > before;
     return changes;
   }
 
@@ -182,7 +208,7 @@ class QLCursorList {
 
  private:
   void finish(const Ticket& ticket) {
-    if (ticket.loadMore && loadMoreInFlight_ == ticket.serial) loadMoreInFlight_ = 0;
+    if (ticket.load == QLPageLoad::NextPage && loadMoreInFlight_ == ticket.serial) loadMoreInFlight_ = 0;
   }
   static std::vector<std::size_t> rows(std::size_t from, std::size_t to) {
     std::vector<std::size_t> all;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -55,7 +57,7 @@ Outcome run(const std::vector<Event>& events) {
   for (const Event& e : events) {
     const std::string what = e.what;
     if (what == "refresh" || what == "more") {
-      auto ticket = list.begin(what == "more");
+      auto ticket = list.begin(what == "more" ? QLPageLoad::NextPage : QLPageLoad::Refresh);
       outcome.log.push_back(std::string(e.name) + (ticket ? " sent" : " refused"));
       if (ticket) tickets[e.name] = *ticket;
     } else if (what == "answer") {
@@ -72,7 +74,7 @@ Outcome run(const std::vector<Event>& events) {
   outcome.ids = idsOf(list);
   outcome.hasMore = list.hasMore();
   outcome.cursor = list.nextCursor();
-  auto probe = list.begin(true);
+  auto probe = list.begin(QLPageLoad::NextPage);
   outcome.moreMayBegin = probe.has_value();
   return outcome;
 }
@@ -149,15 +151,105 @@ TEST(QLCursorListTest, EventOrdersAndWhatTheListEndsWith) {
   }
 }
 
+// A server that repeats itself: a cursor that loops, an item listed twice, a later page with
+// nothing in it. Each order ends with what the parent sees and whether a flick asks again.
+TEST(QLCursorListTest, RepeatedAndEmptyLaterPages) {
+  const Event firstPage[] = {{"refresh", "first"}, {"answer", "first", {"5", "4"}, true}};
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    std::vector<std::string> ids;
+    bool hasMore;
+    std::string cursor;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"a later page that repeats the page held",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"answer", "more", {"5", "4"}, true}},
+       {"5", "4"}, false, "4",
+       {"first sent", "first landed", "more sent", "more landed"}},
+      {"a later page that repeats one item and lists another twice",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"answer", "more", {"4", "3", "3", "2"}, true}},
+       {"5", "4", "3", "2"}, true, "2",
+       {"first sent", "first landed", "more sent", "more landed"}},
+      {"an empty later page that says there is more",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"answer", "more", {}, true}},
+       {"5", "4"}, false, "4",
+       {"first sent", "first landed", "more sent", "more landed"}},
+      {"a refresh after an empty later page pages again",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"answer", "more", {}, true}, {"refresh", "fresh"},
+        {"answer", "fresh", {"6", "5"}, true}},
+       {"6", "5"}, true, "5",
+       {"first sent", "first landed", "more sent", "more landed", "fresh sent", "fresh landed"}},
+      {"an empty later page overtaken by a refresh changes nothing",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"refresh", "fresh"},
+        {"answer", "fresh", {"6", "5", "4"}, true}, {"answer", "more", {}, true}},
+       {"6", "5", "4"}, true, "4",
+       {"first sent", "first landed", "more sent", "fresh sent", "fresh landed", "more dropped"}},
+      {"the first page again after a last item without an id",
+       {{"refresh", "first"}, {"answer", "first", {"5", ""}, true}, {"more", "more"},
+        {"answer", "more", {"5", ""}, true}},
+       {"5", ""}, false, "0",
+       {"first sent", "first landed", "more sent", "more landed"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run(c.events);
+    EXPECT_EQ(outcome.ids, c.ids) << c.name;
+    EXPECT_EQ(outcome.hasMore, c.hasMore) << c.name;
+    EXPECT_EQ(outcome.cursor, c.cursor) << c.name;
+    EXPECT_EQ(outcome.log, c.log) << c.name;
+  }
+}
+
+TEST(QLCursorListTest, ARepeatedItemTakesNoRow) {
+  RowList list = makeList();
+  auto first = list.begin(QLPageLoad::Refresh);
+  list.land(*first, rowsOf({"5", "4"}), true);
+  auto more = list.begin(QLPageLoad::NextPage);
+  auto appended = list.land(*more, rowsOf({"4", "3", "5"}), true);
+  ASSERT_TRUE(appended);
+  EXPECT_EQ(appended->inserted, (std::vector<std::size_t>{2}));
+  EXPECT_TRUE(appended->removed.empty());
+}
+
+// Every list reads "hasMore" alike: a boolean, or a number by whether it is zero.
+TEST(QLCursorListTest, HasMoreIsReadByItsTruthValue) {
+  const struct Case {
+    const char* name;
+    fnd::Json payload;
+    bool hasMore;
+  } cases[] = {
+      {"true", {{"hasMore", true}}, true},
+      {"false", {{"hasMore", false}}, false},
+      {"one", {{"hasMore", 1}}, true},
+      {"zero", {{"hasMore", 0}}, false},
+      {"a fraction below one", {{"hasMore", 0.5}}, true},
+      {"a negative number", {{"hasMore", -2}}, true},
+      {"beyond every integer", {{"hasMore", 1e19}}, true},
+      {"beyond every negative integer", {{"hasMore", -1e19}}, true},
+      {"the largest unsigned integer", {{"hasMore", 18446744073709551615ull}}, true},
+      {"zero as a fraction", {{"hasMore", 0.0}}, false},
+      {"text one", {{"hasMore", "1"}}, false},
+      {"text true", {{"hasMore", "true"}}, false},
+      {"empty text", {{"hasMore", ""}}, false},
+      {"null", {{"hasMore", nullptr}}, false},
+      {"a list", {{"hasMore", fnd::Json::array({1})}}, false},
+      {"an object", {{"hasMore", {{"a", 1}}}}, false},
+      {"missing", {{"list", fnd::Json::array()}}, false},
+      {"a payload that is no object", fnd::Json::array({true}), false},
+      {"no payload", fnd::Json(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ql_hasMore(c.payload), c.hasMore) << c.name;
+}
+
 TEST(QLCursorListTest, ChangesAreReportedByRowAndId) {
   RowList list = makeList();
-  auto first = list.begin(false);
+  auto first = list.begin(QLPageLoad::Refresh);
   auto landed = list.land(*first, rowsOf({"5", "4"}), true);
   ASSERT_TRUE(landed);
   EXPECT_EQ(landed->inserted, (std::vector<std::size_t>{0, 1}));
   EXPECT_TRUE(landed->removed.empty());
 
-  auto more = list.begin(true);
+  auto more = list.begin(QLPageLoad::NextPage);
   auto appended = list.land(*more, rowsOf({"3"}), false);
   EXPECT_EQ(appended->inserted, (std::vector<std::size_t>{2}));
 
@@ -171,7 +263,7 @@ TEST(QLCursorListTest, ChangesAreReportedByRowAndId) {
   EXPECT_NE(list.items()[1], five);
   EXPECT_EQ(idsOf(list), (std::vector<std::string>{"6", "5", "3"}));
 
-  auto fresh = list.begin(false);
+  auto fresh = list.begin(QLPageLoad::Refresh);
   auto replaced = list.land(*fresh, rowsOf({"7"}), false);
   EXPECT_EQ(replaced->removed, (std::vector<std::size_t>{0, 1, 2}));
   EXPECT_EQ(replaced->inserted, (std::vector<std::size_t>{0}));
@@ -181,7 +273,7 @@ TEST(QLCursorListTest, ChangesAreReportedByRowAndId) {
 TEST(QLCursorListTest, TheCursorIsTheLastIdOrTheFirstPage) {
   RowList list = makeList();
   EXPECT_EQ(list.nextCursor(), "0");
-  auto first = list.begin(false);
+  auto first = list.begin(QLPageLoad::Refresh);
   list.land(*first, rowsOf({"5", ""}), true);
   EXPECT_EQ(list.nextCursor(), "0");
   EXPECT_EQ(list.indexOf("5"), 0u);

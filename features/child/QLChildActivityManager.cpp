@@ -11,9 +11,6 @@
 namespace {
 
 constexpr unsigned long kDefaultTimeType = 30;
-// What a next page of an empty list asks for: there is no last record, so the server is
-// asked from the start, as for a first page.
-constexpr const char* kFirstPageCursor = "0";
 
 fnd::Json listOf(const fnd::Json& data) {
   if (!data.is_object()) return nullptr;
@@ -28,13 +25,6 @@ const std::shared_ptr<QLChildActivityManager>& QLChildActivityManager::shareMana
   return manager;
 }
 
-bool QLChildActivityManager::hasMoreIn(const fnd::Json& data) {
-  const auto hasMore = data.is_object() ? data.find("hasMore") : data.end();
-  return hasMore != data.end() && !hasMore->is_null() &&
-         (hasMore->is_boolean() ? hasMore->get<bool>()
-                                : hasMore->is_number() ? hasMore->get<double>() != 0 : false);
-}
-
 unsigned long QLChildActivityManager::timeType() {
   if (timeType_ == 0) timeType_ = kDefaultTimeType;
   return timeType_;
@@ -44,24 +34,23 @@ void QLChildActivityManager::managerRequestWithType(QLActivityListType type, boo
                                                     const std::shared_ptr<ui::View>& view,
                                                     Success success, Failure failure) {
   FND_ASSERT_MAIN_THREAD();
+  const QLPageLoad load = isLoadMore ? QLPageLoad::NextPage : QLPageLoad::Refresh;
   if (type == QLActivityListType::StudyRecord) {
-    const std::string last = records_.items().empty() ? "" : records_.items().back()->recordID();
-    requestPage(&QLChildActivityManager::records_, "/parent/children/get-study-record", last, isLoadMore, view,
+    requestPage(&QLChildActivityManager::records_, "/parent/children/get-study-record", load, view,
                 std::move(success), std::move(failure));
   } else {
-    const std::string last = behaviours_.items().empty() ? "" : behaviours_.items().back()->behaviourID();
-    requestPage(&QLChildActivityManager::behaviours_, "/parent/children/get-behaviour-record", last, isLoadMore,
-                view, std::move(success), std::move(failure));
+    requestPage(&QLChildActivityManager::behaviours_, "/parent/children/get-behaviour-record", load, view,
+                std::move(success), std::move(failure));
   }
 }
 
 template <class M>
 void QLChildActivityManager::requestPage(QLCursorList<M> QLChildActivityManager::*list, const char* path,
-                                         const std::string& lastID, bool isLoadMore,
-                                         const std::shared_ptr<ui::View>& view, Success success,
-                                         Failure failure) {
+                                         QLPageLoad load, const std::shared_ptr<ui::View>& view,
+                                         Success success, Failure failure) {
   const bool empty = (this->*list).items().empty();
-  auto ticket = (this->*list).begin(isLoadMore);
+  const std::string cursor = load == QLPageLoad::NextPage ? (this->*list).nextCursor() : "0";
+  auto ticket = (this->*list).begin(load);
   if (!ticket) {
     ql_reportDuplicateRequest(path, failure);
     return;
@@ -70,7 +59,6 @@ void QLChildActivityManager::requestPage(QLCursorList<M> QLChildActivityManager:
   loading.loadingType = empty ? 1 : 0;
   loading.loadingView = view;
   loading.returnType = 0;
-  const std::string cursor = isLoadMore && !empty ? lastID : kFirstPageCursor;
   fnd::Json body = {{"min_id", cursor}, {"time_range", timeType()}};
 
   std::weak_ptr<QLChildActivityManager> weakSelf = weak_from_this();
@@ -81,7 +69,7 @@ void QLChildActivityManager::requestPage(QLCursorList<M> QLChildActivityManager:
         if (!self) return;
         const bool current = ((*self).*list)
                                  .land(ticket, QLBaseModel::arrayOfModelsFromDictionaries<M>(listOf(data)),
-                                       hasMoreIn(data))
+                                       ql_hasMore(data))
                                  .has_value();
         if (success) success(data, current);
       },

@@ -44,9 +44,10 @@ class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivi
     return records_.items();
   }
 
-  // A reply's "hasMore" by its truth value: a missing or null one, or one of another kind, is
-  // false.
-  static bool hasMoreIn(const fnd::Json& data);
+  // Whether the list of `type` may go on to a next page, by its latest reply.
+  bool hasMore(QLActivityListType type) const {
+    return type == QLActivityListType::StudyRecord ? records_.hasMore() : behaviours_.hasMore();
+  }
 
   // Empties both lists for the next parent; replies still on their way for the previous one
   // are outdated by it. The time filter stays.
@@ -58,8 +59,8 @@ class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivi
 
  private:
   template <class M>
-  void requestPage(QLCursorList<M> QLChildActivityManager::*list, const char* path, const std::string& lastID,
-                   bool isLoadMore, const std::shared_ptr<ui::View>& view, Success success, Failure failure);
+  void requestPage(QLCursorList<M> QLChildActivityManager::*list, const char* path, QLPageLoad load,
+                   const std::shared_ptr<ui::View>& view, Success success, Failure failure);
 
   QLCursorList<QLBehaviourModel> behaviours_{[](const auto& b) { return b->behaviourID(); }};
   QLCursorList<QLStudyRecordModel> records_{[](const auto& r) { return r->recordID(); }};

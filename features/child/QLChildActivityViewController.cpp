@@ -306,7 +306,7 @@ void QLChildActivityViewController::dealWithInfoDic(QLActivityPageIndex page, co
                                                     bool loadMore) {
   const bool records = page == QLActivityPageIndex::StudyRecord;
   auto& table = records ? recordTable() : behaviourTable();
-  const bool more = QLChildActivityManager::hasMoreIn(data);
+  const bool more = requestManger().hasMore(childActivityListOf(page));
   table->reloadData();
   endIndicator(page, loadMore);
   const bool hasRows = records ? !requestManger().recoderArr().empty() : !requestManger().behaviourArr().empty();

@@ -14,7 +14,7 @@ void QLCommentListService::fetchCommentListWithFragmentID(const std::string& fra
     return;
   }
   static constexpr const char* kPath = "/parent/fragment/get-comment-list";
-  auto ticket = list_.begin(loadParameters_.loadType() != 0);
+  auto ticket = list_.begin(loadParameters_.loadType() != 0 ? QLPageLoad::NextPage : QLPageLoad::Refresh);
   if (!ticket) {
     ql_reportDuplicateRequest(kPath, completion);
     return;
@@ -26,7 +26,7 @@ void QLCommentListService::fetchCommentListWithFragmentID(const std::string& fra
         if (auto self = weak.lock()) {
           self->list_.land(ticket,
                            QLBaseModel::arrayOfModelsFromDictionaries<QLCommentModel>(ql_payloadList(payload)),
-                           ql_payloadFlag(payload, "hasMore"));
+                           ql_hasMore(payload));
         }
         if (completion) completion(std::nullopt);
       },

@@ -25,6 +25,7 @@ class QLCommentListService : public QLListService,
 
   const std::vector<std::shared_ptr<QLCommentModel>>& commentLists() const { return list_.items(); }
   bool hasMore() const override { return list_.hasMore(); }
+  std::string nextCursor() const override { return list_.nextCursor(); }
   QLLoadParameter& loadParameters() { return loadParameters_; }
 
   // "/parent/fragment/get-comment-list"; replaces (load type 0) or appends.

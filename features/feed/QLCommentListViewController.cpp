@@ -121,8 +121,7 @@ void QLCommentListViewController::loadMoreCommentList() {
   auto& service = commentListService();
   service->loadParameters().setRequestType(0);
   service->loadParameters().setLoadType(1);
-  std::string cursor = service->commentLists().empty() ? "" : service->commentLists().back()->replyID();
-  fetchCommentListWithMinReplyID(cursor.empty() ? "0" : cursor);
+  fetchCommentListWithMinReplyID(service->nextCursor());
 }
 
 void QLCommentListViewController::fetchCommentListWithMinReplyID(const std::string& minReplyID) {

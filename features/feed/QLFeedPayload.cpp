@@ -9,10 +9,6 @@ long long ql_payloadInteger(const fnd::Json& payload, const char* key) {
   return fnd::jsonInteger(payload[key]);
 }
 
-bool ql_payloadFlag(const fnd::Json& payload, const char* key) {
-  return ql_payloadInteger(payload, key) != 0;
-}
-
 fnd::Json ql_payloadList(const fnd::Json& payload) {
   return payload.is_object() && payload.contains("list") ? payload["list"] : fnd::Json();
 }

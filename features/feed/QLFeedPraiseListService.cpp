@@ -14,7 +14,7 @@ void QLFeedPraiseListService::fetchFeedListWithFragmentID(const std::string& fra
     return;
   }
   static constexpr const char* kPath = "/parent/fragment/get-like-list";
-  auto ticket = list_.begin(loadParameters_.loadType() != 0);
+  auto ticket = list_.begin(loadParameters_.loadType() != 0 ? QLPageLoad::NextPage : QLPageLoad::Refresh);
   if (!ticket) {
     ql_reportDuplicateRequest(kPath, completion);
     return;
@@ -22,13 +22,12 @@ void QLFeedPraiseListService::fetchFeedListWithFragmentID(const std::string& fra
   std::weak_ptr<QLFeedPraiseListService> weak = weak_from_this();
   QLCommonRequest::requestPathQueryParam(
       kPath, loadParameters_.toDictionary(),
-      // A praise without an id asks for the first page rather than sending no cursor.
-      {{"fragment_id", fragmentID}, {"min_id", minPraiseID.empty() ? "0" : minPraiseID}},
+      {{"fragment_id", fragmentID}, {"min_id", minPraiseID}},
       [weak, ticket = *ticket, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         if (auto self = weak.lock()) {
           self->list_.land(ticket,
                            QLBaseModel::arrayOfModelsFromDictionaries<QLPraiseModel>(ql_payloadList(payload)),
-                           ql_payloadFlag(payload, "hasMore"));
+                           ql_hasMore(payload));
         }
         if (completion) completion(std::nullopt);
       },

@@ -20,6 +20,7 @@ class QLFeedPraiseListService : public QLListService,
 
   const std::vector<std::shared_ptr<QLPraiseModel>>& praiseLists() const { return list_.items(); }
   bool hasMore() const override { return list_.hasMore(); }
+  std::string nextCursor() const override { return list_.nextCursor(); }
   QLLoadParameter& loadParameters() { return loadParameters_; }
 
   // "/parent/fragment/get-like-list"; replaces (load type 0) or appends.

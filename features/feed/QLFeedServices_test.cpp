@@ -86,6 +86,49 @@ class QLFeedServicesTest : public SimRequestTestFixture {
   std::shared_ptr<QLFeedStatusService> feed_ = std::make_shared<QLFeedStatusService>();
 };
 
+// Comments handed back by the comment screen land in the status listed under the id now; the
+// count follows the parent's own send or delete and never says fewer than are listed.
+TEST_F(QLFeedServicesTest, HandedBackCommentsLandInTheListedStatusWithTheirCount) {
+  feed_->fetchFeedStatusWithClassID("c", "0", nullptr);
+  answerFeedToQueue(0, {{"list", fnd::Json::array({{{"fragmentID", "9"}, {"commentNum", 5}}, {{"fragmentID", "8"}}})}});
+  runFeedSteps();
+  ASSERT_EQ(feedIds(), (std::vector<std::string>{"9", "8"}));
+  auto comments = [](std::size_t count) {
+    QLFeedStatusModel::Comments list;
+    for (std::size_t i = 0; i < count; ++i) {
+      list.push_back(QLBaseModel::modelWithJson<QLCommentModel>({{"replyID", std::to_string(80 + i)}}));
+    }
+    return list;
+  };
+  const struct Case {
+    const char* name;
+    const char* statusID;
+    std::size_t handedBack;
+    std::int64_t countChange;
+    std::size_t index;
+    std::int64_t count;
+  } cases[] = {
+      {"a send on five comments", "9", 3, 1, 0, 6},
+      {"a delete after it", "9", 3, -1, 0, 5},
+      {"a delete on a status counted as none", "8", 2, -1, 1, 2},
+      {"a status no longer listed", "7", 1, 1, QLFeedStatusService::kNotFound, 0},
+  };
+  for (const Case& c : cases) {
+    const std::size_t index = feed_->takeHandedBackComments(c.statusID, comments(c.handedBack), c.countChange);
+    ASSERT_EQ(index, c.index) << c.name;
+    if (index == QLFeedStatusService::kNotFound) continue;
+    const auto& status = feed_->layoutItems()[index]->feedStatus();
+    EXPECT_EQ(status->comments().size(), c.handedBack) << c.name;
+    EXPECT_EQ(status->commentNum(), c.count) << c.name;
+  }
+
+  // The detail's status takes every comment and keeps the server's count.
+  auto detail = QLBaseModel::modelWithJson<QLFeedStatusModel>({{"fragmentID", "9"}, {"commentNum", 7}});
+  feed_->takeHandedBackComments(*detail, comments(5));
+  EXPECT_EQ(detail->comments().size(), 5u);
+  EXPECT_EQ(detail->commentNum(), 7);
+}
+
 TEST_F(QLFeedServicesTest, AFeedReplyReplacesOrExtendsTheListByTheLoadType) {
   struct Case {
     const char* name;
@@ -97,7 +140,7 @@ TEST_F(QLFeedServicesTest, AFeedReplyReplacesOrExtendsTheListByTheLoadType) {
   } cases[] = {
       {"refresh", 0, {{"list", feedPage({"9", "8"})}, {"hasMore", true}, {"unreadCount", 3}}, {"9", "8"}, true, 3},
       {"more", 1, {{"list", feedPage({"7"})}, {"hasMore", false}, {"unreadCount", "2"}}, {"9", "8", "7"}, false, 2},
-      {"more without list", 1, {{"hasMore", 1}}, {"9", "8", "7"}, true, 0},
+      {"more without list ends the paging", 1, {{"hasMore", 1}}, {"9", "8", "7"}, false, 0},
       {"refresh of nothing", 0, {{"list", fnd::Json::array()}, {"unreadCount", 4}}, {}, false, 4},
       {"refresh, all missing", 0, fnd::Json::object(), {}, false, 0},
   };

@@ -17,7 +17,7 @@ void QLFeedStatusService::fetchFeedStatusWithClassID(const std::string&,
                                                      FetchCompletion completion) {
   FND_ASSERT_MAIN_THREAD();
   static constexpr const char* kPath = "/parent/fragment/get-list";
-  auto begun = list_.begin(loadParameters_.loadType() != 0);
+  auto begun = list_.begin(loadParameters_.loadType() != 0 ? QLPageLoad::NextPage : QLPageLoad::Refresh);
   if (!begun) {
     ql_reportDuplicateRequest(kPath, [completion](const fnd::Error& error) {
       if (completion) completion(error, 0, false);
@@ -31,7 +31,7 @@ void QLFeedStatusService::fetchFeedStatusWithClassID(const std::string&,
       kPath, loadParameters_.toDictionary(), {{"min_id", minFragmentID}},
       [weak, sent, width, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         fnd::globalQueue().async([weak, sent, width, completion, payload] {
-          const bool hasMore = ql_payloadFlag(payload, "hasMore");
+          const bool hasMore = ql_hasMore(payload);
           const long long unread = ql_payloadInteger(payload, "unreadCount");
           std::vector<Layout> page;
           for (auto& status :
@@ -86,6 +86,26 @@ bool QLFeedStatusService::togglePraise(const std::shared_ptr<QLFeedStatusModel>&
            if (changed) changed(status);
          });
   return true;
+}
+
+std::size_t QLFeedStatusService::takeHandedBackComments(const std::string& statusID,
+                                                       const QLFeedStatusModel::Comments& comments,
+                                                       std::int64_t countChange) {
+  FND_ASSERT_MAIN_THREAD();
+  const std::size_t index = indexOfStatusWithStatusID(statusID);
+  if (index == kNotFound) return kNotFound;
+  QLFeedStatusModel& status = *list_.items()[index]->feedStatus();
+  takeHandedBackComments(status, comments);
+  std::int64_t counted = 0;
+  if (__builtin_add_overflow(status.commentNum(), countChange, &counted)) counted = status.commentNum();
+  status.setCommentNum(std::max<std::int64_t>(counted, static_cast<std::int64_t>(comments.size())));
+  return index;
+}
+
+void QLFeedStatusService::takeHandedBackComments(QLFeedStatusModel& status,
+                                                 const QLFeedStatusModel::Comments& comments) {
+  FND_ASSERT_MAIN_THREAD();
+  status.setComments(comments);
 }
 
 void QLFeedStatusService::fetchStatusDetail(const std::string& statusID,

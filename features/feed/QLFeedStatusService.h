@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -37,6 +38,7 @@ class QLFeedStatusService : public QLListService,
 
   const std::vector<Layout>& layoutItems() const { return list_.items(); }
   bool hasMore() const override { return list_.hasMore(); }
+  std::string nextCursor() const override { return list_.nextCursor(); }
   QLLoadParameter& loadParameters() { return loadParameters_; }
 
   // "/parent/fragment/get-list" from `minFragmentID` ("0": the first page); replaces the
@@ -55,6 +57,18 @@ class QLFeedStatusService : public QLListService,
   using PraiseRefused = std::function<void(const fnd::Error& error)>;
   bool togglePraise(const std::shared_ptr<QLFeedStatusModel>& status, const std::string& statusID,
                     PraiseChanged changed, PraiseRefused refused);
+  // Comments the comment screen hands back after the parent's own send or delete, for the
+  // feed, and the one place that writes them into a listed status: the status listed under
+  // `statusID` now (a refresh may have replaced the one the comment screen was opened from)
+  // takes `comments`, and its count moves by `countChange`, never below the comments listed
+  // (the feed gets three at most and cannot count them). Returns that status's index, for
+  // the screen to lay it out and reload it; kNotFound when the list holds no such status (a
+  // sign-out emptied it).
+  std::size_t takeHandedBackComments(const std::string& statusID, const QLFeedStatusModel::Comments& comments,
+                                     std::int64_t countChange);
+  // The detail's status, which no list holds, takes every comment handed back; its count
+  // stays as the server sent it.
+  void takeHandedBackComments(QLFeedStatusModel& status, const QLFeedStatusModel::Comments& comments);
   // One status with all its comments, laid out for the detail page; not added to the list.
   void fetchStatusDetail(const std::string& statusID, DetailCompletion completion);
   // Deletes a status and, once the server agrees, its layout.

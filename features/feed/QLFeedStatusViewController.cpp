@@ -200,12 +200,7 @@ void QLFeedStatusViewController::loadMoreFeedList() {
   auto& service = statusService();
   service->loadParameters().setRequestType(0);
   service->loadParameters().setLoadType(1);
-  std::string cursor = "0";
-  if (!service->layoutItems().empty()) {
-    const std::string last = service->layoutItems().back()->feedStatus()->fragmentID();
-    if (!last.empty()) cursor = last;
-  }
-  fetchStatusListWithMinFragmentID(cursor);
+  fetchStatusListWithMinFragmentID(service->nextCursor());
 }
 
 void QLFeedStatusViewController::fetchStatusListWithMinFragmentID(const std::string& minFragmentID) {
@@ -376,22 +371,13 @@ void QLFeedStatusViewController::pushToCommentListAtIndex(const std::shared_ptr<
 void QLFeedStatusViewController::takeHandedBackComments(const std::string& fragmentID,
                                                         const QLFeedStatusModel::Comments& comments,
                                                         std::int64_t countChange) {
-  // A refresh may have replaced the status's model since the comment screen opened: the
-  // status now listed under the id takes the comments, and its row is reloaded by the id
-  // once the layout is done. After a sign-out there is no list: comments sent before it
-  // find no status.
+  // The row is reloaded by the id once the layout is done: a refresh may move it meanwhile.
+  // After a sign-out there is no list: comments sent before it find no status.
   if (!statusService_) return;
-  const std::size_t index = statusService_->indexOfStatusWithStatusID(fragmentID);
+  const std::size_t index = statusService_->takeHandedBackComments(fragmentID, comments, countChange);
   if (index == QLFeedStatusService::kNotFound) return;
-  const auto& layout = statusService_->layoutItems()[index];
-  const auto& status = layout->feedStatus();
-  status->setComments(comments);
-  // The count follows the parent's own send or delete; it never says fewer than are listed.
-  std::int64_t counted = 0;
-  if (__builtin_add_overflow(status->commentNum(), countChange, &counted)) counted = status->commentNum();
-  status->setCommentNum(std::max<std::int64_t>(counted, static_cast<std::int64_t>(comments.size())));
   std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
-  statusService_->updateLayout(layout, [weak, fragmentID](const auto&) {
+  statusService_->updateLayout(statusService_->layoutItems()[index], [weak, fragmentID](const auto&) {
     if (auto self = weak.lock()) self->reloadRowOfStatus(fragmentID);
   });
 }

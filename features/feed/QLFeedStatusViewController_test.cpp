@@ -384,7 +384,8 @@ TEST_F(QLFeedStatusViewControllerTest, ALongerCountInTheBarShowsWhole) {
 }
 
 // Counts beyond the integer range from a hostile or broken server: the bar still says there
-// is news, at the largest count, and a huge "hasMore" still means more.
+// is news, at the largest count; "hasMore" means more when it is a number other than zero
+// (however large or small), never when it is text.
 TEST_F(QLFeedStatusViewControllerTest, CountsOutOfRangeKeepTheBarAndTheNextPage) {
   struct Case {
     const char* data;
@@ -395,9 +396,9 @@ TEST_F(QLFeedStatusViewControllerTest, CountsOutOfRangeKeepTheBarAndTheNextPage)
       {R"({"list":[{"fragmentID":"9"}],"unreadCount":1e19,"hasMore":1e19})", "您有9223372036854775807条新消息", true},
       {R"({"list":[{"fragmentID":"9"}],"unreadCount":18446744073709551615,"hasMore":-1e19})",
        "您有9223372036854775807条新消息", true},
-      {R"({"list":[{"fragmentID":"9"}],"unreadCount":-1e19,"hasMore":0.5})", "", false},
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":-1e19,"hasMore":0.5})", "", true},
       {R"({"list":[{"fragmentID":"9"}],"unreadCount":"99999999999999999999","hasMore":"1"})",
-       "您有9223372036854775807条新消息", true},
+       "您有9223372036854775807条新消息", false},
       {R"({"list":[{"fragmentID":"9"}],"unreadCount":2147483648.7,"hasMore":"nan"})", "您有2147483648条新消息", false},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -44,7 +44,7 @@ const std::shared_ptr<QLNewMessageService>& QLNewMessageViewController::messageS
 
 void QLNewMessageViewController::fetchMessageList() {
   std::weak_ptr<QLNewMessageViewController> weak = sharedAs<QLNewMessageViewController>();
-  const auto ticket = *messageLists_.begin(false);
+  const auto ticket = *messageLists_.begin(QLPageLoad::Refresh);
   messageService()->fetchNewMessageListWithClassID(
       classID_, [weak, ticket](const std::vector<std::shared_ptr<QLNewMessageModel>>& list, const fnd::OptionalError& error) {
         auto self = weak.lock();

@@ -3,7 +3,6 @@
 #include "core/net/QLCommonRequest.h"
 #include "features/feed/QLFeedPraiseListService.h"
 #include "features/feed/QLPraiseListCell.h"
-#include "pulltorefresh/InfiniteScrollingView.h"
 
 namespace {
 constexpr double kPraiseListTriggerHeight = 30;
@@ -59,18 +58,9 @@ void QLPraiseListViewController::refreshPraiseList() {
 
 void QLPraiseListViewController::loadMorePraiseList() {
   auto& service = praiseListService();
-  std::string cursor = "0";
-  if (!service->praiseLists().empty()) {
-    cursor = service->praiseLists().back()->praiseID();
-    if (cursor.empty()) {
-      pulltorefresh::InfiniteScrollingView::of(*praiseListTableView())->endLoadingMore();
-      pulltorefresh::InfiniteScrollingView::of(*praiseListTableView())->setEnabled(false);
-      return;
-    }
-  }
   service->loadParameters().setRequestType(0);
   service->loadParameters().setLoadType(1);
-  fetchPraiseListWithMinPraiseID(cursor);
+  fetchPraiseListWithMinPraiseID(service->nextCursor());
 }
 
 void QLPraiseListViewController::fetchPraiseListWithMinPraiseID(const std::string& minPraiseID) {

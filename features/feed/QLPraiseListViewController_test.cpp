@@ -109,13 +109,20 @@ TEST_F(QLPraiseListViewControllerTest, LoadingMoreGoesOnFromTheLastPraiseAndARef
   EXPECT_TRUE(loadMoreOn());
 }
 
-TEST_F(QLPraiseListViewControllerTest, ALastPraiseWithoutIdSendsNothingAndSwitchesLoadingMoreOff) {
+// After a praise without an id there is no cursor: the first page comes again, adds nothing
+// the list holds, and the paging ends there.
+TEST_F(QLPraiseListViewControllerTest, ALastPraiseWithoutIdAsksForTheFirstPageAgainAndPagingEnds) {
   showPraisers();
-  answerPraisers(0, {{"list", fnd::Json::array({praiser("31", "刘芳"), {{"userName", "赵敏"}}})}, {"hasMore", true}});
+  const fnd::Json firstPage = {{"list", fnd::Json::array({praiser("31", "刘芳"), {{"userName", "赵敏"}}})},
+                               {"hasMore", true}};
+  answerPraisers(0, firstPage);
   ASSERT_TRUE(loadMoreOn());
   screen_->loadMorePraiseList();
-  EXPECT_EQ(sent(), 1u);
-  EXPECT_FALSE(loadMoreOn());
+  ASSERT_EQ(sent(), 2u);
+  EXPECT_EQ(praisersQuery(1, "min_id"), "0");
+  transport_->exchanges().at(1)->respond(200, "application/json",
+                                         fnd::Json{{"code", 99999}, {"msg", "success"}, {"data", firstPage}}.dump());
+  ASSERT_TRUE(waitFor([&] { return !loadMoreOn(); }));
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"刘芳", "赵敏"}));
 }
 

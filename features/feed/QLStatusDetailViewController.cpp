@@ -140,7 +140,7 @@ void QLStatusDetailViewController::pushToCommentListAtIndex(const std::shared_pt
   comments->setNotifyToUpdateBlock([weak](const std::vector<std::shared_ptr<QLCommentModel>>& list, std::int64_t) {
     auto self = weak.lock();
     if (!self || !self->statusLayout_) return;
-    self->statusLayout_->feedStatus()->setComments(list);
+    self->statusService()->takeHandedBackComments(*self->statusLayout_->feedStatus(), list);
     self->updateStatusLayout(fnd::Seconds(0));
   });
   if (auto navigation = navigationController()) navigation->pushViewController(comments, true);
