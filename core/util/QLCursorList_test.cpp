@@ -79,16 +79,28 @@ Outcome run(const std::vector<Event>& events) {
   return outcome;
 }
 
+// An order of events and what the list holds, says and logged at its end.
+struct EventOrder {
+  const char* name;
+  std::vector<Event> events;
+  std::vector<std::string> ids;
+  bool hasMore;
+  std::string cursor;
+  std::vector<std::string> log;
+};
+
+Outcome expectEnding(const EventOrder& c) {
+  const Outcome outcome = run(c.events);
+  EXPECT_EQ(outcome.ids, c.ids) << c.name;
+  EXPECT_EQ(outcome.hasMore, c.hasMore) << c.name;
+  EXPECT_EQ(outcome.cursor, c.cursor) << c.name;
+  EXPECT_EQ(outcome.log, c.log) << c.name;
+  return outcome;
+}
+
 TEST(QLCursorListTest, EventOrdersAndWhatTheListEndsWith) {
   const Event firstPage[] = {{"refresh", "first"}, {"answer", "first", {"5", "4"}, true}};
-  struct Case {
-    const char* name;
-    std::vector<Event> events;
-    std::vector<std::string> ids;
-    bool hasMore;
-    std::string cursor;
-    std::vector<std::string> log;
-  } cases[] = {
+  const EventOrder cases[] = {
       {"refresh then load-more",
        {firstPage[0], firstPage[1], {"more", "more"}, {"answer", "more", {"3", "2"}, false}},
        {"5", "4", "3", "2"}, false, "2",
@@ -141,12 +153,8 @@ TEST(QLCursorListTest, EventOrdersAndWhatTheListEndsWith) {
        {"5", "4"}, true, "4",
        {"first sent", "duplicate sent", "first landed"}},
   };
-  for (const Case& c : cases) {
-    const Outcome outcome = run(c.events);
-    EXPECT_EQ(outcome.ids, c.ids) << c.name;
-    EXPECT_EQ(outcome.hasMore, c.hasMore) << c.name;
-    EXPECT_EQ(outcome.cursor, c.cursor) << c.name;
-    EXPECT_EQ(outcome.log, c.log) << c.name;
+  for (const EventOrder& c : cases) {
+    const Outcome outcome = expectEnding(c);
     EXPECT_TRUE(outcome.moreMayBegin) << c.name << ": no load-more is left on its way";
   }
 }
@@ -155,14 +163,7 @@ TEST(QLCursorListTest, EventOrdersAndWhatTheListEndsWith) {
 // nothing in it. Each order ends with what the parent sees and whether a flick asks again.
 TEST(QLCursorListTest, RepeatedAndEmptyLaterPages) {
   const Event firstPage[] = {{"refresh", "first"}, {"answer", "first", {"5", "4"}, true}};
-  struct Case {
-    const char* name;
-    std::vector<Event> events;
-    std::vector<std::string> ids;
-    bool hasMore;
-    std::string cursor;
-    std::vector<std::string> log;
-  } cases[] = {
+  const EventOrder cases[] = {
       {"a later page that repeats the page held",
        {firstPage[0], firstPage[1], {"more", "more"}, {"answer", "more", {"5", "4"}, true}},
        {"5", "4"}, false, "4",
@@ -191,12 +192,8 @@ TEST(QLCursorListTest, RepeatedAndEmptyLaterPages) {
        {"5", ""}, false, "0",
        {"first sent", "first landed", "more sent", "more landed"}},
   };
-  for (const Case& c : cases) {
-    const Outcome outcome = run(c.events);
-    EXPECT_EQ(outcome.ids, c.ids) << c.name;
-    EXPECT_EQ(outcome.hasMore, c.hasMore) << c.name;
-    EXPECT_EQ(outcome.cursor, c.cursor) << c.name;
-    EXPECT_EQ(outcome.log, c.log) << c.name;
+  for (const EventOrder& c : cases) {
+    expectEnding(c);
   }
 }
 
