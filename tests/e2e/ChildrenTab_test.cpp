@@ -131,10 +131,22 @@ TEST_F(ChildrenTabTest, TheEndOfTheStudyListAsksThePageAfterItsLastRecord) {
   const auto behavioursBefore = childrenTabBodies(kChildrenTabBehaviourPath);
   const auto recordsBefore = childrenTabBodies(kChildrenTabRecordPath);
   ASSERT_EQ(run("drag 187 600 187 100\nadvance 1s\ndrag 187 600 187 100\nadvance 1s\n"), "");
-  ASSERT_TRUE(waitWithTheClock([&] { return table->numberOfRows(0) == 20; }));
-  EXPECT_EQ(childrenTabAfter(kChildrenTabRecordPath, recordsBefore), (std::vector<std::string>{"91470 30"}));
+  // The rebuilt tabs' first pages may still land after the rows showed, and a next page asked
+  // before one lands is dropped as stale: the parent flicks again until the next page shows.
+  ASSERT_TRUE(waitWithTheClock([&] {
+    if (table->numberOfRows(0) == 20) return true;
+    return run("drag 187 600 187 100\nadvance 1s\n").empty() && table->numberOfRows(0) == 20;
+  }));
   EXPECT_EQ(table->numberOfRows(0), 20u);
-  EXPECT_TRUE(childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore).empty());
+  // Every later page asked for is the one after the last record; the behaviours asked none.
+  const auto laterPages = [](std::vector<std::string> bodies) {
+    std::erase(bodies, "0 30");
+    return bodies;
+  };
+  const auto records = laterPages(childrenTabAfter(kChildrenTabRecordPath, recordsBefore));
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records, std::vector<std::string>(records.size(), "91470 30"));
+  EXPECT_TRUE(laterPages(childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore)).empty());
 }
 
 TEST_F(ChildrenTabTest, ABehaviourMessageWhileInUseOpensTheBehaviourPage) {
