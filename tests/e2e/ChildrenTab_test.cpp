@@ -175,10 +175,16 @@ TEST_F(ChildrenTabTest, AFailingBehaviourRefreshSaysWhyAndKeepsTheRows) {
   ASSERT_EQ(run("drag 340 400 40 400\nadvance 1s\nwait 10s for \"积极发言\"\n"), "");
   const auto behavioursBefore = childrenTabBodies(kChildrenTabBehaviourPath);
   session_->demoServer()->setFault(kChildrenTabBehaviourPath, DemoFault::code(30001, "表现记录暂时取不到"));
-  // The tip lies over the rows until it fades.
-  ASSERT_EQ(run("drag 187 200 187 400\nwait 10s for \"表现记录暂时取不到\"\nadvance 3s\nexpect \"积极发言\"\n"), "");
+  // A pull while the rebuilt tabs' first page is still on its way starts no refresh of its
+  // own: the parent pulls again until the failure's tip shows. The tip lies over the rows
+  // until it fades.
+  ASSERT_TRUE(waitWithTheClock(
+      [&] { return run("drag 187 200 187 400\nwait 2s for \"表现记录暂时取不到\"\n").empty(); }));
+  ASSERT_EQ(run("advance 3s\nexpect \"积极发言\"\n"), "");
   EXPECT_EQ(childrenScreen()->behaviourTable()->numberOfRows(0), 10u);
-  EXPECT_EQ(childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore), (std::vector<std::string>{"0 30"}));
+  const auto refreshes = childrenTabAfter(kChildrenTabBehaviourPath, behavioursBefore);
+  ASSERT_FALSE(refreshes.empty());
+  EXPECT_EQ(refreshes, std::vector<std::string>(refreshes.size(), "0 30"));
   session_->demoServer()->clearFault(kChildrenTabBehaviourPath);
 }
 
