@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <opencv2/core.hpp>
 
 #include "imagefilters/MatView.h"
@@ -9,36 +10,53 @@
 namespace imagefilters {
 namespace {
 
-// To nearest, halves to even, as OpenCV rounds, for 0 to 2²²: adding 1.5·2²³ leaves no bits
-// below the units, so the addition rounds. Inline, where std::lrint is a call into the C
-// library for every channel.
-float roundedToEven(float value) {
-  constexpr float kUnitsOnly = 12582912.f;
-  return (value + kUnitsOnly) - kUnitsOnly;
+// Four floats, one pixel's channels (bytes B, G, R, A), in one register: the blend is the
+// same few steps on each channel, so a pixel is one vector operation a step, with no branch.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(4)));
+
+Floats splat(float value) { return Floats{value, value, value, value}; }
+
+// The pixel's alpha in all four channels.
+Floats alphas(Floats channels) { return __builtin_shufflevector(channels, channels, 3, 3, 3, 3); }
+
+// Where `pick` holds, `yes`; otherwise `no`. `pick` is a comparison's mask.
+Floats select(Ints pick, Floats yes, Floats no) {
+  return reinterpret_cast<Floats>((pick & reinterpret_cast<Ints>(yes)) | (~pick & reinterpret_cast<Ints>(no)));
 }
 
-// One pixel's four channels (bytes B, G, R, A) in the floats the blend is defined on. The
-// steps are those of the blend written as whole-matrix operations in OpenCV, one rounding
-// each, in the same order, so the words come out the same to the last bit; done a pixel at a
-// time they need no float matrices, which at camera size cost more in fresh memory than the
-// arithmetic does.
+Floats channelsOf(const std::uint8_t* pixel) {
+  Bytes bytes;
+  std::memcpy(&bytes, pixel, sizeof bytes);
+  return __builtin_convertvector(bytes, Floats);
+}
+
+// One pixel in the floats the blend is defined on. The steps are those of the blend written
+// as whole-matrix operations in OpenCV, one rounding each, in the same order, so the words come
+// out the same to the last bit; done a pixel at a time they need no float matrices, which at
+// camera size cost more in fresh memory than the arithmetic does. A zero overlay channel
+// divides to infinity or NaN, neither of which is below Oa·Ba, so it takes the first branch
+// as the blend says.
 void dividePixel(const std::uint8_t* base, const std::uint8_t* overlay, std::uint8_t* out) {
-  constexpr float kUnit = static_cast<float>(1.0 / 255);
-  float b[4], o[4], channels[4];
-  for (int c = 0; c < 4; ++c) {
-    b[c] = static_cast<float>(base[c]) * kUnit;
-    o[c] = static_cast<float>(overlay[c]) * kUnit;
-  }
-  const float both = o[3] * b[3];
-  for (int c = 0; c < 4; ++c) {
-    float channel = both;
-    if (o[c] != 0) channel = std::min(both, b[c] * o[3] * o[3] / o[c]);
-    channel = channel + (o[c] - o[c] * b[3]);
-    channels[c] = channel + (b[c] - b[c] * o[3]);
-  }
-  for (int c = 0; c < 4; ++c) {
-    out[c] = static_cast<std::uint8_t>(std::clamp(roundedToEven(std::min(channels[c], channels[3]) * 255.f), 0.f, 255.f));
-  }
+  const Floats unit = splat(static_cast<float>(1.0 / 255));
+  const Floats b = channelsOf(base) * unit;
+  const Floats o = channelsOf(overlay) * unit;
+  const Floats baseAlpha = alphas(b), overlayAlpha = alphas(o);
+  const Floats both = overlayAlpha * baseAlpha;
+  const Floats quotient = b * overlayAlpha * overlayAlpha / o;
+  Floats channels = select(quotient < both, quotient, both);
+  channels = channels + (o - o * baseAlpha);
+  channels = channels + (b - b * overlayAlpha);
+  const Floats alpha = alphas(channels);
+  // To nearest, halves to even, as OpenCV rounds, for 0 to 2²²: adding 1.5·2²³ leaves no bits
+  // below the units, so the addition rounds.
+  const Floats unitsOnly = splat(12582912.f);
+  Floats scaled = (select(alpha < channels, alpha, channels) * splat(255.f) + unitsOnly) - unitsOnly;
+  scaled = select(scaled < splat(0.f), splat(0.f), scaled);
+  scaled = select(splat(255.f) < scaled, splat(255.f), scaled);
+  const Bytes bytes = __builtin_convertvector(__builtin_convertvector(scaled, Ints), Bytes);
+  std::memcpy(out, &bytes, sizeof bytes);
 }
 
 }  // namespace

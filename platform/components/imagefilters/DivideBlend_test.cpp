@@ -27,6 +27,13 @@ TEST(DivideBlendTest, DividesOpaqueChannelsAndNeverMakesNaN) {
       {"transparent overlay", 0x80402010u, 0x00000000u, 0x80402010u},
       // Transparent base over opaque overlay: the overlay shows, alpha 1.
       {"transparent base", 0x00000000u, 0xFF806040u, 0xFF806040u},
+      // Both half alpha (128/255 = 0.50196), overlay channels 0.50196: each quotient B.c·Oa² / O.c
+      // is B.c·0.50196, under Oa·Ba = 0.25197, so r 0.12598 + 0.24999 + 0.12500 → 127.75 → 128,
+      // g 0.06299 + 0.24999 + 0.06250 → 95.75 → 96, b → 79.75 → 80; alpha 0.75195 → 192.
+      {"translucent quotients", 0x80402010u, 0x80808080u, 0xC0806050u},
+      // r: 0.50196³ / 0.06275 = 2.0157 is over 0.25197, so 0.25197 + 0.03125 + 0.24999 → 136;
+      // g and b are 0 / 0, which takes Oa·Ba → 64.25 → 64.
+      {"translucent, limited and zero over zero", 0x80800000u, 0x80100000u, 0xC0884040u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
