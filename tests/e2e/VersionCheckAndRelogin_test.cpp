@@ -105,8 +105,17 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
     // A tab's own request can fail on the same expiry; its tip covers the screen, alert
     // included, until it fades, and a tap before then does not reach the button.
     ASSERT_EQ(run("advance 3s\ntap \"确认\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
-    ASSERT_TRUE(presentedStartScreen());
-    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\nwait 10s for \"输入手机号\"\ntap \"输入手机号\"\ntype \"" + mobile +
+    auto start = presentedStartScreen();
+    ASSERT_TRUE(start);
+    // A tab's reply that fails on the expiry later still, on a loaded machine, puts its tip
+    // over the start screen after the alert and takes the tap: tap again once it has faded,
+    // for as long as the start screen is all the flow shows.
+    const auto onlyTheStartScreen = [&] { return start->navigationController()->viewControllers().size() == 1; };
+    for (int tap = 0; tap < 5 && onlyTheStartScreen(); ++tap) {
+      ASSERT_EQ(run("tap \"登录\"\nadvance 1s\n"), "");
+      if (onlyTheStartScreen()) ASSERT_EQ(run("wait 500ms\nadvance 3s\n"), "");
+    }
+    ASSERT_EQ(run("wait 10s for \"输入手机号\"\ntap \"输入手机号\"\ntype \"" + mobile +
                   "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
               "");
     // Until her sign-in is in place, however long the server takes; then the start screen
