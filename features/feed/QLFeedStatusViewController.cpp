@@ -84,6 +84,10 @@ void QLFeedStatusViewController::showContentOrPrompt() {
 void QLFeedStatusViewController::clearFeed() {
   statusService_ = nullptr;  // a new list; replies to the old one find no service
   unReadCount_ = 0;
+  // A pull still loading (the one that met the expired sign-in) ends with the list it loads,
+  // before the bar's insets change: ended after them, it would put back the top from before
+  // the pull, and the list loaded at the next sign-in would rest under the bar.
+  if (feedListView_) pulltorefresh::PullToRefreshView::of(*feedListView_)->endRefreshing();
   layOutSubViewWithNewMessateView(false);
   if (emptyView_) emptyView_->removeFromSuperview();
   if (feedListView_) feedListView_->reloadData();

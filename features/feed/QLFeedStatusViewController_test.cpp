@@ -501,6 +501,42 @@ TEST_F(QLFeedStatusViewControllerTest, ASignOutEmptiesTheFeedAndAParentWithoutAC
   EXPECT_EQ(sent(), 1u);
 }
 
+// A pull whose request meets an expired sign-in: the sign-out empties the feed while the pull
+// still loads, and its failure comes after. Signed in again, the list rests below the bar of
+// new replies, its first row starting where the bar ends.
+TEST_F(QLFeedStatusViewControllerTest, APullThatMeetsAnExpiredSignInLeavesTheListBelowTheBarOnceSignedInAgain) {
+  // Taller than the screen, so the list may rest anywhere from its top down.
+  fnd::Json statuses = fnd::Json::array();
+  for (int id = 9; id > 1; --id) statuses.push_back(feedScreenStatus(std::to_string(id), 1));
+  const fnd::Json page = {{"list", statuses}, {"unreadCount", 3}};
+  answerFeedScreen(0, page);
+  auto table = screen_->feedListView();
+  ASSERT_EQ(table->contentOffset(), (gfx::Point{0, -100}));
+
+  ui::TouchDriver::drag({187, 200}, {187, 500}, 10, fnd::Seconds(0.6));
+  clock_.advance(fnd::Seconds(1));
+  ASSERT_EQ(sent(), 2u);
+  EXPECT_EQ(table->contentInset().top, 130);  // the bar's 100 and the pull's 30
+  deliverFeed(1, {{"code", 20003}, {"msg", "登录信息已失效"}});
+  ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
+  clock_.advance(fnd::Seconds(1));
+  EXPECT_EQ(table->numberOfRows(0), 0u);
+  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
+  EXPECT_EQ(table->contentOffset(), (gfx::Point{0, -64}));
+
+  auto again = std::make_shared<QLUser>();
+  again->setToken("c0ffee2");
+  again->setHasAssociate(true);
+  ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(again));
+  ASSERT_EQ(sent(), 3u);
+  answerFeedScreen(2, page);
+  ASSERT_GT(table->contentSize().height, 667);
+  EXPECT_EQ(screen_->messageView()->superview(), screen_->view());
+  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{100, 0, 0, 0}));
+  EXPECT_EQ(table->contentOffset(), (gfx::Point{0, -100}));
+  EXPECT_EQ(table->convertRect(table->rectForRow({0, 0}), screen_->view().get()).y(), 100);
+}
+
 TEST_F(QLFeedStatusViewControllerTest, APraiseOfAnUnpraisedStatusAddsItsRowUntilRefusedAndAWithdrawalTakesItAway) {
   answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 1, true)})}});
   auto rowShows = [&](std::size_t row) { return ql_statusCellPraiseShows(*visibleCell(row)); };

@@ -15,6 +15,9 @@
 #include "core/services/QLUserService.h"
 #include "features/account/QLStartLoginViewController.h"
 #include "features/child/QLChildActivityViewController.h"
+#include "features/feed/QLFeedStatusCell.h"
+#include "features/feed/QLFeedStatusViewController.h"
+#include "features/feed/QLStatusHeadView.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "fnd/UserDefaults.h"
@@ -24,6 +27,7 @@
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
+#include "ui/CoverTest.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
@@ -130,6 +134,17 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
     ASSERT_EQ(run("advance 1s\n"), "");
   }
 
+  static std::shared_ptr<QLFeedStatusViewController> feedScreen() {
+    auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
+    return std::dynamic_pointer_cast<QLFeedStatusViewController>(stack->viewControllers().front());
+  }
+
+  // The newest status's author as the feed shows it; null while the feed shows no status.
+  static std::shared_ptr<ui::Label> newestStatusAuthor() {
+    auto cell = std::dynamic_pointer_cast<QLFeedStatusCell>(feedScreen()->feedListView()->cellForRow({0, 0}));
+    return cell ? cell->statusHeadView()->authorNameLabel() : nullptr;
+  }
+
   // The signed-in parent's mobile number; empty when nobody is signed in.
   static std::string signedInMobile() {
     auto user = QLUserService::sharedUserService().user();
@@ -214,6 +229,32 @@ TEST_F(VersionCheckAndReloginTest, AnotherParentAfterAnExpiredSignInGetsFreshTab
   EXPECT_EQ(root->selectedIndex(), 0u);
   EXPECT_EQ(root->classNewsNavigationController()->viewControllers().size(), 1u);
   EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+}
+
+// The pull's room above the list goes with the sign-out's emptied feed: when she is back, her
+// newest status starts below the bar of new replies, its author and time in sight.
+TEST_F(VersionCheckAndReloginTest, AFeedPullThatMeetsTheExpiryLeavesTheNewestStatusBelowTheBarOnceSignedInAgain) {
+  launch();
+  ASSERT_EQ(run("tap \"动态\"\nwait 30s for \"您有3条新消息\"\nadvance 1s\n"), "");
+  auto author = newestStatusAuthor();
+  ASSERT_TRUE(author);
+  ASSERT_EQ(author->text(), "王老师");
+  EXPECT_EQ(ui::CoverTest::coverAt(*author, ui::CoverTest::screenCentre(*author)), nullptr);
+
+  server().accounts().expireSignInsOf("13812345678");
+  ASSERT_EQ(run("drag 187 200 187 500 600ms\nwait 10s for \"登录信息已失效，需重新登录\"\n"), "");
+  const int rebuilds = tabRebuilds();
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
+  // The configuration fetched after her sign-in selects the children tab again.
+  ASSERT_TRUE(waitWithTheClock([&] { return tabRebuilds() > rebuilds; }));
+  ASSERT_EQ(run("tap \"动态\"\nwait 30s for \"您有3条新消息\"\nadvance 1s\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
+  ASSERT_EQ(run("screenshot " + shot("feed-after-signing-in-again.png") + "\n"), "");
+  author = newestStatusAuthor();
+  EXPECT_EQ(author->text(), "王老师");
+  auto cover = ui::CoverTest::coverAt(*author, ui::CoverTest::screenCentre(*author));
+  EXPECT_EQ(cover, nullptr) << ui::CoverTest::describe(*cover);
+  EXPECT_EQ(feedScreen()->feedListView()->contentOffset(), (gfx::Point{0, -100}));
 }
 
 }  // namespace
