@@ -192,6 +192,15 @@ TEST_F(QLBaseWebViewVCTest, TheBridgeAnswersTheOriginsItsSettingNamesAndNoOther)
       {"https://例子.test:8443/", "https://xn--fsqu00a.test", false},
       {"例子..test", "https://xn--fsqu00a.test", false},
       {"例子..test, a.test", "https://a.test", true},
+      // A setting lists origins, never a user: an entry with one trusts neither host.
+      {"https://trusted.example@evil.host", "https://evil.host", false},
+      {"https://trusted.example@evil.host", "https://trusted.example", false},
+      {"trusted.example@evil.host:8443", "https://evil.host:8443", false},
+      {"https://trusted.example@evil.host, a.test", "https://a.test", true},
+      {"https://a.test/@evil.host", "https://a.test", true},
+      {"https://ü@evil.host", "https://evil.host", false},
+      // IDNA reads "ü@evil" as one label: "xn--@evil-jva.host", whose host is evil-jva.host.
+      {"https://ü@evil.host", "https://evil-jva.host", false},
   };
   auto& clock = fnd::useManualClock();
   for (const auto& c : cases) {
