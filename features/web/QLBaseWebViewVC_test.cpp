@@ -229,6 +229,31 @@ TEST_F(QLBaseWebViewVCTest, TheBridgeSettingIsTrimmedAndAHostThatIsNoNameIsLeftO
             (std::vector<std::string>{"web: the bridge host \"例子..test\" is not a host name; its pages are refused"}));
 }
 
+TEST_F(QLBaseWebViewVCTest, AnEntryLeftOutIsLoggedOnceAsTheSettingIsRead) {
+  fnd::Settings settings = fnd::Settings::shared();
+  settings.bridgeHosts = "例子..test, https://trusted.example@evil.host, https://ü@evil.host, 127.0.0.1";
+  fnd::Settings::override(settings);
+  fnd::LogCapture log;
+  auto& clock = fnd::useManualClock();
+  auto page = std::make_shared<BridgeRecordingPage>("https://127.0.0.1/");
+  webview::WebRequest request;
+  request.url = "hybird://method/ping";
+  request.requestingOrigin = "https://127.0.0.1";
+  for (int i = 0; i < 3; ++i) {
+    clock.advance(1s);
+    EXPECT_FALSE(page->shouldStartLoadWithRequest(request, webview::NavigationType::LinkClicked));
+  }
+  EXPECT_EQ(page->calls, (std::vector<std::string>{"ping nil", "ping nil", "ping nil"}));
+  EXPECT_EQ(QLCacheWebViewVC::bridgeOrigins(), std::vector<std::string>{"https://127.0.0.1:443"});
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{
+                "web: the bridge host \"例子..test\" is not a host name; its pages are refused",
+                "web: the bridge host \"https://trusted.example@evil.host\" names a user, which an origin never "
+                "has; its pages are refused",
+                "web: the bridge host \"https://ü@evil.host\" names a user, which an origin never has; its pages "
+                "are refused"}));
+}
+
 TEST_F(QLBaseWebViewVCTest, APageMakesAtMostTenCallsABatchAndTwentyASecond) {
   auto& clock = fnd::useManualClock();
   auto page = std::make_shared<BridgeRecordingPage>("http://127.0.0.1/");

@@ -131,8 +131,13 @@ void QLCacheWebViewVC::webViewDidFailLoad(webview::WebView& view, const fnd::Err
 
 std::vector<std::string> QLCacheWebViewVC::bridgeOrigins() {
   const auto& settings = fnd::Settings::shared();
-  std::vector<std::string> origins;
   if (!settings.bridgeHosts.empty()) {
+    // Read once for each text the setting takes, not with each bridge request, so that an
+    // entry left out is logged once. Asked on the main thread only, as pages' requests are.
+    static std::string readSetting;
+    static std::vector<std::string> readOrigins;
+    if (settings.bridgeHosts == readSetting) return readOrigins;
+    readOrigins.clear();
     for (const auto& listed : fnd::split(settings.bridgeHosts, ",")) {
       const std::string written = fnd::trimmed(listed);
       const BridgeEntry entry = bridgeEntryWithAsciiHost(written);
@@ -140,10 +145,12 @@ std::vector<std::string> QLCacheWebViewVC::bridgeOrigins() {
         fnd::log("web: the bridge host \"" + written + "\" " + entry.refusal + "; its pages are refused");
         continue;
       }
-      if (auto origin = webOriginOf(*entry.address); !origin.empty()) origins.push_back(origin);
+      if (auto origin = webOriginOf(*entry.address); !origin.empty()) readOrigins.push_back(origin);
     }
-    return origins;
+    readSetting = settings.bridgeHosts;
+    return readOrigins;
   }
+  std::vector<std::string> origins;
   for (const auto& url : {settings.serverURL, settings.bookMallURL}) {
     if (auto origin = webOriginOf(url); !origin.empty()) origins.push_back(origin);
   }
