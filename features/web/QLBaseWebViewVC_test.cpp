@@ -192,6 +192,15 @@ TEST_F(QLBaseWebViewVCTest, TheBridgeAnswersTheOriginsItsSettingNamesAndNoOther)
       {"https://例子.test:8443/", "https://xn--fsqu00a.test", false},
       {"例子..test", "https://xn--fsqu00a.test", false},
       {"例子..test, a.test", "https://a.test", true},
+      // A setting lists origins, never a user: an entry with one trusts neither host.
+      {"https://trusted.example@evil.host", "https://evil.host", false},
+      {"https://trusted.example@evil.host", "https://trusted.example", false},
+      {"trusted.example@evil.host:8443", "https://evil.host:8443", false},
+      {"https://trusted.example@evil.host, a.test", "https://a.test", true},
+      {"https://a.test/@evil.host", "https://a.test", true},
+      {"https://ü@evil.host", "https://evil.host", false},
+      // IDNA reads "ü@evil" as one label: "xn--@evil-jva.host", whose host is evil-jva.host.
+      {"https://ü@evil.host", "https://evil-jva.host", false},
   };
   auto& clock = fnd::useManualClock();
   for (const auto& c : cases) {
@@ -218,6 +227,31 @@ TEST_F(QLBaseWebViewVCTest, TheBridgeSettingIsTrimmedAndAHostThatIsNoNameIsLeftO
             (std::vector<std::string>{"https://xn--fsqu00a.test:443", "http://127.0.0.1:8080", "https://a.test:443"}));
   EXPECT_EQ(log.lines(),
             (std::vector<std::string>{"web: the bridge host \"例子..test\" is not a host name; its pages are refused"}));
+}
+
+TEST_F(QLBaseWebViewVCTest, AnEntryLeftOutIsLoggedOnceAsTheSettingIsRead) {
+  fnd::Settings settings = fnd::Settings::shared();
+  settings.bridgeHosts = "例子..test, https://trusted.example@evil.host, https://ü@evil.host, 127.0.0.1";
+  fnd::Settings::override(settings);
+  fnd::LogCapture log;
+  auto& clock = fnd::useManualClock();
+  auto page = std::make_shared<BridgeRecordingPage>("https://127.0.0.1/");
+  webview::WebRequest request;
+  request.url = "hybird://method/ping";
+  request.requestingOrigin = "https://127.0.0.1";
+  for (int i = 0; i < 3; ++i) {
+    clock.advance(1s);
+    EXPECT_FALSE(page->shouldStartLoadWithRequest(request, webview::NavigationType::LinkClicked));
+  }
+  EXPECT_EQ(page->calls, (std::vector<std::string>{"ping nil", "ping nil", "ping nil"}));
+  EXPECT_EQ(QLCacheWebViewVC::bridgeOrigins(), std::vector<std::string>{"https://127.0.0.1:443"});
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{
+                "web: the bridge host \"例子..test\" is not a host name; its pages are refused",
+                "web: the bridge host \"https://trusted.example@evil.host\" names a user, which an origin never "
+                "has; its pages are refused",
+                "web: the bridge host \"https://ü@evil.host\" names a user, which an origin never has; its pages "
+                "are refused"}));
 }
 
 TEST_F(QLBaseWebViewVCTest, APageMakesAtMostTenCallsABatchAndTwentyASecond) {

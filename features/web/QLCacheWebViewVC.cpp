@@ -39,18 +39,26 @@ std::string webOriginOf(const std::string& url) {
 
 // A bridge setting's entry as an address with its host as pages' origins carry it: a bare
 // host means the service's usual https, a host in Unicode is written in its punycode form.
-// nullopt when that host is no name at all.
-std::optional<std::string> bridgeEntryWithAsciiHost(std::string entry) {
+// No address when the entry names a user (a list of origins never does, and
+// "https://a.test@b.test" would trust b.test) or its host is no name at all.
+struct BridgeEntry {
+  std::optional<std::string> address;
+  std::string refusal;  // without an address: what the log says of the entry
+};
+
+BridgeEntry bridgeEntryWithAsciiHost(std::string entry) {
   if (entry.find("://") == std::string::npos) entry = "https://" + entry;
   const std::size_t hostStart = entry.find("://") + 3;
+  const std::size_t authorityEnd = std::min(entry.find_first_of("/?#", hostStart), entry.size());
+  if (entry.find('@', hostStart) < authorityEnd) return {std::nullopt, "names a user, which an origin never has"};
   const std::size_t hostEnd = std::min(entry.find_first_of(":/?#", hostStart), entry.size());
   const std::string host = entry.substr(hostStart, hostEnd - hostStart);
   // An ASCII host stays as written, the origin lower-cases it; the end found above would
   // cut a bracketed literal ("[::1]"), which is ASCII and never reaches IDNA.
-  if (std::all_of(host.begin(), host.end(), [](unsigned char c) { return c < 0x80; })) return entry;
+  if (std::all_of(host.begin(), host.end(), [](unsigned char c) { return c < 0x80; })) return {entry, {}};
   auto ascii = fnd::asciiHostName(host);
-  if (!ascii) return std::nullopt;
-  return entry.replace(hostStart, hostEnd - hostStart, *ascii);
+  if (!ascii) return {std::nullopt, "is not a host name"};
+  return {entry.replace(hostStart, hostEnd - hostStart, *ascii), {}};
 }
 
 }  // namespace
@@ -123,18 +131,26 @@ void QLCacheWebViewVC::webViewDidFailLoad(webview::WebView& view, const fnd::Err
 
 std::vector<std::string> QLCacheWebViewVC::bridgeOrigins() {
   const auto& settings = fnd::Settings::shared();
-  std::vector<std::string> origins;
   if (!settings.bridgeHosts.empty()) {
+    // Read once for each text the setting takes, not with each bridge request, so that an
+    // entry left out is logged once. Asked on the main thread only, as pages' requests are.
+    static std::string readSetting;
+    static std::vector<std::string> readOrigins;
+    if (settings.bridgeHosts == readSetting) return readOrigins;
+    readOrigins.clear();
     for (const auto& listed : fnd::split(settings.bridgeHosts, ",")) {
-      auto entry = bridgeEntryWithAsciiHost(fnd::trimmed(listed));
-      if (!entry) {
-        fnd::log("web: the bridge host \"" + fnd::trimmed(listed) + "\" is not a host name; its pages are refused");
+      const std::string written = fnd::trimmed(listed);
+      const BridgeEntry entry = bridgeEntryWithAsciiHost(written);
+      if (!entry.address) {
+        fnd::log("web: the bridge host \"" + written + "\" " + entry.refusal + "; its pages are refused");
         continue;
       }
-      if (auto origin = webOriginOf(*entry); !origin.empty()) origins.push_back(origin);
+      if (auto origin = webOriginOf(*entry.address); !origin.empty()) readOrigins.push_back(origin);
     }
-    return origins;
+    readSetting = settings.bridgeHosts;
+    return readOrigins;
   }
+  std::vector<std::string> origins;
   for (const auto& url : {settings.serverURL, settings.bookMallURL}) {
     if (auto origin = webOriginOf(url); !origin.empty()) origins.push_back(origin);
   }

@@ -62,8 +62,10 @@ class QLCacheWebViewVC : public webpage::WebPageController, public QLNamedScreen
   // The origins ("scheme://host:port", port always written) whose pages may use the bridge:
   // the setting's, else those of the server's and the book mall's addresses. The setting's
   // entries are read without the white space around them and a host in Unicode in its
-  // punycode form, as the engine reports a page's origin; an entry whose host is no name is
-  // left out, with a log line, so a mistyped setting trusts nothing more.
+  // punycode form, as the engine reports a page's origin; an entry whose host is no name, or
+  // that names a user ("https://a.test@b.test"), is left out, so a mistyped setting trusts
+  // nothing more. The setting is read anew only when its text changes, and each entry left
+  // out is logged then, once.
   static std::vector<std::string> bridgeOrigins();
 
   std::string className() const override { return "QLCacheWebViewVC"; }

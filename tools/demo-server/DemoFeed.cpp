@@ -460,7 +460,12 @@ fnd::Json DemoFeed::state() const {
 void DemoFeed::restore(const fnd::Json& state) {
   const fnd::Json& saved = state.at("statuses");
   if (!saved.is_object()) throw std::runtime_error("the statuses are not an object");
-  auto unread = state.at("unread").get<std::map<std::string, long long>>();
+  const fnd::Json& savedUnread = state.at("unread");
+  if (!savedUnread.is_object()) throw std::runtime_error("the unread counts are not an object");
+  std::map<std::string, long long> unread;
+  for (const auto& [userID, count] : savedUnread.items()) {
+    unread[userID] = DemoServerState::readSavedNumber(count, 0, "an unread count");
+  }
   const long long nextID = DemoServerState::readSavedId(state.at("nextId"));
   std::lock_guard lock(mutex_);
   std::vector<Status> statuses = statuses_;
@@ -484,7 +489,7 @@ void DemoFeed::restore(const fnd::Json& state) {
       comments.push_back({c.at("replyID").get<std::string>(), c.at("userID").get<std::string>(),
                           c.at("fromUserName").get<std::string>(), c.at("toUserName").get<std::string>(),
                           c.at("headPhoto").get<std::string>(), c.at("content").get<std::string>(),
-                          c.at("addTime").get<long long>(), false});
+                          DemoServerState::readSavedNumber(c.at("addTime"), 0, "a comment's time"), false});
     }
     status.likes = std::move(likes);
     status.comments = std::move(comments);

@@ -110,6 +110,8 @@ struct DemoServer::Impl {
   // Applies a drop or a delay of `fault`; true when the connection was dropped.
   bool dropsOrDelays(const httplib::Request& in, const std::optional<DemoFault>& fault);
   DemoReply answer(const httplib::Request& in, const std::optional<DemoFault>& fault);
+  // HTTP 500 with the envelope's internal error.
+  static DemoReply internalError();
   std::optional<DemoFault> faultOf(const std::string& path) const;
   // Waits for `delay` unless the server stops first.
   void wait(fnd::Seconds delay);
@@ -300,13 +302,6 @@ void DemoServer::Impl::serve(const httplib::Request& in, httplib::Response& out)
     out.set_content(reply.body, kContentType);
     return;
   }
-  // An answer goes out only once the change it tells of is saved.
-  struct AwaitSave {
-    DemoServerState* state;
-    ~AwaitSave() {
-      if (state) state->awaitSaveOfThisThread();
-    }
-  } awaitSave{state.get()};
   if (auto resource = resourceHandlerOf(in.path)) {
     serveResource(in, out, resource);
     return;
@@ -322,6 +317,9 @@ void DemoServer::Impl::serve(const httplib::Request& in, httplib::Response& out)
   }
 
   DemoReply reply = answer(in, fault);
+  // An answer goes out only once the change it tells of is saved; a change that could not be
+  // saved would be lost to the next start, so it is no success.
+  if (state && !state->awaitSaveOfThisThread()) reply = internalError();
   if (fault && fault->kind == DemoFault::Kind::Status) reply.status = fault->httpStatus;
   logLine(in.method + " " + in.path + " -> HTTP " + std::to_string(reply.status));
   out.status = reply.status;
@@ -359,10 +357,14 @@ DemoReply DemoServer::Impl::answer(const httplib::Request& in,
     return handler(*request);
   } catch (const std::exception& e) {
     logLine(in.method + " " + in.path + " failed: " + e.what());
-    DemoReply reply = DemoReply::error(DemoReply::kInternalError, "服务器内部错误");
-    reply.status = 500;
-    return reply;
+    return internalError();
   }
+}
+
+DemoReply DemoServer::Impl::internalError() {
+  DemoReply reply = DemoReply::error(DemoReply::kInternalError, "服务器内部错误");
+  reply.status = 500;
+  return reply;
 }
 
 DemoServer::DemoServer(Options options) : DemoServer(std::move(options), LoadLater{}) {

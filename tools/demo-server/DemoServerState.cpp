@@ -5,13 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
 #include "fnd/AtomicFile.h"
-#include "fnd/Clock.h"
 #include "fnd/JsonInteger.h"
 #include "fnd/Log.h"
 
@@ -88,20 +85,19 @@ fnd::Json DemoServerState::read() {
 }
 
 void DemoServerState::setAside(const std::string& reason) {
-  const auto seconds = static_cast<long long>(std::floor(fnd::Clock::current().wallTime()));
-  std::filesystem::path aside = file_;
-  aside += ".corrupt-" + std::to_string(seconds);
-  const std::string outcome = std::rename(file_.c_str(), aside.c_str()) == 0
-                                  ? "moved it aside as " + aside.filename().string()
-                                  : std::string("cannot move it aside: ") + std::strerror(errno);
-  fnd::log(std::string(kOwner) + ": ignoring " + file_.filename().string() + " (" + reason + "); " + outcome);
+  fnd::log(std::string(kOwner) + ": ignoring " + file_.filename().string() + " (" + reason + "); " +
+           fnd::moveFileAside(file_));
 }
 
-long long DemoServerState::readSavedId(const fnd::Json& value) {
-  const long long id = fnd::jsonInteger(value);
-  if (!value.is_number() || id < 1 || id > kMaxSavedId) throw std::runtime_error("an id counter out of range");
-  return id;
+long long DemoServerState::readSavedNumber(const fnd::Json& value, long long lowest, const std::string& what) {
+  const long long number = fnd::jsonInteger(value);
+  // jsonInteger truncates: a fraction is no number this server wrote.
+  const bool whole = value.is_number_integer() || (value.is_number_float() && value.get<double>() == double(number));
+  if (!whole || number < lowest || number > kMaxSavedId) throw std::runtime_error(what + " out of range");
+  return number;
 }
+
+long long DemoServerState::readSavedId(const fnd::Json& value) { return readSavedNumber(value, 1, "an id counter"); }
 
 void DemoServerState::startSaving(std::function<fnd::Json()> snapshot) {
   snapshot_ = std::move(snapshot);
@@ -118,11 +114,11 @@ void DemoServerState::changed() {
   changeMark = {this, generation};
 }
 
-void DemoServerState::awaitSaveOfThisThread() {
+bool DemoServerState::awaitSaveOfThisThread() {
   const ChangeMark mark = changeMark;
-  if (mark.state != this) return;
-  awaitSaved(mark.generation);
+  if (mark.state != this) return true;
   changeMark = {};
+  return awaitSaved(mark.generation);
 }
 
 void DemoServerState::flush() {
@@ -134,10 +130,12 @@ void DemoServerState::flush() {
   awaitSaved(generation);
 }
 
-void DemoServerState::awaitSaved(std::uint64_t generation) {
+bool DemoServerState::awaitSaved(std::uint64_t generation) {
   std::unique_lock lock(mutex_);
-  if (!writer_.joinable()) return;
+  if (!writer_.joinable()) return true;
   signal_.wait(lock, [&] { return saved_ >= generation; });
+  // A later write holds the whole state, so it saves an earlier change whose write failed.
+  return written_ >= generation;
 }
 
 void DemoServerState::runWriter() {
@@ -153,11 +151,11 @@ void DemoServerState::runWriter() {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     // Tokens and password hashes: for the user alone.
-    if (auto error = fnd::writeFileAtomically(file_, state.dump(), 0600)) {
-      fnd::log(std::string(kOwner) + ": cannot save " + file_.string() + ": " + error->description);
-    }
+    const auto error = fnd::writeFileAtomically(file_, state.dump(), 0600);
+    if (error) fnd::log(std::string(kOwner) + ": cannot save " + file_.string() + ": " + error->description);
     lock.lock();
     saved_ = generation;
+    if (!error) written_ = generation;
     signal_.notify_all();
   }
 }

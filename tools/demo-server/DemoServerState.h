@@ -45,28 +45,33 @@ class DemoServerState {
   // file cannot be read, is no regular file (a FIFO would block the start), is larger than
   // kMaxFileBytes or is of another version: then it is moved aside and that is logged.
   fnd::Json read();
-  // Moves the file aside as "state.json.corrupt-<unix time>" and logs `reason`: for a file
-  // whose contents did not fit what the server keeps.
+  // Moves the file aside (fnd::moveFileAside: "state.json.corrupt-<unix time>", never over an
+  // earlier one) and logs `reason`: for a file whose contents did not fit what the server keeps.
   void setAside(const std::string& reason);
 
   // Starts saving: from now on each changed() leads to a write of what `snapshot` gives.
   void startSaving(std::function<fnd::Json()> snapshot);
   // Notes a change; it is saved soon. The calling thread is marked as having made one.
   void changed();
-  // Blocks until the changes the calling thread marked are saved (or their write failed,
-  // which is logged), then clears its mark. At once for a thread that changed nothing.
-  void awaitSaveOfThisThread();
+  // Blocks until the changes the calling thread marked are saved or their write failed (which
+  // is logged), then clears its mark; false when they are not saved. At once, true, for a
+  // thread that changed nothing.
+  [[nodiscard]] bool awaitSaveOfThisThread();
   // Blocks until every change noted so far is saved or failed.
   void flush();
 
-  // A saved id counter ("nextId"): a number from 1 to kMaxSavedId, read without an undefined
-  // conversion; throws std::runtime_error for anything else, so the state is set aside.
+  // A saved whole number (a count, a time in seconds) from `lowest` to kMaxSavedId, read
+  // without an undefined conversion; throws std::runtime_error ("<what> out of range") for
+  // anything else, a fraction or text among it, so the state is set aside.
+  static long long readSavedNumber(const fnd::Json& value, long long lowest, const std::string& what);
+  // A saved id counter ("nextId"): a saved number from 1.
   static long long readSavedId(const fnd::Json& value);
 
  private:
   DemoServerState(std::filesystem::path folder, int lockDescriptor);
 
-  void awaitSaved(std::uint64_t generation);
+  // True when the write that covers `generation` landed.
+  bool awaitSaved(std::uint64_t generation);
   void runWriter();
 
   const std::filesystem::path folder_;
@@ -75,10 +80,11 @@ class DemoServerState {
   const int lockDescriptor_;
   std::function<fnd::Json()> snapshot_;
 
-  std::mutex mutex_;  // guards the four below
+  std::mutex mutex_;  // guards the five below
   std::condition_variable signal_;
   std::uint64_t changes_ = 0;  // generation of the last change noted
   std::uint64_t saved_ = 0;    // generation of the last change written or failed
+  std::uint64_t written_ = 0;  // generation of the last change written
   bool ending_ = false;
   std::thread writer_;
 };

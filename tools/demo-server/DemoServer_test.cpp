@@ -6,15 +6,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/AtomicFile.h"
+#include "fnd/Clock.h"
 #include "fnd/Digest.h"
 #include "fnd/Log.h"
 #include "QuillorBuildPaths.h"
@@ -783,8 +786,18 @@ TEST_F(DemoServerStateTest, AStateThatCannotBeUsedIsSetAsideAndTheDemoDataServed
   server.reset();
   struct Case {
     const char* name;
-    const char* text;
+    std::string text;
     const char* reason;
+  };
+  // A state with no parents and `feed`.
+  auto withFeed = [](const std::string& feed) {
+    return R"({"version": 1, "accounts": {"parents": [], "signIns": {}, "nextId": 1}, "feed": )" + feed + "}";
+  };
+  // A feed whose one saved comment was added at `addTime`.
+  auto withCommentAt = [](const std::string& addTime) {
+    return R"({"statuses": {"5060": {"likes": [], "comments": [{"replyID": "9", "userID": "100284",)"
+           R"( "fromUserName": "李静", "toUserName": "", "headPhoto": "", "content": "谢谢老师", "addTime": )" +
+           addTime + R"(}]}}, "unread": {}, "nextId": 10})";
   };
   const Case cases[] = {
       {"cut short", R"({"version": 1, "accounts": {"parents": [)", "does not hold a JSON object"},
@@ -801,6 +814,19 @@ TEST_F(DemoServerStateTest, AStateThatCannotBeUsedIsSetAsideAndTheDemoDataServed
        R"({"version": 1, "accounts": {"parents": [], "signIns": {}, "nextId": 1},)"
        R"( "feed": {"statuses": {}, "unread": {}, "nextId": 1e19}})",
        "(an id counter out of range)"},
+      {"a feed id counter with a fraction", withFeed(R"({"statuses": {}, "unread": {}, "nextId": 1.5})"),
+       "(an id counter out of range)"},
+      // 1e19 as a long long is undefined, as each saved number below would be if it were cast.
+      {"an unread count past every count", withFeed(R"({"statuses": {}, "unread": {"100284": 1e19}, "nextId": 1})"),
+       "(an unread count out of range)"},
+      {"a negative unread count", withFeed(R"({"statuses": {}, "unread": {"100284": -1}, "nextId": 1})"),
+       "(an unread count out of range)"},
+      {"an unread count as text", withFeed(R"({"statuses": {}, "unread": {"100284": "3"}, "nextId": 1})"),
+       "(an unread count out of range)"},
+      {"unread counts not an object", withFeed(R"({"statuses": {}, "unread": [3], "nextId": 1})"),
+       "(the unread counts are not an object)"},
+      {"a comment's time past every time", withFeed(withCommentAt("1e19")), "(a comment's time out of range)"},
+      {"a comment's time with a fraction", withFeed(withCommentAt("1767225600.5")), "(a comment's time out of range)"},
       // Would let anyone sign in as her with an empty password.
       {"a parent without a password",
        R"({"version": 1, "accounts": {"parents": [{"user": {"mobile": "13812345678"}, "passwordSalt": "",)"
@@ -890,7 +916,9 @@ TEST_F(DemoServerStateTest, SavedIdCountersAreWholeNumbersWellShortOfOverflow) {
   const std::pair<fnd::Json, std::optional<long long>> cases[] = {
       {fnd::Json(1), 1},
       {fnd::Json(200005), 200005},
-      {fnd::Json(200005.7), 200005},
+      {fnd::Json(200005.0), 200005},
+      {fnd::Json(200005.7), std::nullopt},
+      {fnd::Json(1.5), std::nullopt},
       {fnd::Json(9007199254740992LL), 9007199254740992LL},
       {fnd::Json(9007199254740993LL), std::nullopt},
       {fnd::Json::parse("1e19"), std::nullopt},
@@ -910,6 +938,99 @@ TEST_F(DemoServerStateTest, SavedIdCountersAreWholeNumbersWellShortOfOverflow) {
       EXPECT_THROW(DemoServerState::readSavedId(saved), std::runtime_error);
     }
   }
+}
+
+TEST_F(DemoServerStateTest, SavedCountsAndTimesAreWholeNumbersFromZero) {
+  const std::pair<fnd::Json, std::optional<long long>> cases[] = {
+      {fnd::Json(0), 0},
+      {fnd::Json(1767225600), 1767225600},
+      {fnd::Json(9007199254740992LL), 9007199254740992LL},
+      {fnd::Json(9007199254740993LL), std::nullopt},
+      {fnd::Json::parse("1e19"), std::nullopt},
+      {fnd::Json(-1), std::nullopt},
+      {fnd::Json(2.5), std::nullopt},
+      {fnd::Json("3"), std::nullopt},
+      {fnd::Json(nullptr), std::nullopt},
+  };
+  for (const auto& [saved, expected] : cases) {
+    SCOPED_TRACE(saved.dump());
+    if (expected) {
+      EXPECT_EQ(DemoServerState::readSavedNumber(saved, 0, "a count"), *expected);
+      continue;
+    }
+    try {
+      DemoServerState::readSavedNumber(saved, 0, "a count");
+      ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "a count out of range");
+    }
+  }
+}
+
+// Two states set aside within one second, by each way a state is found unusable.
+TEST_F(DemoServerStateTest, EveryStateSetAsideKeepsANameOfItsOwn) {
+  server.reset();
+  fnd::useManualClock(1767225600.0);
+  const std::string unusable[] = {
+      R"({"version": 7})",
+      R"({"version": 1, "accounts": {"parents": [)",
+      R"({"version": 1, "accounts": {"parents": 5, "signIns": {}, "nextId": 1}, "feed": {}})",
+      R"({"version": 7, "again": true})",
+  };
+  for (const std::string& text : unusable) {
+    std::ofstream(folder / "state.json") << text;
+    DemoServer next(optionsOnFolder());
+  }
+  fnd::Clock::install(std::make_shared<fnd::RealClock>());
+  const std::vector<std::string> names = {"state.json.corrupt-1767225600", "state.json.corrupt-1767225600-2",
+                                          "state.json.corrupt-1767225600-3", "state.json.corrupt-1767225600-4"};
+  ASSERT_EQ(files(), names);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::ifstream aside(folder / names[i]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), unusable[i]) << names[i];
+  }
+}
+
+TEST_F(DemoServerStateTest, AChangeThatCannotBeSavedIsAnsweredAsTheServersFailure) {
+  // A folder that cannot be written, as a full disk leaves it.
+  fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path& file) -> fnd::OptionalError {
+    return fnd::Error{fnd::kAtomicFileErrorDomain, ENOSPC, "cannot write " + file.string() + ": No space left on device"};
+  });
+  fnd::LogCapture log;
+  const fnd::Json serverError = {{"code", 10000}, {"msg", "服务器内部错误"}};
+  struct Step {
+    std::string target;
+    int status;
+    int code;
+  };
+  // Each change fails, not only the first; what changes nothing is answered as ever.
+  const Step whileUnwritable[] = {
+      {passwordChangeTarget("quillor123", "n3wpass1"), 500, 10000},
+      {passwordChangeTarget("n3wpass1", "n3wpass2"), 500, 10000},
+      {passwordChangeTarget("wrong-one", "n3wpass3"), 200, 20110},
+      {signedTarget("/test/echo", kCommonQuery), 200, 99999},
+  };
+  for (const Step& step : whileUnwritable) {
+    SCOPED_TRACE(step.target);
+    auto result = get(step.target);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, step.status);
+    EXPECT_EQ(envelope(result)["code"], step.code);
+    if (step.code == 10000) {
+      EXPECT_EQ(envelope(result), serverError);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "state.json"));
+  const auto lines = log.lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "[demo-server] GET /parent/user/modify-password -> HTTP 500"), 2);
+
+  // Writable again: the next change is saved, and answered as done.
+  fnd::setAtomicWriteFaultForTesting(nullptr);
+  auto saved = get(passwordChangeTarget("n3wpass2", "n3wpass4"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->status, 200);
+  EXPECT_EQ(envelope(saved)["code"], 99999);
+  EXPECT_TRUE(std::filesystem::exists(folder / "state.json"));
 }
 
 TEST_F(DemoServerStateTest, AFolderInUseIsRefusedToASecondServerUntilTheFirstEnds) {

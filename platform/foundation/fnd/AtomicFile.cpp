@@ -1,6 +1,7 @@
 #include "fnd/AtomicFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,17 +165,26 @@ JsonObjectFile readJsonObjectFile(const std::filesystem::path& file) {
   return result;
 }
 
+std::string moveFileAside(const std::filesystem::path& file) {
+  const auto seconds = static_cast<long long>(std::floor(Clock::current().wallTime()));
+  std::filesystem::path stamped = file;
+  stamped += ".corrupt-" + std::to_string(seconds);
+  for (int copy = 1;; ++copy) {
+    std::filesystem::path aside = stamped;
+    if (copy > 1) aside += "-" + std::to_string(copy);
+    // Never over a copy set aside before: that one may be all that is left of a state.
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+      return "moved it aside as " + aside.filename().string();
+    }
+    if (errno != EEXIST) return std::string("cannot move it aside: ") + std::strerror(errno);
+  }
+}
+
 Json loadJsonStore(const std::filesystem::path& file, std::string_view owner) {
   JsonObjectFile stored = readJsonObjectFile(file);
   if (!stored.error) return std::move(stored.values);
-  auto seconds = static_cast<long long>(std::floor(Clock::current().wallTime()));
-  std::filesystem::path aside = file;
-  aside += ".corrupt-" + std::to_string(seconds);
-  std::string outcome = ::rename(file.c_str(), aside.c_str()) == 0
-                            ? "moved it aside as " + aside.filename().string()
-                            : std::string("cannot move it aside: ") + std::strerror(errno);
   log(std::string(owner) + ": ignoring unreadable " + file.filename().string() + " (" +
-      stored.error->description + "); " + outcome);
+      stored.error->description + "); " + moveFileAside(file));
   return Json::object();
 }
 

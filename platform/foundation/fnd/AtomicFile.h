@@ -34,9 +34,14 @@ struct JsonObjectFile {
 };
 JsonObjectFile readJsonObjectFile(const std::filesystem::path& file);
 
+// Moves `file` aside as "<name>.corrupt-<unix time>", or, when a file of that name is there
+// already, "<name>.corrupt-<unix time>-2", "-3" and so on: nothing set aside is ever replaced.
+// Returns how it went for a log line: "moved it aside as NAME" or "cannot move it aside: WHY".
+std::string moveFileAside(const std::filesystem::path& file);
+
 // What a store does with its file at start: the values it holds, or, when it cannot be read,
-// an empty store with the file moved aside as "<name>.corrupt-<unix time>" first, so that the
-// next write cannot destroy what may still be recovered. Each failure is logged as `owner`.
+// an empty store with the file moved aside (moveFileAside) first, so that the next write
+// cannot destroy what may still be recovered. Each failure is logged as `owner`.
 Json loadJsonStore(const std::filesystem::path& file, std::string_view owner);
 
 // Test hook: when set, every writeFileAtomically() first asks it and fails with its error

@@ -137,6 +137,25 @@ TEST_F(AtomicFileTest, AnUnreadableStoreIsMovedAsideAndLogged) {
                 "store.json.corrupt-1767225600");
 }
 
+// A store broken again within the same second: each copy set aside is kept.
+TEST_F(AtomicFileTest, StoresMovedAsideInOneSecondKeepEveryCopy) {
+  useManualClock(1767225600.0);
+  const char* broken[] = {R"({"token": "cut sh)", "[1, 2]", "not JSON"};
+  LogCapture capture;
+  for (const char* text : broken) {
+    std::ofstream(file) << text;
+    EXPECT_EQ(loadJsonStore(file, "Store"), Json::object());
+  }
+  EXPECT_FALSE(fs::exists(file));
+  const char* names[] = {"store.json.corrupt-1767225600", "store.json.corrupt-1767225600-2",
+                         "store.json.corrupt-1767225600-3"};
+  ASSERT_EQ(capture.lines().size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(contentsOf(dir / names[i]), broken[i]);
+    EXPECT_TRUE(capture.lines()[i].ends_with(std::string("; moved it aside as ") + names[i])) << capture.lines()[i];
+  }
+}
+
 TEST_F(AtomicFileTest, ShrinkingInPlaceNeedsNoNewFile) {
   ASSERT_FALSE(writeFileAtomically(file, R"({"a":"1","token":"secret"})", 0600));
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);  // no new entries

@@ -39,7 +39,11 @@ int base64Value(char c) {
 std::string md5Hex(std::string_view bytes, bool upperCase) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr);
+  // Where the system's OpenSSL offers no MD5 (a FIPS-only setup), an empty digest would sign
+  // every request alike and give every cached picture the same name.
+  if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_md5(), nullptr) != 1) {
+    throw std::runtime_error("the system's OpenSSL cannot make an MD5 digest");
+  }
   const char* digits = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string hex;
   hex.reserve(length * 2);

@@ -6,7 +6,8 @@
 
 namespace fnd {
 
-// MD5 of the bytes as 32 hex digits.
+// MD5 of the bytes as 32 hex digits. Throws std::runtime_error where the system's OpenSSL
+// cannot make one.
 std::string md5Hex(std::string_view bytes, bool upperCase = true);
 
 // Standard Base64 (RFC 4648 alphabet) with '=' padding, no line breaks.

@@ -1,6 +1,8 @@
 #include "fnd/Digest.h"
 
 #include <gtest/gtest.h>
+#include <openssl/crypto.h>
+#include <openssl/provider.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -52,6 +54,43 @@ TEST(DigestTest, Md5PadsTextsEndingAroundABlocksEnd) {
 TEST(DigestTest, Md5HashesUtf8BytesAndEmbeddedZeros) {
   EXPECT_EQ(md5Hex("中文", false), "a7bac2239fcdcb3a067903d8077c4a07");
   EXPECT_NE(md5Hex(std::string_view("a\0b", 3)), md5Hex("a"));
+}
+
+// OpenSSL as a system without MD5 has it (a FIPS-only setup), for this thread alone: a
+// library context whose one provider offers no algorithm at all.
+class OpenSslWithoutMd5 {
+ public:
+  OpenSslWithoutMd5()
+      : context_(OSSL_LIB_CTX_new()), provider_(OSSL_PROVIDER_load(context_, "null")),
+        previous_(OSSL_LIB_CTX_set0_default(context_)) {}
+  ~OpenSslWithoutMd5() {
+    OSSL_LIB_CTX_set0_default(previous_);
+    OSSL_PROVIDER_unload(provider_);
+    OSSL_LIB_CTX_free(context_);
+  }
+  bool ready() const { return context_ && provider_ && previous_; }
+
+ private:
+  OSSL_LIB_CTX* context_;
+  OSSL_PROVIDER* provider_;
+  OSSL_LIB_CTX* previous_;
+};
+
+TEST(DigestTest, Md5FailsAloudWhereTheSystemOffersNone) {
+  {
+    OpenSslWithoutMd5 withoutMd5;
+    ASSERT_TRUE(withoutMd5.ready());
+    for (const char* text : {"", "abc"}) {
+      try {
+        const std::string digest = md5Hex(text);
+        ADD_FAILURE() << "\"" << text << "\" digested as \"" << digest << "\"";
+      } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "the system's OpenSSL cannot make an MD5 digest");
+      }
+    }
+  }
+  // Back on the system's own providers, digests are made again.
+  EXPECT_EQ(md5Hex("abc", false), "900150983cd24fb0d6963f7d28e17f72");
 }
 
 // Pictures' cache keys are hashed on other threads, which may still be at it while the process
