@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -218,15 +217,13 @@ TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNext
   // The second page adds four rows; its answer is waited for, not a second.
   ASSERT_TRUE(feedWaitFor([&] { return rows() == 14u; }));
   ASSERT_EQ(run("advance 1s\nscreenshot " + shot("praisers-second-page.png") + "\n"), "");
+  // The second page says there is no more: neither its reply, landing while the flick still
+  // moves, nor a flick at the end asks again.
+  ASSERT_EQ(run("drag 187 600 187 100 300ms\nadvance 1s\n"), "");
   std::vector<std::string> cursors;
   for (const auto& request : requestsTo("/parent/fragment/get-like-list")) {
     cursors.push_back(request.query.value("min_id", ""));
   }
-  // A flick still moving when the second page lands may reach the new end and ask the third.
-  if (cursors.size() == 4u) {
-    EXPECT_EQ(cursors[3], "60105");
-  }
-  cursors.resize(std::min<std::size_t>(cursors.size(), 3u));
   EXPECT_EQ(cursors, (std::vector<std::string>{"0", "0", "60101"}));
 }
 
