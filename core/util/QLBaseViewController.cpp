@@ -110,7 +110,12 @@ void QLBaseViewController::endRefreshOrLoadMore(ui::ScrollView& scrollView, long
   }
 }
 
+void QLBaseViewController::stopLoadingMoreWithoutMore(ui::ScrollView& scrollView, bool hasMore) {
+  if (!hasMore) pulltorefresh::InfiniteScrollingView::of(scrollView)->setEnabled(false);
+}
+
 void QLBaseViewController::reloadPagedTable(ui::TableView& table, bool hasMore) {
+  stopLoadingMoreWithoutMore(table, hasMore);
   table.reloadData();
   pulltorefresh::InfiniteScrollingView::of(table)->setEnabled(hasMore);
 }

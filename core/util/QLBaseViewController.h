@@ -40,8 +40,12 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   // After a page's reply: ends the pull-to-refresh (load type 0) or the load-more area's
   // animation, keeping the content where it is.
   static void endRefreshOrLoadMore(ui::ScrollView& scrollView, long long loadType);
-  // After a page has arrived: the rows are reloaded, then load-more follows `hasMore`, so its
-  // footer goes below the new rows.
+  // After a page has arrived, before its rows go in: a list that has no more switches its
+  // load-more off first. Putting the rows in may scroll the table (back from past its end),
+  // and a load-more still on would ask for the page the reply has just said is not there.
+  static void stopLoadingMoreWithoutMore(ui::ScrollView& scrollView, bool hasMore);
+  // After a page has arrived: load-more stops when there is no more, the rows are reloaded,
+  // then load-more follows `hasMore`, so its footer goes below the new rows.
   static void reloadPagedTable(ui::TableView& table, bool hasMore);
   // The plain white list of a paged screen, without separators, whose rows the screen gives.
   static std::shared_ptr<ui::TableView> pagedTable(const gfx::Rect& frame, std::weak_ptr<ui::TableViewDelegate> delegate,

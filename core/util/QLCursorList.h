@@ -48,6 +48,8 @@ struct QLListChanges {
 //   the last item of a list that has gone.
 // - One load-more at a time: a second one of the same list would ask for the same page again.
 //   A refresh does not wait; it outdates what is on its way.
+// - No load-more once the list holds that there is no more: the reply that said so ended
+//   the paging, whatever asks next (a footer not yet switched off, a late flick).
 // - A request the request layer never sent (a dropped duplicate) is abandoned: it must not
 //   outdate the very request it duplicated.
 //
@@ -85,11 +87,12 @@ class QLCursorList {
     return id.empty() ? "0" : id;
   }
 
-  // Starts a request. Nothing when a next page of the current list is already on its way.
+  // Starts a request. Nothing for a next page when one of the current list is already on its
+  // way, or when the list has no more.
   std::optional<Ticket> begin(QLPageLoad load) {
     FND_ASSERT_MAIN_THREAD();
     const bool loadMore = load == QLPageLoad::NextPage;
-    if (loadMore && loadMoreInFlight_ != 0) return std::nullopt;
+    if (loadMore && (loadMoreInFlight_ != 0 || !hasMore_)) return std::nullopt;
     Ticket ticket;
     ticket.load = load;
     ticket.previousGeneration = generation_;

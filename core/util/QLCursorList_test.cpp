@@ -152,10 +152,29 @@ TEST(QLCursorListTest, EventOrdersAndWhatTheListEndsWith) {
         {"answer", "first", {"5", "4"}, true}},
        {"5", "4"}, true, "4",
        {"first sent", "duplicate sent", "first landed"}},
+      {"a load-more right after the page that ended the paging",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"answer", "more", {"3", "2"}, false}, {"more", "after"}},
+       {"5", "4", "3", "2"}, false, "2",
+       {"first sent", "first landed", "more sent", "more landed", "after refused"}},
+      {"a load-more after a first page with no more",
+       {{"refresh", "first"}, {"answer", "first", {"5", "4"}, false}, {"more", "more"}},
+       {"5", "4"}, false, "4",
+       {"first sent", "first landed", "more refused"}},
+      {"a load-more before any page",
+       {{"more", "early"}},
+       {}, false, "0",
+       {"early refused"}},
+      {"a refresh that says there is more pages again after the end",
+       {firstPage[0], firstPage[1], {"more", "more"}, {"answer", "more", {"3"}, false}, {"refresh", "fresh"},
+        {"answer", "fresh", {"6", "5"}, true}, {"more", "again"}, {"answer", "again", {"4"}, false}},
+       {"6", "5", "4"}, false, "4",
+       {"first sent", "first landed", "more sent", "more landed", "fresh sent", "fresh landed", "again sent",
+        "again landed"}},
   };
   for (const EventOrder& c : cases) {
     const Outcome outcome = expectEnding(c);
-    EXPECT_TRUE(outcome.moreMayBegin) << c.name << ": no load-more is left on its way";
+    // No load-more is left on its way: the next one goes exactly while there is more.
+    EXPECT_EQ(outcome.moreMayBegin, c.hasMore) << c.name;
   }
 }
 

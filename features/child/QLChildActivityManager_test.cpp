@@ -117,7 +117,7 @@ const char* twoOf(QLActivityListType type) {
 TEST_F(QLChildActivityManagerTest, LoadingAndCursorFollowTheListAndThePage) {
   struct Case {
     QLActivityListType type;
-    bool held;      // the list holds two records first
+    bool held;      // the list holds two records first, else an empty first page that says there is more
     bool loadMore;
     const char* path;
     int loadings;
@@ -137,7 +137,7 @@ TEST_F(QLChildActivityManagerTest, LoadingAndCursorFollowTheListAndThePage) {
     SCOPED_TRACE(std::string(c.path) + (c.held ? " held" : " empty") +
                  (c.loadMore ? " next" : " first"));
     manager_ = std::make_shared<QLChildActivityManager>();
-    if (c.held) loadPage(c.type, false, twoOf(c.type));
+    loadPage(c.type, false, c.held ? twoOf(c.type) : R"({"hasMore":true,"list":[]})");
     clock_->advance(fnd::Seconds(1));  // the first page's loading fades out
     ASSERT_EQ(loadingsShown(), 0);
 

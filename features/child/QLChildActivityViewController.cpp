@@ -307,6 +307,7 @@ void QLChildActivityViewController::dealWithInfoDic(QLActivityPageIndex page, co
   const bool records = page == QLActivityPageIndex::StudyRecord;
   auto& table = records ? recordTable() : behaviourTable();
   const bool more = requestManger().hasMore(childActivityListOf(page));
+  stopLoadingMoreWithoutMore(*table, more);
   table->reloadData();
   endIndicator(page, loadMore);
   const bool hasRows = records ? !requestManger().recoderArr().empty() : !requestManger().behaviourArr().empty();

@@ -139,7 +139,7 @@ TEST_F(QLFeedServicesTest, AFeedReplyReplacesOrExtendsTheListByTheLoadType) {
     long long unread;
   } cases[] = {
       {"refresh", 0, {{"list", feedPage({"9", "8"})}, {"hasMore", true}, {"unreadCount", 3}}, {"9", "8"}, true, 3},
-      {"more", 1, {{"list", feedPage({"7"})}, {"hasMore", false}, {"unreadCount", "2"}}, {"9", "8", "7"}, false, 2},
+      {"more", 1, {{"list", feedPage({"7"})}, {"hasMore", true}, {"unreadCount", "2"}}, {"9", "8", "7"}, true, 2},
       {"more without list ends the paging", 1, {{"hasMore", 1}}, {"9", "8", "7"}, false, 0},
       {"refresh of nothing", 0, {{"list", fnd::Json::array()}, {"unreadCount", 4}}, {}, false, 4},
       {"refresh, all missing", 0, fnd::Json::object(), {}, false, 0},
@@ -348,7 +348,6 @@ TEST_F(QLFeedServicesTest, ACreatedCommentGoesOnTopOnlyWhenTheReplyCarriesOne) {
 TEST_F(QLFeedServicesTest, PraisersAndNewRepliesArePlainLists) {
   auto praises = std::make_shared<QLFeedPraiseListService>();
   bool done = false;
-  praises->loadParameters().setLoadType(1);
   praises->fetchFeedListWithFragmentID("9", "60001", [&](const fnd::OptionalError&) { done = true; });
   EXPECT_EQ(feedQueryValue(0, "min_id"), "60001");
   answerFeed(0, {{"list", fnd::Json::array({{{"prizeId", 60000}}})}}, [&] { return done; });

@@ -229,6 +229,7 @@ void QLFeedStatusViewController::fetchStatusListWithMinFragmentID(const std::str
           return;
         }
         if (!applied || service != self->statusService_) return;
+        stopLoadingMoreWithoutMore(*table, service->hasMore());
         self->unReadCount_ = unreadCount;
         if (unreadCount <= 0) {
           self->layOutSubViewWithNewMessateView(false);

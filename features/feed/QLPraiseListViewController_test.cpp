@@ -126,6 +126,35 @@ TEST_F(QLPraiseListViewControllerTest, ALastPraiseWithoutIdAsksForTheFirstPageAg
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"刘芳", "赵敏"}));
 }
 
+// Fifteen praisers, 54 high, end at 810: the table of 667 ends its scrolling at 143. A drag
+// held past that end asks for the next page; the last page (one row, to 864) pulls the table
+// back to its new end, 197, and nothing asks again.
+TEST_F(QLPraiseListViewControllerTest, ThePageThatEndsThePagingIsTheLastAsked) {
+  showPraisers();
+  fnd::Json first = fnd::Json::array();
+  for (int id = 50; id > 35; --id) first.push_back(praiser(std::to_string(id), "刘芳"));
+  answerPraisers(0, {{"list", first}, {"hasMore", true}});
+  auto table = screen_->praiseListTableView();
+  auto footer = pulltorefresh::InfiniteScrollingView::of(*table);
+  // Each scroll, and whether the footer was loading after it.
+  std::vector<std::string> scrolls;
+  table->addScrollObserver([&](ui::ScrollView& scrolled, ui::ScrollView::ScrollEvent) {
+    scrolls.push_back(std::to_string(static_cast<int>(scrolled.contentOffset().y)) +
+                      (footer->isLoading() ? " loading" : " resting"));
+  });
+
+  table->setContentOffset({0, 250});
+  ASSERT_EQ(sent(), 2u);
+  rowsBefore_ = 15;
+  answerPraisers(1, {{"list", fnd::Json::array({praiser("35", "赵敏")})}, {"hasMore", false}});
+  EXPECT_EQ(table->contentOffset().y, 197);
+  EXPECT_FALSE(loadMoreOn());
+  std::vector<std::string> cursors;
+  for (std::size_t i = 0; i < sent(); ++i) cursors.push_back(praisersQuery(i, "min_id"));
+  EXPECT_EQ(cursors, (std::vector<std::string>{"0", "36"}));
+  EXPECT_EQ(scrolls, (std::vector<std::string>{"250 loading", "197 resting"}));
+}
+
 TEST_F(QLPraiseListViewControllerTest, AnEmptyStatusIdIsSaidAsATip) {
   screen_->setFragmentID("");
   showPraisers();

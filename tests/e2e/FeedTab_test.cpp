@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +93,33 @@ class FeedTabTest : public qltest::EndToEndApp {
     auto screen = commentScreen();
     return screen && screen->commentListService()->commentLists().size() >= count &&
            screen->commentListView()->numberOfRows(0) == screen->commentListService()->commentLists().size();
+  }
+  // Taps the feed's new-messages bar once it shows: true when the replies it opens list
+  // their seven entries.
+  bool openReplies() {
+    if (!feedWaitFor([&] { return feedScreen()->messageView()->superview() != nullptr; })) return false;
+    if (!run("advance 1s\ntap \"您有3条新消息\"\nadvance 1s\n").empty()) return false;
+    auto replies = feedTop<QLNewMessageViewController>();
+    return replies && feedWaitFor([&] { return replies->messageTableView()->numberOfRows(0) == 7; });
+  }
+  // Sends `text` on the comment screen on top, its keyboard up and its list scrolled down
+  // first, and checks that the new comment heads the list just below the 64-point bar: a row
+  // left under the bar reads as a send that failed.
+  void sendAndSeeTheNewRowBelowTheBar(const std::string& text, const std::string& shotName) {
+    auto screen = commentScreen();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(feedEventually([&] { return commentsListed(10); }));
+    const std::size_t before = screen->commentListService()->commentLists().size();
+    auto& table = screen->commentListView();
+    table->setContentOffset({0, 100});
+    ASSERT_EQ(run("type \"" + text + "\"\ntap \"发送\"\n"), "");
+    ASSERT_TRUE(feedEventually([&] { return commentsListed(before + 1); }));
+    ASSERT_EQ(run("advance 1s\nexpect \"" + text + "\"\nscreenshot " + shot(shotName) + "\n"), "");
+    EXPECT_EQ(screen->commentListService()->commentLists().front()->content(), text);
+    EXPECT_EQ(table->contentOffset().y, -64);
+    auto row = table->cellForRow({0, 0});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->convertRect(row->bounds(), nullptr).minY(), 64);
   }
 };
 
@@ -191,25 +217,19 @@ TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNext
   // The second page adds four rows; its answer is waited for, not a second.
   ASSERT_TRUE(feedWaitFor([&] { return rows() == 14u; }));
   ASSERT_EQ(run("advance 1s\nscreenshot " + shot("praisers-second-page.png") + "\n"), "");
+  // The second page says there is no more: neither its reply, landing while the flick still
+  // moves, nor a flick at the end asks again.
+  ASSERT_EQ(run("drag 187 600 187 100 300ms\nadvance 1s\n"), "");
   std::vector<std::string> cursors;
   for (const auto& request : requestsTo("/parent/fragment/get-like-list")) {
     cursors.push_back(request.query.value("min_id", ""));
   }
-  // A flick still moving when the second page lands may reach the new end and ask the third.
-  if (cursors.size() == 4u) {
-    EXPECT_EQ(cursors[3], "60105");
-  }
-  cursors.resize(std::min<std::size_t>(cursors.size(), 3u));
   EXPECT_EQ(cursors, (std::vector<std::string>{"0", "0", "60101"}));
 }
 
 TEST_F(FeedTabTest, TheBarOpensTheRepliesAndAnEntryOpensItsStatusWhereALikeReachesTheServer) {
   ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
-  ASSERT_TRUE(feedWaitFor([&] { return feedScreen()->messageView()->superview() != nullptr; }));
-  ASSERT_EQ(run("advance 1s\ntap \"您有3条新消息\"\nadvance 1s\n"), "");
-  auto replies = feedTop<QLNewMessageViewController>();
-  ASSERT_TRUE(replies);
-  ASSERT_TRUE(feedWaitFor([&] { return replies->messageTableView()->numberOfRows(0) == 7; }));
+  ASSERT_TRUE(openReplies());
   EXPECT_EQ(feedScreen()->messageView()->superview(), nullptr);
   ASSERT_EQ(run("advance 1s\nexpect \"新回复\"\nexpect \"赵敏 评论了 刘芳: 我们家也讲了\"\n"
                 "expect \"陈晓燕 赞了动态\"\nscreenshot " + shot("replies.png") + "\n"),
@@ -275,6 +295,31 @@ TEST_F(FeedTabTest, TheCommentButtonOpensTheCommentsWithTheKeyboardUpAndASentCom
   }));
   ASSERT_EQ(run("advance 1s\nexpect \"谢谢老师，孩子很喜欢\"\nscreenshot " + shot("feed-with-comment.png") + "\n"),
             "");
+}
+
+// Comments that fill more than the screen: 25 on 5050, which heads the feed's second page,
+// and 13 on 5056, opened from its detail.
+TEST_F(FeedTabTest, ACommentSentOnALongListShowsAsTheFirstRowBelowTheBar) {
+  ASSERT_TRUE(openFeedTab());
+  feedScreen()->loadMoreFeedList();
+  auto& statuses = feedScreen()->statusService();
+  ASSERT_TRUE(feedWaitFor([&] { return statuses->indexOfStatusWithStatusID("5050") != QLFeedStatusService::kNotFound; }));
+  feedScreen()->didClickCommentButton(statuses->layoutItems()[statuses->indexOfStatusWithStatusID("5050")]->feedStatus());
+  ASSERT_EQ(run("advance 1s\n"), "");
+  ASSERT_EQ(commentScreen()->fragmentID(), "5050");
+  ASSERT_NO_FATAL_FAILURE(sendAndSeeTheNewRowBelowTheBar("第一排就能看到", "long-comments-sent.png"));
+  ASSERT_EQ(run("back\nadvance 1s\n"), "");
+
+  ASSERT_TRUE(openReplies());
+  ASSERT_EQ(run("advance 1s\ntap 120 100\nadvance 1s\n"), "");
+  auto detail = feedTop<QLStatusDetailViewController>();
+  ASSERT_TRUE(detail);
+  ASSERT_TRUE(feedWaitFor([&] { return detail->statusLayout() != nullptr; }));
+  ASSERT_EQ(run("advance 1s\n"), "");
+  ui::TouchDriver::tap(*detail->statusCell()->operationView()->commentButton());
+  ASSERT_EQ(run("advance 1s\n"), "");
+  ASSERT_EQ(commentScreen()->fragmentID(), "5056");
+  ASSERT_NO_FATAL_FAILURE(sendAndSeeTheNewRowBelowTheBar("详情里发的也在最上面", "detail-comments-sent.png"));
 }
 
 TEST_F(FeedTabTest, ARepliedCommentCarriesItsIdAnOwnCommentIsDeletedAndAModeratedOneStaysInTheBar) {

@@ -401,15 +401,17 @@ bool TableView::shiftForReloadedRows(const std::vector<IndexPath>& indexPaths) {
 void TableView::scrollToRow(IndexPath indexPath, TableViewScrollPosition position, bool animated) {
   gfx::Rect r = rectForRow(indexPath);
   if (r.isEmpty()) return;
-  double h = bounds().height();
+  // What lies within the insets is under a bar: the row goes into the area between them.
+  const double areaTop = contentInset().top;
+  const double areaBottom = bounds().height() - contentInset().bottom;
   double y = contentOffset().y;
   switch (position) {
-    case TableViewScrollPosition::Top: y = r.minY(); break;
-    case TableViewScrollPosition::Middle: y = r.midY() - h / 2; break;
-    case TableViewScrollPosition::Bottom: y = r.maxY() - h; break;
+    case TableViewScrollPosition::Top: y = r.minY() - areaTop; break;
+    case TableViewScrollPosition::Middle: y = r.midY() - (areaTop + areaBottom) / 2; break;
+    case TableViewScrollPosition::Bottom: y = r.maxY() - areaBottom; break;
     case TableViewScrollPosition::None:
-      if (r.minY() < y) y = r.minY();
-      else if (r.maxY() > y + h) y = r.maxY() - h;
+      if (r.maxY() > y + areaBottom) y = r.maxY() - areaBottom;
+      if (r.minY() < y + areaTop) y = r.minY() - areaTop;
       break;
   }
   y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);

@@ -122,6 +122,11 @@ class TableView : public ScrollView {
   std::optional<IndexPath> indexPathForCell(const TableViewCell& cell) const;
   std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
   std::vector<IndexPath> indexPathsForVisibleRows() const;
+  // Brings the row into the area the content insets leave uncovered (under a bar, above a
+  // keyboard or a footer): Top puts its top at the inset top, Bottom its bottom at the inset
+  // bottom, Middle its centre halfway between them; None moves least, only when the row is
+  // not wholly inside, and a row taller than the area shows its top. The offset stays
+  // within the scrollable range, insets included. A row of no height moves nothing.
   void scrollToRow(IndexPath indexPath, TableViewScrollPosition position, bool animated);
 
   std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }

@@ -320,5 +320,48 @@ TEST_F(SizedTableViewTest, AReloadedRowAsksOnlyItsHeightAndMovesTheRowsBelow) {
   EXPECT_EQ(table->contentSize().height, 740);
 }
 
+// A table under a 64-point bar with a 50-point bar below it: 480 high, so the rows show from
+// 64 to 430 of its bounds (366 points, centred at 247). Rows of 44, but row 10 is 400 high:
+// rows 0-9 at 0-440, row 10 at 440-840, rows 11-19 at 840-1236. Offsets run from -64 to
+// 1236 + 50 - 480 = 806.
+TEST_F(SizedTableViewTest, ScrollingToARowBringsItBetweenTheInsets) {
+  rows->heights.assign(20, 44);
+  rows->heights[10] = 400;
+  table->setFrame({0, 0, 320, 480});
+  table->setContentInset({64, 0, 50, 0});
+  table->reloadData();
+  struct Case {
+    const char* name;
+    std::size_t row;
+    TableViewScrollPosition position;
+    double from;
+    double offset;
+  } cases[] = {
+      {"top: the first row just below the bar", 0, TableViewScrollPosition::Top, 0, -64},
+      {"top: row 5 (220) at 64", 5, TableViewScrollPosition::Top, -64, 156},
+      {"top: the last row (1192) stops at the end", 19, TableViewScrollPosition::Top, -64, 806},
+      {"middle: row 12 (884-928) centred at 247", 12, TableViewScrollPosition::Middle, -64, 659},
+      {"middle: the tall row (440-840) centred", 10, TableViewScrollPosition::Middle, -64, 393},
+      {"middle: row 3 (132-176) stops at the top", 3, TableViewScrollPosition::Middle, 300, -64},
+      {"bottom: row 12 ends at 430", 12, TableViewScrollPosition::Bottom, -64, 498},
+      {"bottom: the last row ends above the lower bar", 19, TableViewScrollPosition::Bottom, -64, 806},
+      {"bottom: the first row stops at the top", 0, TableViewScrollPosition::Bottom, 300, -64},
+      {"none: a row wholly shown stays", 3, TableViewScrollPosition::None, -64, -64},
+      {"none: a row under the lower bar (352-396) rises above it", 8, TableViewScrollPosition::None, -64, -34},
+      {"none: a row half under the top bar (88-132) comes below it", 2, TableViewScrollPosition::None, 50, 24},
+      {"none: a row above comes to the top", 5, TableViewScrollPosition::None, 300, 156},
+      {"none: a row below comes to the bottom", 11, TableViewScrollPosition::None, 300, 454},
+      {"none: a row whose top is the area's top stays", 9, TableViewScrollPosition::None, 332, 332},
+      {"none: a row whose bottom is the area's bottom stays", 8, TableViewScrollPosition::None, -34, -34},
+      {"none: a row taller than the area shows its top", 10, TableViewScrollPosition::None, -64, 376},
+      {"none: and from below it too", 10, TableViewScrollPosition::None, 500, 376},
+  };
+  for (const Case& c : cases) {
+    table->setContentOffset({0, c.from});
+    table->scrollToRow({0, c.row}, c.position, false);
+    EXPECT_EQ(table->contentOffset().y, c.offset) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace ui
