@@ -153,11 +153,13 @@ void QLModifyPasswordVC::save() {
                         {"newPassword", comfirmPasswordTextField_->text()}};
   saving_ = true;
   setSaveEnabled(false);
-  // The screen stays until the reply, so the change it sent is always seen through.
+  // The screen stays until the reply, so the change it sent is always seen through, by the
+  // parent who sent it only: her user (and token) must not land on whoever signed in since.
   auto self = sharedAs<QLModifyPasswordVC>();
+  const auto& users = QLUserService::sharedUserService();
   QLCommonRequest::requestPathSecretQueryParam(
       kModifyPasswordPath, load.toDictionary(), query,
-      [self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
+      users.forThisSignIn([self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         self->saving_ = false;
         SimLoading::showLoadingType(1, "修改成功");
         if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
@@ -166,10 +168,10 @@ void QLModifyPasswordVC::save() {
           (void)QLUserService::sharedUserService().updateCurrentUserWithUser(*user);
         }
         if (auto navigation = self->navigationController()) navigation->popViewController(true);
-      },
-      [self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      }),
+      users.forThisSignIn([self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
         self->saving_ = false;
         self->textFieldDidChanged();
         QLCommonRequest::showCommonErrorInfo(error);
-      });
+      }));
 }
