@@ -18,7 +18,9 @@
 #include "features/mine/QLAboutViewController.h"
 #include "features/mine/QLModifyPasswordVC.h"
 #include "features/mine/QLSettingCell.h"
+#include "fnd-testing/StepExecutor.h"
 #include "fnd/AtomicFile.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "fnd/UserDefaults.h"
@@ -356,17 +358,23 @@ TEST_F(QLMineSettingViewControllerTest, AnAvatarChangeOutlivingHerSignInIsNeithe
     if (c.zhangWeiSignsIn) ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(zhangWei));
 
     // The outstanding answers come, each as the server would give it: a change sent with
-    // 张伟's token changes his avatar, one sent with none meets the expired sign-in.
-    if (!upload->isAnswered()) settingRespond(*upload, 200, Json{{"key", settingFormKey(*upload)}}.dump());
-    for (std::size_t i = before; i < sent(); ++i) {
-      auto exchange = transport_->exchanges()[i];
-      if (exchange->isAnswered() || exchange->url().find("/parent/user/modify-info") == std::string::npos) continue;
-      const bool hers = exchange->url().find("li-token") != std::string::npos;
-      const Json changed{{"userID", hers ? "100" : "200"}, {"headPhoto", address}};
-      if (hers || c.zhangWeiSignsIn) {
-        settingRespond(*exchange, 200, Json{{"code", 99999}, {"data", changed}}.dump());
-      } else {
-        settingRespond(*exchange, 200, R"({"code":20003,"msg":"登录信息已失效"})");
+    // 张伟's token changes his avatar, one sent with none meets the expired sign-in. Their
+    // background work runs when the test says, so each has wholly landed before the next.
+    {
+      fnd::testing::StepExecutor background(fnd::globalQueue());
+      const auto answer = [&](net::FakeTransport::Exchange& exchange, const std::string& body) {
+        exchange.respond(200, "application/json", body);
+        background.runAll();
+        fnd::RunLoop::main().runUntilIdle();
+      };
+      if (!upload->isAnswered()) answer(*upload, Json{{"key", settingFormKey(*upload)}}.dump());
+      for (std::size_t i = before; i < sent(); ++i) {
+        auto exchange = transport_->exchanges()[i];
+        if (exchange->isAnswered() || exchange->url().find("/parent/user/modify-info") == std::string::npos) continue;
+        const bool hers = exchange->url().find("li-token") != std::string::npos;
+        const Json changed{{"userID", hers ? "100" : "200"}, {"headPhoto", address}};
+        answer(*exchange, hers || c.zhangWeiSignsIn ? Json{{"code", 99999}, {"data", changed}}.dump()
+                                                    : R"({"code":20003,"msg":"登录信息已失效"})");
       }
     }
     clock_.advance(1s);
