@@ -49,6 +49,10 @@ void QLUploadService::setTransport(std::shared_ptr<net::Transport> transport) {
   sharedInstance().transport_ = std::move(transport);
 }
 
+QLUploadService::QLUploadService()
+    : willLogoutObserver_(fnd::NotificationCenter::defaultCenter().addObserver(
+          kQLUserWillLogoutNotification, nullptr, [this](const fnd::Notification&) { cancelUpload(); })) {}
+
 std::string QLUploadService::getUploadAddress(long type) { return QLUploadTokenFiles::path(type); }
 
 std::string QLUploadService::objectKey() {
@@ -69,11 +73,15 @@ std::string QLUploadService::uploadEndpoint() {
 void QLUploadService::upload(const std::vector<std::shared_ptr<const gfx::Image>>& images,
                              long type, Complete complete) {
   FND_ASSERT_MAIN_THREAD();
+  // A token, a file key or an address that arrives after the parent has gone is not the next
+  // parent's: nothing of this upload is kept or reported then.
+  const auto& users = QLUserService::sharedUserService();
+  if (complete) complete = users.forThisSignIn(std::move(complete));
   if (auto model = storedModel(type); model && isUsable(*model)) {
     sharedInstance().uploadDatas(images, type, *model, std::move(complete));
     return;
   }
-  requestToken(type, [images, type, complete](const std::shared_ptr<QLUploadModel>& model) {
+  requestToken(type, users.forThisSignIn([images, type, complete](const std::shared_ptr<QLUploadModel>& model) {
     if (!model) {
       if (complete) complete(0, std::nullopt);
       return;
@@ -82,7 +90,7 @@ void QLUploadService::upload(const std::vector<std::shared_ptr<const gfx::Image>
                                             model->modelToDictionary().dump(), kTokenFileMode);
     if (written) fnd::log("[upload] the token could not be kept: " + written->description);
     sharedInstance().uploadDatas(images, type, *model, complete);
-  });
+  }));
 }
 
 SimRequest::Task QLUploadService::requestToken(long, TokenCompletion completion) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/net/SimRequest.h"
+#include "fnd/NotificationCenter.h"
 
 class QLUploadModel;
 
@@ -26,8 +27,9 @@ class UploadClient;
 // storage token of each upload type is kept in a file readable by the user alone and fetched
 // from the server only when that one is missing, empty or expired. The token was handed to
 // the signed-in parent: a sign-out removes it, and so does the storage refusing it. At
-// most one upload runs: a new one, or any failed file, stops the rest of the running one, and
-// files stopped that way report nothing. Main thread only.
+// most one upload runs: a new one, any failed file or the parent's sign-out stops the rest of
+// the running one, and files stopped that way report nothing. An upload reports only to the
+// sign-in it began under. Main thread only.
 class QLUploadService {
  public:
   // Per uploaded picture: its index in the caller's list and its address, or nullopt when it
@@ -64,10 +66,11 @@ class QLUploadService {
   static void setTransport(std::shared_ptr<net::Transport> transport);
 
  private:
-  QLUploadService() = default;
+  QLUploadService();
 
   std::shared_ptr<upload::UploadClient> uploader_;
   std::shared_ptr<net::Transport> transport_;
+  fnd::ObserverToken willLogoutObserver_;
 };
 
 // The upload type of the parent's avatar.

@@ -126,10 +126,12 @@ void QLUserService::associateChildWithMobile(const std::string& mobile,
                                              const std::shared_ptr<QLLoadParameter>& loadParameter,
                                              Completion complete) {
   UMengAnalyticsService::eventWithType(kQLEventMeConnectSubmit);
+  // A link answered after the parent has gone is hers: the next parent's user must not take its
+  // flags (nor its user), and his screens must not hear of it.
   QLCommonRequest::requestPath(
       "/parent/user/relation-student", accountLoadingOf(loadParameter),
       {{"mobile", mobile}, {"password", password.value_or("")}, {"type", associateType}},
-      [this, associateType, complete](const auto&, const fnd::Json& payload) {
+      forThisSignIn([this, associateType, complete](const auto&, const fnd::Json& payload) {
         std::shared_ptr<QLUser> linked = QLBaseModel::modelWithJson<QLUser>(payload);
         if (!linked) linked = user() ? user()->copyUser() : std::make_shared<QLUser>();
         // The link just made is the truth, whatever the reply's flags say.
@@ -139,8 +141,8 @@ void QLUserService::associateChildWithMobile(const std::string& mobile,
         // parent's details the mine tab fetches.
         (void)updateCurrentUserWithUser(*linked);
         complete(std::nullopt);
-      },
-      accountFailureTo(complete));
+      }),
+      forThisSignIn(accountFailureTo(complete)));
 }
 
 void QLUserService::logoutWithCompletion(Completion complete) {

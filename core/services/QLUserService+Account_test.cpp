@@ -13,6 +13,7 @@
 #include "core/services/QLUserService.h"
 #include "fnd/AtomicFile.h"
 #include "fnd/NotificationCenter.h"
+#include "fnd/RunLoop.h"
 #include "fnd/SecureStore.h"
 #include "fnd/UserDefaults.h"
 #include "net/HttpTask.h"
@@ -303,6 +304,55 @@ TEST_F(QLUserServiceAccountTest, LinkingMarksTheParentLinkedWhateverTheReplySays
                                                         kQLUserDidUpdateNotification}));
     // Stored as it is now.
     EXPECT_TRUE(fnd::UserDefaults::standard().object(kQLUserDefaultsKey).at("hasbindStudent").get<bool>());
+  }
+}
+
+// 李静 asks for a link and is signed out (her sign-in expired elsewhere) before the answer;
+// 张伟 signs in, or nobody does. The link is hers: nobody's user takes it, nobody hears of it.
+TEST_F(QLUserServiceAccountTest, ALinkAnsweredAfterHerSignOutIsNobodyElses) {
+  struct Case {
+    const char* name;
+    bool zhangWeiSignsIn;
+    const char* reply;
+  };
+  const Case cases[] = {
+      {"linked, 张伟 signed in", true,
+       R"({"code":99999,"data":{"userID":"100284","userName":"李静","token":"t-1","headPhoto":"http://a/li.png"}})"},
+      {"linked, nobody signed in", false, R"({"code":99999,"data":null})"},
+      {"refused, 张伟 signed in", true, R"({"code":20100,"msg":"学生账号不存在"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn(Json::parse(R"({"userID":"100284","userName":"李静","token":"t-1","hasbindStudent":false})"));
+    Heard heard;
+    service().associateChildWithMobile("13987654321", "xiaoyu2016", kQLAssociateTypeChildAccount, nullptr,
+                                       record(heard));
+    auto& link = last();
+    ASSERT_TRUE(service().userWantLogout());
+    if (c.zhangWeiSignsIn) {
+      signIn(Json::parse(R"({"userID":"200","userName":"张伟","token":"zw-token","hasbindStudent":false,
+                              "existStudent":false,"headPhoto":"http://a/zw.png"})"));
+    }
+    notifications_.clear();
+    link.respond(200, "application/json", c.reply);
+    ASSERT_TRUE(waitFor([&] { return link.isAnswered(); }));
+    fnd::RunLoop::main().runUntilIdle();
+
+    EXPECT_EQ(heard.calls, 0);
+    EXPECT_TRUE(notifications_.empty());
+    auto user = service().user();
+    if (!c.zhangWeiSignsIn) {
+      EXPECT_FALSE(user);
+      continue;
+    }
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->userID(), "200");
+    EXPECT_EQ(user->userName(), "张伟");
+    EXPECT_EQ(user->token(), "zw-token");
+    EXPECT_EQ(user->avatar(), "http://a/zw.png");
+    EXPECT_FALSE(user->hasAssociate());
+    EXPECT_FALSE(fnd::UserDefaults::standard().object(kQLUserDefaultsKey).at("hasbindStudent").get<bool>());
+    ASSERT_TRUE(service().userWantLogout());
   }
 }
 

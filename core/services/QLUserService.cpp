@@ -63,6 +63,7 @@ std::shared_ptr<QLUserStorageData> QLUserService::userStorege() const {
 bool QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
   FND_ASSERT_MAIN_THREAD();
   if (!user) return true;
+  ++signInSerial_;
   // Another account's token, caches and cookies must not outlive the switch.
   bool saved = true;
   if (auto current = this->user(); current && !sameAccount(*current, *user)) saved = userWantLogout();
@@ -85,6 +86,8 @@ bool QLUserService::userWantLogout() {
   FND_ASSERT_MAIN_THREAD();
   std::shared_ptr<QLUser> old = user();
   if (!old) return true;
+  // Before any observer runs: what it cancels must already find her sign-in ended.
+  ++signInSerial_;
   post(kQLUserWillLogoutNotification, old);
   bool removed = true;
   {

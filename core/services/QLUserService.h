@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/model/QLUser.h"
 #include "core/model/QLUserStorageData.h"
@@ -46,6 +48,20 @@ class QLUserService {
   [[nodiscard]] bool userWantLogout();
   // Takes the values `user` has into the current user, saves and announces it.
   [[nodiscard]] bool updateCurrentUserWithUser(const QLUser& user);
+
+  // Changes at every sign-in and every sign-out, so whatever a parent began can tell that she
+  // is no longer the one using the device.
+  std::uint64_t signInSerial() const { return signInSerial_; }
+  // `callback`, made to do nothing once the sign-in in use now has ended (her sign-out, or any
+  // sign-in after it): what a parent began (an upload and the change that follows it, a
+  // comment, a link) is neither sent under whoever uses the device next nor shown to him.
+  // Only for the shared service, which outlives every callback.
+  template <class Callback>
+  auto forThisSignIn(Callback callback) const {
+    return [this, serial = signInSerial_, callback = std::move(callback)](auto&&... arguments) {
+      if (signInSerial_ == serial) callback(std::forward<decltype(arguments)>(arguments)...);
+    };
+  }
 
   [[nodiscard]] bool saveCurrentUser();
   // After changing the per-user values.
@@ -102,6 +118,7 @@ class QLUserService {
   bool userAvailable_ = false;
   std::shared_ptr<QLUserStorageData> storage_;
   bool loggingOut_ = false;
+  std::uint64_t signInSerial_ = 0;
 };
 
 inline constexpr const char* kQLUserWillLoginNotification = "com.orvane.notification.user.willlogin";

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/AtomicFile.h"
@@ -184,6 +187,46 @@ TEST_F(QLUserServiceTest, NothingHappensWithoutAUser) {
   EXPECT_TRUE(seen_[0].userInfo.is_null());
   EXPECT_TRUE(seen_[1].userInfo.is_null());
   EXPECT_FALSE(service_->user());
+}
+
+// What a parent began hears its answer only while her sign-in lasts; the observers of a
+// sign-out already find it ended.
+TEST_F(QLUserServiceTest, ACallbackRunsOnlyUnderTheSignInItWasMadeUnder) {
+  struct Case {
+    const char* name;
+    std::function<void(QLUserService&)> meanwhile;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](QLUserService&) {}, true},
+      {"her details updated", [](QLUserService& s) { EXPECT_TRUE(s.updateCurrentUserWithUser(*makeUser("u1", "tok2"))); }, true},
+      {"a sign-in of nobody", [](QLUserService& s) { EXPECT_TRUE(s.userWantLogin(nullptr)); }, true},
+      {"her sign-out", [](QLUserService& s) { EXPECT_TRUE(s.userWantLogout()); }, false},
+      {"another parent signed in", [](QLUserService& s) { EXPECT_TRUE(s.userWantLogin(makeUser("u2", "tok3"))); }, false},
+      {"she signed in again", [](QLUserService& s) { EXPECT_TRUE(s.userWantLogin(makeUser("u1", "tok4"))); }, false},
+      {"signed out and back in", [](QLUserService& s) {
+         EXPECT_TRUE(s.userWantLogout());
+         EXPECT_TRUE(s.userWantLogin(makeUser("u1", "tok5")));
+       }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "tok1")));
+    std::vector<std::string> heard;
+    std::function<void(const std::string&, int)> callback =
+        service_->forThisSignIn([&heard](const std::string& text, int number) { heard.push_back(text + std::to_string(number)); });
+    c.meanwhile(*service_);
+    callback("answer", 7);
+    EXPECT_EQ(heard, c.runs ? std::vector<std::string>{"answer7"} : std::vector<std::string>{});
+  }
+
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "tok1")));
+  std::vector<bool> heardBySignOutObservers;
+  auto callback = service_->forThisSignIn([&] { heardBySignOutObservers.push_back(true); });
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLUserWillLogoutNotification, service_.get(), [&](const fnd::Notification&) { callback(); });
+  EXPECT_TRUE(service_->userWantLogout());
+  EXPECT_TRUE(heardBySignOutObservers.empty());
 }
 
 TEST_F(QLUserServiceTest, SignInOverAnotherAccountPurgesItFirst) {

@@ -7,9 +7,11 @@
 #include "features/feed/QLFeedPraiseListService.h"
 #include "features/feed/QLFeedStatusService.h"
 #include "features/feed/QLNewMessageService.h"
+#include "features/feed/QLFeedStatusModel.h"
 #include "fnd-testing/StepExecutor.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/Url.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/Screen.h"
 
 namespace {
@@ -343,6 +345,37 @@ TEST_F(QLFeedServicesTest, ACreatedCommentGoesOnTopOnlyWhenTheReplyCarriesOne) {
   comments->deleteCommentWithReplyID("77", [&](const fnd::OptionalError& error) { deleted = !error; });
   answerFeed(sent() - 1, fnd::Json::object(), [&] { return deleted; });
   EXPECT_EQ(comments->commentLists().size(), 2u);
+}
+
+// A parent's comment, deletion and praise answered after her sign-out: nobody hears them,
+// the comment list takes nothing, and the status can be praised by the next parent.
+TEST_F(QLFeedServicesTest, WritesAnsweredAfterHerSignOutReachNobody) {
+  auto comments = std::make_shared<QLCommentListService>();
+  auto status = QLBaseModel::modelWithJson<QLFeedStatusModel>(feedStatusJson("9"));
+  ASSERT_TRUE(status);
+  std::vector<std::string> heard;
+  {
+    qltest::SignedInUser her("li-token");
+    comments->replyCommentWithFragmentID("9", "0", "谢谢",
+                                         [&](const fnd::OptionalError&, bool) { heard.push_back("comment"); });
+    comments->deleteCommentWithReplyID("77", [&](const fnd::OptionalError&) { heard.push_back("delete"); });
+    ASSERT_TRUE(feed_->togglePraise(
+        status, "9", [&](const auto&) { heard.push_back("praise changed"); },
+        [&](const fnd::Error&) { heard.push_back("praise refused"); }));
+    ASSERT_EQ(heard, std::vector<std::string>{"praise changed"});
+    heard.clear();
+  }
+  ASSERT_EQ(sent(), 3u);
+  qltest::SignedInUser next("zw-token");
+  deliverFeedReply(0, {{"code", 99999}, {"data", {{"replyID", "90"}, {"fromUserName", "李静"}}}});
+  deliverFeedReply(1, {{"code", 99999}, {"data", nullptr}});
+  deliverFeedReply(2, {{"code", 20100}, {"msg", "不行"}});
+  ASSERT_TRUE(waitFor([&] { return transport_->pending().empty(); }));
+  fnd::RunLoop::main().runUntilIdle();
+
+  EXPECT_EQ(heard, std::vector<std::string>{});
+  EXPECT_TRUE(comments->commentLists().empty());
+  EXPECT_TRUE(feed_->togglePraise(status, "9", nullptr, nullptr));
 }
 
 TEST_F(QLFeedServicesTest, PraisersAndNewRepliesArePlainLists) {

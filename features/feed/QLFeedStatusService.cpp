@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/net/QLCommonRequest.h"
+#include "core/services/QLUserService.h"
 #include "features/feed/QLFeedPayload.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/MainThread.h"
@@ -74,17 +75,20 @@ bool QLFeedStatusService::togglePraise(const std::shared_ptr<QLFeedStatusModel>&
   status->setPrizeNum(std::max<long long>(0, countBefore + (likedBefore ? -1 : 1)));
   if (changed) changed(status);
   loadParameters_.setRequestType(0);
-  // Held until the answer, so a refusal is still heard by a screen that replaced its list.
+  // Held until the answer, so a refusal is still heard by a screen that replaced its list, but
+  // only by the parent who praised: after her sign-out the status is free again and quiet.
   auto self = shared_from_this();
-  praise(status->isLike(), statusID,
-         [self, status, statusID, likedBefore, countBefore, changed, refused](const fnd::OptionalError& error) {
-           self->praisesInFlight_.erase(statusID);
-           if (!error) return;
-           if (refused) refused(*error);
-           status->setIsLike(likedBefore);
-           status->setPrizeNum(countBefore);
-           if (changed) changed(status);
-         });
+  auto putBack = QLUserService::sharedUserService().forThisSignIn(
+      [status, likedBefore, countBefore, changed, refused](const fnd::Error& error) {
+        if (refused) refused(error);
+        status->setIsLike(likedBefore);
+        status->setPrizeNum(countBefore);
+        if (changed) changed(status);
+      });
+  praise(status->isLike(), statusID, [self, statusID, putBack](const fnd::OptionalError& error) {
+    self->praisesInFlight_.erase(statusID);
+    if (error) putBack(*error);
+  });
   return true;
 }
 

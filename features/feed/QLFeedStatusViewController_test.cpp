@@ -436,7 +436,8 @@ TEST_F(QLFeedStatusViewControllerTest, ACommentTakenAfterASignOutChangesNothingI
 
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   answerFeedScreen(2, {{"replyID", "90"}, {"fromUserName", "刘芳"}, {"content", "谢谢老师"}});
-  EXPECT_EQ(comments->commentListView()->numberOfRows(0), 1u);
+  // The answer was the parent's who signed out: the screen left open takes nothing of it either.
+  EXPECT_EQ(comments->commentListView()->numberOfRows(0), 0u);
   EXPECT_EQ(screen_->feedListView()->numberOfRows(0), 0u);
   EXPECT_EQ(stack->topViewController(), comments);
 }

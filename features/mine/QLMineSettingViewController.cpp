@@ -210,7 +210,8 @@ bool QLMineSettingViewController::didCancel(ui::ImagePickerController& picker) {
 
 void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<gfx::Image>& image) {
   // The upload and the request keep the screen and the picture until they answer, so a
-  // parent who leaves the screen still gets the new avatar stored.
+  // parent who leaves the screen still gets the new avatar stored; one who signs out meanwhile
+  // does not (the upload service drops the rest), and neither outcome is told to the next.
   auto self = sharedAs<QLMineSettingViewController>();
   QLUploadService::upload(
       {image}, kQLUploadTypeAvatar,
@@ -221,9 +222,10 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
           return;
         }
         const std::string url = *address;
+        const auto& users = QLUserService::sharedUserService();
         QLCommonRequest::requestPath(
             kModifyInfoPath, std::nullopt, fnd::Json{{"headphoto", url}},
-            [self, image, url](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
+            users.forThisSignIn([self, image, url](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
               SimLoading::showLoadingType(1, "头像更新成功");
               if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
                 // The picture is registered on the server; unsaved details come back with the
@@ -234,11 +236,11 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
               // put this picture under the old one.
               webimage::ImageCache::shared().storeImage(image, "", webimage::ImageCache::cacheKeyForURL(url));
               if (self->userHeadImageChangeBlock_) self->userHeadImageChangeBlock_();
-            },
-            [self](const std::shared_ptr<SimRequest>&, const fnd::Error&) {
+            }),
+            users.forThisSignIn([self](const std::shared_ptr<SimRequest>&, const fnd::Error&) {
               SimLoading::showLoadingType(2, kHeadUpdateFailed);
               self->showStoredHead();
-            });
+            }));
       });
 }
 

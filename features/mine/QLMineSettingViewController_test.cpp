@@ -9,6 +9,7 @@
 #include "analytics/AnalyticsClient.h"
 #include "core/model/QLConfigService.h"
 #include "core/model/QLUser.h"
+#include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUploadService.h"
 #include "core/services/QLUserService.h"
 #include "core/util/SimImageCache.h"
@@ -17,7 +18,9 @@
 #include "features/mine/QLAboutViewController.h"
 #include "features/mine/QLModifyPasswordVC.h"
 #include "features/mine/QLSettingCell.h"
+#include "fnd-testing/StepExecutor.h"
 #include "fnd/AtomicFile.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "fnd/UserDefaults.h"
@@ -303,6 +306,98 @@ TEST_F(QLMineSettingViewControllerTest, AFailedUploadOrRequestSaysSoAndShowsTheS
     EXPECT_EQ(QLUserService::sharedUserService().user()->avatar(), avatarBefore);
     EXPECT_EQ(settingCell(0, 0)->headImageView()->image(), SimImageCache::imageNamed("default_student_head", true));
     EXPECT_EQ(headChanges, 0);
+    clock_.advance(3s);
+  }
+}
+
+// 李静 picks a new avatar and signs out before it is stored: while the picture is on its way,
+// or once the change that follows it is. 张伟 signs in before the outstanding answer comes, or
+// nobody does. Her picture must not become his avatar, and nobody hears of hers.
+TEST_F(QLMineSettingViewControllerTest, AnAvatarChangeOutlivingHerSignInIsNeitherSentOnNorShown) {
+  struct Case {
+    const char* name;
+    bool changeOnItsWay;  // else the upload is still running at the sign-out
+    bool zhangWeiSignsIn;
+  };
+  const Case cases[] = {
+      {"upload running, 张伟 signs in", false, true},
+      {"upload running, nobody signs in", false, false},
+      {"change on its way, 张伟 signs in", true, true},
+      {"change on its way, nobody signs in", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qltest::SignedInUser liJing("li-token");
+    settingStoreToken(4102444800);  // 2100
+    headChanges = 0;
+    const std::size_t before = sent();
+    settingPick(100, 100);
+    settingWaitForRequestTo(kSettingUploadEndpoint);
+    auto upload = transport_->exchanges().back();
+    const std::string address = "http://files.test/" + settingFormKey(*upload);
+    if (c.changeOnItsWay) {
+      settingRespond(*upload, 200, Json{{"key", settingFormKey(*upload)}}.dump());
+      settingWaitForRequestTo("/parent/user/modify-info");
+    }
+    const std::size_t changesSentBySignOut = c.changeOnItsWay ? 1 : 0;
+
+    ui::TouchDriver::tap(*page_->quitButton());
+    clock_.advance(1s);
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    ui::TouchDriver::tap(*ui::AlertView::visibleAlerts()[0]->buttonAtIndex(1));
+    settingWaitForRequestTo("/parent/user/logout");
+    settingRespond(last(), 200, R"({"code":99999,"data":{}})");
+    ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().userAvailable(); }));
+    clock_.advance(1s);
+
+    auto zhangWei = QLBaseModel::modelWithJson<QLUser>({{"userID", "200"},
+                                                        {"userName", "张伟"},
+                                                        {"mobile", "13712345678"},
+                                                        {"headPhoto", "http://files.test/zhangwei.jpg"},
+                                                        {"token", "zw-token"}});
+    if (c.zhangWeiSignsIn) ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(zhangWei));
+
+    // The outstanding answers come, each as the server would give it: a change sent with
+    // 张伟's token changes his avatar, one sent with none meets the expired sign-in. Their
+    // background work runs when the test says, so each has wholly landed before the next.
+    {
+      fnd::testing::StepExecutor background(fnd::globalQueue());
+      const auto answer = [&](net::FakeTransport::Exchange& exchange, const std::string& body) {
+        exchange.respond(200, "application/json", body);
+        background.runAll();
+        fnd::RunLoop::main().runUntilIdle();
+      };
+      if (!upload->isAnswered()) answer(*upload, Json{{"key", settingFormKey(*upload)}}.dump());
+      for (std::size_t i = before; i < sent(); ++i) {
+        auto exchange = transport_->exchanges()[i];
+        if (exchange->isAnswered() || exchange->url().find("/parent/user/modify-info") == std::string::npos) continue;
+        const bool hers = exchange->url().find("li-token") != std::string::npos;
+        const Json changed{{"userID", hers ? "100" : "200"}, {"headPhoto", address}};
+        answer(*exchange, hers || c.zhangWeiSignsIn ? Json{{"code", 99999}, {"data", changed}}.dump()
+                                                    : R"({"code":20003,"msg":"登录信息已失效"})");
+      }
+    }
+    clock_.advance(1s);
+
+    std::size_t changesSent = 0;
+    for (const auto& path : settingPaths(before)) changesSent += path == "POST /parent/user/modify-info";
+    EXPECT_EQ(changesSent, changesSentBySignOut);
+    if (!c.changeOnItsWay) EXPECT_TRUE(upload->isCancelled());
+    EXPECT_EQ(shownTip(), "");
+    EXPECT_FALSE(QLRiskControlManager::shareManager().reloginAlert());
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    EXPECT_FALSE(webimage::ImageCache::shared().imageFromMemoryCache(address));
+    EXPECT_EQ(headChanges, 0);
+    auto now = QLUserService::sharedUserService().user();
+    if (c.zhangWeiSignsIn) {
+      ASSERT_TRUE(now);
+      EXPECT_EQ(now->userID(), "200");
+      EXPECT_EQ(now->avatar(), "http://files.test/zhangwei.jpg");
+      EXPECT_EQ(now->token(), "zw-token");
+      EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
+    } else {
+      EXPECT_FALSE(now);
+    }
     clock_.advance(3s);
   }
 }

@@ -139,11 +139,13 @@ void QLMineViewController::setupMineTableView() {
 }
 
 void QLMineViewController::updateMenuInfo() {
-  // The reply is worth taking even when the tab was left meanwhile: it refreshes the user.
+  // The reply is worth taking even when the tab was left meanwhile: it refreshes the user, the
+  // one it was asked for only.
   auto self = sharedAs<QLMineViewController>();
   QLCommonRequest::requestPathQueryParam(
       kGetUserInfoPath, std::nullopt, fnd::Json::object(),
-      [self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) { self->dealWithMenuData(payload); },
+      QLUserService::sharedUserService().forThisSignIn(
+          [self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) { self->dealWithMenuData(payload); }),
       [](const std::shared_ptr<SimRequest>&, const fnd::Error&) {});
 }
 

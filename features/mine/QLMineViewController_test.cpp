@@ -18,6 +18,9 @@
 #include "features/mine/QLMineCell.h"
 #include "features/mine/QLSuggestionViewController.h"
 #include "features/web/QLBookStoreVC.h"
+#include "fnd-testing/StepExecutor.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "kit/CircleHeadView.h"
 #include "kit/QLLine.h"
@@ -270,6 +273,25 @@ TEST_F(QLMineViewControllerTest, SigningOutEmptiesTheServerRows) {
   ASSERT_EQ(page_->mineTableView()->numberOfRows(0), 5u);
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   EXPECT_EQ(page_->mineDataArr().size(), 3u);
+  EXPECT_EQ(shownTitles(), (std::vector<std::string>{"意见反馈", "评价一下", "设置"}));
+}
+
+// Her details asked before her sign-out and answered after 张伟 signed in are not his.
+TEST_F(QLMineViewControllerTest, DetailsAnsweredAfterHerSignOutStayOffTheNextParent) {
+  auto& details = last();
+  ASSERT_EQ(details.url().substr(0, details.url().find('?')), std::string(kServer) + "/parent/user/get-user-info");
+  ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
+  qltest::SignedInUser zhangWei("zw-token");
+  {
+    fnd::testing::StepExecutor background(fnd::globalQueue());
+    details.respond(200, "application/json",
+                    std::string(R"({"code":99999,"msg":"","data":{"userInfo":{"userID":"100","userName":"李静","token":"li-token"},"menu":)") +
+                        kMineTwoRowsMenu + "}}");
+    background.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+  }
+  EXPECT_EQ(QLUserService::sharedUserService().user()->token(), "zw-token");
+  EXPECT_EQ(QLUserService::sharedUserService().user()->userName(), "");
   EXPECT_EQ(shownTitles(), (std::vector<std::string>{"意见反馈", "评价一下", "设置"}));
 }
 

@@ -139,4 +139,28 @@ TEST_F(QLModifyPasswordVCTest, FailureShowsTheServersTextAndKeepsTheScreenAndThe
   EXPECT_TRUE(page_->saveButton()->isEnabled());
 }
 
+// 李静's change answered after her sign-out, with 张伟 signed in since: her user and token
+// stay off his account and he hears nothing; the screen takes its button back.
+TEST_F(QLModifyPasswordVCTest, AnAnswerAfterHerSignOutChangesNobodyAndFreesTheScreen) {
+  const char* const replies[] = {
+      R"({"code":99999,"msg":"success","data":{"userID":"100","userName":"李静","token":"li-new-token"}})",
+      R"({"code":20110,"msg":"原密码错误"})"};
+  for (const char* reply : replies) {
+    SCOPED_TRACE(reply);
+    qltest::SignedInUser her("li-token");
+    passwordFill("quillor123", "n3wpass1", "n3wpass1");
+    ui::TouchDriver::tap(*page_->saveButton());
+    auto& change = last();
+    ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
+    qltest::SignedInUser zhangWei("zw-token");
+    change.respond(200, "application/json", reply);
+    ASSERT_TRUE(waitFor([&] { return page_->saveButton()->isEnabled(); }));
+    clock_.advance(1s);
+    EXPECT_EQ(shownTip(), "");
+    EXPECT_EQ(navigation_->topViewController(), page_);
+    EXPECT_EQ(QLUserService::sharedUserService().user()->token(), "zw-token");
+    EXPECT_EQ(QLUserService::sharedUserService().user()->userName(), "");
+  }
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/AnalyticsClient.h"
+#include "core/services/QLUserService.h"
 #include "features/mine/ProfileScreenTestFixture.h"
 #include "features/mine/QLSuggestionTextView.h"
+#include "fnd/RunLoop.h"
 #include "fnd/Text.h"
 #include "ui/Button.h"
 #include "ui/Keyboard.h"
@@ -146,6 +148,29 @@ TEST_F(QLSuggestionViewControllerTest, AFailedSubmitShowsWhyAndKeepsTheText) {
   clock_.advance(1s);
   EXPECT_EQ(navigation_->topViewController(), page_);
   EXPECT_EQ(box_->text(), "希望多些练习");
+}
+
+// The parent sends her message and signs out before the answer; the next parent, or the
+// start screen, hears neither thanks nor refusal, and no screen moves under him.
+TEST_F(QLSuggestionViewControllerTest, AnAnswerAfterHerSignOutIsShownToNobody) {
+  const char* const replies[] = {R"({"code":99999,"msg":"success","data":null})",
+                                 R"({"code":10003,"msg":"反馈内容应为1到120个字"})"};
+  for (const char* reply : replies) {
+    SCOPED_TRACE(reply);
+    qltest::SignedInUser her("li-token");
+    ui::TextInputDriver::typeText("希望多些练习");
+    ui::TouchDriver::tap(*page_->commitButton());
+    auto& feedback = last();
+    ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
+    qltest::SignedInUser next("zw-token");
+    feedback.respond(200, "application/json", reply);
+    ASSERT_TRUE(waitFor([&] { return feedback.isAnswered(); }));
+    fnd::RunLoop::main().runUntilIdle();
+    clock_.advance(1s);
+    EXPECT_EQ(shownTip(), "");
+    EXPECT_EQ(navigation_->topViewController(), page_);
+    box_->setText("");
+  }
 }
 
 }  // namespace

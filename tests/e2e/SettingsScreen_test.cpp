@@ -3,13 +3,17 @@
 #include <nlohmann/json.hpp>
 
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "core/model/QLUser.h"
+#include "core/net/QLCommonRequest.h"
+#include "core/services/QLUploadService.h"
 #include "core/services/QLUserService.h"
 #include "features/mine/QLMineSettingViewController.h"
 #include "features/mine/QLSettingCell.h"
@@ -19,7 +23,11 @@
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
 #include "tests/e2e/EndToEndApp.h"
+#include "tools/demo-server/DemoAccounts.h"
 #include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoProfile.h"
+#include "tools/demo-server/DemoResource.h"
+#include "tools/demo-server/DemoResourceRequest.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
@@ -125,6 +133,72 @@ TEST_F(SettingsScreenTest, APhotoBecomesTheAvatarWithTheTokenAskedOnlyTheFirstTi
   for (const auto& request : session_->demoServer()->requestLog()) {
     EXPECT_EQ(request.path.rfind("/files/", 0), std::string::npos) << "downloaded " << request.path;
   }
+}
+
+// 李静's new avatar is still on its way to the storage when she signs out and 张伟 signs in on
+// the same phone: her picture becomes nobody's avatar, and 张伟 hears nothing of it.
+TEST_F(SettingsScreenTest, AnAvatarUploadOutlivingHerSignInChangesNoAccount) {
+  DemoServer& server = *session_->demoServer();
+  const auto headPhotos = [&server] {
+    std::map<std::string, std::string> photos;
+    const fnd::Json state = server.accounts().state();
+    for (const auto& parent : state.at("parents")) {
+      photos[parent["user"].value("mobile", "")] = parent["user"].value("headPhoto", "");
+    }
+    return photos;
+  };
+  const auto photosBefore = headPhotos();
+  ASSERT_EQ(photosBefore.count("13712345678"), 1u);
+  std::atomic<int> uploadsEnded = 0;
+  server.handleResource("/storage/upload", [&](const DemoResourceRequest& request) {
+    DemoResource stored = server.profile().upload(request);
+    ++uploadsEnded;
+    return stored;
+  });
+  server.setFault("/storage/upload", DemoFault::slow(fnd::Seconds(20)));
+
+  ASSERT_EQ(run("tap \"更换头像\"\nadvance 1s\ntap \"相册\"\nadvance 1s\n"), "");
+  auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(settings_->presentedViewController());
+  ASSERT_TRUE(picker);
+  auto grid = std::dynamic_pointer_cast<ui::ImagePickerGridViewController>(picker->topViewController());
+  ASSERT_TRUE(grid);
+  ui::TouchDriver::tap(*grid->thumbnails()[0]);
+  ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/storage/upload").size() == 1; }));
+
+  ASSERT_EQ(settingsSignOut("确认"), "");
+  ASSERT_EQ(run("wait 30s for \"免费注册\"\nadvance 1s\n"), "");
+  // Stopped with her sign-in, not left to answer whoever comes next.
+  EXPECT_FALSE(QLUploadService::sharedInstance().uploader());
+  ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\n"
+                "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
+            "");
+  ASSERT_TRUE(waitWithTheClock([] {
+    auto user = QLUserService::sharedUserService().user();
+    return user && user->mobile() == "13712345678";
+  }));
+  ASSERT_EQ(uploadsEnded, 0) << "the upload ended before 张伟 had signed in";
+
+  // Once the storage has answered, one more round through the server: whatever the upload's
+  // answer would have sent is on its way by then.
+  ASSERT_TRUE(waitWithTheClock([&] { return uploadsEnded == 1; }));
+  bool answered = false;
+  QLCommonRequest::requestPathQueryParam(
+      "/parent/user/get-user-info", std::nullopt, fnd::Json::object(),
+      [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
+      [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
+  ASSERT_TRUE(waitWithTheClock([&] { return answered; }));
+  ASSERT_EQ(run("advance 300ms\n"), "");
+
+  EXPECT_TRUE(requestsTo("/parent/user/modify-info").empty());
+  EXPECT_EQ(headPhotos(), photosBefore);
+  auto user = QLUserService::sharedUserService().user();
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->mobile(), "13712345678");
+  EXPECT_EQ(user->avatar().find(DemoProfile::kFilesPath), std::string::npos) << user->avatar();
+  for (const char* text : {"登录信息已失效，需重新登录", "头像更新成功", "头像更新失败"}) {
+    EXPECT_TRUE(session_->driver().find(text).empty()) << text;
+  }
+  ASSERT_EQ(run("screenshot " + shot("after-zhang-wei-signed-in.png") + "\n"), "");
 }
 
 TEST_F(SettingsScreenTest, SignOutWithTheServerAnsweringReachesTheStartScreen) {

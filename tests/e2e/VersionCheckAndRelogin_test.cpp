@@ -10,6 +10,7 @@
 #include "app/QLRootViewController.h"
 #include "core/model/QLConfigService.h"
 #include "core/model/QLUser.h"
+#include "core/net/QLCommonRequest.h"
 #include "core/services/QLCheckUpdate.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
@@ -88,11 +89,15 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
     int signOuts = 0;
     auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
         kQLUserDidLogoutNotification, nullptr, [&](const fnd::Notification&) { ++signOuts; });
+    // Sent through the request layer itself: the link's own completion is not told of answers
+    // that come after the sign-in ended.
     int answered = 0;
-    auto& users = QLUserService::sharedUserService();
     for (const char* mobile : {"13987654321", "13987650001"}) {
-      users.associateChildWithMobile(mobile, std::string("x"), kQLAssociateTypeChildAccount, nullptr,
-                                     [&](const fnd::OptionalError&) { ++answered; });
+      QLCommonRequest::requestPath(
+          "/parent/user/relation-student", std::nullopt,
+          fnd::Json{{"mobile", mobile}, {"password", "x"}, {"type", kQLAssociateTypeChildAccount}},
+          [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { ++answered; },
+          [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { ++answered; });
     }
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered == 2; }, fnd::Seconds(5)));
     EXPECT_EQ(signOuts, 1);
