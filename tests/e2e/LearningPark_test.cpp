@@ -179,10 +179,10 @@ TEST_F(LearningParkTest, APageWhoseWebProcessIsKilledOffersARefreshThatLoadsItAg
     const char* pageText;
     const char* shotName;
   } cases[] = {
-      {"tap \"学习乐园\"\nwait 2s\ntap \"口算能力提升计划\"\n", "课程介绍", "product-killed.png"},
-      {"tap \"我的\"\nwait 1s\ntap \"Fennimo商城\"\n", "家长书城精选", "mall-killed.png"},
+      {"tap \"学习乐园\"\nwait 10s for \"口算能力提升计划\"\ntap \"口算能力提升计划\"\n", "课程介绍", "product-killed.png"},
+      {"tap \"我的\"\nwait 10s for \"Fennimo商城\"\ntap \"Fennimo商城\"\n", "家长书城精选", "mall-killed.png"},
   };
-  ASSERT_EQ(run("wait 1s\n"), "");
+  ASSERT_TRUE(configurationArrived());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pageText);
     const std::string shown = "wait 60s for \"" + std::string(c.pageText) + "\"\n";
