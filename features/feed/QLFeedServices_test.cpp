@@ -92,9 +92,11 @@ class QLFeedServicesTest : public SimRequestTestFixture {
 // count follows the parent's own send or delete and never says fewer than are listed.
 TEST_F(QLFeedServicesTest, HandedBackCommentsLandInTheListedStatusWithTheirCount) {
   feed_->fetchFeedStatusWithClassID("c", "0", nullptr);
-  answerFeedToQueue(0, {{"list", fnd::Json::array({{{"fragmentID", "9"}, {"commentNum", 5}}, {{"fragmentID", "8"}}})}});
+  answerFeedToQueue(0, {{"list", fnd::Json::array({{{"fragmentID", "9"}, {"commentNum", 5}},
+                                                   {{"fragmentID", "8"}},
+                                                   {{"fragmentID", "6"}, {"commentNum", 9223372036854775807}}})}});
   runFeedSteps();
-  ASSERT_EQ(feedIds(), (std::vector<std::string>{"9", "8"}));
+  ASSERT_EQ(feedIds(), (std::vector<std::string>{"9", "8", "6"}));
   auto comments = [](std::size_t count) {
     QLFeedStatusModel::Comments list;
     for (std::size_t i = 0; i < count; ++i) {
@@ -114,6 +116,9 @@ TEST_F(QLFeedServicesTest, HandedBackCommentsLandInTheListedStatusWithTheirCount
       {"a delete after it", "9", 3, -1, 0, 5},
       {"a delete on a status counted as none", "8", 2, -1, 1, 2},
       {"a status no longer listed", "7", 1, 1, QLFeedStatusService::kNotFound, 0},
+      // The count's type holds no more: a send keeps the largest count, a delete moves it.
+      {"a send on the largest count", "6", 1, 1, 2, 9223372036854775807},
+      {"a delete on the largest count", "6", 1, -1, 2, 9223372036854775806},
   };
   for (const Case& c : cases) {
     const std::size_t index = feed_->takeHandedBackComments(c.statusID, comments(c.handedBack), c.countChange);

@@ -23,6 +23,7 @@
 #include "kit/SimButton.h"
 #include "net/ClosedLoopbackPort.h"
 #include "net/LocalTestServer.h"
+#include "tests/support/WebProcesses.h"
 #include "ui/Application.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -481,6 +482,28 @@ TEST_F(QLBaseWebViewVCPageTest, RefreshAppearsAfterAFailedFirstLoadAndGoesWithTh
   EXPECT_EQ(refreshItem(), nullptr);
   up.stop();
   serving.join();
+}
+
+// A page shown in full whose web process is killed is gone: "刷新" is the way back to it,
+// and goes once its tap has loaded the page again in a new process.
+TEST_F(QLBaseWebViewVCPageTest, RefreshAppearsForAShownPageWhoseWebProcessIsKilled) {
+  auto page = open(site_.url("/bridge"));
+  auto refreshItem = [&] { return page->navigationItem()->rightBarButtonItem(); };
+  auto link = [&] { return page->webView()->stringByEvaluatingJavaScript("document.getElementById('open').textContent"); };
+  ASSERT_EQ(link(), "开");
+  ASSERT_EQ(refreshItem(), nullptr);
+
+  ASSERT_GE(qltest::killWebProcesses(), 1);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return refreshItem() != nullptr; }, 60s));
+  auto button = std::dynamic_pointer_cast<ui::Button>(refreshItem()->customView());
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->titleLabel()->text(), "刷新");
+  EXPECT_TRUE(page->webView()->isPageGone());
+  EXPECT_EQ(link(), "");
+
+  button->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+  EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return refreshItem() == nullptr && link() == "开"; }, 60s));
+  EXPECT_FALSE(page->webView()->isPageGone());
 }
 
 TEST_F(QLBaseWebViewVCTest, TheBackItemOfALoneScreenDismissesItsStack) {

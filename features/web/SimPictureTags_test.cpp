@@ -77,4 +77,12 @@ TEST(SimPictureTagsTest, AMegabyteTagIsOneTag) {
   for (const auto& c : hostile) EXPECT_EQ(SimPictureTags::find(c.html).size(), c.tags) << c.name;
 }
 
+// Openings that one '>' ends: none is a tag, and the scan goes on after that '>' at once. A
+// scan that went on from each opening instead would find the same nothing, reading up to the
+// '>' again from each: seconds for 300 KB, hours for these 10 MB, which the test's time limit
+// fails, while one pass reads them in milliseconds. The size is the catch, not a timing.
+TEST(SimPictureTagsTest, OpeningsThatOneEndClosesAreReadOnce) {
+  EXPECT_EQ(SimPictureTags::find(repeated("<img ", 2'000'000) + ">").size(), 0u);
+}
+
 }  // namespace

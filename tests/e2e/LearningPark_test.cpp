@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +13,7 @@
 #include "kit/QLEmptyView.h"
 #include "kit/QLNavigationController.h"
 #include "tests/e2e/EndToEndApp.h"
+#include "tests/support/WebProcesses.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -70,34 +66,6 @@ class LearningParkTest : public qltest::EndToEndApp {
     return std::vector<std::string>(all.begin() + static_cast<long>(before), all.end());
   }
 };
-
-// Kills every web process of the engine that this process started, as a crash would:
-// `kill -9` of each WebKitWebProcess below it. How many it killed.
-int killWebProcesses() {
-  namespace fs = std::filesystem;
-  std::map<pid_t, pid_t> parentOf;
-  std::vector<pid_t> webProcesses;
-  for (const auto& entry : fs::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // "PID (COMMAND) STATE PPID ...": the command may hold blanks and parentheses.
-    const auto open = stat.find('('), close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
-    const pid_t pid = std::stoi(name);
-    parentOf[pid] = std::atoi(stat.c_str() + stat.find(' ', close + 2) + 1);
-    // The kernel keeps 15 characters of the command's name.
-    if (stat.substr(open + 1, close - open - 1) == "WebKitWebProces") webProcesses.push_back(pid);
-  }
-  int killed = 0;
-  for (pid_t pid : webProcesses) {
-    pid_t ancestor = pid;
-    while (ancestor > 1 && ancestor != ::getpid()) ancestor = parentOf.count(ancestor) ? parentOf[ancestor] : 0;
-    if (ancestor == ::getpid() && ::kill(pid, SIGKILL) == 0) ++killed;
-  }
-  return killed;
-}
 
 TEST_F(LearningParkTest, TheParksProductsOpenTheirPagesWhoseLinksCallTheApp) {
   const std::size_t before = ui::Application::shared().openedURLs().size();
@@ -179,17 +147,17 @@ TEST_F(LearningParkTest, APageWhoseWebProcessIsKilledOffersARefreshThatLoadsItAg
     const char* pageText;
     const char* shotName;
   } cases[] = {
-      {"tap \"学习乐园\"\nwait 2s\ntap \"口算能力提升计划\"\n", "课程介绍", "product-killed.png"},
-      {"tap \"我的\"\nwait 1s\ntap \"Fennimo商城\"\n", "家长书城精选", "mall-killed.png"},
+      {"tap \"学习乐园\"\nwait 10s for \"口算能力提升计划\"\ntap \"口算能力提升计划\"\n", "课程介绍", "product-killed.png"},
+      {"tap \"我的\"\nwait 10s for \"Fennimo商城\"\ntap \"Fennimo商城\"\n", "家长书城精选", "mall-killed.png"},
   };
-  ASSERT_EQ(run("wait 1s\n"), "");
+  ASSERT_TRUE(configurationArrived());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pageText);
     const std::string shown = "wait 60s for \"" + std::string(c.pageText) + "\"\n";
     ASSERT_EQ(run(c.open + "advance 1s\n" + shown), "");
     EXPECT_NE(run("expect \"刷新\"\n"), "");
 
-    ASSERT_GE(killWebProcesses(), 1);
+    ASSERT_GE(qltest::killWebProcesses(), 1);
     ASSERT_EQ(run("wait 60s for \"刷新\"\nscreenshot " + shot(c.shotName) + "\n"), "");
     EXPECT_GT(pixelsStandingOut("刷新"), 100);
     // Nothing of the dead page is left to read or tap.

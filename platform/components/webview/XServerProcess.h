@@ -1,0 +1,45 @@
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace webview {
+
+// An X server run as a child of this process, for the engine's display. Move only; it is
+// ended by end() alone.
+class XServerProcess {
+ public:
+  // Runs `command` (the program, looked up on PATH, then its arguments) with
+  // "-displayfd N" added, its output to /dev/null, and waits for the display number it
+  // writes there once it accepts clients. It starts with no signal blocked or ignored,
+  // whatever the caller's thread has, so that it hears the request to end; and it is asked
+  // to end when this process dies. nullopt when it could not be started or wrote no number
+  // within 10 s (it is then ended).
+  static std::optional<XServerProcess> start(const std::vector<std::string>& command);
+
+  XServerProcess(XServerProcess&& other) noexcept;
+  XServerProcess& operator=(XServerProcess&& other) noexcept;
+  XServerProcess(const XServerProcess&) = delete;
+  XServerProcess& operator=(const XServerProcess&) = delete;
+  ~XServerProcess() = default;
+
+  // ":N".
+  const std::string& display() const { return display_; }
+  pid_t pid() const { return pid_; }
+
+  // Asks the server to end (SIGTERM) and waits for it up to `bound`, then kills it
+  // (SIGKILL): a server that ignores the request or hangs cannot hold this process up. Reaped
+  // either way; afterwards pid() is -1.
+  void end(std::chrono::milliseconds bound);
+
+ private:
+  XServerProcess(pid_t pid, std::string display) : pid_(pid), display_(std::move(display)) {}
+
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+}  // namespace webview
