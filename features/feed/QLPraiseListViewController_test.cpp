@@ -34,7 +34,11 @@ class QLPraiseListViewControllerTest : public SimRequestTestFixture {
   void answerPraisers(std::size_t index, const fnd::Json& data) {
     transport_->exchanges().at(index)->respond(200, "application/json",
                                                fnd::Json{{"code", 99999}, {"msg", "success"}, {"data", data}}.dump());
-    ASSERT_TRUE(waitFor([&] { return screen_->praiseListTableView()->numberOfRows(0) != rowsBefore_ || answered(); }));
+    // A later page changes the rows; only a first page, whose loading page goes, can leave
+    // them as they were (an empty list). Before a later page's reply, answered() holds already.
+    ASSERT_TRUE(waitFor([&] {
+      return screen_->praiseListTableView()->numberOfRows(0) != rowsBefore_ || (rowsBefore_ == 0 && answered());
+    }));
     fnd::RunLoop::main().runUntilIdle();
   }
   // The reply has been taken when the loading page is gone and the table reloaded.

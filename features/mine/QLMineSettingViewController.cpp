@@ -222,19 +222,20 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
           return;
         }
         const std::string url = *address;
+        // The picture is what the address holds from now on. Cached before anything can name
+        // it: another reply (the mine tab's details) may bring the new address before this
+        // change's own reply, and the avatar shown from it must not be fetched again.
+        webimage::ImageCache::shared().storeImage(image, "", webimage::ImageCache::cacheKeyForURL(url));
         const auto& users = QLUserService::sharedUserService();
         QLCommonRequest::requestPath(
             kModifyInfoPath, std::nullopt, fnd::Json{{"headphoto", url}},
-            users.forThisSignIn([self, image, url](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
+            users.forThisSignIn([self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
               SimLoading::showLoadingType(1, "头像更新成功");
               if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
                 // The picture is registered on the server; unsaved details come back with the
                 // mine tab's next fetch.
                 (void)QLUserService::sharedUserService().updateCurrentUserWithUser(*user);
               }
-              // Under the address just registered: a reply without the new address must not
-              // put this picture under the old one.
-              webimage::ImageCache::shared().storeImage(image, "", webimage::ImageCache::cacheKeyForURL(url));
               if (self->userHeadImageChangeBlock_) self->userHeadImageChangeBlock_();
             }),
             users.forThisSignIn([self](const std::shared_ptr<SimRequest>&, const fnd::Error&) {

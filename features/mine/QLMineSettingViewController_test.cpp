@@ -270,6 +270,8 @@ TEST_F(QLMineSettingViewControllerTest, ANewAvatarIsUploadedRegisteredAndCachedU
     settingWaitForRequestTo("/parent/user/modify-info");
     ASSERT_EQ(last().method(), "POST");
     EXPECT_EQ(Json::parse(last().body()).value("headphoto", ""), address);
+    // Cached already: the mine tab's details may bring the address before this reply does.
+    EXPECT_TRUE(webimage::ImageCache::shared().imageFromMemoryCache(address));
     settingRespond(last(), 200,
                    Json{{"code", 99999}, {"data", {{"userId", "7"}, {"token", "c0ffee"}, {"headPhoto", address}}}}.dump());
     ASSERT_TRUE(waitFor([&] { return headChanges == 1; }));
