@@ -106,10 +106,12 @@ TEST(QLBaseModelTest, MergeAcrossClassesTakesSharedPropertiesAndHonoursTheHook) 
 
 TEST(QLBaseModelTest, StorageDataWritesItsGradeEvenWhenNeverSet) {
   QLUserStorageData storage;
-  EXPECT_EQ(storage.modelToDictionary(), Json::parse(R"({"reportGradeId": 0})"));
+  EXPECT_EQ(storage.modelToDictionary(), Json::parse(R"({"activityTimeType": 0, "reportGradeId": 0})"));
   storage.setReportGradeId(3);
+  storage.setActivityTimeType(7);
   auto copy = std::static_pointer_cast<QLUserStorageData>(storage.copy());
   EXPECT_EQ(copy->reportGradeId(), 3);
+  EXPECT_EQ(copy->activityTimeType(), 7);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(QLUserServiceTest, SignInStoresTheUserAndFreshValuesBeforeDidLogin) {
   EXPECT_EQ(stored["existStudent"], true);
   EXPECT_EQ(stored["hasbindStudent"], true);
   EXPECT_FALSE(stored.contains("token"));
-  EXPECT_EQ(defaults_->object(kQLUserStorageDefaultsKey), (Json{{"reportGradeId", 0}}));
+  EXPECT_EQ(defaults_->object(kQLUserStorageDefaultsKey), (Json{{"activityTimeType", 0}, {"reportGradeId", 0}}));
   EXPECT_EQ(secure_->get(kQLUserTokenSecureKey), "secret-token-1");
   EXPECT_EQ(fileText(defaults_->file()).find("secret-token-1"), std::string::npos);
 }
@@ -121,6 +121,7 @@ TEST_F(QLUserServiceTest, SignInStoresTheUserAndFreshValuesBeforeDidLogin) {
 TEST_F(QLUserServiceTest, RestartRestoresAnEqualUserWithItsToken) {
   EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "tok")));
   service_->userStorege()->setReportGradeId(4);
+  service_->userStorege()->setActivityTimeType(7);
   EXPECT_TRUE(service_->saveCurrentUserStorageData());
   Json before = service_->user()->modelToDictionary();
 
@@ -131,6 +132,7 @@ TEST_F(QLUserServiceTest, RestartRestoresAnEqualUserWithItsToken) {
   EXPECT_EQ(service_->user()->token(), "tok");
   ASSERT_TRUE(service_->userStorege());
   EXPECT_EQ(service_->userStorege()->reportGradeId(), 4);
+  EXPECT_EQ(service_->userStorege()->activityTimeType(), 7);
   EXPECT_TRUE(seen_.empty());
 }
 
@@ -141,7 +143,7 @@ TEST_F(QLUserServiceTest, RestoredUserWithoutStoredValuesGetsEmptyOnesThatCanBeS
   ASSERT_TRUE(service_->userStorege());
   service_->userStorege()->setReportGradeId(2);
   EXPECT_TRUE(service_->saveCurrentUserStorageData());
-  EXPECT_EQ(defaults_->object(kQLUserStorageDefaultsKey), (Json{{"reportGradeId", 2}}));
+  EXPECT_EQ(defaults_->object(kQLUserStorageDefaultsKey), (Json{{"activityTimeType", 0}, {"reportGradeId", 2}}));
 }
 
 TEST_F(QLUserServiceTest, UnreadableStoredUserLeavesTheAppSignedOut) {
@@ -245,6 +247,7 @@ TEST_F(QLUserServiceTest, SignInOverAnotherAccountPurgesItFirst) {
 
   // The same account signing in again is no switch, yet its per-user values start afresh.
   service_->userStorege()->setReportGradeId(7);
+  service_->userStorege()->setActivityTimeType(7);
   EXPECT_TRUE(service_->saveCurrentUserStorageData());
   seen_.clear();
   EXPECT_TRUE(service_->userWantLogin(makeUser("u2", "tok3")));
@@ -252,7 +255,7 @@ TEST_F(QLUserServiceTest, SignInOverAnotherAccountPurgesItFirst) {
                                                kQLUserDidLoginNotification}));
   EXPECT_EQ(service_->user()->token(), "tok3");
   EXPECT_EQ(seen_[1].grade, 0);
-  EXPECT_EQ(defaults_->object(kQLUserStorageDefaultsKey), (Json{{"reportGradeId", 0}}));
+  EXPECT_EQ(defaults_->object(kQLUserStorageDefaultsKey), (Json{{"activityTimeType", 0}, {"reportGradeId", 0}}));
 }
 
 TEST_F(QLUserServiceTest, OnlyAMatchingNonEmptyUserIdKeepsTheSignedInAccount) {

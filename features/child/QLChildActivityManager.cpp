@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 
+#include "core/model/QLUserStorageData.h"
 #include "core/net/QLCommonRequest.h"
+#include "core/services/QLUserService.h"
 #include "fnd/MainThread.h"
 #include "ui/View.h"
 
@@ -25,9 +28,19 @@ const std::shared_ptr<QLChildActivityManager>& QLChildActivityManager::shareMana
   return manager;
 }
 
-unsigned long QLChildActivityManager::timeType() {
-  if (timeType_ == 0) timeType_ = kDefaultTimeType;
-  return timeType_;
+unsigned long QLChildActivityManager::timeType() const {
+  auto storage = QLUserService::sharedUserService().userStorege();
+  const std::int64_t days = storage ? storage->activityTimeType() : 0;
+  return days > 0 ? static_cast<unsigned long>(days) : kDefaultTimeType;
+}
+
+void QLChildActivityManager::setTimeType(unsigned long days) {
+  auto& users = QLUserService::sharedUserService();
+  auto storage = users.userStorege();
+  if (!storage) return;
+  storage->setActivityTimeType(static_cast<std::int64_t>(days));
+  // Unsaved, the choice still holds for this run; the store logged the failure.
+  (void)users.saveCurrentUserStorageData();
 }
 
 void QLChildActivityManager::managerRequestWithType(QLActivityListType type, bool isLoadMore,

@@ -15,7 +15,9 @@ class View;
 }  // namespace ui
 
 // The children tab's two record lists, fetched page by page by id cursor, and the time filter
-// both share. The lists and the filter live in memory for the process, across parents.
+// both share. The lists live in memory for the process and are emptied for the next parent;
+// the filter is the signed-in parent's choice, kept in her storage, so the next parent's
+// first pages reach back as far as he chooses, not she.
 //
 // Each list pages by the rules of QLCursorList: a reply for a list since replaced (a late next
 // page, or a first page overtaken by a newer one) leaves the list alone and says so, so a
@@ -50,12 +52,13 @@ class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivi
   }
 
   // Empties both lists for the next parent; replies still on their way for the previous one
-  // are outdated by it. The time filter stays.
+  // are outdated by it.
   void removeAllRecords();
 
-  // Days back both lists reach: 1, 7 or 30; 30 until a filter is chosen.
-  unsigned long timeType();
-  void setTimeType(unsigned long days) { timeType_ = days; }
+  // Days back both lists reach: 1, 7 or 30; 30 until the signed-in parent chooses.
+  unsigned long timeType() const;
+  // Kept in the signed-in parent's storage; with nobody signed in there is no one to keep it for.
+  void setTimeType(unsigned long days);
 
  private:
   template <class M>
@@ -64,5 +67,4 @@ class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivi
 
   QLCursorList<QLBehaviourModel> behaviours_{[](const auto& b) { return b->behaviourID(); }};
   QLCursorList<QLStudyRecordModel> records_{[](const auto& r) { return r->recordID(); }};
-  unsigned long timeType_ = 0;
 };

@@ -4,14 +4,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/model/QLUserStorageData.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/net/SimRequestTestFixture.h"
+#include "core/services/QLUserService.h"
 #include "fnd/Clock.h"
+#include "fnd/UserDefaults.h"
 #include "kit/SimOverlay.h"
 #include "net/NetError.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/Screen.h"
 #include "ui/View.h"
 
@@ -52,6 +57,11 @@ class QLChildActivityManagerTest : public SimRequestTestFixture {
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
     view_ = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
     manager_ = std::make_shared<QLChildActivityManager>();
+    signedIn_.emplace();
+  }
+  void TearDown() override {
+    signedIn_.reset();
+    SimRequestTestFixture::TearDown();
   }
 
   // Sends one request; the caller answers last().
@@ -101,6 +111,7 @@ class QLChildActivityManagerTest : public SimRequestTestFixture {
   fnd::ManualClock* clock_ = nullptr;
   std::shared_ptr<ui::View> view_;
   std::shared_ptr<QLChildActivityManager> manager_;
+  std::optional<qltest::SignedInUser> signedIn_;
   std::vector<std::unique_ptr<ActivityManagerOutcome>> outcomes_;
 };
 
@@ -165,6 +176,26 @@ TEST_F(QLChildActivityManagerTest, TimeRangeIsThirtyDaysUntilAFilterIsChosen) {
   loadPage(QLActivityListType::Behaviour, false, "{}");
   EXPECT_EQ(bodyOf(last())["time_range"], 7);
   EXPECT_EQ(manager_->timeType(), 7u);
+}
+
+// Her filter is hers: the next parent's first pages reach back thirty days until he chooses,
+// and nobody's choice is kept while nobody is signed in.
+TEST_F(QLChildActivityManagerTest, TheTimeRangeIsTheSignedInParentsOwn) {
+  auto& users = QLUserService::sharedUserService();
+  {
+    qltest::SignedInUser her("li-token");
+    manager_->setTimeType(7);
+    EXPECT_EQ(users.userStorege()->activityTimeType(), 7);
+    EXPECT_EQ(fnd::UserDefaults::standard().object(kQLUserStorageDefaultsKey).value("activityTimeType", 0), 7);
+  }
+  EXPECT_EQ(manager_->timeType(), 30u);
+  manager_->setTimeType(1);
+  EXPECT_EQ(manager_->timeType(), 30u);
+
+  qltest::SignedInUser him("zw-token");
+  loadPage(QLActivityListType::StudyRecord, false, "{}");
+  EXPECT_EQ(bodyOf(last())["time_range"], 30);
+  EXPECT_EQ(users.userStorege()->activityTimeType(), 0);
 }
 
 TEST_F(QLChildActivityManagerTest, FirstPagesReplaceAndNextPagesAppendInServerOrder) {
