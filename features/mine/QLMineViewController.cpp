@@ -74,12 +74,19 @@ void QLMineViewController::viewDidLoad() {
   setupMineHeadView();
   mineDataArr_ = localMenuRows();
   setupMineTableView();
-  // The next parent to sign in must never see the rows the server listed for this one.
+  // The next parent to sign in must never see the rows the server listed for this one, nor
+  // her name and avatar; his own come with his sign-in, before (or without) his details.
   std::weak_ptr<QLMineViewController> weak = sharedAs<QLMineViewController>();
-  didLogoutObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
-      kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
-        if (auto self = weak.lock()) self->clearMenuData();
-      });
+  auto& center = fnd::NotificationCenter::defaultCenter();
+  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
+    if (auto self = weak.lock()) {
+      self->clearMenuData();
+      self->showSignedInParent();
+    }
+  });
+  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
+    if (auto self = weak.lock()) self->showSignedInParent();
+  });
 }
 
 void QLMineViewController::viewWillAppear(bool animated) {
@@ -100,13 +107,10 @@ void QLMineViewController::setupMineHeadView() {
   header->setBackgroundColor(gfx::Color::rgb(39, 184, 244));
   view()->addSubview(header);
 
-  auto user = QLUserService::sharedUserService().user();
   headImageView_ = std::make_shared<CircleHeadView>(gfx::Rect{0, 56, 60, 60});
   setCenterX(*headImageView_, w * 0.5);
   headImageView_->setHeadBorderWidth(2);
   headImageView_->setHeadBorderColor(gfx::Color::whiteColor());
-  webimage::setImageWithURL(*headImageView_, user ? user->avatar() : "",
-                            SimImageCache::imageNamed("default_student_head", true));
   headImageView_->setUserInteractionEnabled(true);
   std::weak_ptr<QLMineViewController> weak = sharedAs<QLMineViewController>();
   headImageView_->addTapTarget(weak, [weak](ui::GestureRecognizer&) {
@@ -120,8 +124,8 @@ void QLMineViewController::setupMineHeadView() {
   nameLab_->setTextAlignment(gfx::TextAlignment::Center);
   nameLab_->setFont(gfx::Font::systemFont(16));
   nameLab_->setTextColor(gfx::Color::whiteColor());
-  nameLab_->setText(user ? user->userName() : "");
   header->addSubview(nameLab_);
+  showSignedInParent();
 }
 
 void QLMineViewController::setupMineTableView() {
@@ -170,11 +174,15 @@ void QLMineViewController::clearMenuData() {
 }
 
 void QLMineViewController::updateMineData() {
+  showSignedInParent();
+  mineTableView_->reloadData();
+}
+
+void QLMineViewController::showSignedInParent() {
   auto user = QLUserService::sharedUserService().user();
   webimage::setImageWithURL(*headImageView_, user ? user->avatar() : "",
                             SimImageCache::imageNamed("default_student_head", true));
   nameLab_->setText(user ? user->userName() : "");
-  mineTableView_->reloadData();
 }
 
 void QLMineViewController::updateHeadImage() {

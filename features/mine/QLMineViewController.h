@@ -18,7 +18,9 @@ class Label;
 // The root of the mine tab: the signed-in parent's avatar and name on a coloured header over
 // the rows the server lists followed by the app's own three. Every appearance asks the
 // server again; until a reply arrives the app's own rows stand alone, and a failed request
-// changes nothing and says nothing: settings, feedback and sign-out stay within reach.
+// changes nothing and says nothing: settings, feedback and sign-out stay within reach. The
+// header shows whoever is signed in now, from the sign-in itself, so a parent never sees the
+// previous parent's name and avatar while his details are slow or failing.
 class QLMineViewController : public QLBaseViewController,
                              public ui::TableViewDataSource,
                              public ui::TableViewDelegate {
@@ -65,10 +67,13 @@ class QLMineViewController : public QLBaseViewController,
   void gotoBookStoreVC();
   // Back to the app's own rows alone.
   void clearMenuData();
+  // The header from the signed-in parent: the placeholder and no name while nobody is.
+  void showSignedInParent();
 
   std::vector<std::shared_ptr<QLMenuModel>> mineDataArr_;
   std::shared_ptr<ui::TableView> mineTableView_;
   std::shared_ptr<CircleHeadView> headImageView_;
   std::shared_ptr<ui::Label> nameLab_;
   fnd::ObserverToken didLogoutObserver_;
+  fnd::ObserverToken didLoginObserver_;
 };

@@ -276,6 +276,55 @@ TEST_F(QLMineViewControllerTest, SigningOutEmptiesTheServerRows) {
   EXPECT_EQ(shownTitles(), (std::vector<std::string>{"意见反馈", "评价一下", "设置"}));
 }
 
+// The header is whoever is signed in now: her name and avatar go with her sign-out, and his
+// come with his sign-in, whether his details are still on their way or have failed.
+TEST_F(QLMineViewControllerTest, TheHeaderShowsTheParentSignedInNowBeforeAndWithoutHisDetails) {
+  struct Case {
+    const char* name;
+    bool detailsFail;
+  };
+  for (const Case& c : {Case{"his details on their way", false}, Case{"his details failing", true}}) {
+    SCOPED_TRACE(c.name);
+    auto& users = QLUserService::sharedUserService();
+    const auto parent = [](const std::string& id, const std::string& name, const std::string& token) {
+      auto user = std::make_shared<QLUser>();
+      user->setUserID(id);
+      user->setUserName(name);
+      user->setAvatar("http://img.test/" + id + ".png");
+      user->setToken(token);
+      return user;
+    };
+    ASSERT_TRUE(users.userWantLogin(parent("100284", "李静", "li-token")));
+    const auto showAgain = [&] {
+      navigation_->pushViewController(std::make_shared<QLBaseViewController>(), false);
+      navigation_->popViewController(false);
+      clock_.advance(1s);
+    };
+    showAgain();
+    answerMenu("[]", R"({"userID":"100284","userName":"李静","headPhoto":"http://img.test/100284.png"})");
+    ASSERT_EQ(page_->nameLab()->text(), "李静");
+    ASSERT_EQ(webimage::imageURL(*page_->headImageView()), "http://img.test/100284.png");
+
+    ASSERT_TRUE(users.userWantLogout());
+    EXPECT_EQ(page_->nameLab()->text(), "");
+    EXPECT_EQ(webimage::imageURL(*page_->headImageView()), "");
+
+    ASSERT_TRUE(users.userWantLogin(parent("100285", "张伟", "zw-token")));
+    EXPECT_EQ(page_->nameLab()->text(), "张伟");
+    EXPECT_EQ(webimage::imageURL(*page_->headImageView()), "http://img.test/100285.png");
+
+    // His tab shown again asks for his details.
+    showAgain();
+    if (c.detailsFail) {
+      last().respond(200, "application/json", R"({"code":10000,"msg":"服务器繁忙，请稍后重试"})");
+      fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.2));
+    }
+    EXPECT_EQ(page_->nameLab()->text(), "张伟");
+    EXPECT_EQ(webimage::imageURL(*page_->headImageView()), "http://img.test/100285.png");
+    ASSERT_TRUE(users.userWantLogout());
+  }
+}
+
 // Her details asked before her sign-out and answered after 张伟 signed in are not his.
 TEST_F(QLMineViewControllerTest, DetailsAnsweredAfterHerSignOutStayOffTheNextParent) {
   auto& details = last();
