@@ -5,6 +5,7 @@
 #include "core/net/QLCommonRequest.h"
 #include "core/portal/QLRootTabBarController.h"
 #include "core/portal/QLTabRootLink.h"
+#include "core/services/QLUserService.h"
 #include "core/services/UMengAnalyticsService.h"
 #include "core/util/SimImageCache.h"
 #include "features/park/QLLearningParkModel.h"
@@ -55,6 +56,16 @@ void QLLearningParkViewController::viewDidLoad() {
   setupAdCycleScrollView();
   setupLearnigParkTableView();
   setupRefresh();
+  // What the service offers a parent (what she bought, say) is hers alone: the next parent
+  // starts from an empty tab and his own reply.
+  std::weak_ptr<QLLearningParkViewController> weak = sharedAs<QLLearningParkViewController>();
+  auto& center = fnd::NotificationCenter::defaultCenter();
+  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
+    if (auto self = weak.lock()) self->dropLists();
+  });
+  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
+    if (auto self = weak.lock()) self->requestLearningParkData();
+  });
   requestLearningParkData();
 }
 
@@ -158,6 +169,14 @@ void QLLearningParkViewController::dealWithjsonData(const fnd::Json& payload) {
     adList_ = model->banner();
   }
   updateAdCycleScrollViewStatus(adList_);
+  learningParkTableView_->reloadData();
+}
+
+void QLLearningParkViewController::dropLists() {
+  menuList_.clear();
+  adList_.clear();
+  updateAdCycleScrollViewStatus(adList_);
+  showLoadErrView(false, "");
   learningParkTableView_->reloadData();
 }
 

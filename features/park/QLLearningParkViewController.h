@@ -7,6 +7,7 @@
 #include "core/portal/QLPortalable.h"
 #include "core/util/QLBaseViewController.h"
 #include "fnd/Json.h"
+#include "fnd/NotificationCenter.h"
 #include "ui/TableView.h"
 
 class QLEmptyView;
@@ -16,7 +17,8 @@ class QLLearningParkMenuModel;
 // The root of the learning-park tab, "学习乐园", there only while the app configuration
 // shows it: the service's products as card rows under a banner carousel, over a fixed
 // footer; a tap opens the item's page. Every reply replaces the lists whole; a failed one
-// lays the error view over them, and each appearance asks again while it is there.
+// lays the error view over them, and each appearance asks again while it is there. A
+// sign-out empties the tab and the next sign-in asks for the next parent's.
 // Reachable by the "/learningpark" link while the tab shows.
 class QLLearningParkViewController : public QLBaseViewController,
                                      public QLPortalable,
@@ -60,10 +62,14 @@ class QLLearningParkViewController : public QLBaseViewController,
   void setupLearnigParkTableView();
   std::shared_ptr<ui::View> setupTableFooterView();
   void setupRefresh();
+  // Empties the tab for the next parent.
+  void dropLists();
 
   std::shared_ptr<ui::TableView> learningParkTableView_;
   std::shared_ptr<bannercarousel::BannerCarousel> adCycleScrollView_;
   std::vector<std::shared_ptr<QLLearningParkMenuModel>> menuList_;
   std::vector<std::shared_ptr<QLLearningParkAdModel>> adList_;
   std::shared_ptr<QLEmptyView> errorView_;
+  fnd::ObserverToken didLogoutObserver_;
+  fnd::ObserverToken didLoginObserver_;
 };

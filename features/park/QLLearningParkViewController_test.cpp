@@ -16,6 +16,7 @@
 #include "kit/QLEmptyView.h"
 #include "kit/QLLine.h"
 #include "net/NetError.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Layer.h"
@@ -115,6 +116,43 @@ TEST_F(QLLearningParkViewControllerTest, AFailureLaysTheErrorViewOverTheListUnti
   page_->beginAppearanceTransition(true, false);
   page_->endAppearanceTransition();
   EXPECT_EQ(sent(), before + 1);
+}
+
+// What she was offered (and bought) goes with her sign-out, her error view too; the next
+// sign-in asks for his, and his failure shows over an empty tab.
+TEST_F(QLLearningParkViewControllerTest, ASignOutEmptiesTheTabAndTheNextSignInAsksForHis) {
+  struct Case {
+    const char* name;
+    bool herErrorShown;
+  };
+  for (const Case& c : {Case{"her lists shown", false}, Case{"her error view over her lists", true}}) {
+    SCOPED_TRACE(c.name);
+    auto her = std::make_unique<qltest::SignedInUser>("li-token");
+    page_->requestLearningParkData();
+    answerPark(std::string(R"({"banner":)") + kParkBanners + R"(,"productList":)" + kParkProducts + "}");
+    if (c.herErrorShown) {
+      page_->requestLearningParkData();
+      last().fail(net::makeNetError(net::kErrorNotConnectedToInternet, kServer));
+      ASSERT_TRUE(waitFor([&] { return page_->errorView() != nullptr; }));
+    }
+    ASSERT_EQ(rowTitles().size(), 3u);
+
+    her.reset();
+    EXPECT_TRUE(page_->learningParkMenuList().empty());
+    EXPECT_TRUE(page_->learningParkAdList().empty());
+    EXPECT_EQ(rowTitles(), std::vector<std::string>{});
+    EXPECT_EQ(page_->adCycleScrollView(), nullptr);
+    EXPECT_EQ(page_->learningParkTableView()->tableHeaderView(), nullptr);
+    EXPECT_EQ(page_->errorView(), nullptr);
+
+    const std::size_t before = sent();
+    qltest::SignedInUser him("zw-token");
+    ASSERT_EQ(sent(), before + 1);
+    last().respond(200, "application/json", R"({"code":10000,"msg":"服务器繁忙，请稍后重试"})");
+    ASSERT_TRUE(waitFor([&] { return page_->errorView() != nullptr; }));
+    EXPECT_EQ(page_->errorView()->tip(), "服务器繁忙，请稍后重试");
+    EXPECT_EQ(rowTitles(), std::vector<std::string>{});
+  }
 }
 
 TEST_F(QLLearningParkViewControllerTest, TapsOpenThePageUnderItsTitleWithTheEventOfItsType) {
