@@ -12,7 +12,9 @@
 #include "analytics/AnalyticsClient.h"
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
+#include "core/model/QLConfigService.h"
 #include "core/model/QLUser.h"
+#include "core/model/QLUserStorageData.h"
 #include "core/net/SimRequestTestFixture.h"
 #include "core/portal/QLPortal.h"
 #include "core/services/QLUserService.h"
@@ -155,6 +157,12 @@ class QLChildActivityViewControllerTest : public SimRequestTestFixture {
            [] { return QLChildActivityManager::shareManager()->behaviourArr().size() == 10; });
     answer(kChildScreenRecordPath, childScreenPage(false, 200, 10, recordHasMore),
            [] { return QLChildActivityManager::shareManager()->recoderArr().size() == 10; });
+  }
+  bool promptShown() const {
+    for (const auto& view : screen_->view()->subviews()) {
+      if (std::dynamic_pointer_cast<QLAssociateView>(view)) return true;
+    }
+    return false;
   }
   static bool loadsMore(const ui::TableView& table) {
     return pulltorefresh::InfiniteScrollingView::of(table)->isEnabled();
@@ -443,6 +451,62 @@ TEST_F(QLChildActivityViewControllerTest, ASignOutClearsTheListsAndAParentWithou
   EXPECT_TRUE(screen_->backScrollView()->isHidden());
   EXPECT_EQ(QLAssociateView::shownCount(), 1u);
   EXPECT_EQ(sentTo(kChildScreenBehaviourPath).size(), sentBefore);
+}
+
+// The configuration lands just after a sign-in has loaded the tab (and at launch, just after
+// the tab's first load): the first pages are asked once per sign-in, not again with it.
+TEST_F(QLChildActivityViewControllerTest, TheConfigurationAfterASignInAsksTheFirstPagesNoMore) {
+  openTab(true);
+  auto& users = QLUserService::sharedUserService();
+  const auto configurationArrives = [&] {
+    QLConfigService::sharedConfigService().dealWithJsonData(Json{{"isDisplayLearningCenter", true}});
+    clock_.advance(fnd::Seconds(1));
+  };
+  // Answered within the configuration's wait: a page still on its way would hide a second ask
+  // as the same request.
+  fillBothLists(true, true);
+  configurationArrives();
+  EXPECT_EQ(sentTo(kChildScreenBehaviourPath).size(), 1u);
+  EXPECT_EQ(sentTo(kChildScreenRecordPath).size(), 1u);
+
+  ASSERT_TRUE(users.userWantLogout());
+  auto next = std::make_shared<QLUser>();
+  next->setToken("beef");
+  next->setHasAssociate(true);
+  ASSERT_TRUE(users.userWantLogin(next));
+  EXPECT_EQ(sentTo(kChildScreenBehaviourPath).size(), 2u);
+  EXPECT_EQ(sentTo(kChildScreenRecordPath).size(), 2u);
+  fillBothLists(true, true);
+  configurationArrives();
+  EXPECT_EQ(sentTo(kChildScreenBehaviourPath).size(), 2u);
+  EXPECT_EQ(sentTo(kChildScreenRecordPath).size(), 2u);
+}
+
+// Her time range and her prompt are hers: after her sign-out the next parent's first pages
+// reach back thirty days, marked so in the sheet, and a parent with a child signing in after
+// one without sees her records, not his prompt.
+TEST_F(QLChildActivityViewControllerTest, TheNextParentStartsFromHisOwnRangeAndLinkState) {
+  openTab(false);
+  auto& users = QLUserService::sharedUserService();
+  ASSERT_EQ(QLAssociateView::shownCount(), 1u);
+  QLChildActivityManager::shareManager()->setTimeType(7);
+
+  ASSERT_TRUE(users.userWantLogout());
+  EXPECT_FALSE(promptShown());
+  EXPECT_EQ(QLAssociateView::shownCount(), 0u);
+  auto linked = std::make_shared<QLUser>();
+  linked->setToken("beef");
+  linked->setHasAssociate(true);
+  ASSERT_TRUE(users.userWantLogin(linked));
+  EXPECT_FALSE(promptShown());
+  EXPECT_FALSE(screen_->backScrollView()->isHidden());
+  ASSERT_EQ(sentTo(kChildScreenBehaviourPath).size(), 1u);
+  ASSERT_EQ(sentTo(kChildScreenRecordPath).size(), 1u);
+  EXPECT_EQ(childScreenBodyOf(*sentTo(kChildScreenBehaviourPath)[0]), "0 30");
+  EXPECT_EQ(childScreenBodyOf(*sentTo(kChildScreenRecordPath)[0]), "0 30");
+  EXPECT_EQ(users.userStorege()->activityTimeType(), 0);
+  EXPECT_EQ(screen_->getItemStyleWith(30), 3u);
+  EXPECT_EQ(screen_->getItemStyleWith(7), 0u);
 }
 
 }  // namespace

@@ -113,13 +113,14 @@ TEST_F(TabRootPromptsTest, ASignedOutParentIsNotOfferedTheLink) {
   ASSERT_TRUE(root);
   auto stack = root->childActivityNavigationController();
   ASSERT_EQ(promptsOn(stack), 0u);
-  const std::size_t shown = QLAssociateView::shownCount();  // the first root's, from the set-up
+  ASSERT_EQ(QLAssociateView::shownCount(), 1u);  // the first root's children tab's, from the set-up
 
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   fnd::NotificationCenter::defaultCenter().post(kQLConfigTabbarReloadNotification);
   root->resetViewControllers();
   EXPECT_EQ(promptsOn(stack), 0u);
-  EXPECT_EQ(QLAssociateView::shownCount(), shown);
+  // The first root's went with the sign-out: they were the signed-out parent's.
+  EXPECT_EQ(QLAssociateView::shownCount(), 0u);
 }
 
 }  // namespace

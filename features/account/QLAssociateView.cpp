@@ -45,6 +45,17 @@ void QLAssociateView::showInView(const std::shared_ptr<ui::View>& host,
   associateShownPanels().push_back(panel);
 }
 
+void QLAssociateView::removeFromView(const std::shared_ptr<ui::View>& host) {
+  FND_ASSERT_MAIN_THREAD();
+  if (!host) return;
+  auto& panels = associateShownPanels();
+  std::erase_if(panels, [&host](const std::shared_ptr<QLAssociateView>& panel) {
+    if (panel->superview().get() != host.get()) return false;
+    panel->removeFromSuperview();
+    return true;
+  });
+}
+
 void QLAssociateView::associteSuccessNotification() {
   FND_ASSERT_MAIN_THREAD();
   // Taken out first: a block may show a new panel, which belongs to the next success.

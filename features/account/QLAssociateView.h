@@ -21,6 +21,9 @@ class QLAssociateView : public ui::View {
   // Shows a panel over `host`'s content unless `host` already holds one as a direct subview;
   // then the existing panel keeps its own block and `associateSuccessBlock` is dropped.
   static void showInView(const std::shared_ptr<ui::View>& host, std::function<void()> associateSuccessBlock);
+  // Takes `host`'s panel away unrun, as when its parent signs out: the next one may have a
+  // child.
+  static void removeFromView(const std::shared_ptr<ui::View>& host);
   // A child has been linked: runs every shown panel's block and removes the panels.
   static void associteSuccessNotification();
   // The panels shown since the last success, in show order.

@@ -85,11 +85,18 @@ void QLChildActivityViewController::viewDidLoad() {
   auto& center = fnd::NotificationCenter::defaultCenter();
   // A new parent is checked for a linked child too: without one the previous child's
   // records would stay on screen.
-  auto reload = [weak](const fnd::Notification&) {
+  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
     if (auto self = weak.lock()) self->reloadChildData();
-  };
-  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, reload);
-  tabbarReloadObserver_ = center.addObserver(kQLConfigTabbarReloadNotification, nullptr, reload);
+  });
+  // The configuration lands just after a sign-in or a launch has loaded the tab: asked again,
+  // the first pages and their pictures would be fetched twice.
+  tabbarReloadObserver_ =
+      center.addObserver(kQLConfigTabbarReloadNotification, nullptr, [weak](const fnd::Notification&) {
+        auto self = weak.lock();
+        if (self && self->loadedSignIn_ != QLUserService::sharedUserService().signInSerial()) {
+          self->reloadChildData();
+        }
+      });
   didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
     if (auto self = weak.lock()) self->receiveUserDidLogoutNotification();
   });
@@ -252,6 +259,7 @@ void QLChildActivityViewController::reloadChildData() {
   // Signed out (an expired sign-in, say) there is nobody whose child could be unlinked: the
   // records are already cleared and the next sign-in reloads.
   if (!user) return;
+  loadedSignIn_ = QLUserService::sharedUserService().signInSerial();
   if (user->hasAssociate()) {
     backScrollView()->setHidden(false);
     reloadChildBehaviourAndRecord();
@@ -333,6 +341,9 @@ void QLChildActivityViewController::endIndicator(QLActivityPageIndex page, bool 
 
 void QLChildActivityViewController::receiveUserDidLogoutNotification() {
   requestManger().removeAllRecords();
+  // The next parent may have a child: the prompt is this one's.
+  QLAssociateView::removeFromView(view());
+  backScrollView()->setHidden(false);
   const gfx::Rect headerFrame = recordHeaderView()->frame();
   recordHeaderView_ = QLActivityTableHeaderView::make(headerFrame, QLActivityCountType::StudyRecord);
   behaviourHeaderView_ = QLActivityTableHeaderView::make(headerFrame, QLActivityCountType::Behaviour);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,7 +85,8 @@ class QLChildActivityViewController : public QLBaseViewController,
   void requestList(QLActivityPageIndex page, bool loadMore);
   void dealWithInfoDic(QLActivityPageIndex page, const fnd::Json& data, bool loadMore);
   void endIndicator(QLActivityPageIndex page, bool loadMore);
-  // Empties both lists and puts the headers back as made: the next parent starts blank.
+  // Empties both lists, puts the headers back as made and takes the prompt away: the next
+  // parent starts blank.
   void receiveUserDidLogoutNotification();
   QLChildActivityManager& requestManger() const;
 
@@ -100,4 +102,6 @@ class QLChildActivityViewController : public QLBaseViewController,
   fnd::ObserverToken didLoginObserver_;
   fnd::ObserverToken didLogoutObserver_;
   fnd::ObserverToken tabbarReloadObserver_;
+  // The sign-in (QLUserService::signInSerial) the tab last loaded for.
+  std::optional<std::uint64_t> loadedSignIn_;
 };

@@ -91,6 +91,8 @@ void QLFeedStatusViewController::clearFeed() {
   layOutSubViewWithNewMessateView(false);
   if (emptyView_) emptyView_->removeFromSuperview();
   if (feedListView_) feedListView_->reloadData();
+  // The next parent may have a child: the prompt is this one's.
+  if (isViewLoaded()) QLAssociateView::removeFromView(view());
 }
 
 const std::shared_ptr<ui::TableView>& QLFeedStatusViewController::feedListView() {

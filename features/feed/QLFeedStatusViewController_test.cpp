@@ -502,6 +502,29 @@ TEST_F(QLFeedStatusViewControllerTest, ASignOutEmptiesTheFeedAndAParentWithoutAC
   EXPECT_EQ(sent(), 1u);
 }
 
+// A parent with a child signing in after one without sees the class page, not the prompt the
+// other parent was shown.
+TEST_F(QLFeedStatusViewControllerTest, ASignOutTakesAwayThePromptOfAParentWithoutAChild) {
+  auto& users = QLUserService::sharedUserService();
+  ASSERT_TRUE(users.userWantLogout());
+  auto unlinked = std::make_shared<QLUser>();
+  unlinked->setToken("beef");
+  ASSERT_TRUE(users.userWantLogin(unlinked));
+  ASSERT_EQ(QLAssociateView::shownCount(), 1u);
+
+  ASSERT_TRUE(users.userWantLogout());
+  EXPECT_EQ(QLAssociateView::shownCount(), 0u);
+  auto linked = std::make_shared<QLUser>();
+  linked->setToken("c0ffee");
+  linked->setHasAssociate(true);
+  ASSERT_TRUE(users.userWantLogin(linked));
+  for (const auto& view : screen_->view()->subviews()) {
+    EXPECT_FALSE(std::dynamic_pointer_cast<QLAssociateView>(view)) << "the prompt still covers the feed";
+  }
+  EXPECT_EQ(sent(), 2u);
+  EXPECT_EQ(feedScreenQuery(1, "min_id"), "0");
+}
+
 // A pull whose request meets an expired sign-in: the sign-out empties the feed while the pull
 // still loads, and its failure comes after. Signed in again, the list rests below the bar of
 // new replies, its first row starting where the bar ends.

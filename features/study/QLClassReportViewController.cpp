@@ -117,10 +117,6 @@ void QLClassReportViewController::loadForSignedInUser() {
   gradeId_ = storage ? storage->reportGradeId() : 0;
   auto user = users.user();
   if (user && user->hasAssociate()) {
-    // A prompt left from a parent without a child would cover this one's report.
-    for (const auto& subview : std::vector<std::shared_ptr<ui::View>>(view()->subviews())) {
-      if (dynamic_cast<QLAssociateView*>(subview.get())) subview->removeFromSuperview();
-    }
     requestKnowledgeDetailWithGradeId(gradeId_);
     return;
   }
@@ -131,6 +127,8 @@ void QLClassReportViewController::loadForSignedInUser() {
 }
 
 void QLClassReportViewController::dropReport() {
+  // The next parent may have a child: a prompt left from this one would cover his report.
+  QLAssociateView::removeFromView(view());
   showLoadErrView(false, "");
   if (chartView_) chartView_->removeFromSuperview();
   chartView_.reset();

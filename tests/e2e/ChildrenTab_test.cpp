@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "ui/Label.h"
 #include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoRecordPictures.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
@@ -186,6 +188,30 @@ TEST_F(ChildrenTabTest, AFailingBehaviourRefreshSaysWhyAndKeepsTheRows) {
   ASSERT_FALSE(refreshes.empty());
   EXPECT_EQ(refreshes, std::vector<std::string>(refreshes.size(), "0 30"));
   session_->demoServer()->clearFault(kChildrenTabBehaviourPath);
+}
+
+// 李静 signs in while the app's configuration is slow: her sign-in asks both first pages, and
+// the configuration landing after it (the launch's and her sign-in's) asks neither again, nor
+// any of the rows' pictures.
+TEST_F(ChildrenTabTest, ASignInAsksTheFirstPagesOnceWhenTheConfigurationComesAfter) {
+  startApp({}, Parent::Nobody);
+  DemoServer& server = *session_->demoServer();
+  server.setFault("/parent/app/config", DemoFault::slow(fnd::Seconds(2)));
+  ASSERT_EQ(run("advance 20ms\ntap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13812345678\"\n"
+                "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\nwait 20s for \"20以内进位加法\"\n"),
+            "");
+  // Both configurations in: the launch's and the sign-in's.
+  ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/app/config").size() == 2 && tabRebuilds() == 2; }));
+  ASSERT_EQ(run("advance 1s\nexpect \"20以内进位加法\"\n"), "");
+  EXPECT_EQ(childrenTabBodies(kChildrenTabRecordPath), (std::vector<std::string>{"0 30"}));
+  EXPECT_EQ(childrenTabBodies(kChildrenTabBehaviourPath), (std::vector<std::string>{"0 30"}));
+  std::map<std::string, int> pictures;
+  for (const auto& request : server.requestLog()) {
+    if (request.path.starts_with(DemoRecordPictures::kPath)) ++pictures[request.path];
+  }
+  EXPECT_FALSE(pictures.empty());
+  for (const auto& [path, count] : pictures) EXPECT_EQ(count, 1) << path;
+  server.clearFault("/parent/app/config");
 }
 
 }  // namespace
