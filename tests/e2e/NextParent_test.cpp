@@ -1,0 +1,405 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/QLAppDelegate.h"
+#include "app/QLRootViewController.h"
+#include "core/model/QLUser.h"
+#include "core/net/QLCommonRequest.h"
+#include "core/services/QLUserService.h"
+#include "features/child/QLChildActivityManager.h"
+#include "features/child/QLChildActivityViewController.h"
+#include "features/feed/QLFeedStatusViewController.h"
+#include "features/park/QLLearningParkViewController.h"
+#include "features/study/QLClassReportViewController.h"
+#include "fnd/UserDefaults.h"
+#include "fnd/Url.h"
+#include "kit/QLNavigationController.h"
+#include "net/Transport.h"
+#include "tests/e2e/EndToEndApp.h"
+#include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoServer.h"
+#include "ui/Application.h"
+#include "ui/ImageView.h"
+#include "ui/TouchDriver.h"
+#include "ui/ViewTreeDump.h"
+#include "ui/Window.h"
+#include "webimage/ImageView+WebImage.h"
+
+namespace {
+
+// The app's transport over the network, counting per path the requests it started and the
+// replies it has handed on, so a test waits past every slow reply on that condition.
+class CountingTransport : public net::Transport {
+ public:
+  explicit CountingTransport(std::shared_ptr<net::Transport> network) : network_(std::move(network)) {}
+
+  std::shared_ptr<Task> start(net::HttpRequest request, Handlers handlers) override {
+    const std::string path = fnd::Url::parse(request.url) ? fnd::Url::parse(request.url)->path() : request.url;
+    counts_->started(path);
+    // After the app's own completion: a small reply is then already on the main queue.
+    handlers.completion = [counts = counts_, path, completion = std::move(handlers.completion)](
+                              net::HttpResponse response, fnd::OptionalError error) {
+      completion(std::move(response), std::move(error));
+      counts->answered(path);
+    };
+    return network_->start(std::move(request), std::move(handlers));
+  }
+
+  bool everyReplyIn() const { return counts_->everyReplyIn(""); }
+  bool everyReplyIn(const std::string& path) const { return counts_->everyReplyIn(path); }
+
+ private:
+  class Counts {
+   public:
+    void started(const std::string& path) {
+      std::lock_guard lock(mutex_);
+      ++started_[path];
+    }
+    void answered(const std::string& path) {
+      std::lock_guard lock(mutex_);
+      ++answered_[path];
+    }
+    // "" for every path.
+    bool everyReplyIn(const std::string& path) const {
+      std::lock_guard lock(mutex_);
+      for (const auto& [started, count] : started_) {
+        if (!path.empty() && started != path) continue;
+        auto answered = answered_.find(started);
+        if (answered == answered_.end() || answered->second < count) return false;
+      }
+      return true;
+    }
+
+   private:
+    mutable std::mutex mutex_;
+    std::map<std::string, int> started_;
+    std::map<std::string, int> answered_;
+  };
+
+  std::shared_ptr<net::Transport> network_;
+  std::shared_ptr<Counts> counts_ = std::make_shared<Counts>();
+};
+
+enum class NextParentTab { ChildStudy, ChildBehaviour, Feed, Study, Park, Mine, Settings };
+enum class HisData { Slow, Failing };
+
+struct NextParentCase {
+  NextParentTab tab;
+  HisData data;
+};
+
+const char* nameOf(NextParentTab tab) {
+  switch (tab) {
+    case NextParentTab::ChildStudy: return "ChildStudy";
+    case NextParentTab::ChildBehaviour: return "ChildBehaviour";
+    case NextParentTab::Feed: return "Feed";
+    case NextParentTab::Study: return "Study";
+    case NextParentTab::Park: return "Park";
+    case NextParentTab::Mine: return "Mine";
+    case NextParentTab::Settings: return "Settings";
+  }
+  return "?";
+}
+
+void PrintTo(const NextParentCase& c, std::ostream* out) {
+  *out << nameOf(c.tab) << (c.data == HisData::Slow ? "Slow" : "Failing");
+}
+
+constexpr const char* kStudyRecordPath = "/parent/children/get-study-record";
+constexpr const char* kBehaviourPath = "/parent/children/get-behaviour-record";
+constexpr const char* kFeedPath = "/parent/fragment/get-list";
+constexpr const char* kReportPath = "/parent/xueqing/get-study-status";
+constexpr const char* kParkPath = "/parent/learning-center/index";
+constexpr const char* kUserInfoPath = "/parent/user/get-user-info";
+// Longer than the sign-out and his sign-in take, so her last replies come after his sign-in
+// and his own after the first look at his tab.
+constexpr fnd::Seconds kSlowReply{10};
+
+// What the app shows of 李静 (parent of 王小雨): her name and number, her child, her child's
+// records, her class's feed, her class report's figures and her time range.
+const std::vector<std::string> kHerTexts = {"李静", "13812345678", "王小雨", "20以内进位加法", "积极发言",
+                                            "口算接力赛", "三年级", "87%", "1260", "已学知识点", "近7日"};
+constexpr const char* kHerAvatar = "avatars/100284.png";
+// What the learning park offered her; the demo offers him the same once his reply is in.
+const std::vector<std::string> kHerParkTexts = {"口算能力提升计划", "家长会员服务"};
+
+// 李静, her data loaded on one tab, signs out; 张伟 (no child linked) signs in while that
+// tab's data is slow or failing. Nothing of hers may show on any screen or stay in his stored
+// preferences, before his replies come or after.
+class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamInterface<NextParentCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(startSession());
+    SimRequest::setTransport(transport_);
+    ASSERT_NO_FATAL_FAILURE(launchApp());
+    ASSERT_TRUE(configurationArrived());
+  }
+  void TearDown() override {
+    EndToEndApp::TearDown();
+    SimRequest::setTransport(nullptr);
+  }
+
+  std::shared_ptr<QLRootViewController> root() const { return QLAppDelegate::current()->rootViewController(); }
+  template <class Screen>
+  std::shared_ptr<Screen> rootOf(const std::shared_ptr<QLNavigationController>& stack) const {
+    return std::dynamic_pointer_cast<Screen>(stack->viewControllers().front());
+  }
+  std::vector<std::string> pathsOf(NextParentTab tab) const {
+    switch (tab) {
+      case NextParentTab::ChildStudy:
+      case NextParentTab::ChildBehaviour: return {kStudyRecordPath, kBehaviourPath};
+      case NextParentTab::Feed: return {kFeedPath};
+      case NextParentTab::Study: return {kReportPath};
+      case NextParentTab::Park: return {kParkPath};
+      case NextParentTab::Mine:
+      case NextParentTab::Settings: return {kUserInfoPath};
+    }
+    return {};
+  }
+
+  // Shows her data on the tab.
+  void walkHerTab(NextParentTab tab) {
+    switch (tab) {
+      case NextParentTab::ChildStudy:
+        ASSERT_EQ(run("tap \"孩子\"\nwait 20s for \"20以内进位加法\"\n"), "");
+        break;
+      case NextParentTab::ChildBehaviour:
+        ASSERT_EQ(run("tap \"孩子\"\nwait 20s for \"20以内进位加法\"\ndrag 340 400 40 400\nadvance 1s\n"
+                      "wait 20s for \"积极发言\"\n"),
+                  "");
+        break;
+      case NextParentTab::Feed:
+        ASSERT_EQ(run("tap \"动态\"\nwait 20s for \"口算接力赛\"\n"), "");
+        break;
+      case NextParentTab::Study:
+        ASSERT_EQ(run("tap \"学情\"\nwait 20s for \"已学知识点\"\nadvance 2s\nexpect \"三年级\"\n"), "");
+        break;
+      case NextParentTab::Park:
+        ASSERT_EQ(run("tap \"学习乐园\"\nwait 20s for \"口算能力提升计划\"\n"), "");
+        break;
+      case NextParentTab::Mine:
+        ASSERT_EQ(run("tap \"我的\"\nwait 20s for \"李静\"\n"), "");
+        break;
+      case NextParentTab::Settings:
+        ASSERT_EQ(run("tap \"我的\"\nwait 20s for \"李静\"\ntap \"设置\"\nadvance 1s\nexpect \"13812345678\"\n"), "");
+        break;
+    }
+  }
+
+  // Her tab asks again, now that the fault is on: her time range on the children tab, a
+  // refresh elsewhere; the mine tab asks at every appearance, as her sign-out walks through it.
+  void askAgainAsHer(NextParentTab tab) {
+    switch (tab) {
+      case NextParentTab::ChildStudy:
+      case NextParentTab::ChildBehaviour: {
+        auto button = rootOf<QLChildActivityViewController>(root()->childActivityNavigationController())->dateButton();
+        ui::TouchDriver::tap(*button);
+        ASSERT_EQ(run("advance 1s\ntap \"近7日\"\nadvance 1s\n"), "");
+        break;
+      }
+      case NextParentTab::Feed:
+        rootOf<QLFeedStatusViewController>(root()->classNewsNavigationController())->refreshFeedList();
+        break;
+      case NextParentTab::Study:
+        rootOf<QLClassReportViewController>(root()->studyAnalyticsNavigationController())
+            ->requestKnowledgeDetailWithGradeId(3);
+        break;
+      case NextParentTab::Park:
+        rootOf<QLLearningParkViewController>(root()->learningParkNavigationController())->requestLearningParkData();
+        break;
+      case NextParentTab::Mine:
+      case NextParentTab::Settings:
+        break;
+    }
+  }
+
+  void signOutThroughSettings(NextParentTab tab) {
+    if (tab != NextParentTab::Settings) ASSERT_EQ(run("tap \"我的\"\nadvance 1s\ntap \"设置\"\nadvance 1s\n"), "");
+    ASSERT_EQ(run("tap \"退出当前的账号\"\nadvance 1s\nexpect \"确认要退出吗？\"\ntap \"确认\"\n"
+                  "wait 30s for \"免费注册\"\nadvance 1s\n"),
+              "");
+  }
+
+  void signInAsZhangWei() {
+    const int rebuilds = tabRebuilds();
+    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\n"
+                  "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
+              "");
+    ASSERT_TRUE(waitWithTheClock([&] {
+      auto user = QLUserService::sharedUserService().user();
+      return user && user->mobile() == "13712345678" && tabRebuilds() > rebuilds;
+    }));
+    ASSERT_EQ(run("advance 1s\n"), "");
+  }
+
+  // His own look at the tab: he sees his prompt, his park, his header, his settings.
+  void openHisTab(NextParentTab tab) {
+    switch (tab) {
+      case NextParentTab::ChildStudy:
+        ASSERT_EQ(run("tap \"孩子\"\nadvance 1s\nexpect \"暂未关联学生账号。\"\n"), "");
+        break;
+      case NextParentTab::ChildBehaviour:
+        ASSERT_EQ(run("tap \"孩子\"\nadvance 1s\nexpect \"暂未关联学生账号。\"\n"), "");
+        break;
+      case NextParentTab::Feed:
+        ASSERT_EQ(run("tap \"动态\"\nadvance 1s\nexpect \"暂未关联学生账号。\"\n"), "");
+        break;
+      case NextParentTab::Study:
+        ASSERT_EQ(run("tap \"学情\"\nadvance 1s\nexpect \"暂未关联学生账号。\"\n"), "");
+        break;
+      case NextParentTab::Park:
+        ASSERT_EQ(run("tap \"学习乐园\"\nadvance 1s\n"), "");
+        break;
+      case NextParentTab::Mine:
+        ASSERT_EQ(run("tap \"我的\"\nadvance 1s\nexpect \"张伟\"\n"), "");
+        break;
+      case NextParentTab::Settings:
+        ASSERT_EQ(run("tap \"我的\"\nadvance 1s\nexpect \"张伟\"\ntap \"设置\"\nadvance 1s\nexpect \"13712345678\"\n"),
+                  "");
+        break;
+    }
+  }
+
+  // Past every reply the app waits for. A reply too big to be read on the transport's thread
+  // is read on the global queue first: one more round through the server lets it land too.
+  bool waitPastEveryReply() {
+    if (!waitWithTheClock([&] { return transport_->everyReplyIn(); })) return false;
+    bool answered = false;
+    QLCommonRequest::requestPathQueryParam(
+        "/parent/app/version", std::nullopt, fnd::Json::object(),
+        [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
+        [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
+    return waitWithTheClock([&] { return answered; }) && run("advance 2s\n").empty();
+  }
+
+  // Every view the app holds: the windows on screen and every screen of every tab, shown or
+  // not, with their hidden and covered views.
+  std::vector<std::shared_ptr<ui::View>> everyRootView() const {
+    std::vector<std::shared_ptr<ui::View>> views;
+    for (const auto& window : ui::Application::shared().windows()) views.push_back(window);
+    auto r = root();
+    for (const auto& stack : {r->childActivityNavigationController(), r->classNewsNavigationController(),
+                              r->studyAnalyticsNavigationController(), r->learningParkNavigationController(),
+                              r->mineNavigationController()}) {
+      for (const auto& screen : stack->viewControllers()) {
+        if (screen->isViewLoaded()) views.push_back(screen->view());
+      }
+    }
+    return views;
+  }
+  static void collectAvatarAddresses(const ui::View& view, std::vector<std::string>& addresses) {
+    if (auto image = dynamic_cast<const ui::ImageView*>(&view)) addresses.push_back(webimage::imageURL(*image));
+    for (const auto& subview : view.subviews()) collectAvatarAddresses(*subview, addresses);
+  }
+
+  // No text of hers in any view, no picture from her avatar's address.
+  void expectNothingOfHers(const std::vector<std::string>& texts, const std::string& when) {
+    SCOPED_TRACE(when);
+    std::string dump;
+    std::vector<std::string> addresses;
+    for (const auto& view : everyRootView()) {
+      dump += ui::ViewTreeDump::dump(*view);
+      collectAvatarAddresses(*view, addresses);
+    }
+    for (const auto& text : texts) {
+      const std::size_t at = dump.find(text);
+      if (at == std::string::npos) continue;
+      const std::size_t lineStart = dump.rfind('\n', at) + 1;
+      ADD_FAILURE() << "\"" << text << "\" shows: " << dump.substr(lineStart, dump.find('\n', at) - lineStart);
+    }
+    for (const auto& address : addresses) EXPECT_EQ(address.find(kHerAvatar), std::string::npos) << address;
+  }
+
+  // His stored user is his, and his per-user values are his own (none chosen yet): his
+  // children's lists would reach back thirty days, not the seven she chose.
+  void expectHisPreferences() {
+    EXPECT_EQ(QLChildActivityManager::shareManager()->timeType(), 30u);
+    auto& defaults = fnd::UserDefaults::standard();
+    EXPECT_EQ(defaults.object(kQLUserStorageDefaultsKey), (fnd::Json{{"activityTimeType", 0}, {"reportGradeId", 0}}));
+    const fnd::Json user = defaults.object(kQLUserDefaultsKey);
+    EXPECT_EQ(user.value("userName", ""), "张伟");
+    EXPECT_EQ(user.value("mobile", ""), "13712345678");
+    EXPECT_NE(user.value("headPhoto", "").find("avatars/100285.png"), std::string::npos) << user.dump();
+    std::ifstream file(defaults.file());
+    const std::string stored{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    for (const char* hers : {"李静", "100284", "13812345678", "王小雨", kHerAvatar}) {
+      EXPECT_EQ(stored.find(hers), std::string::npos) << hers << " in " << stored;
+    }
+  }
+
+  std::shared_ptr<CountingTransport> transport_ = std::make_shared<CountingTransport>(net::defaultTransport());
+};
+
+TEST_P(NextParentTest, NothingOfHersReachesHisScreensOrHisPreferences) {
+  const NextParentCase c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(walkHerTab(c.tab));
+  DemoServer& server = *session_->demoServer();
+  for (const auto& path : pathsOf(c.tab)) {
+    server.setFault(path, c.data == HisData::Slow ? DemoFault::slow(kSlowReply) : DemoFault::code(10000));
+  }
+  ASSERT_NO_FATAL_FAILURE(askAgainAsHer(c.tab));
+  if (c.data == HisData::Failing) {
+    // Her failure's tip fades before she walks to the sign-out.
+    ASSERT_TRUE(waitWithTheClock([&] { return transport_->everyReplyIn(); }));
+    ASSERT_EQ(run("advance 3s\n"), "");
+  }
+  // The server does not hear of her sign-out: her sign-in stays good there, and what she asked
+  // for comes back with her data.
+  server.setFault("/parent/user/logout", DemoFault::drop());
+  ASSERT_NO_FATAL_FAILURE(signOutThroughSettings(c.tab));
+  ASSERT_NO_FATAL_FAILURE(signInAsZhangWei());
+  ASSERT_NO_FATAL_FAILURE(openHisTab(c.tab));
+
+  // Until his own park reply has come, whatever the park shows is what she was offered.
+  const auto hers = [&](bool hisParkIn) {
+    std::vector<std::string> texts = kHerTexts;
+    if (!hisParkIn || c.data == HisData::Failing) texts.insert(texts.end(), kHerParkTexts.begin(), kHerParkTexts.end());
+    return texts;
+  };
+  expectNothingOfHers(hers(transport_->everyReplyIn(kParkPath)), "before his slow replies");
+  ASSERT_EQ(run("screenshot " + shot(std::string(nameOf(c.tab)) + "-first-look.png") + "\n"), "");
+
+  ASSERT_TRUE(waitPastEveryReply());
+  expectNothingOfHers(hers(true), "after every reply");
+  expectHisPreferences();
+  ASSERT_EQ(run("screenshot " + shot(std::string(nameOf(c.tab)) + (c.data == HisData::Slow ? "-slow" : "-failing") +
+                                     ".png") +
+                "\n"),
+            "");
+  for (const auto& path : pathsOf(c.tab)) server.clearFault(path);
+  server.clearFault("/parent/user/logout");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryTab, NextParentTest,
+    ::testing::Values(NextParentCase{NextParentTab::ChildStudy, HisData::Slow},
+                      NextParentCase{NextParentTab::ChildStudy, HisData::Failing},
+                      NextParentCase{NextParentTab::ChildBehaviour, HisData::Slow},
+                      NextParentCase{NextParentTab::ChildBehaviour, HisData::Failing},
+                      NextParentCase{NextParentTab::Feed, HisData::Slow},
+                      NextParentCase{NextParentTab::Feed, HisData::Failing},
+                      NextParentCase{NextParentTab::Study, HisData::Slow},
+                      NextParentCase{NextParentTab::Study, HisData::Failing},
+                      NextParentCase{NextParentTab::Park, HisData::Slow},
+                      NextParentCase{NextParentTab::Park, HisData::Failing},
+                      NextParentCase{NextParentTab::Mine, HisData::Slow},
+                      NextParentCase{NextParentTab::Mine, HisData::Failing},
+                      NextParentCase{NextParentTab::Settings, HisData::Slow},
+                      NextParentCase{NextParentTab::Settings, HisData::Failing}),
+    [](const ::testing::TestParamInfo<NextParentCase>& info) {
+      return std::string(nameOf(info.param.tab)) + (info.param.data == HisData::Slow ? "Slow" : "Failing");
+    });
+
+}  // namespace
