@@ -81,7 +81,13 @@ fnd::Json QLCommonRequest::baseInfoDict(const fnd::Json& queryParam) {
   const fnd::Json common = QLEnviroment::enviroment().commonParameter();
   for (auto it = common.begin(); it != common.end(); ++it) query[it.key()] = *it;
   sentToken_ = signInToken(common);
+  const auto& users = QLUserService::sharedUserService();
+  if (users.userAvailable()) sentSignIn_ = users.signInSerial();
   return query;
+}
+
+bool QLCommonRequest::answerOutlivedItsSender() {
+  return sentSignIn_ && *sentSignIn_ != QLUserService::sharedUserService().signInSerial();
 }
 
 std::string QLCommonRequest::signInToken(const fnd::Json& commonParameter) {
@@ -131,9 +137,14 @@ fnd::Error QLCommonRequest::errorForValidateJson(const fnd::Json& reply) {
   return fnd::Error{kQLBusinessErrorDomain, static_cast<long>(codeOfReply(reply)), "", reply};
 }
 
+bool QLCommonRequest::isCancellation(const fnd::Error& error) {
+  return error.domain == net::kNetErrorDomain && error.code == net::kErrorCancelled;
+}
+
 std::string QLCommonRequest::msgOfError(const fnd::Error& error) {
   // The request on its way answers for both; a word now would come before its outcome.
   if (error.domain == kSimRequestErrorDomain && error.code == kSimRequestDuplicateCode) return "";
+  if (isCancellation(error)) return "";
   if (error.domain == kQLBusinessErrorDomain) {
     // An empty "msg" is the server asking for no tip; one that is no text falls back like a
     // missing one.

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/net/SimRequest.h"
@@ -31,9 +33,13 @@ class QLCommonRequest : public SimRequest {
                                           const fnd::Json& queryParam, Success success,
                                           Failure failure);
 
+  // Whether `error` only says the request ended unanswered on purpose: its task was cancelled,
+  // or the parent it was sent for has signed out since. The caller frees what it held for the
+  // request and shows nothing.
+  static bool isCancellation(const fnd::Error& error);
   // The text to show for an error: the server's "msg", else the error's description, else a
   // fallback; for transport errors, whether the network is missing; empty for a POST dropped
-  // because the same one is in flight, whose own answer is shown.
+  // because the same one is in flight, whose own answer is shown, and for a cancellation.
   static std::string msgOfError(const fnd::Error& error);
   // Shows msgOfError() as the error tip, when there is one.
   static void showCommonErrorInfo(const fnd::Error& error);
@@ -55,12 +61,19 @@ class QLCommonRequest : public SimRequest {
   bool dealWithErrorCodeJson(const fnd::Json& reply) override;
   // The server's code with the reply as user info; 10001 for a malformed reply.
   fnd::Error errorForValidateJson(const fnd::Json& reply) override;
+  // A request sent while a parent was signed in is hers alone: once her sign-in has ended
+  // (she signed out, it expired, anyone signed in since), its answer belongs to nobody on the
+  // device. One sent while nobody was signed in (signing in, registering) is nobody's and
+  // always answered.
+  bool answerOutlivedItsSender() override;
 
  private:
   // The "token" entry of the common parameters; empty while nobody is signed in.
   static std::string signInToken(const fnd::Json& commonParameter);
 
   std::string sentToken_;
+  // The sign-in the request was sent under; none while nobody was signed in.
+  std::optional<std::uint64_t> sentSignIn_;
 };
 
 inline constexpr const char* kQLBusinessErrorDomain = "com.orvane.business.domain";

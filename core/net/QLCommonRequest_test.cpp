@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "core/model/QLEnviroment.h"
 #include "core/net/QLNetworkReachability.h"
 #include "core/net/SimRequestTestFixture.h"
+#include "core/services/QLRiskControlManager.h"
+#include "core/services/QLUserService.h"
 #include "fnd/Bundle.h"
 #include "fnd/Clock.h"
 #include "fnd/Digest.h"
@@ -22,6 +25,7 @@
 #include "ui/View.h"
 #include "ui/Window.h"
 #include "QuillorBuildPaths.h"
+#include "tests/support/SignedInUser.h"
 
 namespace {
 
@@ -34,21 +38,26 @@ class QLCommonRequestTest : public SimRequestTestFixture {
     int failures = 0;
     Json payload;
     fnd::Error error;
+
+    SimRequest::Success success() {
+      return [this](const std::shared_ptr<SimRequest>&, const Json& p) {
+        ++successes;
+        payload = p;
+      };
+    }
+    SimRequest::Failure failure() {
+      return [this](const std::shared_ptr<SimRequest>&, const fnd::Error& e) {
+        ++failures;
+        error = e;
+      };
+    }
   };
 
   // Sends a read, answers it with `body` and returns what the caller heard.
   Outcome answer(const std::string& body, const char* contentType = "application/json") {
     Outcome outcome;
-    QLCommonRequest::requestPathQueryParam(
-        "/parent/x", std::nullopt, nullptr,
-        [&](const std::shared_ptr<SimRequest>&, const Json& p) {
-          ++outcome.successes;
-          outcome.payload = p;
-        },
-        [&](const std::shared_ptr<SimRequest>&, const fnd::Error& e) {
-          ++outcome.failures;
-          outcome.error = e;
-        });
+    QLCommonRequest::requestPathQueryParam("/parent/x", std::nullopt, nullptr, outcome.success(),
+                                           outcome.failure());
     last().respond(200, contentType, body);
     EXPECT_TRUE(waitFor([&] { return outcome.successes + outcome.failures > 0; }));
     return outcome;
@@ -314,6 +323,128 @@ TEST_F(QLCommonRequestTest, SecretQueryRepliesSkipTheUrlCacheAndErrorsCarryNoUrl
   EXPECT_EQ(heard.domain, net::kNetErrorDomain);
   EXPECT_EQ(heard.code, net::kErrorTimedOut);
   EXPECT_EQ(heard.userInfo, Json::object());
+}
+
+// A parent's request answered after her sign-in has ended reaches nobody: whatever the answer,
+// the caller hears only a cancellation (and shows nothing for it), no reply is cached and no
+// answer acts on the app (an expiry signs out no one). Answers come after each way a sign-in
+// ends, each on a request of its own.
+TEST_F(QLCommonRequestTest, AnAnswerOutlivingItsSignInReachesOnlyACancellation) {
+  enum class Answer { Success, Refusal, Expiry, Transport };
+  const std::pair<const char*, Answer> answers[] = {{"success", Answer::Success},
+                                                    {"refusal", Answer::Refusal},
+                                                    {"expiry", Answer::Expiry},
+                                                    {"transport failure", Answer::Transport}};
+  enum class End { SignOut, Expiry, OtherParent, SameParentAgain };
+  const std::pair<const char*, End> ends[] = {{"her sign-out", End::SignOut},
+                                              {"her sign-in expired", End::Expiry},
+                                              {"another parent signed in", End::OtherParent},
+                                              {"she signed out and in again", End::SameParentAgain}};
+  fnd::useManualClock();
+  std::vector<std::string> tips;
+  auto tipObserver = observeTips([&](const std::string& text) { tips.push_back(text); });
+  auto& users = QLUserService::sharedUserService();
+  for (const auto& [endName, end] : ends) {
+    for (const auto& [answerName, answer] : answers) {
+      SCOPED_TRACE(std::string(endName) + ", then " + answerName);
+      auto her = std::make_unique<qltest::SignedInUser>("c0ffee");
+      Outcome outcome;
+      auto task = QLCommonRequest::requestPath("/parent/x", std::nullopt, nullptr, Json{{"page", 1}}, true,
+                                               outcome.success(), outcome.failure());
+      ASSERT_TRUE(task);
+      auto& hers = last();
+      std::unique_ptr<qltest::SignedInUser> next;
+      switch (end) {
+        case End::SignOut: EXPECT_TRUE(users.userWantLogout()); break;
+        case End::Expiry: {
+          auto expired = QLCommonRequest::requestPathQueryParam("/parent/y", std::nullopt, nullptr, nullptr, nullptr);
+          last().respond(200, "application/json", R"({"code": 20003, "msg": "登录信息已失效"})");
+          ASSERT_TRUE(waitFor([&] { return expired->isFinished(); }));
+          ASSERT_FALSE(users.userAvailable());
+          break;
+        }
+        case End::OtherParent: next = std::make_unique<qltest::SignedInUser>("beef"); break;
+        case End::SameParentAgain:
+          EXPECT_TRUE(users.userWantLogout());
+          next = std::make_unique<qltest::SignedInUser>("c0ffee");
+          break;
+      }
+      her.reset();
+      const auto nowSignedIn = users.user();
+      const std::size_t tipsBefore = tips.size();
+      switch (answer) {
+        case Answer::Success: hers.respond(200, "application/json", R"({"code": 99999, "data": {"name": "李静"}})"); break;
+        case Answer::Refusal: hers.respond(200, "application/json", R"({"code": 30001, "msg": "未关联学生"})"); break;
+        case Answer::Expiry: hers.respond(200, "application/json", R"({"code": 20003, "msg": "登录信息已失效"})"); break;
+        case Answer::Transport: hers.fail(net::makeNetError(net::kErrorTimedOut, hers.url())); break;
+      }
+      ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
+      fnd::RunLoop::main().runUntilIdle();
+      EXPECT_EQ(outcome.successes, 0);
+      EXPECT_EQ(outcome.failures, 1);
+      EXPECT_EQ(outcome.error.domain, "NSURLErrorDomain");
+      EXPECT_EQ(outcome.error.code, -999);
+      EXPECT_TRUE(QLCommonRequest::isCancellation(outcome.error));
+      EXPECT_EQ(QLCommonRequest::msgOfError(outcome.error), "");
+      QLCommonRequest::showCommonErrorInfo(outcome.error);
+      EXPECT_EQ(tips.size(), tipsBefore);
+      // Whoever uses the device now is still signed in, and nothing was kept of the reply.
+      EXPECT_EQ(users.user(), nowSignedIn);
+      EXPECT_TRUE(std::filesystem::is_empty(SimRequest::dirForCacheReqeust()));
+      qltest::signOutWhoeverSignedIn();
+    }
+  }
+}
+
+// What a parent's sign-in does not end, and what nobody's request carries, is answered as usual:
+// a reply to her request under the same sign-in, and one sent while nobody was signed in
+// (signing in) answered after the sign-in it led to.
+TEST_F(QLCommonRequestTest, AnAnswerWithinItsSignInOrToNobodysRequestIsDelivered) {
+  auto& users = QLUserService::sharedUserService();
+  {
+    qltest::SignedInUser her("c0ffee");
+    auto update = std::make_shared<QLUser>();
+    update->setUserName("李静");
+    // Her details change within her sign-in: still hers.
+    EXPECT_TRUE(users.updateCurrentUserWithUser(*update));
+    Outcome outcome = answer(R"({"code": 99999, "data": 5})");
+    EXPECT_EQ(outcome.successes, 1);
+    EXPECT_EQ(outcome.payload, 5);
+  }
+  ASSERT_FALSE(users.userAvailable());
+  Outcome outcome;
+  auto task = QLCommonRequest::requestPath("/parent/user/login", std::nullopt, Json{{"mobile", "13800000000"}},
+                                           outcome.success(), outcome.failure());
+  auto& sent = last();
+  qltest::SignedInUser him("beef");
+  sent.respond(200, "application/json", R"({"code": 99999, "data": {"token": "beef"}})");
+  ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
+  EXPECT_EQ(outcome.successes, 1);
+  EXPECT_EQ(outcome.failures, 0);
+  EXPECT_EQ(outcome.payload, Json::parse(R"({"token": "beef"})"));
+}
+
+// A parent's request answered with the expiry of her own sign-in: she is signed out with the
+// relogin alert, and the caller hears the cancellation, so no tip of its own covers the alert.
+TEST_F(QLCommonRequestTest, ARequestWhoseOwnAnswerEndsItsSignInHearsACancellation) {
+  fnd::useManualClock();
+  std::vector<std::string> tips;
+  auto tipObserver = observeTips([&](const std::string& text) { tips.push_back(text); });
+  qltest::SignedInUser her("c0ffee");
+  fnd::OptionalError heard;
+  auto task = QLCommonRequest::requestPath(
+      "/parent/fragment/create-comment", std::nullopt, Json{{"message", "好"}}, nullptr,
+      [&](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+        heard = error;
+        QLCommonRequest::showCommonErrorInfo(error);
+      });
+  last().respond(200, "application/json", R"({"code": 20003, "msg": "登录信息已失效"})");
+  ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
+  EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
+  EXPECT_TRUE(QLRiskControlManager::shareManager().reloginAlert());
+  ASSERT_TRUE(heard);
+  EXPECT_EQ(heard->code, -999);
+  EXPECT_EQ(tips, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -212,8 +212,13 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
       logReply("", path, *object, bytes);
     });
   });
-  auto onReply = [manager, path, key, cache, success, failure, finish](const fnd::Json& object) {
+  // Told instead of an answer that came too late for its sender.
+  auto cancelled = [manager, path, failure] {
+    if (failure) failure(manager, net::makeNetError(net::kErrorCancelled, path));
+  };
+  auto onReply = [manager, key, cache, success, failure, finish, cancelled](const fnd::Json& object) {
     finish();
+    if (manager->answerOutlivedItsSender()) return cancelled();
     static const fnd::Json kNull;
     const fnd::Json& reply = object.is_object() ? object : kNull;
     if (manager->isSuccessJsonForJsonDict(reply)) {
@@ -223,12 +228,16 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
     }
     // The error-code hook is asked only of a well-formed reply; it may keep it from the caller.
     if (!manager->isValidateJsonForJsonDict(reply) || manager->dealWithErrorCodeJson(reply)) {
+      // The hook may have ended what the request was sent for (an expired sign-in is signed
+      // out): then the reply is as late as one that came after.
+      if (manager->answerOutlivedItsSender()) return cancelled();
       if (failure) failure(manager, manager->errorForValidateJson(reply));
     }
   };
-  auto onFailure = [manager, path, key, cache, success, failure, finish,
-                    cachedDelivered](const fnd::Error& error) {
+  auto onFailure = [manager, path, key, cache, success, failure, finish, cachedDelivered,
+                    cancelled](const fnd::Error& error) {
     finish();
+    if (manager->answerOutlivedItsSender()) return cancelled();
     if (*cachedDelivered) return;
     if (cache) {
       fnd::Json cached = cacheDictForURLKey(key);
@@ -350,6 +359,7 @@ const fnd::Json& SimRequest::handleSuccessJson(const fnd::Json&) {
   return kNoPayload;
 }
 bool SimRequest::dealWithErrorCodeJson(const fnd::Json&) { return true; }
+bool SimRequest::answerOutlivedItsSender() { return false; }
 
 fnd::Error SimRequest::errorForValidateJson(const fnd::Json& reply) {
   return fnd::Error{kSimRequestErrorDomain, -1, "", reply.is_object() ? reply : fnd::Json::object()};

@@ -71,20 +71,23 @@ TEST_F(QLRiskControlManagerTest, AnySignInEndsTheHandlingSoTheNextExpiryIsAnnoun
 }
 
 // A request sent with one token and answered 20003 once that sign-in has ended (a forced
-// re-login done, a sign-out, a sign-in from nobody) leaves the session now in use alone; the
-// caller still hears the refusal.
+// re-login done, a sign-out, a sign-in from nobody) leaves the session now in use alone. The
+// caller of a parent's request hears a cancellation, as it would of any answer after her
+// sign-in, including the one its own expiry ended; one sent by nobody hears the refusal.
 TEST_F(QLRiskControlManagerTest, AnExpiryOfASignInThatHasEndedLeavesTheCurrentOneAlone) {
   struct Case {
     const char* name;
     const char* sentWith;  // empty: nobody signed in
-    const char* answeredUnder;
+    const char* answeredUnder;  // nullptr: the sign-in it was sent under; empty: nobody
     int signOuts;
+    long heardCode;
   };
   const Case cases[] = {
-      {"signed in again with a new token", "c0ffee", "beef", 0},
-      {"signed out meanwhile", "c0ffee", "", 0},
-      {"sent while signed out", "", "beef", 0},
-      {"the same sign-in", "c0ffee", "c0ffee", 1},  // last: its alert stays up
+      {"signed in again with a new token", "c0ffee", "beef", 0, -999},
+      {"signed out and in again with the same token", "c0ffee", "c0ffee", 0, -999},
+      {"signed out meanwhile", "c0ffee", "", 0, -999},
+      {"sent while signed out", "", "beef", 0, 20003},
+      {"the same sign-in", "c0ffee", nullptr, 1, -999},  // last: its alert stays up
   };
   auto& users = QLUserService::sharedUserService();
   for (const Case& c : cases) {
@@ -98,17 +101,19 @@ TEST_F(QLRiskControlManagerTest, AnExpiryOfASignInThatHasEndedLeavesTheCurrentOn
         [&](const std::shared_ptr<SimRequest>&, const fnd::Error& error) { heard = error; });
     ASSERT_TRUE(task);
     auto& exchange = last();
-    sender.reset();
     std::unique_ptr<qltest::SignedInUser> now;
-    if (*c.answeredUnder) now = std::make_unique<qltest::SignedInUser>(c.answeredUnder);
+    if (c.answeredUnder) {
+      sender.reset();
+      if (*c.answeredUnder) now = std::make_unique<qltest::SignedInUser>(c.answeredUnder);
+    }
     const int signOutsBefore = signOuts_;
     exchange.respond(200, "application/json", R"({"code": 20003, "msg": "登录信息已失效"})");
     ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
     ASSERT_TRUE(heard);
-    EXPECT_EQ(heard->code, 20003);
+    EXPECT_EQ(heard->code, c.heardCode);
     EXPECT_EQ(signOuts_ - signOutsBefore, c.signOuts);
     EXPECT_EQ(static_cast<bool>(QLRiskControlManager::shareManager().reloginAlert()), c.signOuts == 1);
-    if (*c.answeredUnder && c.signOuts == 0) {
+    if (c.answeredUnder && *c.answeredUnder && c.signOuts == 0) {
       ASSERT_TRUE(users.user());
       EXPECT_EQ(users.user()->token(), c.answeredUnder);
     }

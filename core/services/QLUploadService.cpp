@@ -73,15 +73,15 @@ std::string QLUploadService::uploadEndpoint() {
 void QLUploadService::upload(const std::vector<std::shared_ptr<const gfx::Image>>& images,
                              long type, Complete complete) {
   FND_ASSERT_MAIN_THREAD();
-  // A token, a file key or an address that arrives after the parent has gone is not the next
-  // parent's: nothing of this upload is kept or reported then.
-  const auto& users = QLUserService::sharedUserService();
-  if (complete) complete = users.forThisSignIn(std::move(complete));
+  // An address that arrives after the parent has gone is not the next parent's: nothing of
+  // this upload is reported then. (A token answered after her sign-out never arrives: the
+  // request layer cancels it.)
+  if (complete) complete = QLUserService::sharedUserService().forThisSignIn(std::move(complete));
   if (auto model = storedModel(type); model && isUsable(*model)) {
     sharedInstance().uploadDatas(images, type, *model, std::move(complete));
     return;
   }
-  requestToken(type, users.forThisSignIn([images, type, complete](const std::shared_ptr<QLUploadModel>& model) {
+  requestToken(type, [images, type, complete](const std::shared_ptr<QLUploadModel>& model) {
     if (!model) {
       if (complete) complete(0, std::nullopt);
       return;
@@ -90,7 +90,7 @@ void QLUploadService::upload(const std::vector<std::shared_ptr<const gfx::Image>
                                             model->modelToDictionary().dump(), kTokenFileMode);
     if (written) fnd::log("[upload] the token could not be kept: " + written->description);
     sharedInstance().uploadDatas(images, type, *model, complete);
-  }));
+  });
 }
 
 SimRequest::Task QLUploadService::requestToken(long, TokenCompletion completion) {

@@ -14,6 +14,7 @@
 #include "core/services/QLUserService.h"
 #include "fnd/AtomicFile.h"
 #include "fnd/Clock.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/Paths.h"
 #include "gfx/Image.h"
 #include "upload/UploadClient.h"
@@ -248,6 +249,37 @@ TEST_F(QLUploadServiceTest, TheTokenFileIsTheUsersAloneAndGoesWithTheSignOut) {
   ASSERT_EQ(sent(), before + 1);
   EXPECT_NE(last().url().find("/parent/user/get-qiniu-token?"), std::string::npos);
   EXPECT_NE(last().url().find("token=beef"), std::string::npos);
+}
+
+// A storage token answered after her sign-out was handed to her: it is neither kept for the
+// next parent nor used for an upload, and her upload reports to nobody.
+TEST_F(QLUploadServiceTest, ATokenAnsweredAfterHerSignOutIsNeitherKeptNorUsed) {
+  for (bool himSignedIn : {false, true}) {
+    SCOPED_TRACE(himSignedIn ? "he signed in before the answer" : "nobody signed in");
+    auto her = std::make_shared<QLUser>();
+    her->setUserID("100284");
+    her->setToken("c0ffee");
+    EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(her));
+    events.clear();
+    upload({picture()});
+    auto& tokenRequest = last();
+    ASSERT_NE(tokenRequest.url().find("/parent/user/get-qiniu-token?"), std::string::npos);
+    EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
+    if (himSignedIn) {
+      auto him = std::make_shared<QLUser>();
+      him->setUserID("100285");
+      him->setToken("beef");
+      EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(him));
+    }
+    const std::size_t uploadsBefore = uploads().size();
+    tokenRequest.respond(200, "application/json", kUploadServiceTokenReply);
+    // The reply is read on the global queue, then delivered on the main one.
+    ASSERT_TRUE(fnd::globalQueue().waitUntilIdle(std::chrono::seconds(10)));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(std::filesystem::exists(QLUploadService::getUploadAddress(kQLUploadTypeAvatar)));
+    EXPECT_EQ(uploads().size(), uploadsBefore);
+    EXPECT_EQ(events, std::vector<std::string>{});
+  }
 }
 
 // Each home has its token files under its own library: a home set after the first call

@@ -126,12 +126,10 @@ void QLUserService::associateChildWithMobile(const std::string& mobile,
                                              const std::shared_ptr<QLLoadParameter>& loadParameter,
                                              Completion complete) {
   UMengAnalyticsService::eventWithType(kQLEventMeConnectSubmit);
-  // A link answered after the parent has gone is hers: the next parent's user must not take its
-  // flags (nor its user), and his screens must not hear of it.
   QLCommonRequest::requestPath(
       "/parent/user/relation-student", accountLoadingOf(loadParameter),
       {{"mobile", mobile}, {"password", password.value_or("")}, {"type", associateType}},
-      forThisSignIn([this, associateType, complete](const auto&, const fnd::Json& payload) {
+      [this, associateType, complete](const auto&, const fnd::Json& payload) {
         std::shared_ptr<QLUser> linked = QLBaseModel::modelWithJson<QLUser>(payload);
         if (!linked) linked = user() ? user()->copyUser() : std::make_shared<QLUser>();
         // The link just made is the truth, whatever the reply's flags say.
@@ -141,15 +139,16 @@ void QLUserService::associateChildWithMobile(const std::string& mobile,
         // parent's details the mine tab fetches.
         (void)updateCurrentUserWithUser(*linked);
         complete(std::nullopt);
-      }),
-      forThisSignIn(accountFailureTo(complete)));
+      },
+      accountFailureTo(complete));
 }
 
 void QLUserService::logoutWithCompletion(Completion complete) {
   auto signOutHere = [this, complete](const fnd::OptionalError& error) {
     loggingOut_ = false;
-    // Removing needs no free space; what could not be removed was logged.
-    (void)userWantLogout();
+    // Removing needs no free space; what could not be removed was logged. A cancelled sign-out
+    // found her sign-in ended already: whoever is signed in now stays so.
+    if (!error || !QLCommonRequest::isCancellation(*error)) (void)userWantLogout();
     if (complete) complete(error);
   };
   auto current = user();

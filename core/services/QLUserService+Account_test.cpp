@@ -335,10 +335,12 @@ TEST_F(QLUserServiceAccountTest, ALinkAnsweredAfterHerSignOutIsNobodyElses) {
     }
     notifications_.clear();
     link.respond(200, "application/json", c.reply);
-    ASSERT_TRUE(waitFor([&] { return link.isAnswered(); }));
+    // Her screen hears only that the link was cancelled, and frees its button.
+    ASSERT_TRUE(waitFor([&] { return heard.calls > 0; }));
     fnd::RunLoop::main().runUntilIdle();
-
-    EXPECT_EQ(heard.calls, 0);
+    EXPECT_EQ(heard.calls, 1);
+    ASSERT_TRUE(heard.error);
+    EXPECT_TRUE(QLCommonRequest::isCancellation(*heard.error));
     EXPECT_TRUE(notifications_.empty());
     auto user = service().user();
     if (!c.zhangWeiSignsIn) {

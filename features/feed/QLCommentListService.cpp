@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/net/QLCommonRequest.h"
-#include "core/services/QLUserService.h"
 #include "features/feed/QLFeedPayload.h"
 #include "features/feed/QLFeedErrors.h"
 
@@ -50,12 +49,10 @@ void QLCommentListService::replyCommentWithFragmentID(const std::string& fragmen
     return;
   }
   std::weak_ptr<QLCommentListService> weak = weak_from_this();
-  // The answer is the parent's who wrote: after her sign-out nobody hears it.
-  const auto& users = QLUserService::sharedUserService();
   QLCommonRequest::requestPath(
       "/parent/fragment/create-comment", loadParameters_.toDictionary(),
       {{"fragment_id", fragmentID}, {"reply_id", replyID}, {"message", content}},
-      users.forThisSignIn([weak, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
+      [weak, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         bool inserted = false;
         auto self = weak.lock();
         if (self && payload.is_object() && !payload.empty()) {
@@ -65,10 +62,10 @@ void QLCommentListService::replyCommentWithFragmentID(const std::string& fragmen
           }
         }
         if (completion) completion(std::nullopt, inserted);
-      }),
-      users.forThisSignIn([completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      },
+      [completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
         if (completion) completion(error, false);
-      }));
+      });
 }
 
 void QLCommentListService::deleteCommentWithReplyID(const std::string& replyID,
@@ -78,14 +75,13 @@ void QLCommentListService::deleteCommentWithReplyID(const std::string& replyID,
     return;
   }
   std::weak_ptr<QLCommentListService> weak = weak_from_this();
-  const auto& users = QLUserService::sharedUserService();
   QLCommonRequest::requestPath(
       "/parent/fragment/del-comment", loadParameters_.toDictionary(), {{"reply_id", replyID}},
-      users.forThisSignIn([weak, replyID, completion](const std::shared_ptr<SimRequest>&, const fnd::Json&) {
+      [weak, replyID, completion](const std::shared_ptr<SimRequest>&, const fnd::Json&) {
         if (auto self = weak.lock()) self->list_.removeFirst(replyID);
         if (completion) completion(std::nullopt);
-      }),
-      users.forThisSignIn([completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      },
+      [completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
         if (completion) completion(error);
-      }));
+      });
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsClient.h"
+#include "core/services/QLUserService.h"
 #include "core/net/SimRequestTestFixture.h"
 #include "features/feed/QLCommentListCell.h"
 #include "features/feed/QLCommentListService.h"
@@ -26,6 +27,7 @@
 #include "kit/SimOverlay.h"
 #include "tests/support/RequestsOnTheirWay.h"
 #include "tests/support/ScreenLeftovers.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Keyboard.h"
@@ -357,6 +359,44 @@ TEST_F(QLCommentListViewControllerTest, ASendDroppedAsTheSameOneOnItsWayFreesThe
   other->chatBoxView()->didPressSendButton(nullptr);
   ASSERT_EQ(sent(), 4u);
   EXPECT_EQ(commentsPath(3), "/parent/fragment/create-comment");
+}
+
+// A comment whose sign-in ends before its answer (the answer is the expiry itself, or she signed
+// out) leaves the screen as before the send, without a word: once she has signed in again, 发送
+// sends her text.
+TEST_F(QLCommentListViewControllerTest, ASendCutOffByTheEndOfHerSignInFreesTheBarForHerNextSignIn) {
+  showComments(fiveComments());
+  for (bool expired : {true, false}) {
+    SCOPED_TRACE(expired ? "answered by the expiry" : "she signed out meanwhile");
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee");
+    const std::vector<std::string> rowsBefore = shownRows();
+    const std::size_t before = sent();
+    send("谢谢老师");
+    ASSERT_EQ(sent(), before + 1);
+    if (expired) {
+      deliverComments(before, {{"code", 20003}, {"msg", "登录信息已失效"}});
+      ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
+    } else {
+      her.reset();
+      deliverComments(before, {{"code", 99999}, {"msg", "success"}, {"data", comment("90", "李静", true)}});
+    }
+    EXPECT_EQ(tip(), "");
+    EXPECT_EQ(refusal(), "");
+    EXPECT_EQ(barText(), "谢谢老师");
+    EXPECT_EQ(shownRows(), rowsBefore);
+    EXPECT_TRUE(handedBack_.empty());
+
+    qltest::SignedInUser again("c0ffee");
+    screen_->chatBoxView()->didPressSendButton(nullptr);
+    ASSERT_EQ(sent(), before + 2);
+    EXPECT_EQ(commentsPath(before + 1), "/parent/fragment/create-comment");
+    EXPECT_EQ(commentsBody(before + 1)["message"], "谢谢老师");
+    answerComments(before + 1, comment(expired ? "91" : "92", "李静", true));
+    EXPECT_EQ(barText(), "");
+    handedBack_.clear();
+    countChanges_.clear();
+    qltest::clearScreenLeftovers();
+  }
 }
 
 TEST_F(QLCommentListViewControllerTest, RepliesThatChangeNoRowReloadTheTableWithoutAMismatch) {

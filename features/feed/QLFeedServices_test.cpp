@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/net/QLCommonRequest.h"
 #include "core/net/SimRequestTestFixture.h"
 #include "features/feed/QLCommentListService.h"
 #include "features/feed/QLFeedPraiseListService.h"
@@ -354,19 +355,28 @@ TEST_F(QLFeedServicesTest, ACreatedCommentGoesOnTopOnlyWhenTheReplyCarriesOne) {
 
 // A parent's comment, deletion and praise answered after her sign-out: nobody hears them,
 // the comment list takes nothing, and the status can be praised by the next parent.
+// Writes answered after her sign-out change nothing and are told only that they were cancelled,
+// so their screens free what they held; the praise goes back to what it was.
 TEST_F(QLFeedServicesTest, WritesAnsweredAfterHerSignOutReachNobody) {
   auto comments = std::make_shared<QLCommentListService>();
   auto status = QLBaseModel::modelWithJson<QLFeedStatusModel>(feedStatusJson("9"));
   ASSERT_TRUE(status);
+  const bool likedBefore = status->isLike();
+  const long long praisesBefore = status->prizeNum();
   std::vector<std::string> heard;
+  auto outcome = [](const fnd::OptionalError& error) {
+    if (!error) return std::string("done");
+    return QLCommonRequest::isCancellation(*error) ? std::string("cancelled") : std::to_string(error->code);
+  };
   {
     qltest::SignedInUser her("li-token");
-    comments->replyCommentWithFragmentID("9", "0", "谢谢",
-                                         [&](const fnd::OptionalError&, bool) { heard.push_back("comment"); });
-    comments->deleteCommentWithReplyID("77", [&](const fnd::OptionalError&) { heard.push_back("delete"); });
+    comments->replyCommentWithFragmentID("9", "0", "谢谢", [&](const fnd::OptionalError& error, bool inserted) {
+      heard.push_back("comment " + outcome(error) + (inserted ? " inserted" : ""));
+    });
+    comments->deleteCommentWithReplyID("77", [&](const fnd::OptionalError& error) { heard.push_back("delete " + outcome(error)); });
     ASSERT_TRUE(feed_->togglePraise(
         status, "9", [&](const auto&) { heard.push_back("praise changed"); },
-        [&](const fnd::Error&) { heard.push_back("praise refused"); }));
+        [&](const fnd::Error& error) { heard.push_back("praise refused " + outcome(error)); }));
     ASSERT_EQ(heard, std::vector<std::string>{"praise changed"});
     heard.clear();
   }
@@ -375,11 +385,14 @@ TEST_F(QLFeedServicesTest, WritesAnsweredAfterHerSignOutReachNobody) {
   deliverFeedReply(0, {{"code", 99999}, {"data", {{"replyID", "90"}, {"fromUserName", "李静"}}}});
   deliverFeedReply(1, {{"code", 99999}, {"data", nullptr}});
   deliverFeedReply(2, {{"code", 20100}, {"msg", "不行"}});
-  ASSERT_TRUE(waitFor([&] { return transport_->pending().empty(); }));
+  ASSERT_TRUE(waitFor([&] { return transport_->pending().empty() && heard.size() == 4; }));
   fnd::RunLoop::main().runUntilIdle();
 
-  EXPECT_EQ(heard, std::vector<std::string>{});
+  EXPECT_EQ(heard, (std::vector<std::string>{"comment cancelled", "delete cancelled", "praise refused cancelled",
+                                             "praise changed"}));
   EXPECT_TRUE(comments->commentLists().empty());
+  EXPECT_EQ(status->isLike(), likedBefore);
+  EXPECT_EQ(status->prizeNum(), praisesBefore);
   EXPECT_TRUE(feed_->togglePraise(status, "9", nullptr, nullptr));
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/net/QLCommonRequest.h"
-#include "core/services/QLUserService.h"
 #include "features/feed/QLFeedPayload.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/MainThread.h"
@@ -75,16 +74,16 @@ bool QLFeedStatusService::togglePraise(const std::shared_ptr<QLFeedStatusModel>&
   status->setPrizeNum(std::max<long long>(0, countBefore + (likedBefore ? -1 : 1)));
   if (changed) changed(status);
   loadParameters_.setRequestType(0);
-  // Held until the answer, so a refusal is still heard by a screen that replaced its list, but
-  // only by the parent who praised: after her sign-out the status is free again and quiet.
+  // Held until the answer, so a refusal is still heard by a screen that replaced its list. A
+  // praise cut off by the parent's sign-out is put back too (the next sign-in fetches the
+  // feed afresh); its cancellation shows nothing.
   auto self = shared_from_this();
-  auto putBack = QLUserService::sharedUserService().forThisSignIn(
-      [status, likedBefore, countBefore, changed, refused](const fnd::Error& error) {
-        if (refused) refused(error);
-        status->setIsLike(likedBefore);
-        status->setPrizeNum(countBefore);
-        if (changed) changed(status);
-      });
+  auto putBack = [status, likedBefore, countBefore, changed, refused](const fnd::Error& error) {
+    if (refused) refused(error);
+    status->setIsLike(likedBefore);
+    status->setPrizeNum(countBefore);
+    if (changed) changed(status);
+  };
   praise(status->isLike(), statusID, [self, statusID, putBack](const fnd::OptionalError& error) {
     self->praisesInFlight_.erase(statusID);
     if (error) putBack(*error);

@@ -22,10 +22,12 @@
 #include "fnd/Clock.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/Url.h"
+#include "core/services/QLUserService.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
 #include "tests/support/RequestsOnTheirWay.h"
 #include "tests/support/ScreenLeftovers.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
@@ -172,6 +174,40 @@ TEST_F(QLStatusDetailViewControllerTest, ARefusedPraiseRisesThenFallsBackAndTaps
   auto status = screen_->statusLayout()->feedStatus();
   EXPECT_FALSE(status->isLike());
   EXPECT_EQ(status->prizeNum(), 5);
+}
+
+// A praise answered by the expiry of her sign-in falls back without a word on the detail she
+// finds again after signing in, and its button praises anew.
+TEST_F(QLStatusDetailViewControllerTest, APraiseAnsweredByTheExpiryFallsBackQuietlyAndPraisesAgainAfterSigningIn) {
+  auto her = std::make_unique<qltest::SignedInUser>("c0ffee");
+  answerDetailData(0, detailStatus(5, false));
+  std::vector<std::string> history{detailShows()};
+  auto button = screen_->statusCell()->operationView()->praiseButton();
+  ui::TouchDriver::tap(*button);
+  steps_.runAll();
+  fnd::RunLoop::main().runUntilIdle();
+  clock_.advance(fnd::Seconds(0.2));
+  history.push_back(detailShows());
+  ASSERT_EQ(sent(), 2u);
+
+  answerDetail(1, {{"code", 20003}, {"msg", "登录信息已失效"}});
+  ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
+  clock_.advance(fnd::Seconds(0.2));
+  history.push_back(detailShows());
+  EXPECT_EQ(history, (std::vector<std::string>{"5次赞, unpraised", "6次赞, praised", "5次赞, unpraised"}));
+  EXPECT_EQ(ql_feedLastTip(), "");
+  auto status = screen_->statusLayout()->feedStatus();
+  EXPECT_FALSE(status->isLike());
+  EXPECT_EQ(status->prizeNum(), 5);
+
+  qltest::SignedInUser again("c0ffee");
+  qltest::clearScreenLeftovers();     // the relogin alert, answered
+  clock_.advance(fnd::Seconds(0.4));  // the bounce ends; a moving button takes no touches
+  ui::TouchDriver::tap(*button);
+  ASSERT_EQ(sent(), 3u);
+  fnd::Json body = fnd::Json::parse(transport_->exchanges()[2]->body());
+  body.erase("vqparam");
+  EXPECT_EQ(body, (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
 }
 
 TEST_F(QLStatusDetailViewControllerTest, APraiseAndItsWithdrawalBothAcceptedMoveTheCountUpAndDown) {

@@ -211,7 +211,8 @@ bool QLMineSettingViewController::didCancel(ui::ImagePickerController& picker) {
 void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<gfx::Image>& image) {
   // The upload and the request keep the screen and the picture until they answer, so a
   // parent who leaves the screen still gets the new avatar stored; one who signs out meanwhile
-  // does not (the upload service drops the rest), and neither outcome is told to the next.
+  // does not (the upload service and the request layer drop the rest), and neither outcome is
+  // told to the next.
   auto self = sharedAs<QLMineSettingViewController>();
   QLUploadService::upload(
       {image}, kQLUploadTypeAvatar,
@@ -226,10 +227,9 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
         // it: another reply (the mine tab's details) may bring the new address before this
         // change's own reply, and the avatar shown from it must not be fetched again.
         webimage::ImageCache::shared().storeImage(image, "", webimage::ImageCache::cacheKeyForURL(url));
-        const auto& users = QLUserService::sharedUserService();
         QLCommonRequest::requestPath(
             kModifyInfoPath, std::nullopt, fnd::Json{{"headphoto", url}},
-            users.forThisSignIn([self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
+            [self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
               SimLoading::showLoadingType(1, "头像更新成功");
               if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
                 // The picture is registered on the server; unsaved details come back with the
@@ -237,11 +237,11 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
                 (void)QLUserService::sharedUserService().updateCurrentUserWithUser(*user);
               }
               if (self->userHeadImageChangeBlock_) self->userHeadImageChangeBlock_();
-            }),
-            users.forThisSignIn([self](const std::shared_ptr<SimRequest>&, const fnd::Error&) {
-              SimLoading::showLoadingType(2, kHeadUpdateFailed);
+            },
+            [self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+              if (!QLCommonRequest::isCancellation(error)) SimLoading::showLoadingType(2, kHeadUpdateFailed);
               self->showStoredHead();
-            }));
+            });
       });
 }
 

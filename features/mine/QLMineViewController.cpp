@@ -143,13 +143,12 @@ void QLMineViewController::setupMineTableView() {
 }
 
 void QLMineViewController::updateMenuInfo() {
-  // The reply is worth taking even when the tab was left meanwhile: it refreshes the user, the
-  // one it was asked for only.
+  // The reply is worth taking even when the tab was left meanwhile: it refreshes the user it
+  // was asked for (a reply outliving her sign-in reaches nobody).
   auto self = sharedAs<QLMineViewController>();
   QLCommonRequest::requestPathQueryParam(
       kGetUserInfoPath, std::nullopt, fnd::Json::object(),
-      QLUserService::sharedUserService().forThisSignIn(
-          [self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) { self->dealWithMenuData(payload); }),
+      [self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) { self->dealWithMenuData(payload); },
       [](const std::shared_ptr<SimRequest>&, const fnd::Error&) {});
 }
 

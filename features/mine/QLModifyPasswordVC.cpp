@@ -153,32 +153,26 @@ void QLModifyPasswordVC::save() {
                         {"newPassword", comfirmPasswordTextField_->text()}};
   saving_ = true;
   setSaveEnabled(false);
-  // The screen stays until the reply, so the change it sent is always seen through. The
-  // screen takes its button back whatever happened meanwhile (a parent signed in again finds
-  // it as she left it), but only the parent who sent the change hears of it: her user (and
-  // token) must not land on whoever signed in since.
+  // The screen stays until the reply, so the change it sent is always seen through. It takes
+  // its button back whatever the outcome; a change cut off by the parent's sign-out lands on
+  // nobody and shows nothing.
   auto self = sharedAs<QLModifyPasswordVC>();
-  const auto& users = QLUserService::sharedUserService();
-  auto changed = users.forThisSignIn([self](const fnd::Json& payload) {
-    SimLoading::showLoadingType(1, "修改成功");
-    if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
-      // The password is changed on the server whatever this device keeps; the service
-      // logged an unsaved change and writes it again with the next one.
-      (void)QLUserService::sharedUserService().updateCurrentUserWithUser(*user);
-    }
-    if (auto navigation = self->navigationController()) navigation->popViewController(true);
-  });
-  auto refused = users.forThisSignIn([](const fnd::Error& error) { QLCommonRequest::showCommonErrorInfo(error); });
   QLCommonRequest::requestPathSecretQueryParam(
       kModifyPasswordPath, load.toDictionary(), query,
-      [self, changed](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
+      [self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         self->saving_ = false;
         self->textFieldDidChanged();
-        changed(payload);
+        SimLoading::showLoadingType(1, "修改成功");
+        if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
+          // The password is changed on the server whatever this device keeps; the service
+          // logged an unsaved change and writes it again with the next one.
+          (void)QLUserService::sharedUserService().updateCurrentUserWithUser(*user);
+        }
+        if (auto navigation = self->navigationController()) navigation->popViewController(true);
       },
-      [self, refused](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      [self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
         self->saving_ = false;
         self->textFieldDidChanged();
-        refused(error);
+        QLCommonRequest::showCommonErrorInfo(error);
       });
 }

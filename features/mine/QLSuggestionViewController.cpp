@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/net/QLCommonRequest.h"
-#include "core/services/QLUserService.h"
 #include "core/services/UMengAnalyticsService.h"
 #include "core/util/BarButtonItem+SimCategory.h"
 #include "features/mine/QLSuggestionTextView.h"
@@ -115,17 +114,16 @@ void QLSuggestionViewController::didChange(ui::TextView& textView) {
 
 void QLSuggestionViewController::commitSuggestion() {
   UMengAnalyticsService::eventWithType(kQLEventMeFeedbackSubmit);
-  // The screen stays until the reply, so the parent always hears how her message fared, as
-  // long as she is still signed in: the next parent is told nothing of it.
+  // The screen stays until the reply, so the parent always hears how her message fared; a
+  // reply cut off by her sign-out shows nothing.
   auto self = sharedAs<QLSuggestionViewController>();
-  const auto& users = QLUserService::sharedUserService();
   QLCommonRequest::requestPath(
       kFeedbackPath, std::nullopt, fnd::Json{{"message", suggestionTextView_->text()}},
-      users.forThisSignIn([self](const std::shared_ptr<SimRequest>&, const fnd::Json&) {
+      [self](const std::shared_ptr<SimRequest>&, const fnd::Json&) {
         SimLoading::showLoadingType(1, "提交成功");
         if (auto navigation = self->navigationController()) navigation->popViewController(true);
-      }),
-      users.forThisSignIn([self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      },
+      [self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
         QLCommonRequest::showCommonErrorInfo(error);
-      }));
+      });
 }

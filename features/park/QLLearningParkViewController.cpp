@@ -145,6 +145,7 @@ void QLLearningParkViewController::requestLearningParkData() {
       },
       [self, endRefreshing](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
         endRefreshing();
+        if (QLCommonRequest::isCancellation(error)) return;
         self->showLoadErrView(true, QLCommonRequest::msgOfError(error));
       });
 }

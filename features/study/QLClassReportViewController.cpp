@@ -162,9 +162,10 @@ void QLClassReportViewController::requestKnowledgeDetailWithGradeId(std::int64_t
       [weak](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
         auto self = weak.lock();
         if (!self) return;
+        self->tableView_->setScrollEnabled(true);
+        if (QLCommonRequest::isCancellation(error)) return;
         QLCommonRequest::showCommonErrorInfo(error);
         self->showLoadErrView(true, QLCommonRequest::msgOfError(error));
-        self->tableView_->setScrollEnabled(true);
       });
 }
 

@@ -16,7 +16,11 @@
 #include "core/services/QLUserService.h"
 #include "features/account/QLStartLoginViewController.h"
 #include "features/child/QLChildActivityViewController.h"
+#include "features/feed/QLChatBoxView.h"
+#include "features/feed/QLCommentListService.h"
+#include "features/feed/QLCommentListViewController.h"
 #include "features/feed/QLFeedStatusCell.h"
+#include "features/feed/QLFeedStatusService.h"
 #include "features/feed/QLFeedStatusViewController.h"
 #include "features/feed/QLStatusHeadView.h"
 #include "fnd/NotificationCenter.h"
@@ -260,6 +264,44 @@ TEST_F(VersionCheckAndReloginTest, AFeedPullThatMeetsTheExpiryLeavesTheNewestSta
   auto cover = ui::CoverTest::coverAt(*author, ui::CoverTest::screenCentre(*author));
   EXPECT_EQ(cover, nullptr) << ui::CoverTest::describe(*cover);
   EXPECT_EQ(feedScreen()->feedListView()->contentOffset(), (gfx::Point{0, -100}));
+}
+
+// Her comment is answered with the expiry of her sign-in: the screen frees its send at once,
+// shows nothing of its own over the relogin alert, and once she has signed in again it still
+// holds her text, and 发送 sends it.
+TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasSignedInAgain) {
+  launch();
+  auto root = QLAppDelegate::current()->rootViewController();
+  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
+  auto feed = feedScreen();
+  feed->didClickCommentButton(feed->statusService()->layoutItems()[0]->feedStatus());
+  ASSERT_EQ(run("advance 1s\n"), "");
+  auto stack = root->classNewsNavigationController();
+  auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
+  ASSERT_TRUE(comments);
+  ASSERT_TRUE(waitWithTheClock([&] { return comments->commentListView()->numberOfRows(0) == 2; }));
+
+  server().accounts().expireSignInsOf("13812345678");
+  ASSERT_EQ(run("type \"谢谢老师，辛苦了\"\ntap \"发送\"\nwait 10s for \"登录信息已失效，需重新登录\"\nadvance 1s\n"), "");
+  EXPECT_EQ(requestsTo("/parent/fragment/create-comment").size(), 1u);
+  EXPECT_EQ(tipText(), "");
+  const int rebuilds = tabRebuilds();
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
+  ASSERT_EQ(stack->topViewController(), comments);
+  // The configuration fetched after her sign-in selects the children tab again.
+  ASSERT_TRUE(waitWithTheClock([&] { return tabRebuilds() > rebuilds; }));
+  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\nexpect \"谢谢老师，辛苦了\"\ntap \"发送\"\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] {
+    const auto& listed = comments->commentListService()->commentLists();
+    return !listed.empty() && listed.front()->content() == "谢谢老师，辛苦了";
+  }));
+  ASSERT_EQ(run("advance 1s\nscreenshot " + shot("comment-sent-after-signing-in-again.png") + "\n"), "");
+  const auto sent = requestsTo("/parent/fragment/create-comment");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].body["message"], "谢谢老师，辛苦了");
+  EXPECT_EQ(comments->chatBoxView()->inputTextView()->text(), "");
+  EXPECT_EQ(comments->commentListView()->numberOfRows(0), 3u);
 }
 
 }  // namespace
