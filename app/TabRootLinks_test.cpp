@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
 
 #include "app/QLRootViewController.h"
 #include "app/QuillorApp.h"
@@ -105,20 +106,24 @@ TEST_F(TabRootLinksTest, AHiddenLearningParkTakesNoLink) {
   EXPECT_EQ(root_->selectedIndex(), 1u);
 }
 
-TEST_F(TabRootLinksTest, LoginAndTabReloadShowTheRecordsOnlyWithALinkedChild) {
+// A sign-in shows the records only with a linked child; the configuration that lands after it
+// rebuilds the tabs around the same screen and loads nothing again.
+TEST_F(TabRootLinksTest, ASignInShowsTheRecordsOnlyWithALinkedChildAndTheConfigurationKeepsThat) {
   auto screen = children();
   screen->view();
   struct Case {
     bool hasAssociate;
     const char* notification;
+    bool recordsHidden;
   };
-  for (const Case& c : {Case{true, kQLUserDidLoginNotification}, Case{false, kQLUserDidLoginNotification},
-                        Case{true, kQLConfigTabbarReloadNotification},
-                        Case{false, kQLConfigTabbarReloadNotification}}) {
-    SCOPED_TRACE(c.notification);
+  for (const Case& c : {Case{true, kQLUserDidLoginNotification, false}, Case{false, kQLUserDidLoginNotification, true},
+                        Case{true, kQLConfigTabbarReloadNotification, true},
+                        Case{true, kQLUserDidLoginNotification, false},
+                        Case{false, kQLConfigTabbarReloadNotification, false}}) {
+    SCOPED_TRACE(std::string(c.notification) + (c.hasAssociate ? " linked" : " unlinked"));
     QLUserService::sharedUserService().user()->setHasAssociate(c.hasAssociate);
     fnd::NotificationCenter::defaultCenter().post(c.notification);
-    EXPECT_EQ(screen->backScrollView()->isHidden(), !c.hasAssociate);
+    EXPECT_EQ(screen->backScrollView()->isHidden(), c.recordsHidden);
   }
 }
 

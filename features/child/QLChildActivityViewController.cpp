@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "core/model/QLConfigService.h"
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/portal/QLRootTabBarController.h"
@@ -84,19 +83,12 @@ void QLChildActivityViewController::viewDidLoad() {
   std::weak_ptr<QLChildActivityViewController> weak = sharedAs<QLChildActivityViewController>();
   auto& center = fnd::NotificationCenter::defaultCenter();
   // A new parent is checked for a linked child too: without one the previous child's
-  // records would stay on screen.
+  // records would stay on screen. The first load and each sign-in are all the loads there
+  // are: the configuration that lands just after either rebuilds the tabs around this same
+  // screen, and asking again then fetched the first pages and their pictures twice.
   didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
     if (auto self = weak.lock()) self->reloadChildData();
   });
-  // The configuration lands just after a sign-in or a launch has loaded the tab: asked again,
-  // the first pages and their pictures would be fetched twice.
-  tabbarReloadObserver_ =
-      center.addObserver(kQLConfigTabbarReloadNotification, nullptr, [weak](const fnd::Notification&) {
-        auto self = weak.lock();
-        if (self && self->loadedSignIn_ != QLUserService::sharedUserService().signInSerial()) {
-          self->reloadChildData();
-        }
-      });
   didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
     if (auto self = weak.lock()) self->receiveUserDidLogoutNotification();
   });
@@ -259,7 +251,6 @@ void QLChildActivityViewController::reloadChildData() {
   // Signed out (an expired sign-in, say) there is nobody whose child could be unlinked: the
   // records are already cleared and the next sign-in reloads.
   if (!user) return;
-  loadedSignIn_ = QLUserService::sharedUserService().signInSerial();
   if (user->hasAssociate()) {
     backScrollView()->setHidden(false);
     reloadChildBehaviourAndRecord();

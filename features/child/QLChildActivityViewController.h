@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,7 +100,4 @@ class QLChildActivityViewController : public QLBaseViewController,
   std::shared_ptr<ui::Button> dateButton_;
   fnd::ObserverToken didLoginObserver_;
   fnd::ObserverToken didLogoutObserver_;
-  fnd::ObserverToken tabbarReloadObserver_;
-  // The sign-in (QLUserService::signInSerial) the tab last loaded for.
-  std::optional<std::uint64_t> loadedSignIn_;
 };
