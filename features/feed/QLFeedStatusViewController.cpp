@@ -212,8 +212,8 @@ void QLFeedStatusViewController::fetchStatusListWithMinFragmentID(const std::str
       [weak, service, loadType](const fnd::OptionalError& error, long long unreadCount, bool applied) {
         auto self = weak.lock();
         if (!self) return;
-        // Each request ends the indicator that started it, before the bar sets the insets
-        // the indicator would otherwise put back.
+        // Each request ends the indicator that started it, before its page lands: a page that
+        // leaves the list short asks for the next one at once, which no pull may be loading.
         auto& table = self->feedListView();
         if (loadType != 0) {
           pulltorefresh::InfiniteScrollingView::of(*table)->endLoadingMore();
@@ -236,9 +236,7 @@ void QLFeedStatusViewController::fetchStatusListWithMinFragmentID(const std::str
         self->emptyView()->removeFromSuperview();
         if (service->layoutItems().empty()) self->headerView()->addSubview(self->emptyView());
         table->setTableHeaderView(self->headerView());
-        table->reloadData();
-        // After the reload, so the footer goes below the new rows.
-        pulltorefresh::InfiniteScrollingView::of(*table)->setEnabled(service->hasMore());
+        reloadPagedTable(*table, service->hasMore());
       });
 }
 

@@ -140,16 +140,20 @@ TEST_F(QLFeedStatusViewControllerTest, AnEmptyFeedShowsItsTipAndTheBarMovesTheCo
                        {"hasMore", true}, {"unreadCount", 0}});
   EXPECT_EQ(screen_->emptyView()->superview(), nullptr);
   EXPECT_EQ(screen_->messageView()->superview(), nullptr);
-  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
+  // Two statuses leave the list short of the screen: the next page is asked at once, the
+  // footer's 30 below them.
+  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 30, 0}));
   EXPECT_EQ(table->contentOffset(), (gfx::Point{0, -64}));
   EXPECT_EQ(table->numberOfRows(0), 2u);
   EXPECT_EQ(table->rectForRow({0, 1}).y(), 137);  // the first row: 57 + 20 + 9 + 39 + 12
+  ASSERT_EQ(sent(), 3u);
+  EXPECT_EQ(feedScreenQuery(2, "min_id"), "8");
 
   screen_->refreshFeedList();
   EXPECT_EQ(screen_->statusService()->loadParameters().requestType(), 0);
   screen_->loadMoreFeedList();
   EXPECT_EQ(screen_->statusService()->loadParameters().loadType(), 1);
-  EXPECT_EQ(feedScreenQuery(3, "min_id"), "8");
+  EXPECT_EQ(feedScreenQuery(4, "min_id"), "8");
 }
 
 TEST_F(QLFeedStatusViewControllerTest, LoadingMoreIsOfferedWhileTheServerHasMore) {
@@ -406,7 +410,8 @@ TEST_F(QLFeedStatusViewControllerTest, CountsOutOfRangeKeepTheBarAndTheNextPage)
     SCOPED_TRACE(cases[i].data);
     if (i > 0) screen_->refreshFeedList();
     const std::size_t before = steps_.pending();
-    transport_->exchanges().at(i)->respond(200, "application/json",
+    // The refresh is the last request: a list with more asks for its next page as well.
+    transport_->exchanges().back()->respond(200, "application/json",
                                            std::string(R"({"code":99999,"msg":"success","data":)") + cases[i].data + "}");
     ASSERT_TRUE(waitFor([&] { return steps_.pending() > before; }));
     steps_.runLast();
