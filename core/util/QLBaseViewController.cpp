@@ -114,10 +114,18 @@ void QLBaseViewController::stopLoadingMoreWithoutMore(ui::ScrollView& scrollView
   if (!hasMore) pulltorefresh::InfiniteScrollingView::of(scrollView)->setEnabled(false);
 }
 
+void QLBaseViewController::offerNextPage(ui::ScrollView& scrollView, bool hasMore) {
+  auto& more = *pulltorefresh::InfiniteScrollingView::of(scrollView);
+  more.setEnabled(hasMore);
+  const gfx::EdgeInsets inset = scrollView.contentInset();
+  const double shown = scrollView.bounds().size.height - inset.top - inset.bottom;
+  if (hasMore && scrollView.contentSize().height < shown) more.startLoadingMore();
+}
+
 void QLBaseViewController::reloadPagedTable(ui::TableView& table, bool hasMore) {
   stopLoadingMoreWithoutMore(table, hasMore);
   table.reloadData();
-  pulltorefresh::InfiniteScrollingView::of(table)->setEnabled(hasMore);
+  offerNextPage(table, hasMore);
 }
 
 std::shared_ptr<ui::TableView> QLBaseViewController::pagedTable(const gfx::Rect& frame,

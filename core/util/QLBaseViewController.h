@@ -44,8 +44,17 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   // load-more off first. Putting the rows in may scroll the table (back from past its end),
   // and a load-more still on would ask for the page the reply has just said is not there.
   static void stopLoadingMoreWithoutMore(ui::ScrollView& scrollView, bool hasMore);
+  // The last step of landing a page, once its rows and header are in and the indicator of
+  // its request has ended: load-more follows `hasMore`, its footer going below the rows. A
+  // list that has more but whose content does not fill the height between its insets asks
+  // for its next page at once: on a tall screen a short page would otherwise rest with the
+  // footer's spinner under its last row, and nothing would come until the parent dragged.
+  // Asking goes through the footer and the list, so it stays one request at a time, none
+  // after a page that said there is no more, and an empty page, which ends the paging,
+  // asks for nothing more.
+  static void offerNextPage(ui::ScrollView& scrollView, bool hasMore);
   // After a page has arrived: load-more stops when there is no more, the rows are reloaded,
-  // then load-more follows `hasMore`, so its footer goes below the new rows.
+  // then the next page is offered (above), so the footer goes below the new rows.
   static void reloadPagedTable(ui::TableView& table, bool hasMore);
   // The plain white list of a paged screen, without separators, whose rows the screen gives.
   static std::shared_ptr<ui::TableView> pagedTable(const gfx::Rect& frame, std::weak_ptr<ui::TableViewDelegate> delegate,

@@ -139,4 +139,51 @@ TEST_F(QLBaseViewControllerTest, APullAndALoadMoreAreNeverOnTheirWayTogether) {
   EXPECT_EQ(calls, (std::vector<std::string>{"more", "refresh", "more"}));
 }
 
+// A page has landed: a list with more whose content does not fill the height between its
+// insets asks for the next page at once, once while that request is on its way; one that
+// fills it waits for the parent to scroll to its end. Rows of 54 points under a 64-point
+// navigation bar: ten of them (540) leave an iPad's 960 points and an iPhone 6's 603 short,
+// twelve (648) fill the iPhone 6, ten fill the iPhone 5's 504.
+TEST_F(QLBaseViewControllerTest, APageThatLeavesTheListShortAsksForTheNextAtOnce) {
+  struct Case {
+    const char* name;
+    gfx::Size size;
+    gfx::EdgeInsets inset;
+    double content;
+    bool hasMore;
+    std::size_t asked;
+  };
+  const Case cases[] = {
+      {"iPad, ten rows", {768, 1024}, {64, 0, 0, 0}, 540, true, 1},
+      {"iPad, ten rows, no more", {768, 1024}, {64, 0, 0, 0}, 540, false, 0},
+      {"iPad, an empty page", {768, 1024}, {64, 0, 0, 0}, 0, true, 1},
+      {"iPad, filled to the last point", {768, 1024}, {64, 0, 0, 0}, 960, true, 0},
+      {"iPad, above a tab bar of 49", {768, 1024}, {64, 0, 49, 0}, 920, true, 0},
+      {"iPhone 6, ten rows", {375, 667}, {64, 0, 0, 0}, 540, true, 1},
+      {"iPhone 6, twelve rows", {375, 667}, {64, 0, 0, 0}, 648, true, 0},
+      {"iPhone 5, ten rows", {320, 568}, {64, 0, 0, 0}, 540, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = std::make_shared<QLBaseViewController>();
+    auto scroll = std::make_shared<ui::ScrollView>(gfx::Rect{{0, 0}, c.size});
+    window_->addSubview(scroll);
+    std::size_t asked = 0;
+    screen->addRefreshAndLoadMore(*scroll, 30, [] {}, [&] { ++asked; });
+    scroll->setContentInset(c.inset);
+    scroll->setContentOffset({0, -c.inset.top});
+    scroll->setContentSize({c.size.width, c.content});
+    auto& more = *pulltorefresh::InfiniteScrollingView::of(*scroll);
+
+    QLBaseViewController::offerNextPage(*scroll, c.hasMore);
+    EXPECT_EQ(more.isEnabled(), c.hasMore);
+    EXPECT_EQ(more.isLoading(), c.asked == 1);
+    EXPECT_EQ(asked, c.asked);
+    // Another page landing while that request is on its way asks nothing more.
+    QLBaseViewController::offerNextPage(*scroll, c.hasMore);
+    EXPECT_EQ(asked, c.asked);
+    scroll->removeFromSuperview();
+  }
+}
+
 }  // namespace

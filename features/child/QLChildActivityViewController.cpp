@@ -318,7 +318,7 @@ void QLChildActivityViewController::dealWithInfoDic(QLActivityPageIndex page, co
     table->setTableHeaderView(records ? recordEmptyView() : behaviourEmptyView());
   }
   // Last, so the load-more footer is placed under the rows and header it now follows.
-  pulltorefresh::InfiniteScrollingView::of(*table)->setEnabled(more);
+  offerNextPage(*table, more);
 }
 
 void QLChildActivityViewController::endIndicator(QLActivityPageIndex page, bool loadMore) {

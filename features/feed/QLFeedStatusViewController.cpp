@@ -53,8 +53,8 @@ void QLFeedStatusViewController::load() {
 void QLFeedStatusViewController::viewDidLoad() {
   QLBaseViewController::viewDidLoad();
   view()->setBackgroundColor(gfx::Color::rgb(246, 246, 248));
-  // The bar of new replies sets the table's insets whole, the navigation bar's part
-  // included: automatic insets would come on top of them.
+  // The screen keeps the table's top inset itself, the navigation bar's part included, and
+  // the bar of new replies adds its own: automatic insets would come on top of them.
   setAutomaticallyAdjustsScrollViewInsets(false);
   view()->addSubview(feedListView());
   std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
@@ -84,10 +84,6 @@ void QLFeedStatusViewController::showContentOrPrompt() {
 void QLFeedStatusViewController::clearFeed() {
   statusService_ = nullptr;  // a new list; replies to the old one find no service
   unReadCount_ = 0;
-  // A pull still loading (the one that met the expired sign-in) ends with the list it loads,
-  // before the bar's insets change: ended after them, it would put back the top from before
-  // the pull, and the list loaded at the next sign-in would rest under the bar.
-  if (feedListView_) pulltorefresh::PullToRefreshView::of(*feedListView_)->endRefreshing();
   layOutSubViewWithNewMessateView(false);
   if (emptyView_) emptyView_->removeFromSuperview();
   if (feedListView_) feedListView_->reloadData();
@@ -218,8 +214,8 @@ void QLFeedStatusViewController::fetchStatusListWithMinFragmentID(const std::str
       [weak, service, loadType](const fnd::OptionalError& error, long long unreadCount, bool applied) {
         auto self = weak.lock();
         if (!self) return;
-        // Each request ends the indicator that started it, before the bar sets the insets
-        // the indicator would otherwise put back.
+        // Each request ends the indicator that started it, before its page lands: a page that
+        // leaves the list short asks for the next one at once, which no pull may be loading.
         auto& table = self->feedListView();
         if (loadType != 0) {
           pulltorefresh::InfiniteScrollingView::of(*table)->endLoadingMore();
@@ -242,9 +238,7 @@ void QLFeedStatusViewController::fetchStatusListWithMinFragmentID(const std::str
         self->emptyView()->removeFromSuperview();
         if (service->layoutItems().empty()) self->headerView()->addSubview(self->emptyView());
         table->setTableHeaderView(self->headerView());
-        table->reloadData();
-        // After the reload, so the footer goes below the new rows.
-        pulltorefresh::InfiniteScrollingView::of(*table)->setEnabled(service->hasMore());
+        reloadPagedTable(*table, service->hasMore());
       });
 }
 
@@ -257,19 +251,21 @@ void QLFeedStatusViewController::layOutSubViewWithNewMessateView(bool show) {
   // The table keeps the view's whole height: the bar lies over it and the insets keep the
   // content below the bar (a table 36 points shorter left a blank band above the tab bar).
   table->setFrame(view()->bounds());
-  const double oldTop = table->contentInset().top;
-  const bool atTop = table->contentOffset().y == -oldTop;
+  auto inset = table->contentInset();
+  const bool atTop = table->contentOffset().y == -inset.top;
+  // The bar's room is added and taken away, never set whole: a pull loading meanwhile has its
+  // own room in the top inset and takes it away when it ends.
   if (show) {
     bar->setFrame({0, kNavigationBarBottom, bar->frame().width(), kMessageViewHeight});
     view()->addSubview(bar);
-    const double top = kNavigationBarBottom + kMessageViewHeight;
-    table->setContentInset({top, 0, 0, 0});
-    table->setScrollIndicatorInsets({top, 0, 0, 0});
+    inset.top += kMessageViewHeight;
+    table->setScrollIndicatorInsets({kNavigationBarBottom + kMessageViewHeight, 0, 0, 0});
   } else {
     bar->removeFromSuperview();
+    inset.top -= kMessageViewHeight;
     table->setScrollIndicatorInsets({});
-    table->setContentInset({kNavigationBarBottom, 0, 0, 0});
   }
+  table->setContentInset(inset);
   // A list resting at its top stays there, its first row below the bar rather than under it.
   if (atTop) table->setContentOffset({0, -table->contentInset().top});
 }

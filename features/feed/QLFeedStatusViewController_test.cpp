@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -139,16 +140,20 @@ TEST_F(QLFeedStatusViewControllerTest, AnEmptyFeedShowsItsTipAndTheBarMovesTheCo
                        {"hasMore", true}, {"unreadCount", 0}});
   EXPECT_EQ(screen_->emptyView()->superview(), nullptr);
   EXPECT_EQ(screen_->messageView()->superview(), nullptr);
-  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
+  // Two statuses leave the list short of the screen: the next page is asked at once, the
+  // footer's 30 below them.
+  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 30, 0}));
   EXPECT_EQ(table->contentOffset(), (gfx::Point{0, -64}));
   EXPECT_EQ(table->numberOfRows(0), 2u);
   EXPECT_EQ(table->rectForRow({0, 1}).y(), 137);  // the first row: 57 + 20 + 9 + 39 + 12
+  ASSERT_EQ(sent(), 3u);
+  EXPECT_EQ(feedScreenQuery(2, "min_id"), "8");
 
   screen_->refreshFeedList();
   EXPECT_EQ(screen_->statusService()->loadParameters().requestType(), 0);
   screen_->loadMoreFeedList();
   EXPECT_EQ(screen_->statusService()->loadParameters().loadType(), 1);
-  EXPECT_EQ(feedScreenQuery(3, "min_id"), "8");
+  EXPECT_EQ(feedScreenQuery(4, "min_id"), "8");
 }
 
 TEST_F(QLFeedStatusViewControllerTest, LoadingMoreIsOfferedWhileTheServerHasMore) {
@@ -405,7 +410,8 @@ TEST_F(QLFeedStatusViewControllerTest, CountsOutOfRangeKeepTheBarAndTheNextPage)
     SCOPED_TRACE(cases[i].data);
     if (i > 0) screen_->refreshFeedList();
     const std::size_t before = steps_.pending();
-    transport_->exchanges().at(i)->respond(200, "application/json",
+    // The refresh is the last request: a list with more asks for its next page as well.
+    transport_->exchanges().back()->respond(200, "application/json",
                                            std::string(R"({"code":99999,"msg":"success","data":)") + cases[i].data + "}");
     ASSERT_TRUE(waitFor([&] { return steps_.pending() > before; }));
     steps_.runLast();
@@ -560,6 +566,109 @@ TEST_F(QLFeedStatusViewControllerTest, APullThatMeetsAnExpiredSignInLeavesTheLis
   EXPECT_EQ(table->contentOffset(), (gfx::Point{0, -100}));
   EXPECT_EQ(table->convertRect(table->rectForRow({0, 0}), screen_->view().get()).y(), 100);
 }
+
+// What changes the bar of new replies while a pull loads.
+enum class MidPull { BarTapped, BarShown, SignInExpired };
+
+struct MidPullCase {
+  const char* name;
+  MidPull change;
+  long long unreadBefore;  // the first page's count
+  double loadingTop;       // the top inset while the pull loads: the list's top and the pull's 30
+  long long unreadAfter;   // the count of every page after the change
+  double restingTop;       // the top the list rests at: the navigation bar's 64, the bar's 36 on it
+  double nextLoadingTop;   // the resting top and the pull's 30
+};
+
+void PrintTo(const MidPullCase& c, std::ostream* os) { *os << c.name; }
+
+// Eight statuses, taller than the screen, so the list may rest anywhere from its top down; a
+// pull is a finger moving 300 points down from the top.
+class QLFeedStatusPullTest : public QLFeedStatusViewControllerTest,
+                             public ::testing::WithParamInterface<MidPullCase> {
+ protected:
+  static fnd::Json page(long long unread) {
+    fnd::Json statuses = fnd::Json::array();
+    for (int id = 9; id > 1; --id) statuses.push_back(feedScreenStatus(std::to_string(id), 1));
+    return {{"list", statuses}, {"unreadCount", unread}};
+  }
+  void pull() {
+    ui::TouchDriver::drag({187, 200}, {187, 500}, 10, fnd::Seconds(0.6));
+    clock_.advance(fnd::Seconds(1));
+  }
+  // Where the list rests and where its first row starts on the screen.
+  void expectRestingAt(double top) {
+    auto table = screen_->feedListView();
+    EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{top, 0, 0, 0}));
+    EXPECT_EQ(table->contentOffset(), (gfx::Point{0, -top}));
+    EXPECT_EQ(table->convertRect(table->rectForRow({0, 0}), screen_->view().get()).y(), top);
+  }
+};
+
+// The bar tapped away, the bar coming, or an expired sign-in emptying the feed, while a pull
+// loads: once the pull has ended, the list rests where it rests without a pull, and so it does
+// after the next pull and after a scroll down and back to the top. No band of the pull's room
+// is left above the first row, nor is the first row under the bar.
+TEST_P(QLFeedStatusPullTest, AfterTheBarChangedDuringAPullTheListRestsWhereItWouldWithoutOne) {
+  const MidPullCase& c = GetParam();
+  answerFeedScreen(0, page(c.unreadBefore));
+  auto table = screen_->feedListView();
+  pull();
+  ASSERT_EQ(sent(), 2u);
+  EXPECT_EQ(table->contentInset().top, c.loadingTop);
+
+  switch (c.change) {
+    case MidPull::BarTapped:
+      ui::TouchDriver::tap(*screen_->messageView());
+      ASSERT_EQ(screen_->messageView()->superview(), nullptr);
+      answerFeedScreen(1, page(c.unreadAfter));
+      break;
+    case MidPull::BarShown:
+      screen_->layOutSubViewWithNewMessateView(true);
+      answerFeedScreen(1, page(c.unreadAfter));
+      break;
+    case MidPull::SignInExpired: {
+      deliverFeed(1, {{"code", 20003}, {"msg", "登录信息已失效"}});
+      ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
+      clock_.advance(fnd::Seconds(1));
+      EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
+      EXPECT_EQ(table->contentOffset(), (gfx::Point{0, -64}));
+      auto again = std::make_shared<QLUser>();
+      again->setToken("c0ffee2");
+      again->setHasAssociate(true);
+      // The parent answers the alert and signs in again; the alert's part is not this test's.
+      qltest::clearScreenLeftovers();
+      ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(again));
+      ASSERT_EQ(sent(), 3u);
+      answerFeedScreen(2, page(c.unreadAfter));
+      break;
+    }
+  }
+  EXPECT_EQ(screen_->messageView()->superview() != nullptr, c.unreadAfter > 0);
+  expectRestingAt(c.restingTop);
+
+  pull();
+  const std::size_t pulled = sent();
+  EXPECT_EQ(table->contentInset().top, c.nextLoadingTop);
+  answerFeedScreen(pulled - 1, page(c.unreadAfter));
+  expectRestingAt(c.restingTop);
+
+  // 300 points down the list, then back and 20 points past its top: short of a pull.
+  ui::TouchDriver::drag({187, 500}, {187, 200}, 10, fnd::Seconds(0.6));
+  clock_.advance(fnd::Seconds(1));
+  ASSERT_GT(table->contentOffset().y, 0);
+  ui::TouchDriver::drag({187, 200}, {187, 540}, 10, fnd::Seconds(0.6));
+  clock_.advance(fnd::Seconds(1));
+  EXPECT_EQ(sent(), pulled);
+  expectRestingAt(c.restingTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BarChanges, QLFeedStatusPullTest,
+    ::testing::Values(MidPullCase{"BarTapped", MidPull::BarTapped, 3, 130, 0, 64, 94},
+                      MidPullCase{"BarShown", MidPull::BarShown, 0, 94, 3, 100, 130},
+                      MidPullCase{"SignInExpired", MidPull::SignInExpired, 3, 130, 3, 100, 130}),
+    [](const ::testing::TestParamInfo<MidPullCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QLFeedStatusViewControllerTest, APraiseOfAnUnpraisedStatusAddsItsRowUntilRefusedAndAWithdrawalTakesItAway) {
   answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 1, true)})}});

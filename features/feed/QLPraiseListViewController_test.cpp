@@ -8,6 +8,7 @@
 #include "features/feed/QLFeedPraiseListService.h"
 #include "features/feed/QLPraiseListCell.h"
 #include "fnd/Url.h"
+#include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
 #include "pulltorefresh/InfiniteScrollingView.h"
 #include "ui/ImageView.h"
@@ -29,6 +30,12 @@ class QLPraiseListViewControllerTest : public SimRequestTestFixture {
   void showPraisers() {
     window_->makeKeyAndVisible();
     window_->setRootViewController(screen_);
+  }
+
+  // As the feed opens it: under a navigation bar, its list below the bar's 64 points.
+  void showPraisersPushed() {
+    window_->makeKeyAndVisible();
+    window_->setRootViewController(std::make_shared<QLNavigationController>(screen_));
   }
 
   void answerPraisers(std::size_t index, const fnd::Json& data) {
@@ -157,6 +164,68 @@ TEST_F(QLPraiseListViewControllerTest, ThePageThatEndsThePagingIsTheLastAsked) {
   for (std::size_t i = 0; i < sent(); ++i) cursors.push_back(praisersQuery(i, "min_id"));
   EXPECT_EQ(cursors, (std::vector<std::string>{"0", "36"}));
   EXPECT_EQ(scrolls, (std::vector<std::string>{"250 loading", "197 resting"}));
+}
+
+// Praisers with ids counting down from `from`, `count` of them.
+fnd::Json praisersFrom(int from, int count) {
+  fnd::Json list = fnd::Json::array();
+  for (int id = from; id > from - count; --id) list.push_back({{"praiseID", std::to_string(id)}, {"userName", "刘芳"}});
+  return list;
+}
+
+// On an iPad ten praisers (540 points) leave most of the 960 below the navigation bar empty:
+// the page after the last praiser is asked at once, without a scroll, and no more after the
+// page that says there is none. A page that adds nothing ends the paging too, so a short list
+// whose next page is empty asks once, not in a loop.
+TEST_F(QLPraiseListViewControllerTest, OnAnIPadAShortPageBringsTheNextAtOnceUntilThereIsNoMore) {
+  ui::Screen::setMain(ui::ScreenClass::iPad);
+  window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  showPraisersPushed();
+  auto table = screen_->praiseListTableView();
+  auto footer = pulltorefresh::InfiniteScrollingView::of(*table);
+  answerPraisers(0, {{"list", praisersFrom(60, 10)}, {"hasMore", true}});
+  EXPECT_EQ(table->frame(), (gfx::Rect{0, 0, 768, 1024}));
+  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 30, 0})) << "the footer's 30 below the rows";
+  ASSERT_EQ(sent(), 2u);
+  EXPECT_TRUE(footer->isLoading());
+  rowsBefore_ = 10;
+  answerPraisers(1, {{"list", praisersFrom(50, 4)}, {"hasMore", false}});
+  EXPECT_EQ(table->numberOfRows(0), 14u);
+  EXPECT_FALSE(loadMoreOn());
+  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
+
+  screen_->refreshPraiseList();
+  rowsBefore_ = 14;
+  answerPraisers(2, {{"list", praisersFrom(60, 2)}, {"hasMore", true}});
+  ASSERT_EQ(sent(), 4u);
+  transport_->exchanges().at(3)->respond(
+      200, "application/json",
+      fnd::Json{{"code", 99999}, {"msg", "success"}, {"data", {{"list", fnd::Json::array()}, {"hasMore", true}}}}.dump());
+  ASSERT_TRUE(waitFor([&] { return !footer->isLoading(); }));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(sent(), 4u);
+  EXPECT_FALSE(loadMoreOn());
+  std::vector<std::string> cursors;
+  for (std::size_t i = 0; i < sent(); ++i) cursors.push_back(praisersQuery(i, "min_id"));
+  EXPECT_EQ(cursors, (std::vector<std::string>{"0", "51", "0", "59"}));
+}
+
+// On an iPhone 6 twelve praisers (648 points) fill the 603 below the navigation bar: the next
+// page waits for the parent to scroll to the end. Ten (540) do not, and bring it at once.
+TEST_F(QLPraiseListViewControllerTest, OnAPhoneAPageThatFillsTheScreenWaitsForTheScrollToItsEnd) {
+  showPraisersPushed();
+  auto footer = pulltorefresh::InfiniteScrollingView::of(*screen_->praiseListTableView());
+  answerPraisers(0, {{"list", praisersFrom(60, 12)}, {"hasMore", true}});
+  EXPECT_EQ(sent(), 1u);
+  EXPECT_TRUE(loadMoreOn());
+  EXPECT_FALSE(footer->isLoading());
+
+  screen_->refreshPraiseList();
+  rowsBefore_ = 12;
+  answerPraisers(1, {{"list", praisersFrom(60, 10)}, {"hasMore", true}});
+  ASSERT_EQ(sent(), 3u);
+  EXPECT_EQ(praisersQuery(2, "min_id"), "51");
+  EXPECT_TRUE(footer->isLoading());
 }
 
 TEST_F(QLPraiseListViewControllerTest, AnEmptyStatusIdIsSaidAsATip) {

@@ -29,9 +29,11 @@
 #include "gfx/Image.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
+#include "pulltorefresh/InfiniteScrollingView.h"
 #include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoResource.h"
 #include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Options.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
 #include "ui/CollectionView.h"
@@ -212,9 +214,9 @@ TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNext
   praisers = std::dynamic_pointer_cast<QLPraiseListViewController>(stack->topViewController());
   ASSERT_TRUE(praisers);
   const auto rows = [&] { return praisers->praiseListTableView()->numberOfRows(0); };
-  ASSERT_TRUE(feedWaitFor([&] { return rows() == 10u; }));
-  ASSERT_EQ(run("drag 187 600 187 100 300ms\nadvance 1s\n"), "");
-  // The second page adds four rows; its answer is waited for, not a second.
+  // Ten praisers (540 points) leave the end of the list in view on the iPhone 6 (603 below the
+  // navigation bar): the second page, four rows, is asked at once. Its answer is waited for,
+  // not a second.
   ASSERT_TRUE(feedWaitFor([&] { return rows() == 14u; }));
   ASSERT_EQ(run("advance 1s\nscreenshot " + shot("praisers-second-page.png") + "\n"), "");
   // The second page says there is no more: neither its reply, landing while the flick still
@@ -225,6 +227,45 @@ TEST_F(FeedTabTest, ThePraiseRowOpensItsPraisersAndTheEndOfTheirListLoadsTheNext
     cursors.push_back(request.query.value("min_id", ""));
   }
   EXPECT_EQ(cursors, (std::vector<std::string>{"0", "0", "60101"}));
+}
+
+// 李静 on an iPad.
+class FeedTabOnAnIPadTest : public FeedTabTest {
+ protected:
+  void SetUp() override {
+    sim::Options options;
+    options.device = ui::ScreenClass::iPad;
+    ASSERT_NO_FATAL_FAILURE(startApp(options));
+    ASSERT_TRUE(configurationArrived());
+  }
+};
+
+// Ten of the fourteen praisers fill 540 of the 960 points below the navigation bar: the other
+// four are asked at once, from the tenth, and once they are in nothing is asked again, neither
+// by their reply nor by a flick at the end. No spinner is left under the last row.
+TEST_F(FeedTabOnAnIPadTest, PraisersShortOfTheScreenBringTheirNextPageWithoutADrag) {
+  ASSERT_TRUE(openFeedTab());
+  // Five flicks down the feed bring the fifth status, 5056, and its praise row into view.
+  std::string down;
+  for (int flick = 0; flick < 5; ++flick) down += "drag 384 900 384 300 300ms\nadvance 1s\n";
+  ASSERT_EQ(run(down + "tap \"14次赞\"\nadvance 1s\nexpect \"点赞用户\"\n"), "");
+  auto praisers = feedTop<QLPraiseListViewController>();
+  ASSERT_TRUE(praisers);
+  EXPECT_EQ(praisers->fragmentID(), "5056");
+  auto& table = praisers->praiseListTableView();
+  ASSERT_TRUE(feedWaitFor([&] { return table->numberOfRows(0) == 14u; }));
+  ASSERT_EQ(run("advance 1s\nscreenshot " + shot("praisers-ipad.png") + "\n"), "");
+  auto footer = pulltorefresh::InfiniteScrollingView::of(*table);
+  EXPECT_FALSE(footer->isLoading());
+  EXPECT_TRUE(footer->isHidden());
+  EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
+
+  ASSERT_EQ(run("drag 384 900 384 300 300ms\nadvance 1s\n"), "");
+  std::vector<std::string> asked;
+  for (const auto& request : requestsTo("/parent/fragment/get-like-list")) {
+    asked.push_back(request.query.value("fragment_id", "") + " from " + request.query.value("min_id", ""));
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{"5056 from 0", "5056 from 60101"}));
 }
 
 TEST_F(FeedTabTest, TheBarOpensTheRepliesAndAnEntryOpensItsStatusWhereALikeReachesTheServer) {

@@ -65,10 +65,16 @@ void InfiniteScrollingView::scrollViewDidScroll(ui::ScrollView& scrollView) {
   if (offset <= top) return;
   const double visibleBottom = offset + scrollView.bounds().size.height;
   if (visibleBottom < scrollView.contentSize().height + originalBottomInset_) return;
+  startLoadingMore();
+}
+
+void InfiniteScrollingView::startLoadingMore() {
+  auto scroll = scrollView();
+  if (!enabled_ || loading_ || !scroll) return;
   loading_ = true;
-  auto inset = scrollView.contentInset();
+  auto inset = scroll->contentInset();
   inset.bottom = originalBottomInset_ + height_;
-  scrollView.setContentInset(inset);
+  scroll->setContentInset(inset);
   setIndicatorsAnimating(true);
   if (handler_) handler_();
 }

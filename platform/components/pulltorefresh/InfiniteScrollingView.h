@@ -29,6 +29,9 @@ class InfiniteScrollingView : public ui::View {
   void setEnabled(bool enabled);
   const std::shared_ptr<BackgroundView>& backgroundView() const { return background_; }
 
+  // Starts loading as scrolling to the end would, without a scroll: for content whose end
+  // is already in view. Nothing while disabled or already loading.
+  void startLoadingMore();
   // Back to rest: the footer's room goes and its indicators stop; the content stays where it is.
   void endLoadingMore();
 

@@ -18,7 +18,6 @@ std::shared_ptr<PullToRefreshView> PullToRefreshView::add(ui::ScrollView& scroll
   header->background_ = std::make_shared<BackgroundView>(gfx::Rect{0, 0, header->bounds().size.width, height});
   header->background_->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
   header->addSubview(header->background_);
-  header->originalTopInset_ = scrollView.contentInset().top;
   scrollView.addSubview(header);
   std::weak_ptr<PullToRefreshView> weakHeader = header;
   scrollView.addScrollObserver([weakHeader](ui::ScrollView& view, ui::ScrollView::ScrollEvent event) {
@@ -46,9 +45,8 @@ std::shared_ptr<ui::ScrollView> PullToRefreshView::scrollView() const {
 
 void PullToRefreshView::scrollViewDidScroll(ui::ScrollView& scrollView) {
   if (state_ == StateLoading) return;
-  // At rest the top inset is the owner's, who may have changed it since the header came.
-  if (state_ == StateNone) originalTopInset_ = scrollView.contentInset().top;
-  const double pulled = -(scrollView.contentOffset().y + originalTopInset_);
+  // Not loading, the header has no room in the top inset: all of it is the owner's.
+  const double pulled = -(scrollView.contentOffset().y + scrollView.contentInset().top);
   setProgress(pulled > 0 && height_ > 0 ? pulled / height_ : 0);
   if (scrollView.isDragging()) setState(progress_ >= 1 ? StateTriggered : StateNone);
 }
@@ -57,18 +55,19 @@ void PullToRefreshView::scrollViewWillEndDragging(ui::ScrollView& scrollView) {
   if (state_ != StateTriggered) return;
   setState(StateLoading);
   auto inset = scrollView.contentInset();
-  inset.top = originalTopInset_ + height_;
+  inset.top += height_;
   scrollView.setContentInset(inset);
   if (handler_) handler_();
 }
 
 void PullToRefreshView::endRefreshing() {
   if (state_ == StateNone) return;
+  const bool loaded = state_ == StateLoading;
   setState(StateNone);
   auto scroll = scrollView();
-  if (!scroll) return;
+  if (!loaded || !scroll) return;
   auto inset = scroll->contentInset();
-  inset.top = originalTopInset_;
+  inset.top -= height_;
   // The scroll view moves content that showed the header back to the top.
   scroll->setContentInset(inset);
 }

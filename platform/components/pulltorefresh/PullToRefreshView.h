@@ -17,6 +17,12 @@ class BackgroundView;
 // the header's height triggers it; letting go while triggered starts loading: the header
 // stays in view (the top inset grows by its height) and the handler runs once. The owner
 // calls endRefreshing() when the new content is in. Main thread.
+//
+// The top inset is shared: the header adds its height when loading starts and takes away
+// exactly that when it ends, and never saves or puts back a whole inset. An owner that moves
+// its own part of the top while the header loads (a bar shown or hidden above the content)
+// adds or takes away that part likewise, and its change stands after the header ends: a
+// saved inset would put back the top from before the change.
 class PullToRefreshView : public ui::View {
  public:
   enum State : unsigned { StateNone = 0, StateTriggered = 1, StateLoading = 2 };
@@ -54,8 +60,6 @@ class PullToRefreshView : public ui::View {
   std::weak_ptr<PullToRefreshViewDelegate> delegate_;
   State state_ = StateNone;
   double progress_ = 0;
-  // The scroll view's own top inset, without the header's room.
-  double originalTopInset_ = 0;
 };
 
 }  // namespace pulltorefresh

@@ -113,6 +113,79 @@ TEST_F(PullToRefreshTest, AShortPullReturnsToRestWithoutLoading) {
   EXPECT_EQ(delegate->progress_.back(), (std::pair<double, unsigned>{0, 0}));
 }
 
+// The owner moves its part of the top inset while the header loads (a bar above the content
+// shown or hidden): when the header ends, the owner's new top stands, and so it does after the
+// next pull and a scroll back to the top. The header is 60 high; a finger moving 130 points
+// pulls the content 65 points past its top.
+TEST_F(PullToRefreshTest, AnOwnersTopInsetChangedWhileLoadingStandsOnceTheHeaderEnds) {
+  struct Case {
+    const char* name;
+    double ownersTop;    // before the pull
+    double change;       // the owner's, while the header loads
+    double loadingTop;   // the owner's top and the header's 60
+    double changedTop;   // the same with the owner's change
+    double ownersNewTop;
+    double nextLoadingTop;  // the owner's new top and the header's 60
+    double scrolledDown;    // the offset 200 points down the list from its top
+  };
+  const Case cases[] = {
+      {"a bar shown above the content", 64, 36, 124, 160, 100, 160, 100},
+      {"a bar above the content hidden", 100, -36, 160, 124, 64, 124, 136},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll_->removeFromSuperview();
+    scroll_ = std::make_shared<ui::ScrollView>(gfx::Rect{0, 0, 375, 600});
+    scroll_->setContentSize({375, 1000});
+    window_->addSubview(scroll_);
+    scroll_->setContentInset({c.ownersTop, 0, 0, 0});
+    scroll_->setContentOffset({0, -c.ownersTop});
+    int refreshes = 0;
+    auto header = PullToRefreshView::add(*scroll_, 60, [&] { ++refreshes; });
+    auto pull = [&] {
+      touch(ui::TouchPhase::Began, 100);
+      touch(ui::TouchPhase::Moved, 150);
+      touch(ui::TouchPhase::Moved, 230);
+      touch(ui::TouchPhase::Ended, 230);
+      clock_.advance(fnd::Seconds(1));
+    };
+
+    pull();
+    ASSERT_EQ(header->state(), 2u);
+    EXPECT_EQ(scroll_->contentInset().top, c.loadingTop);
+    auto inset = scroll_->contentInset();
+    inset.top += c.change;
+    scroll_->setContentInset(inset);
+    EXPECT_EQ(scroll_->contentInset().top, c.changedTop);
+    header->endRefreshing();
+    EXPECT_EQ(scroll_->contentInset(), (gfx::EdgeInsets{c.ownersNewTop, 0, 0, 0}));
+    EXPECT_EQ(scroll_->contentOffset(), (gfx::Point{0, -c.ownersNewTop}));
+
+    pull();
+    ASSERT_EQ(header->state(), 2u);
+    EXPECT_EQ(scroll_->contentInset().top, c.nextLoadingTop);
+    header->endRefreshing();
+    EXPECT_EQ(scroll_->contentInset(), (gfx::EdgeInsets{c.ownersNewTop, 0, 0, 0}));
+    EXPECT_EQ(scroll_->contentOffset(), (gfx::Point{0, -c.ownersNewTop}));
+
+    // Down the list and back up, 20 points past the top: short of a pull, it rests at the top.
+    touch(ui::TouchPhase::Began, 500);
+    touch(ui::TouchPhase::Moved, 300);
+    touch(ui::TouchPhase::Ended, 300);
+    clock_.advance(fnd::Seconds(1));
+    EXPECT_EQ(scroll_->contentOffset(), (gfx::Point{0, c.scrolledDown}));
+    touch(ui::TouchPhase::Began, 100);
+    touch(ui::TouchPhase::Moved, 300);
+    touch(ui::TouchPhase::Moved, 340);
+    touch(ui::TouchPhase::Ended, 340);
+    clock_.advance(fnd::Seconds(1));
+    EXPECT_EQ(header->state(), 0u);
+    EXPECT_EQ(scroll_->contentInset(), (gfx::EdgeInsets{c.ownersNewTop, 0, 0, 0}));
+    EXPECT_EQ(scroll_->contentOffset(), (gfx::Point{0, -c.ownersNewTop}));
+    EXPECT_EQ(refreshes, 2);
+  }
+}
+
 TEST_F(PullToRefreshTest, ScrollingToTheEndLoadsMoreOnceWhileEnabled) {
   int loads = 0;
   auto footer = InfiniteScrollingView::add(*scroll_, 30, [&] { ++loads; });
