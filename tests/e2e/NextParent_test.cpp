@@ -369,15 +369,13 @@ TEST_P(NextParentTest, NothingOfHersReachesHisScreensOrHisPreferences) {
     return texts;
   };
   expectNothingOfHers(hers(transport_->everyReplyIn(kParkPath)), "before his slow replies");
-  ASSERT_EQ(run("screenshot " + shot(std::string(nameOf(c.tab)) + "-first-look.png") + "\n"), "");
+  const std::string row = std::string(nameOf(c.tab)) + (c.data == HisData::Slow ? "-slow" : "-failing");
+  ASSERT_EQ(run("screenshot " + shot(row + "-first-look.png") + "\n"), "");
 
   ASSERT_TRUE(waitPastEveryReply());
   expectNothingOfHers(hers(true), "after every reply");
   expectHisPreferences();
-  ASSERT_EQ(run("screenshot " + shot(std::string(nameOf(c.tab)) + (c.data == HisData::Slow ? "-slow" : "-failing") +
-                                     ".png") +
-                "\n"),
-            "");
+  ASSERT_EQ(run("screenshot " + shot(row + ".png") + "\n"), "");
   for (const auto& path : pathsOf(c.tab)) server.clearFault(path);
   server.clearFault("/parent/user/logout");
 }
