@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/util/QLBaseViewController.h"
+#include "fnd/NotificationCenter.h"
 #include "ui/ImagePickerController.h"
 #include "ui/TableView.h"
 
@@ -19,7 +20,9 @@ class Button;
 // The parent's settings: the avatar (tap to replace it from the photo library or the camera),
 // the mobile number, the password change, the about screen and the sign-out button. A new
 // avatar is scaled to at most 150 × 150, uploaded, registered with the server and cached
-// under its new address, so the mine tab's header shows it without a download.
+// under its new address, so the mine tab's header shows it without a download. The rows show
+// the parent signed in now: a sign-out lets go of a picked picture whose change it stopped, and
+// a sign-in shows whoever signed in.
 class QLMineSettingViewController : public QLBaseViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
@@ -72,4 +75,6 @@ class QLMineSettingViewController : public QLBaseViewController,
   std::shared_ptr<ui::TableView> settingTableView_;
   std::shared_ptr<ui::Button> quitButton_;
   std::function<void()> userHeadImageChangeBlock_;
+  fnd::ObserverToken didLogoutObserver_;
+  fnd::ObserverToken didLoginObserver_;
 };

@@ -29,6 +29,8 @@
 #include "kit/QLActionSheet.h"
 #include "kit/QLActionSheetCell.h"
 #include "kit/QLLine.h"
+#include "tests/support/ScreenLeftovers.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/AlertView.h"
 #include "ui/Button.h"
 #include "ui/ImagePickerController.h"
@@ -400,6 +402,39 @@ TEST_F(QLMineSettingViewControllerTest, AnAvatarChangeOutlivingHerSignInIsNeithe
     } else {
       EXPECT_FALSE(now);
     }
+    clock_.advance(3s);
+  }
+}
+
+// The screen stays under an expired sign-in: a picked picture whose upload, or whose change, her
+// sign-in's end cut off goes from the avatar row without a word, and once she has signed in
+// again the row shows her stored avatar.
+TEST_F(QLMineSettingViewControllerTest, APictureCutOffByTheEndOfHerSignInLeavesTheAvatarRow) {
+  // Asked anew each time: a sign-out empties the picture cache.
+  const auto storedAvatar = [] { return SimImageCache::imageNamed("default_student_head", true); };
+  for (bool changeOnItsWay : {false, true}) {
+    SCOPED_TRACE(changeOnItsWay ? "change on its way, answered by the expiry" : "upload running at the sign-out");
+    qltest::SignedInUser her("li-token");
+    settingStoreToken(4102444800);
+    settingPick(100, 100);
+    settingWaitForRequestTo(kSettingUploadEndpoint);
+    ASSERT_EQ(settingCell(0, 0)->headImageView()->image()->size(), (gfx::Size{150, 150}));
+    if (changeOnItsWay) {
+      settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
+      settingWaitForRequestTo("/parent/user/modify-info");
+      settingRespond(last(), 200, R"({"code":20003,"msg":"登录信息已失效"})");
+      ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().userAvailable(); }));
+    } else {
+      ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
+    }
+    clock_.advance(1s);
+    EXPECT_EQ(settingCell(0, 0)->headImageView()->image(), storedAvatar());
+    EXPECT_EQ(shownTip(), "");
+    EXPECT_EQ(headChanges, 0);
+
+    qltest::SignedInUser again("li-token");
+    EXPECT_EQ(settingCell(0, 0)->headImageView()->image(), storedAvatar());
+    qltest::clearScreenLeftovers();
     clock_.advance(3s);
   }
 }
