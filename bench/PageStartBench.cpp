@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchHome.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
 #include "tools/demo-server/DemoServer.h"
@@ -41,6 +42,9 @@
 namespace {
 
 using Steady = std::chrono::steady_clock;
+
+// The app's engine keeps its data in the app's home, the bare program's in the XDG folders.
+const BenchHome benchHome(true);
 
 // An iPhone 6's screen below its bars, in points; pages show at its scale of 2.
 constexpr int kPageWidth = 375;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchHome.h"
 #include "core/model/QLBaseModel.h"
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
@@ -22,6 +23,9 @@
 namespace {
 
 using fnd::Json;
+
+// The request road reads and keeps the app's settings.
+const BenchHome benchHome;
 
 // The common parameters and a page, as a list read sends them.
 const Json& typicalQuery() {

@@ -16,7 +16,6 @@
 #include "fnd/DispatchQueue.h"
 #include "fnd/Bundle.h"
 #include "fnd/Clock.h"
-#include "fnd/RunLoop.h"
 #include "fnd/UserDefaults.h"
 #include "kit/QLLineSpacingLabel.h"
 #include "kit/QLPageControl.h"
@@ -72,8 +71,8 @@ TEST_F(QLUserGuideManagerTest, SavingStoresTheVersionOrAFlagInTheBackground) {
   QLUserGuideManager::saveUserGuideForKey("QLShowVersionGuide");
   QLUserGuideManager::saveUserGuideForKey("QLOtherGuide");
   auto& defaults = fnd::UserDefaults::standard();
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil(
-      [&] { return defaults.string("QLShowVersionGuide") && defaults.boolean("QLOtherGuide"); }, fnd::Seconds(30)));
+  // The saves post nothing to the main queue: what ends them is the global queue going idle.
+  ASSERT_TRUE(fnd::globalQueue().waitUntilIdle(30s));
   EXPECT_EQ(defaults.string("QLShowVersionGuide"), "2.3.0.2301");
   EXPECT_FALSE(QLUserGuideManager::hasShowUserGuideForKey("QLShowVersionGuide"));
   EXPECT_TRUE(QLUserGuideManager::hasShowUserGuideForKey("QLOtherGuide"));
@@ -247,10 +246,9 @@ TEST_F(QLGuideViewControllerTest, StartFinishesThenGivesTheKeyWindowBackThenSave
   EXPECT_EQ(events_, std::vector<std::string>{"finished; guide window gone; version unsaved"});
   EXPECT_TRUE(guide_.expired()) << "the guide goes with its window";
   EXPECT_TRUE(delegate_->window_->isKeyWindow());
-  auto& defaults = fnd::UserDefaults::standard();
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return defaults.string("QLShowVersionGuide").has_value(); },
-                                            fnd::Seconds(10)));
-  EXPECT_EQ(defaults.string("QLShowVersionGuide"), "2.3.0.2301");
+  // The save posts nothing to the main queue: what ends it is the global queue going idle.
+  ASSERT_TRUE(fnd::globalQueue().waitUntilIdle(10s));
+  EXPECT_EQ(fnd::UserDefaults::standard().string("QLShowVersionGuide"), "2.3.0.2301");
 }
 
 TEST_F(QLGuideViewControllerTest, TheVersionIsSavedOnceAndOnlyAfterTheFinishBlock) {

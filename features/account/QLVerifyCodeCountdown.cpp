@@ -69,8 +69,8 @@ void QLVerifyCodeCountdown::timerCountDown() {
   --remainTime_;
   const std::string number = std::to_string(remainTime_);
   gfx::AttributedString title("你将在" + number + "秒内收到验证码",
-                              {.color = gfx::Color::rgb(193, 193, 193)});
-  title.addAttributes({.color = gfx::Color::rgb(39, 184, 244)}, {3, fnd::utf16Length(number)});
+                              {std::nullopt, gfx::Color::rgb(193, 193, 193), std::nullopt});
+  title.addAttributes({std::nullopt, gfx::Color::rgb(39, 184, 244), std::nullopt}, {3, fnd::utf16Length(number)});
   if (button) button->setAttributedTitle(title, ui::ControlStateDisabled);
   if (remainTime_ > 0) return;
   if (countDownTimer_) countDownTimer_->invalidate();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analytics/AnalyticsClient.h"
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
 #include "ui/Button.h"
 #include "ui/Screen.h"
@@ -33,6 +34,8 @@ class QLActivityNavButtonViewTest : public ::testing::Test {
     return ids;
   }
 
+  // Counted events are kept in the home's analytics log.
+  qltest::TemporaryHome home;
   fnd::ManualClock& clock = fnd::useManualClock();
   std::shared_ptr<ui::Window> window;
   std::shared_ptr<QLActivityNavButtonView> navSwitch;

@@ -7,6 +7,7 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "core/util/View+SimCategory.h"
+#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
 #include "gfx/Font.h"
 #include "kit/QLLine.h"
@@ -102,6 +103,8 @@ TEST(QLClassReportHeaderViewTest, LetterTextIsTheBandInSmallGreyOverTheCountInBo
 }
 
 TEST(QLClassReportHeaderViewTest, TheButtonCountsItsEventAndAsksForAllPoints) {
+  // The counted event is kept in the home's analytics log.
+  const qltest::TemporaryHome home;
   fnd::useManualClock();
   auto header = reportHeaderOn(ui::ScreenClass::iPhone6);
   int asked = 0;

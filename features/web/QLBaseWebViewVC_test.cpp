@@ -202,6 +202,15 @@ TEST_F(QLBaseWebViewVCTest, TheBridgeAnswersTheOriginsItsSettingNamesAndNoOther)
       {"https://ü@evil.host", "https://evil.host", false},
       // IDNA reads "ü@evil" as one label: "xn--@evil-jva.host", whose host is evil-jva.host.
       {"https://ü@evil.host", "https://evil-jva.host", false},
+      // IDNA maps a fullwidth "＠" and a small "﹫" to "@": the entry names a user all the same.
+      {"https://trusted.example＠evil.host", "https://evil.host", false},
+      {"https://trusted.example＠evil.host", "https://trusted.example", false},
+      {"trusted.example﹫evil.host", "https://evil.host", false},
+      {"trusted.example﹫evil.host", "https://trusted.example", false},
+      // ... and a fullwidth "／" to "/", which would end the host at evil.host.
+      {"https://evil.host／.trusted.example", "https://evil.host", false},
+      // An ideographic full stop is a full stop.
+      {"https://例子。test", "https://xn--fsqu00a.test", true},
   };
   auto& clock = fnd::useManualClock();
   for (const auto& c : cases) {
@@ -232,7 +241,8 @@ TEST_F(QLBaseWebViewVCTest, TheBridgeSettingIsTrimmedAndAHostThatIsNoNameIsLeftO
 
 TEST_F(QLBaseWebViewVCTest, AnEntryLeftOutIsLoggedOnceAsTheSettingIsRead) {
   fnd::Settings settings = fnd::Settings::shared();
-  settings.bridgeHosts = "例子..test, https://trusted.example@evil.host, https://ü@evil.host, 127.0.0.1";
+  settings.bridgeHosts =
+      "例子..test, https://trusted.example@evil.host, https://ü@evil.host, https://trusted.example＠evil.host, 127.0.0.1";
   fnd::Settings::override(settings);
   fnd::LogCapture log;
   auto& clock = fnd::useManualClock();
@@ -252,7 +262,9 @@ TEST_F(QLBaseWebViewVCTest, AnEntryLeftOutIsLoggedOnceAsTheSettingIsRead) {
                 "web: the bridge host \"https://trusted.example@evil.host\" names a user, which an origin never "
                 "has; its pages are refused",
                 "web: the bridge host \"https://ü@evil.host\" names a user, which an origin never has; its pages "
-                "are refused"}));
+                "are refused",
+                "web: the bridge host \"https://trusted.example＠evil.host\" names a user, which an origin never "
+                "has; its pages are refused"}));
 }
 
 TEST_F(QLBaseWebViewVCTest, APageMakesAtMostTenCallsABatchAndTwentyASecond) {

@@ -40,7 +40,8 @@ std::string webOriginOf(const std::string& url) {
 // A bridge setting's entry as an address with its host as pages' origins carry it: a bare
 // host means the service's usual https, a host in Unicode is written in its punycode form.
 // No address when the entry names a user (a list of origins never does, and
-// "https://a.test@b.test" would trust b.test) or its host is no name at all.
+// "https://a.test@b.test" would trust b.test) or its host is no name at all. Both are judged
+// on the entry as normalised: IDNA maps "＠" and "﹫" to "@", and "／" to "/".
 struct BridgeEntry {
   std::optional<std::string> address;
   std::string refusal;  // without an address: what the log says of the entry
@@ -49,16 +50,19 @@ struct BridgeEntry {
 BridgeEntry bridgeEntryWithAsciiHost(std::string entry) {
   if (entry.find("://") == std::string::npos) entry = "https://" + entry;
   const std::size_t hostStart = entry.find("://") + 3;
-  const std::size_t authorityEnd = std::min(entry.find_first_of("/?#", hostStart), entry.size());
-  if (entry.find('@', hostStart) < authorityEnd) return {std::nullopt, "names a user, which an origin never has"};
   const std::size_t hostEnd = std::min(entry.find_first_of(":/?#", hostStart), entry.size());
   const std::string host = entry.substr(hostStart, hostEnd - hostStart);
   // An ASCII host stays as written, the origin lower-cases it; the end found above would
   // cut a bracketed literal ("[::1]"), which is ASCII and never reaches IDNA.
-  if (std::all_of(host.begin(), host.end(), [](unsigned char c) { return c < 0x80; })) return {entry, {}};
-  auto ascii = fnd::asciiHostName(host);
-  if (!ascii) return {std::nullopt, "is not a host name"};
-  return {entry.replace(hostStart, hostEnd - hostStart, *ascii), {}};
+  if (std::any_of(host.begin(), host.end(), [](unsigned char c) { return c >= 0x80; })) {
+    auto ascii = fnd::asciiHostName(host);
+    // A host that a mapped "／", "：", "？" or "＃" would end early is not the one written.
+    if (!ascii || ascii->find_first_of(":/?#") != std::string::npos) return {std::nullopt, "is not a host name"};
+    entry.replace(hostStart, hostEnd - hostStart, *ascii);
+  }
+  const std::size_t authorityEnd = std::min(entry.find_first_of("/?#", hostStart), entry.size());
+  if (entry.find('@', hostStart) < authorityEnd) return {std::nullopt, "names a user, which an origin never has"};
+  return {entry, {}};
 }
 
 }  // namespace

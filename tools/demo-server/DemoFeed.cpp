@@ -118,6 +118,7 @@ DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
                                  textOf(c["headPhoto"]), c.value("content", std::string()),
                                  now - c.value("minutesAgo", 0LL) * 60, true});
     }
+    status.seededComments = status.comments;
     statuses_.push_back(std::move(status));
   }
   notices_ = fnd::Json::array();
@@ -481,9 +482,9 @@ void DemoFeed::restore(const fnd::Json& state) {
     for (const auto& c : entry->at("comments")) {
       if (c.contains("seededReplyID")) {
         const std::string id = c["seededReplyID"].get<std::string>();
-        auto seeded = std::find_if(status.comments.begin(), status.comments.end(),
-                                   [&](const Comment& s) { return s.seeded && s.replyID == id; });
-        if (seeded != status.comments.end()) comments.push_back(*seeded);
+        auto seeded = std::find_if(status.seededComments.begin(), status.seededComments.end(),
+                                   [&](const Comment& s) { return s.replyID == id; });
+        if (seeded != status.seededComments.end()) comments.push_back(*seeded);
         continue;
       }
       comments.push_back({c.at("replyID").get<std::string>(), c.at("userID").get<std::string>(),

@@ -98,6 +98,8 @@ class DemoFeed {
     fnd::Json fields;  // the status's own keys, without likes and comments
     std::vector<Like> likes;
     std::vector<Comment> comments;  // newest first
+    // The demo data's, which a state names by id: one deleted since is still found.
+    std::vector<Comment> seededComments;
   };
 
   // All need `mutex_` held.

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <condition_variable>
 #include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -317,8 +318,8 @@ void DemoServer::Impl::serve(const httplib::Request& in, httplib::Response& out)
   }
 
   DemoReply reply = answer(in, fault);
-  // An answer goes out only once the change it tells of is saved; a change that could not be
-  // saved would be lost to the next start, so it is no success.
+  // An answer goes out only once the change it tells of is saved; one whose write failed has
+  // been undone, so it is answered as the server's failure.
   if (state && !state->awaitSaveOfThisThread()) reply = internalError();
   if (fault && fault->kind == DemoFault::Kind::Status) reply.status = fault->httpStatus;
   logLine(in.method + " " + in.path + " -> HTTP " + std::to_string(reply.status));
@@ -354,6 +355,9 @@ DemoReply DemoServer::Impl::answer(const httplib::Request& in,
     return reply;
   }
   try {
+    // A write, or the undoing of one that failed, never sees a change half made.
+    std::shared_lock<std::shared_mutex> changing;
+    if (state) changing = state->holdForChange();
     return handler(*request);
   } catch (const std::exception& e) {
     logLine(in.method + " " + in.path + " failed: " + e.what());
@@ -460,9 +464,14 @@ void DemoServer::restoreState() {
   impl_->profile->keepFilesIn(state.folder() / "files");
   impl_->accounts->setChangeListener([&state] { state.changed(); });
   impl_->feed->setChangeListener([&state] { state.changed(); });
-  state.startSaving([impl = impl_.get()] {
-    return fnd::Json{{"accounts", impl->accounts->state()}, {"feed", impl->feed->state()}};
-  });
+  state.startSaving(
+      [impl = impl_.get()] {
+        return fnd::Json{{"accounts", impl->accounts->state()}, {"feed", impl->feed->state()}};
+      },
+      [impl = impl_.get()](const fnd::Json& saved) {
+        impl->accounts->restore(saved.at("accounts"));
+        impl->feed->restore(saved.at("feed"));
+      });
 }
 
 DemoServer::DemoServer() : DemoServer(Options{}) {}

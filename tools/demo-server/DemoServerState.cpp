@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -99,9 +100,19 @@ long long DemoServerState::readSavedNumber(const fnd::Json& value, long long low
 
 long long DemoServerState::readSavedId(const fnd::Json& value) { return readSavedNumber(value, 1, "an id counter"); }
 
-void DemoServerState::startSaving(std::function<fnd::Json()> snapshot) {
+void DemoServerState::startSaving(std::function<fnd::Json()> snapshot,
+                                  std::function<void(const fnd::Json&)> restore) {
   snapshot_ = std::move(snapshot);
+  restore_ = std::move(restore);
   writer_ = std::thread([this] { runWriter(); });
+}
+
+std::shared_lock<std::shared_mutex> DemoServerState::holdForChange() {
+  {
+    std::unique_lock lock(mutex_);
+    signal_.wait(lock, [this] { return fallbackTaken_; });
+  }
+  return std::shared_lock(changing_);
 }
 
 void DemoServerState::changed() {
@@ -134,16 +145,30 @@ bool DemoServerState::awaitSaved(std::uint64_t generation) {
   std::unique_lock lock(mutex_);
   if (!writer_.joinable()) return true;
   signal_.wait(lock, [&] { return saved_ >= generation; });
-  // A later write holds the whole state, so it saves an earlier change whose write failed.
-  return written_ >= generation;
+  return std::none_of(undone_.begin(), undone_.end(),
+                      [generation](const auto& undone) { return undone.first <= generation && generation <= undone.second; });
 }
 
 void DemoServerState::runWriter() {
+  // What a failed write falls back to: the state as the file holds it, or as it was when
+  // saving began. Taken here, off the starting thread: it may hash the seeded passwords.
+  fnd::Json lastWritten;
+  {
+    std::unique_lock noChange(changing_);
+    lastWritten = snapshot_();
+    std::lock_guard lock(mutex_);
+    fallbackTaken_ = true;
+  }
+  signal_.notify_all();
   std::unique_lock lock(mutex_);
   for (;;) {
     signal_.wait(lock, [this] { return changes_ > saved_ || ending_; });
     if (changes_ == saved_) return;
-    // Whatever is noted up to here is in the snapshot taken after it.
+    lock.unlock();
+    std::unique_lock noChange(changing_);
+    lock.lock();
+    // Whatever is noted up to here is in the snapshot taken after it, and no change comes
+    // between the snapshot and its undoing.
     const std::uint64_t generation = changes_;
     lock.unlock();
     fnd::Json state = snapshot_();
@@ -152,10 +177,18 @@ void DemoServerState::runWriter() {
     std::filesystem::create_directories(folder_, ec);
     // Tokens and password hashes: for the user alone.
     const auto error = fnd::writeFileAtomically(file_, state.dump(), 0600);
-    if (error) fnd::log(std::string(kOwner) + ": cannot save " + file_.string() + ": " + error->description);
+    state.erase("version");
+    if (error) {
+      fnd::log(std::string(kOwner) + ": cannot save " + file_.string() + ": " + error->description +
+               "; its changes are undone");
+      restore_(lastWritten);
+    } else {
+      lastWritten = std::move(state);
+    }
+    noChange.unlock();
     lock.lock();
+    if (error) undone_.emplace_back(saved_ + 1, generation);
     saved_ = generation;
-    if (!error) written_ = generation;
     signal_.notify_all();
   }
 }

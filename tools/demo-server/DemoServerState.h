@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "fnd/Json.h"
 
@@ -14,7 +17,9 @@
 // kept in a folder so that the next server on the same folder carries on where this one
 // stopped. The file is replaced atomically on a thread of its own, so several changes close
 // together cost one write; a request that changed something is answered only once the write
-// that holds its change has landed, so no answered change is lost to a crash.
+// that holds its change has landed, so no answered change is lost to a crash. A change whose
+// write fails is undone in memory too: its request is answered as the server's failure, and
+// neither a later answer nor a later write may carry a change that was refused.
 //
 // One server at a time owns the folder: each save replaces the whole file, so two servers
 // on one folder would each undo what the other had confirmed. The owner holds an exclusive
@@ -49,13 +54,18 @@ class DemoServerState {
   // earlier one) and logs `reason`: for a file whose contents did not fit what the server keeps.
   void setAside(const std::string& reason);
 
-  // Starts saving: from now on each changed() leads to a write of what `snapshot` gives.
-  void startSaving(std::function<fnd::Json()> snapshot);
+  // Starts saving: from now on each changed() leads to a write of what `snapshot` gives. When
+  // a write fails, `restore` is handed the state last written (or the one at this start), so
+  // every change that write held is undone in memory as well.
+  void startSaving(std::function<fnd::Json()> snapshot, std::function<void(const fnd::Json&)> restore);
+  // Held, shared, by whatever changes the state (a request's handler) while it does: a write
+  // and the undoing of a failed one wait for no change half made, and let none begin.
+  [[nodiscard]] std::shared_lock<std::shared_mutex> holdForChange();
   // Notes a change; it is saved soon. The calling thread is marked as having made one.
   void changed();
-  // Blocks until the changes the calling thread marked are saved or their write failed (which
-  // is logged), then clears its mark; false when they are not saved. At once, true, for a
-  // thread that changed nothing.
+  // Blocks until the changes the calling thread marked are saved, or undone because their
+  // write failed (which is logged), then clears its mark; false when they were undone. At
+  // once, true, for a thread that changed nothing.
   [[nodiscard]] bool awaitSaveOfThisThread();
   // Blocks until every change noted so far is saved or failed.
   void flush();
@@ -70,7 +80,7 @@ class DemoServerState {
  private:
   DemoServerState(std::filesystem::path folder, int lockDescriptor);
 
-  // True when the write that covers `generation` landed.
+  // True when the write that covers `generation` landed, false when it failed.
   bool awaitSaved(std::uint64_t generation);
   void runWriter();
 
@@ -79,12 +89,18 @@ class DemoServerState {
   // Open for the state's life: closing it releases the folder's lock.
   const int lockDescriptor_;
   std::function<fnd::Json()> snapshot_;
+  std::function<void(const fnd::Json&)> restore_;
+  // Shared by changes, taken whole by the writer; never taken while `mutex_` is held.
+  std::shared_mutex changing_;
 
-  std::mutex mutex_;  // guards the five below
+  std::mutex mutex_;  // guards the six below
   std::condition_variable signal_;
   std::uint64_t changes_ = 0;  // generation of the last change noted
-  std::uint64_t saved_ = 0;    // generation of the last change written or failed
-  std::uint64_t written_ = 0;  // generation of the last change written
+  std::uint64_t saved_ = 0;    // generation of the last change written or undone
+  // The generations whose write failed, so they were undone: first and last of each write.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> undone_;
+  // Until the writer holds the state to fall back on, no change may begin.
+  bool fallbackTaken_ = false;
   bool ending_ = false;
   std::thread writer_;
 };

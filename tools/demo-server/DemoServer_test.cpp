@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -1003,10 +1004,12 @@ TEST_F(DemoServerStateTest, AChangeThatCannotBeSavedIsAnsweredAsTheServersFailur
     int status;
     int code;
   };
-  // Each change fails, not only the first; what changes nothing is answered as ever.
+  // Each change fails, not only the first, and is undone: the password stays "quillor123".
+  // What changes nothing is answered as ever.
   const Step whileUnwritable[] = {
       {passwordChangeTarget("quillor123", "n3wpass1"), 500, 10000},
-      {passwordChangeTarget("n3wpass1", "n3wpass2"), 500, 10000},
+      {passwordChangeTarget("n3wpass1", "n3wpass2"), 200, 20110},
+      {passwordChangeTarget("quillor123", "n3wpass2"), 500, 10000},
       {passwordChangeTarget("wrong-one", "n3wpass3"), 200, 20110},
       {signedTarget("/test/echo", kCommonQuery), 200, 99999},
   };
@@ -1026,11 +1029,118 @@ TEST_F(DemoServerStateTest, AChangeThatCannotBeSavedIsAnsweredAsTheServersFailur
 
   // Writable again: the next change is saved, and answered as done.
   fnd::setAtomicWriteFaultForTesting(nullptr);
-  auto saved = get(passwordChangeTarget("n3wpass2", "n3wpass4"));
+  auto saved = get(passwordChangeTarget("quillor123", "n3wpass4"));
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->status, 200);
   EXPECT_EQ(envelope(saved)["code"], 99999);
   EXPECT_TRUE(std::filesystem::exists(folder / "state.json"));
+}
+
+// `query` (the common parameters, sorted) with the sign-in `token` in its sorted place.
+std::string queryWithToken(const std::string& token) {
+  std::string query = kCommonQuery;
+  query.insert(query.find("version="), "token=" + token + "&");
+  return query;
+}
+
+// `fields` as the app posts them: the JSON text with its signature entry added last.
+std::string signedBody(const fnd::Json& fields) {
+  const std::string text = fields.dump();
+  return text.substr(0, text.size() - 1) + R"(,"vqparam":")" + fnd::md5Hex(text + kBodySalt, true) + "\"}";
+}
+
+TEST_F(DemoServerStateTest, AChangeWhoseSaveFailsIsUndoneAndNoLaterSaveWritesIt) {
+  const std::string liJing = "demo-7f3a9c2e41b84d6f";
+  struct Change {
+    const char* name;
+    std::string path;
+    const char* signedInAs;  // "李静", "陈晓燕" or nobody
+    fnd::Json body;          // null: a GET
+  };
+  // 陈晓燕 likes 5060 (5 likes) and wrote the seeded comment 80024; 李静 is linked to
+  // 王小雨 and has 3 unread notices.
+  const Change changes[] = {
+      {"a like", "/parent/fragment/modify-like", "李静", {{"fragment_id", "5060"}, {"status", "1"}}},
+      {"an unlike", "/parent/fragment/modify-like", "陈晓燕", {{"fragment_id", "5060"}, {"status", "0"}}},
+      {"a comment", "/parent/fragment/create-comment", "李静",
+       {{"fragment_id", "5060"}, {"reply_id", "0"}, {"message", "谢谢老师"}}},
+      {"a reply", "/parent/fragment/create-comment", "李静",
+       {{"fragment_id", "5053"}, {"reply_id", "80024"}, {"message", "同意"}}},
+      {"a seeded comment deleted", "/parent/fragment/del-comment", "陈晓燕", {{"reply_id", "80024"}}},
+      {"the notices read", "/parent/fragment/get-notice-list", "李静", nullptr},
+      {"a child linked", "/parent/user/relation-student", "李静",
+       {{"mobile", "13987650001"}, {"password", "zixuan2016"}, {"type", 0}}},
+      {"an avatar", "/parent/user/modify-info", "李静", nullptr},  // body below: it needs the port
+      {"a sign-in", "/parent/user/login", nullptr, {{"mobile", "13712345678"}, {"password", "quillor123"}}},
+      {"a sign-out", "/parent/user/logout", "李静", nullptr},
+      {"a password change", "/parent/user/modify-password", "李静", nullptr},
+      {"a password reset", "/parent/user/forget-password", nullptr,
+       {{"mobile", "13812345678"}, {"newPassword", "n3wpass1"}}},
+      {"a registration", "/parent/user/register", nullptr, {{"mobile", "13900000001"}, {"password", "n3wpass1"}}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    server.reset();
+    std::filesystem::remove_all(folder);
+    startServer(optionsOnFolder());
+    std::map<std::string, std::string> codes;
+    server->setSmsListener([&codes](const std::string& mobile, const std::string& text) {
+      codes[mobile] = text.substr(std::string("您的验证码是").size(), 6);
+    });
+    for (const auto& [mobile, action] : {std::pair{"13812345678", "forgetpwd"}, std::pair{"13900000001", "register"}}) {
+      const DemoReply sent = server->accounts().sendCode({{"mobile", mobile}, {"actionType", action}, {"userType", "parent"}});
+      ASSERT_EQ(fnd::Json::parse(sent.body)["code"], 99999) << mobile;
+    }
+    const std::string uploadToken = fnd::Json::parse(server->profile().uploadToken(liJing).body)["data"]["token"];
+    DemoResourceRequest upload{"POST", "/upload", {}, {{"token", uploadToken}, {"key", "avatar-1.png"}},
+                               {{"file", {"avatar-1.png", "image/png", "\x89PNG\r\n\x1a\n-avatar-bytes"}}}};
+    ASSERT_EQ(server->profile().upload(upload).status, 200);
+    // Her sign-in is answered once it is saved: the file then holds all that went before.
+    auto signIn = post(signedTarget("/parent/user/login", kCommonQuery),
+                       signedBody({{"mobile", "13612345678"}, {"password", "quillor123"}}));
+    ASSERT_TRUE(signIn);
+    const std::string chen = envelope(signIn)["data"]["token"];
+
+    fnd::Json body = change.body;
+    if (change.path == "/parent/user/modify-info") body = {{"headphoto", server->baseURL() + "/files/avatar-1.png"}};
+    if (change.path == "/parent/user/forget-password") body["passwordCode"] = codes.at("13812345678");
+    if (change.path == "/parent/user/register") body["code"] = codes.at("13900000001");
+    std::string target;
+    if (change.path == "/parent/user/modify-password") {
+      target = passwordChangeTarget("quillor123", "n3wpass1");
+    } else {
+      const std::string token = !change.signedInAs ? "" : change.signedInAs == std::string("李静") ? liJing : chen;
+      target = signedTarget(change.path, token.empty() ? kCommonQuery : queryWithToken(token));
+    }
+    const fnd::Json before = {{"accounts", server->accounts().state()}, {"feed", server->feed().state()}};
+    const std::string fileBefore = stateText();
+
+    fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path& file) -> fnd::OptionalError {
+      return fnd::Error{fnd::kAtomicFileErrorDomain, ENOSPC, "cannot write " + file.string() + ": No space left on device"};
+    });
+    auto refused = body.is_null() ? get(target) : post(target, signedBody(body));
+    fnd::setAtomicWriteFaultForTesting(nullptr);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 500);
+    EXPECT_EQ(envelope(refused), (fnd::Json{{"code", 10000}, {"msg", "服务器内部错误"}}));
+    // As a patch, which names what stayed changed.
+    const fnd::Json after = {{"accounts", server->accounts().state()}, {"feed", server->feed().state()}};
+    EXPECT_EQ(fnd::Json::diff(before, after), fnd::Json::array());
+    EXPECT_EQ(stateText(), fileBefore);
+
+    // The next change that is saved writes itself alone.
+    auto signOut = get(signedTarget("/parent/user/logout", queryWithToken(chen)));
+    ASSERT_TRUE(signOut);
+    ASSERT_EQ(signOut->status, 200);
+    fnd::Json expected = before;
+    fnd::Json& signIns = expected["accounts"]["signIns"];
+    for (auto it = signIns.begin(); it != signIns.end();) {
+      it = it.value() == "13612345678" ? signIns.erase(it) : std::next(it);
+    }
+    ASSERT_EQ(signIns.size(), 1u) << "李静's seeded sign-in";
+    expected["version"] = 1;
+    EXPECT_EQ(fnd::Json::diff(expected, fnd::Json::parse(stateText())), fnd::Json::array());
+  }
 }
 
 TEST_F(DemoServerStateTest, AFolderInUseIsRefusedToASecondServerUntilTheFirstEnds) {

@@ -102,10 +102,10 @@ std::optional<gfx::Color> ColorUtility::colorWithHexString(const std::string& te
   if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
   if (digits.size() != 3 && digits.size() != 6 && digits.size() != 8) return std::nullopt;
   std::vector<int> values;
-  for (char c : digits) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(digits[i]))) return std::nullopt;
     int digit = 0;
-    std::from_chars(&c, &c + 1, digit, 16);
+    std::from_chars(digits.data() + i, digits.data() + i + 1, digit, 16);
     values.push_back(digit);
   }
   if (values.size() == 3) return gfx::Color::rgb(values[0] * 17, values[1] * 17, values[2] * 17);

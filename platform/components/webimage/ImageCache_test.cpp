@@ -211,8 +211,9 @@ TEST(SharedImageCacheTest, LivesUnderLibraryCaches) {
 // and holds none of another home's pictures in memory.
 TEST(SharedImageCacheTest, FollowsANewHome) {
   qltest::TemporaryFolder home;
-  auto& cache = ImageCache::shared();
+  // Before the cache's first use, which looks its folder up under the home of the moment.
   fnd::Paths::setHome(home / "first");
+  auto& cache = ImageCache::shared();
   cache.storeImage(gfx::Image::filled(3, 2, 1, gfx::Color{1, 0, 0, 1}), "", "http://h/a.png");
   cache.waitForDiskWrites();
   EXPECT_TRUE(fs::is_regular_file(home / "first/Library/Caches/com.quillor.webimage.default" /

@@ -1,8 +1,12 @@
 #include "webview/PrivateDisplay.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "fnd/Log.h"
 #include "webview/XServerProcess.h"
@@ -11,6 +15,20 @@ namespace webview {
 namespace {
 
 std::optional<XServerProcess> server;
+
+// How long the server may stay stopped before the process gives up on it.
+constexpr std::chrono::seconds kStoppedBound{10};
+
+// Says `why` and ends the process at once: exit handlers would wait for the watch's thread,
+// and the main thread may be held in a call to the display. The first to come says it;
+// another waits here for the end.
+[[noreturn]] void endSaying(const std::string& why) {
+  static std::mutex ending;
+  ending.lock();
+  fnd::log("webview: " + why + "; the web engine cannot go on without it, ending");
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
 
 // At exit: a server that does not end on request is killed after a second rather than
 // holding the exit up.
@@ -23,10 +41,22 @@ bool startPrivateServer() {
   if (!server) return false;
   std::atexit(endServer);
   ::setenv("DISPLAY", server->display().c_str(), 1);
+  // Without its server the engine can neither go on nor start again: its next call to a
+  // stopped one waits for ever.
+  server->watch(kStoppedBound, [display = server->display()](const std::string& what) {
+    endSaying("the private X server " + display + " " + what);
+  });
   return true;
 }
 
 }  // namespace
+
+void endForLostDisplay() {
+  // The connection breaks as the server dies, a moment before its watch hears of it.
+  if (server) std::this_thread::sleep_for(std::chrono::seconds(1));
+  const char* display = std::getenv("DISPLAY");
+  endSaying(std::string("the connection to the X display ") + (display ? display : "") + " broke");
+}
 
 bool ensureDisplay() {
   static const bool ready = [] {

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,8 @@ WebEngine* WebEngine::shared() {
     ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
     if (!ensureDisplay()) return nullptr;
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+    // In place of GDK's, which ends the process without a word.
+    XSetIOErrorHandler([](Display*) -> int { endForLostDisplay(); });
     return new WebEngine();
   }();
   return engine;

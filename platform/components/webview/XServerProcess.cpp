@@ -3,11 +3,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -39,7 +45,36 @@ void resetSignals() {
   ::sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+// True when the process `pid` is stopped, from its state in /proc ("T", or "t" under a
+// debugger).
+bool isStopped(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name, in parentheses, may hold anything: the state follows the last ")".
+  const std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && (stat[end + 2] == 'T' || stat[end + 2] == 't');
+}
+
+std::string endingOf(const siginfo_t& info) {
+  if (info.si_code == CLD_EXITED) return "exited with status " + std::to_string(info.si_status);
+  const char* name = ::sigabbrev_np(info.si_status);
+  return "was killed by " + (name ? "SIG" + std::string(name) : "signal " + std::to_string(info.si_status));
+}
+
+// "10 s", or "250 ms" for what is no whole number of seconds.
+std::string textOf(std::chrono::milliseconds duration) {
+  if (duration.count() % 1000 == 0) return std::to_string(duration.count() / 1000) + " s";
+  return std::to_string(duration.count()) + " ms";
+}
+
 }  // namespace
+
+struct XServerProcess::Watch {
+  std::mutex mutex;
+  std::condition_variable signal;
+  bool ending = false;  // under mutex
+  std::thread thread;
+};
 
 std::optional<XServerProcess> XServerProcess::start(const std::vector<std::string>& command) {
   if (command.empty()) return std::nullopt;
@@ -83,16 +118,63 @@ std::optional<XServerProcess> XServerProcess::start(const std::vector<std::strin
 }
 
 XServerProcess::XServerProcess(XServerProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), display_(std::move(other.display_)) {}
+    : pid_(std::exchange(other.pid_, -1)), display_(std::move(other.display_)), watch_(std::move(other.watch_)) {}
 
 XServerProcess& XServerProcess::operator=(XServerProcess&& other) noexcept {
   pid_ = std::exchange(other.pid_, -1);
   display_ = std::move(other.display_);
+  watch_ = std::move(other.watch_);
   return *this;
+}
+
+void XServerProcess::watch(std::chrono::milliseconds bound, std::function<void(const std::string& what)> lost) {
+  if (pid_ <= 0 || watch_) return;
+  watch_ = std::make_shared<Watch>();
+  watch_->thread = std::thread([pid = pid_, watch = watch_.get(), bound, lost = std::move(lost)] {
+    // Tells `what` unless end() has begun: what it does to the server is no loss.
+    auto report = [&](const std::string& what) {
+      std::unique_lock lock(watch->mutex);
+      if (watch->ending) return;
+      lock.unlock();
+      lost(what);
+    };
+    for (;;) {
+      siginfo_t info{};
+      // WNOWAIT: the server is left for end() to reap, so its pid is never reused under it.
+      if (::waitid(P_PID, pid, &info, WEXITED | WSTOPPED | WNOWAIT) != 0) {
+        if (errno == EINTR) continue;
+        return;  // reaped by end()
+      }
+      if (info.si_code != CLD_STOPPED && info.si_code != CLD_TRAPPED) {
+        report(endingOf(info));
+        return;
+      }
+      // Taken, so that the next wait is for what comes after the stop.
+      siginfo_t taken{};
+      ::waitid(P_PID, pid, &taken, WSTOPPED | WNOHANG);
+      const auto deadline = std::chrono::steady_clock::now() + bound;
+      std::unique_lock lock(watch->mutex);
+      bool stopped = isStopped(pid);
+      while (stopped && !watch->ending && std::chrono::steady_clock::now() < deadline) {
+        watch->signal.wait_for(lock, std::chrono::milliseconds(20));
+        stopped = isStopped(pid);
+      }
+      lock.unlock();
+      if (stopped) {
+        report("has been stopped for " + textOf(bound));
+        return;
+      }
+    }
+  });
 }
 
 void XServerProcess::end(std::chrono::milliseconds bound) {
   if (pid_ <= 0) return;
+  if (watch_) {
+    std::lock_guard lock(watch_->mutex);
+    watch_->ending = true;
+    watch_->signal.notify_all();
+  }
   ::kill(pid_, SIGTERM);
   const auto deadline = std::chrono::steady_clock::now() + bound;
   for (;;) {
@@ -106,6 +188,8 @@ void XServerProcess::end(std::chrono::milliseconds bound) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  if (watch_) watch_->thread.join();
+  watch_.reset();
   pid_ = -1;
 }
 

@@ -2,6 +2,8 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace webview {
 
 // An X server run as a child of this process, for the engine's display. Move only; it is
-// ended by end() alone.
+// ended by end() alone, which a watched server must be given.
 class XServerProcess {
  public:
   // Runs `command` (the program, looked up on PATH, then its arguments) with
@@ -30,16 +32,26 @@ class XServerProcess {
   const std::string& display() const { return display_; }
   pid_t pid() const { return pid_; }
 
+  // Watches the server from a thread of its own until end(). A server that ends by itself,
+  // or is stopped (SIGSTOP) and not continued within `bound`, leaves its clients waiting for
+  // ever on their next request; `lost` is then called once, on that thread, with what
+  // happened: "exited with status 3", "was killed by SIGKILL", "has been stopped for 10 s".
+  // Once at most per server.
+  void watch(std::chrono::milliseconds bound, std::function<void(const std::string& what)> lost);
+
   // Asks the server to end (SIGTERM) and waits for it up to `bound`, then kills it
   // (SIGKILL): a server that ignores the request or hangs cannot hold this process up. Reaped
-  // either way; afterwards pid() is -1.
+  // either way; afterwards pid() is -1. A watch ends with it and reports nothing of it.
   void end(std::chrono::milliseconds bound);
 
  private:
+  struct Watch;
+
   XServerProcess(pid_t pid, std::string display) : pid_(pid), display_(std::move(display)) {}
 
   pid_t pid_ = -1;
   std::string display_;
+  std::shared_ptr<Watch> watch_;
 };
 
 }  // namespace webview

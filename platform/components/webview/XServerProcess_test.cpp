@@ -9,9 +9,11 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fnd-testing/TemporaryFolder.h"
 
@@ -81,6 +83,62 @@ TEST(XServerProcessTest, AServerThatIgnoresTheRequestToEndIsKilledAfterTheBound)
   const pid_t pid = server->pid();
   EXPECT_TRUE(endReturns(*server, 100ms));
   EXPECT_TRUE(processGone(pid));
+}
+
+// What a watch of a server reports, in order; `first` holds the first report.
+struct LossRecord {
+  void operator()(const std::string& what) {
+    std::lock_guard lock(mutex);
+    reports.push_back(what);
+    if (reports.size() == 1) first.set_value(what);
+  }
+  std::vector<std::string> all() {
+    std::lock_guard lock(mutex);
+    return reports;
+  }
+  std::mutex mutex;
+  std::vector<std::string> reports;
+  std::promise<std::string> first;
+};
+
+TEST(XServerProcessTest, AWatchedServerThatEndsOrStaysStoppedIsReportedOnce) {
+  struct Case {
+    const char* script;
+    std::chrono::milliseconds bound;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"echo 5 >/dev/fd/$2; exit 3", 1h, "exited with status 3"},
+      {"echo 5 >/dev/fd/$2; kill -KILL $$", 1h, "was killed by SIGKILL"},
+      // A stopped server answers nothing: its clients would wait for ever.
+      {"echo 5 >/dev/fd/$2; kill -STOP $$; exec sleep 600", 100ms, "has been stopped for 100 ms"},
+      {"echo 5 >/dev/fd/$2; kill -STOP $$; exec sleep 600", 2s, "has been stopped for 2 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto server = startStandIn(c.script);
+    ASSERT_TRUE(server);
+    auto record = std::make_shared<LossRecord>();
+    auto first = record->first.get_future();
+    server->watch(c.bound, [record](const std::string& what) { (*record)(what); });
+    ASSERT_EQ(first.wait_for(60s), std::future_status::ready);
+    EXPECT_EQ(first.get(), c.report);
+    EXPECT_TRUE(endReturns(*server, 100ms));
+    EXPECT_EQ(record->all(), std::vector<std::string>{c.report});
+  }
+}
+
+TEST(XServerProcessTest, AWatchedServerEndedOnRequestIsNoLoss) {
+  for (const char* script : {"echo 5 >/dev/fd/$2; exec sleep 600", "echo 5 >/dev/fd/$2; kill -STOP $$; exec sleep 600"}) {
+    SCOPED_TRACE(script);
+    auto server = startStandIn(script);
+    ASSERT_TRUE(server);
+    auto record = std::make_shared<LossRecord>();
+    server->watch(1h, [record](const std::string& what) { (*record)(what); });
+    // Ended while the watch waits, an hour's bound for a stopped one is not waited out.
+    EXPECT_TRUE(endReturns(*server, 100ms));
+    EXPECT_EQ(record->all(), std::vector<std::string>{});
+  }
 }
 
 TEST(XServerProcessTest, NoServerWithoutADisplayNumber) {

@@ -165,7 +165,11 @@ JsonObjectFile readJsonObjectFile(const std::filesystem::path& file) {
   return result;
 }
 
-std::string moveFileAside(const std::filesystem::path& file) {
+int renameWithoutReplacing(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+std::string moveFileAside(const std::filesystem::path& file, RenameWithoutReplacing rename) {
   const auto seconds = static_cast<long long>(std::floor(Clock::current().wallTime()));
   std::filesystem::path stamped = file;
   stamped += ".corrupt-" + std::to_string(seconds);
@@ -173,9 +177,14 @@ std::string moveFileAside(const std::filesystem::path& file) {
     std::filesystem::path aside = stamped;
     if (copy > 1) aside += "-" + std::to_string(copy);
     // Never over a copy set aside before: that one may be all that is left of a state.
-    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-      return "moved it aside as " + aside.filename().string();
+    int moved = rename(file.c_str(), aside.c_str());
+    if (moved != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      moved = ::link(file.c_str(), aside.c_str());
+      if (moved == 0 && ::unlink(file.c_str()) != 0) {
+        return "kept a copy as " + aside.filename().string() + " but cannot remove it: " + std::strerror(errno);
+      }
     }
+    if (moved == 0) return "moved it aside as " + aside.filename().string();
     if (errno != EEXIST) return std::string("cannot move it aside: ") + std::strerror(errno);
   }
 }

@@ -34,10 +34,18 @@ struct JsonObjectFile {
 };
 JsonObjectFile readJsonObjectFile(const std::filesystem::path& file);
 
+// Renames `from` to `to` unless `to` exists, as renameat2(RENAME_NOREPLACE) does: 0, or -1
+// with errno set (EEXIST when `to` exists; EINVAL or ENOSYS where the file system or the
+// kernel cannot rename that way, as NFS and SMB homes refuse).
+using RenameWithoutReplacing = int (*)(const char* from, const char* to);
+int renameWithoutReplacing(const char* from, const char* to);
+
 // Moves `file` aside as "<name>.corrupt-<unix time>", or, when a file of that name is there
 // already, "<name>.corrupt-<unix time>-2", "-3" and so on: nothing set aside is ever replaced.
-// Returns how it went for a log line: "moved it aside as NAME" or "cannot move it aside: WHY".
-std::string moveFileAside(const std::filesystem::path& file);
+// Where `rename` is refused as unsupported, the file is linked under the new name (which
+// never replaces either) and then unlinked. Returns how it went for a log line: "moved it
+// aside as NAME" or "cannot move it aside: WHY".
+std::string moveFileAside(const std::filesystem::path& file, RenameWithoutReplacing rename = renameWithoutReplacing);
 
 // What a store does with its file at start: the values it holds, or, when it cannot be read,
 // an empty store with the file moved aside (moveFileAside) first, so that the next write

@@ -156,6 +156,40 @@ TEST_F(AtomicFileTest, StoresMovedAsideInOneSecondKeepEveryCopy) {
   }
 }
 
+// A file system that cannot rename without replacing, as renameat2 reports it.
+template <int kCode>
+int renameRefusedWith(const char*, const char*) {
+  errno = kCode;
+  return -1;
+}
+
+// NFS and SMB homes refuse the rename with EINVAL, old kernels with ENOSYS: the file is still
+// set aside, and still never over an earlier copy.
+TEST_F(AtomicFileTest, WhereRenamingWithoutReplacingIsRefusedTheFileIsStillMovedAside) {
+  useManualClock(1767225600.0);
+  const std::pair<const char*, RenameWithoutReplacing> refusals[] = {
+      {"EINVAL", renameRefusedWith<EINVAL>}, {"ENOSYS", renameRefusedWith<ENOSYS>}};
+  for (const auto& [name, refused] : refusals) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(file) << "first";
+    EXPECT_EQ(moveFileAside(file, refused), "moved it aside as store.json.corrupt-1767225600");
+    std::ofstream(file) << "second";
+    EXPECT_EQ(moveFileAside(file, refused), "moved it aside as store.json.corrupt-1767225600-2");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(contentsOf(dir / "store.json.corrupt-1767225600"), "first");
+    EXPECT_EQ(contentsOf(dir / "store.json.corrupt-1767225600-2"), "second");
+  }
+  // Any other refusal is told, and the file left where it is.
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(file) << "third";
+  EXPECT_EQ(moveFileAside(file, renameRefusedWith<EACCES>), "cannot move it aside: Permission denied");
+  EXPECT_EQ(contentsOf(file), "third");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
 TEST_F(AtomicFileTest, ShrinkingInPlaceNeedsNoNewFile) {
   ASSERT_FALSE(writeFileAtomically(file, R"({"a":"1","token":"secret"})", 0600));
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);  // no new entries
