@@ -58,6 +58,17 @@ void QLBaseViewController::didClickBackButton() {
   navigation->popViewController(true);
 }
 
+void QLBaseViewController::followSignIns() {
+  std::weak_ptr<QLBaseViewController> weak = sharedAs<QLBaseViewController>();
+  auto& center = fnd::NotificationCenter::defaultCenter();
+  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
+    if (auto self = weak.lock()) self->parentDidSignOut();
+  });
+  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
+    if (auto self = weak.lock()) self->parentDidSignIn();
+  });
+}
+
 std::shared_ptr<QLPullToRefresh> QLBaseViewController::pullToRefreshViewFromCurrentStyle() const {
   return std::make_shared<QLPullToRefresh>(gfx::Rect{0, 0, 24, 24});
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/util/QLNamedScreen.h"
+#include "fnd/NotificationCenter.h"
 #include "gfx/Geometry.h"
 #include "ui/ViewController.h"
 
@@ -67,8 +68,20 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   // its own.
   std::string className() const override { return "QLBaseViewController"; }
 
+ protected:
+  // For a screen that shows a parent's data and outlives her sign-out (a tab's root, or what
+  // stays pushed on one, as under an expired sign-in): from this call on, every sign-out runs
+  // parentDidSignOut(), which empties what the screen shows, and every sign-in
+  // parentDidSignIn(), which fills it for whoever signed in. Her answers still on their way
+  // reach nobody (the request layer cancels them), so the two are all a screen needs.
+  void followSignIns();
+  virtual void parentDidSignOut() {}
+  virtual void parentDidSignIn() {}
+
  private:
   std::shared_ptr<SimButton> backButton_;
+  fnd::ObserverToken didLogoutObserver_;
+  fnd::ObserverToken didLoginObserver_;
 };
 
 // The app's back button of a pushed screen: the back icon in a 40 × 48 button at (15, 20),

@@ -80,18 +80,12 @@ void QLChildActivityViewController::load() {
 
 void QLChildActivityViewController::viewDidLoad() {
   QLBaseViewController::viewDidLoad();
-  std::weak_ptr<QLChildActivityViewController> weak = sharedAs<QLChildActivityViewController>();
-  auto& center = fnd::NotificationCenter::defaultCenter();
   // A new parent is checked for a linked child too: without one the previous child's
   // records would stay on screen. The first load and each sign-in are all the loads there
   // are: the configuration that lands just after either rebuilds the tabs around this same
   // screen, and asking again then fetched the first pages and their pictures twice.
-  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) self->reloadChildData();
-  });
-  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) self->receiveUserDidLogoutNotification();
-  });
+  followSignIns();
+  std::weak_ptr<QLChildActivityViewController> weak = sharedAs<QLChildActivityViewController>();
   // The tables take the bars' room as insets of their own.
   setAutomaticallyAdjustsScrollViewInsets(false);
 

@@ -7,7 +7,6 @@
 #include "core/util/QLBaseViewController.h"
 #include "features/child/QLChildActivityTypes.h"
 #include "fnd/Json.h"
-#include "fnd/NotificationCenter.h"
 #include "ui/TableView.h"
 
 class QLActivityNavButtonView;
@@ -87,6 +86,8 @@ class QLChildActivityViewController : public QLBaseViewController,
   // Empties both lists, puts the headers back as made and takes the prompt away: the next
   // parent starts blank.
   void receiveUserDidLogoutNotification();
+  void parentDidSignOut() override { receiveUserDidLogoutNotification(); }
+  void parentDidSignIn() override { reloadChildData(); }
   QLChildActivityManager& requestManger() const;
 
   std::shared_ptr<QLActivityNavButtonView> navBtnView_;
@@ -98,6 +99,4 @@ class QLChildActivityViewController : public QLBaseViewController,
   std::shared_ptr<QLEmptyView> recordEmptyView_;
   std::shared_ptr<QLEmptyView> behaviourEmptyView_;
   std::shared_ptr<ui::Button> dateButton_;
-  fnd::ObserverToken didLoginObserver_;
-  fnd::ObserverToken didLogoutObserver_;
 };

@@ -57,15 +57,8 @@ void QLFeedStatusViewController::viewDidLoad() {
   // the bar of new replies adds its own: automatic insets would come on top of them.
   setAutomaticallyAdjustsScrollViewInsets(false);
   view()->addSubview(feedListView());
-  std::weak_ptr<QLFeedStatusViewController> weak = sharedAs<QLFeedStatusViewController>();
-  auto& center = fnd::NotificationCenter::defaultCenter();
   // The next parent must never see the class page of the one before.
-  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) self->clearFeed();
-  });
-  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) self->showContentOrPrompt();
-  });
+  followSignIns();
   showContentOrPrompt();
 }
 

@@ -10,7 +10,6 @@
 #include "core/util/QLObservedProperty.h"
 #include "features/feed/QLCommentModel.h"
 #include "features/feed/QLFeedStatusCellOprationDelegate.h"
-#include "fnd/NotificationCenter.h"
 #include "ui/TableView.h"
 
 class QLEmptyView;
@@ -87,6 +86,8 @@ class QLFeedStatusViewController : public QLBaseViewController,
  private:
   void showContentOrPrompt();
   void clearFeed();
+  void parentDidSignOut() override { clearFeed(); }
+  void parentDidSignIn() override { showContentOrPrompt(); }
   // Counts the praise or its withdrawal and redraws the status's row once laid out afresh.
   void showPraise(const std::shared_ptr<QLFeedStatusModel>& status);
   void reloadRowOfStatus(const std::string& fragmentID);
@@ -105,6 +106,4 @@ class QLFeedStatusViewController : public QLBaseViewController,
   std::shared_ptr<QLEmptyView> emptyView_;
   std::shared_ptr<QLFeedStatusService> statusService_;
   long long unReadCount_ = 0;
-  fnd::ObserverToken didLoginObserver_;
-  fnd::ObserverToken didLogoutObserver_;
 };

@@ -49,12 +49,22 @@ std::string newMessageLookAt(const gfx::AttributedString& text, std::size_t inde
   return "other";
 }
 
+// Cells on an iPhone 6; the pictures they ask for go to a recording transport, which fails
+// them at the end, so no download is still running as the process ends.
 class QLNewMessageCellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
     fnd::useManualClock(kNewMessageNow);
+    webimage::ImageDownloader::shared().setTransport(pictures_);
   }
+  void TearDown() override {
+    pictures_->failPending();
+    webimage::ImageDownloader::shared().setTransport(nullptr);
+  }
+
+  qltest::TemporaryHome home_;
+  std::shared_ptr<net::FakeTransport> pictures_ = std::make_shared<net::FakeTransport>();
 };
 
 TEST_F(QLNewMessageCellTest, TheReplyTextIsStyledOverThePiecesItWasBuiltFrom) {

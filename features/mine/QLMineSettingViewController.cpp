@@ -53,13 +53,7 @@ void QLMineSettingViewController::viewDidLoad() {
   view()->setBackgroundColor(gfx::Color::rgb(246, 246, 248));
   setupSettingTableView();
   // The screen outlives an expired sign-in: what it shows is never the last parent's.
-  std::weak_ptr<QLMineSettingViewController> weak = sharedAs<QLMineSettingViewController>();
-  auto showWhoeverIsSignedIn = [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) self->showStoredHead();
-  };
-  auto& center = fnd::NotificationCenter::defaultCenter();
-  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, showWhoeverIsSignedIn);
-  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, showWhoeverIsSignedIn);
+  followSignIns();
 }
 
 void QLMineSettingViewController::setupSettingTableView() {

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/util/QLBaseViewController.h"
-#include "fnd/NotificationCenter.h"
 #include "ui/ImagePickerController.h"
 #include "ui/TableView.h"
 
@@ -71,10 +70,10 @@ class QLMineSettingViewController : public QLBaseViewController,
   void gotoAboutVC();
   std::shared_ptr<QLSettingCell> headCell() const;
   void showStoredHead();
+  void parentDidSignOut() override { showStoredHead(); }
+  void parentDidSignIn() override { showStoredHead(); }
 
   std::shared_ptr<ui::TableView> settingTableView_;
   std::shared_ptr<ui::Button> quitButton_;
   std::function<void()> userHeadImageChangeBlock_;
-  fnd::ObserverToken didLogoutObserver_;
-  fnd::ObserverToken didLoginObserver_;
 };

@@ -76,17 +76,12 @@ void QLMineViewController::viewDidLoad() {
   setupMineTableView();
   // The next parent to sign in must never see the rows the server listed for this one, nor
   // her name and avatar; his own come with his sign-in, before (or without) his details.
-  std::weak_ptr<QLMineViewController> weak = sharedAs<QLMineViewController>();
-  auto& center = fnd::NotificationCenter::defaultCenter();
-  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) {
-      self->clearMenuData();
-      self->showSignedInParent();
-    }
-  });
-  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) self->showSignedInParent();
-  });
+  followSignIns();
+}
+
+void QLMineViewController::parentDidSignOut() {
+  clearMenuData();
+  showSignedInParent();
 }
 
 void QLMineViewController::viewWillAppear(bool animated) {

@@ -6,7 +6,6 @@
 
 #include "core/util/QLBaseViewController.h"
 #include "fnd/Json.h"
-#include "fnd/NotificationCenter.h"
 #include "ui/TableView.h"
 
 class CircleHeadView;
@@ -69,11 +68,11 @@ class QLMineViewController : public QLBaseViewController,
   void clearMenuData();
   // The header from the signed-in parent: the placeholder and no name while nobody is.
   void showSignedInParent();
+  void parentDidSignOut() override;
+  void parentDidSignIn() override { showSignedInParent(); }
 
   std::vector<std::shared_ptr<QLMenuModel>> mineDataArr_;
   std::shared_ptr<ui::TableView> mineTableView_;
   std::shared_ptr<CircleHeadView> headImageView_;
   std::shared_ptr<ui::Label> nameLab_;
-  fnd::ObserverToken didLogoutObserver_;
-  fnd::ObserverToken didLoginObserver_;
 };

@@ -58,14 +58,7 @@ void QLLearningParkViewController::viewDidLoad() {
   setupRefresh();
   // What the service offers a parent (what she bought, say) is hers alone: the next parent
   // starts from an empty tab and his own reply.
-  std::weak_ptr<QLLearningParkViewController> weak = sharedAs<QLLearningParkViewController>();
-  auto& center = fnd::NotificationCenter::defaultCenter();
-  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) self->dropLists();
-  });
-  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) self->requestLearningParkData();
-  });
+  followSignIns();
   requestLearningParkData();
 }
 

@@ -7,7 +7,6 @@
 #include "core/portal/QLPortalable.h"
 #include "core/util/QLBaseViewController.h"
 #include "fnd/Json.h"
-#include "fnd/NotificationCenter.h"
 #include "ui/TableView.h"
 
 class QLEmptyView;
@@ -64,12 +63,12 @@ class QLLearningParkViewController : public QLBaseViewController,
   void setupRefresh();
   // Empties the tab for the next parent.
   void dropLists();
+  void parentDidSignOut() override { dropLists(); }
+  void parentDidSignIn() override { requestLearningParkData(); }
 
   std::shared_ptr<ui::TableView> learningParkTableView_;
   std::shared_ptr<bannercarousel::BannerCarousel> adCycleScrollView_;
   std::vector<std::shared_ptr<QLLearningParkMenuModel>> menuList_;
   std::vector<std::shared_ptr<QLLearningParkAdModel>> adList_;
   std::shared_ptr<QLEmptyView> errorView_;
-  fnd::ObserverToken didLogoutObserver_;
-  fnd::ObserverToken didLoginObserver_;
 };

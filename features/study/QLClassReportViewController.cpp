@@ -83,15 +83,8 @@ void QLClassReportViewController::viewDidLoad() {
   QLBaseViewController::viewDidLoad();
   view()->setBackgroundColor(gfx::Color::whiteColor());
   setupTableview();
-  std::weak_ptr<QLClassReportViewController> weak = sharedAs<QLClassReportViewController>();
-  auto& center = fnd::NotificationCenter::defaultCenter();
   // Another parent's class must never show, nor its grade reach the next parent's storage.
-  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) self->dropReport();
-  });
-  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
-    if (auto self = weak.lock()) self->loadForSignedInUser();
-  });
+  followSignIns();
   loadForSignedInUser();
 }
 

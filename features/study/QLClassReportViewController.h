@@ -8,7 +8,6 @@
 
 #include "core/util/QLBaseViewController.h"
 #include "fnd/Json.h"
-#include "fnd/NotificationCenter.h"
 #include "gfx/Color.h"
 #include "ui/TableView.h"
 
@@ -91,6 +90,8 @@ class QLClassReportViewController : public QLBaseViewController,
   void updateSummaryLabData(std::ptrdiff_t index);
   void showLoadErrView(bool show, const std::string& text);
   void dropReport();
+  void parentDidSignOut() override { dropReport(); }
+  void parentDidSignIn() override { loadForSignedInUser(); }
   const std::vector<std::shared_ptr<QLClassReportDetailModel>>* chosenPoints() const;
 
   std::shared_ptr<ui::TableView> tableView_;
@@ -110,6 +111,4 @@ class QLClassReportViewController : public QLBaseViewController,
   std::ptrdiff_t index_ = -1;
   std::int64_t gradeId_ = 0;
   std::shared_ptr<fnd::Cancellable> restoreScroll_;
-  fnd::ObserverToken didLoginObserver_;
-  fnd::ObserverToken didLogoutObserver_;
 };
