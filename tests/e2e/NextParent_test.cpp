@@ -226,7 +226,18 @@ class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamIn
   }
 
   void signOutThroughSettings(NextParentTab tab) {
-    if (tab != NextParentTab::Settings) ASSERT_EQ(run("tap \"我的\"\nadvance 1s\ntap \"设置\"\nadvance 1s\n"), "");
+    if (tab != NextParentTab::Settings) {
+      ASSERT_EQ(run("tap \"我的\"\nadvance 1s\n"), "");
+      // The tip of her failing reply, or her menu's rows coming in as 设置 is tapped, can take
+      // the tap: tap again once a tip has faded, for as long as 设置 has not opened.
+      auto mine = root()->mineNavigationController();
+      const auto settingsOpen = [&] { return mine->viewControllers().size() > 1; };
+      for (int tap = 0; tap < 5 && !settingsOpen(); ++tap) {
+        if (run("tap \"设置\"\nadvance 1s\n").empty() && settingsOpen()) break;
+        ASSERT_EQ(run("wait 300ms\nadvance 3s\n"), "");
+      }
+      ASSERT_TRUE(settingsOpen());
+    }
     ASSERT_EQ(run("tap \"退出当前的账号\"\nadvance 1s\nexpect \"确认要退出吗？\"\ntap \"确认\"\n"
                   "wait 30s for \"免费注册\"\nadvance 1s\n"),
               "");
