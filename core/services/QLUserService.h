@@ -53,9 +53,9 @@ class QLUserService {
   // is no longer the one using the device.
   std::uint64_t signInSerial() const { return signInSerial_; }
   // `callback`, made to do nothing once the sign-in in use now has ended (her sign-out, or any
-  // sign-in after it): what a parent began (an upload and the change that follows it, a
-  // comment, a link) is neither sent under whoever uses the device next nor shown to him.
-  // Only for the shared service, which outlives every callback.
+  // sign-in after it). API answers need none of it (the request layer drops those that outlive
+  // their sign-in); it is for what reaches a parent by another road, as the picture storage's
+  // answers to her upload. Only for the shared service, which outlives every callback.
   template <class Callback>
   auto forThisSignIn(Callback callback) const {
     return [this, serial = signInSerial_, callback = std::move(callback)](auto&&... arguments) {
