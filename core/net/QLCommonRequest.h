@@ -32,11 +32,12 @@ class QLCommonRequest : public SimRequest {
                                           const std::optional<LoadingDic>& loadingDic,
                                           const fnd::Json& queryParam, Success success,
                                           Failure failure);
-  // A write made outside every sign-in in use: signing a parent in (signing in, registering),
-  // or ending the sign-in of a parent the device is leaving. It carries `token` as its sign-in
-  // token (none when empty), whatever the common parameters hold, so it never speaks for the
-  // parent signed in now; its answer reaches the caller whoever is signed in by then, and an
-  // expiry in it ends no sign-in.
+  // A request made outside every sign-in in use (a POST of `postParam`, or a query request
+  // when it has no entries): signing a parent in (signing in, registering), or ending the
+  // sign-in of a parent the device is leaving. It carries `token` as its sign-in token (none
+  // when empty), whatever the common parameters hold, so it never speaks for the parent
+  // signed in now; its answer reaches the caller whoever is signed in by then, and an expiry
+  // in it ends no sign-in.
   static Task requestPathOutsideSignIn(const std::string& path,
                                        const std::optional<LoadingDic>& loadingDic,
                                        const fnd::Json& postParam, const std::string& token,
