@@ -70,6 +70,15 @@ QLCommonRequest::Task QLCommonRequest::requestPathSecretQueryParam(
               std::move(withoutURL));
 }
 
+QLCommonRequest::Task QLCommonRequest::requestPathOutsideSignIn(
+    const std::string& path, const std::optional<LoadingDic>& loadingDic,
+    const fnd::Json& postParam, const std::string& token, Success success, Failure failure) {
+  auto manager = std::make_shared<QLCommonRequest>();
+  manager->tokenOutsideSignIn_ = token;
+  return send(manager, path, loadingDic, postParam, nullptr, false, std::move(success),
+              std::move(failure));
+}
+
 long long QLCommonRequest::codeOfReply(const fnd::Json& reply) {
   if (!reply.is_object()) return 0;
   auto it = reply.find("code");
@@ -80,6 +89,12 @@ fnd::Json QLCommonRequest::baseInfoDict(const fnd::Json& queryParam) {
   fnd::Json query = queryParam.is_object() ? queryParam : fnd::Json::object();
   const fnd::Json common = QLEnviroment::enviroment().commonParameter();
   for (auto it = common.begin(); it != common.end(); ++it) query[it.key()] = *it;
+  if (tokenOutsideSignIn_) {
+    // The entry keeps the shape of a signed-out request: left out when there is no token.
+    query.erase("token");
+    if (!tokenOutsideSignIn_->empty()) query["token"] = *tokenOutsideSignIn_;
+    return query;
+  }
   sentToken_ = signInToken(common);
   const auto& users = QLUserService::sharedUserService();
   if (users.userAvailable()) sentSignIn_ = users.signInSerial();
@@ -117,9 +132,10 @@ bool QLCommonRequest::dealWithErrorCodeJson(const fnd::Json& reply) {
       QLCheckUpdate::checkUpdateForce(true);
       break;
     case kQLSignInExpiredCode:
-      // A late answer to a request of a sign-in that has since ended says nothing about the
-      // one now in use, nor does one that comes while the parent is signing out.
-      if (sentToken_ == signInToken(QLEnviroment::enviroment().commonParameter()) &&
+      // Only the sign-in the request was sent under can have expired (an answer that outlived
+      // it never gets here); nobody's request has none. One that comes while the parent is
+      // signing out is the sign-out itself.
+      if (sentSignIn_ && sentToken_ == signInToken(QLEnviroment::enviroment().commonParameter()) &&
           !QLUserService::sharedUserService().isLoggingOut()) {
         QLRiskControlManager::shareManager().handleRiskError(kQLSignInExpiredCode);
       }

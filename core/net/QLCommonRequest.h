@@ -32,6 +32,16 @@ class QLCommonRequest : public SimRequest {
                                           const std::optional<LoadingDic>& loadingDic,
                                           const fnd::Json& queryParam, Success success,
                                           Failure failure);
+  // A request made outside every sign-in in use (a POST of `postParam`, or a query request
+  // when it has no entries): signing a parent in (signing in, registering), or ending the
+  // sign-in of a parent the device is leaving. It carries `token` as its sign-in token (none
+  // when empty), whatever the common parameters hold, so it never speaks for the parent
+  // signed in now; its answer reaches the caller whoever is signed in by then, and an expiry
+  // in it ends no sign-in.
+  static Task requestPathOutsideSignIn(const std::string& path,
+                                       const std::optional<LoadingDic>& loadingDic,
+                                       const fnd::Json& postParam, const std::string& token,
+                                       Success success, Failure failure);
 
   // Whether `error` only says the request ended unanswered on purpose: its task was cancelled,
   // or the parent it was sent for has signed out since. The caller frees what it held for the
@@ -56,14 +66,15 @@ class QLCommonRequest : public SimRequest {
   // "data", null when missing.
   const fnd::Json& handleSuccessJson(const fnd::Json& reply) override;
   // Acts on the app-wide codes; every failed reply still reaches the caller. An expired
-  // sign-in (20003) forces a new sign-in only when the request carried the token in use now:
-  // a reply to a request sent before a sign-out or re-login must not end the next session.
+  // sign-in (20003) forces a new sign-in only for a request sent under the sign-in in use now
+  // with its token: a request that belongs to nobody (sent while nobody was signed in, or
+  // outside every sign-in) has no sign-in to end, and its expiry is a plain failure.
   bool dealWithErrorCodeJson(const fnd::Json& reply) override;
   // The server's code with the reply as user info; 10001 for a malformed reply.
   fnd::Error errorForValidateJson(const fnd::Json& reply) override;
   // A request sent while a parent was signed in is hers alone: once her sign-in has ended
   // (she signed out, it expired, anyone signed in since), its answer belongs to nobody on the
-  // device. One sent while nobody was signed in (signing in, registering) is nobody's and
+  // device. One sent while nobody was signed in, or outside every sign-in, is nobody's and
   // always answered.
   bool answerOutlivedItsSender() override;
 
@@ -72,8 +83,11 @@ class QLCommonRequest : public SimRequest {
   static std::string signInToken(const fnd::Json& commonParameter);
 
   std::string sentToken_;
-  // The sign-in the request was sent under; none while nobody was signed in.
+  // The sign-in the request was sent under; none while nobody was signed in, and none for a
+  // request outside every sign-in.
   std::optional<std::uint64_t> sentSignIn_;
+  // For a request outside every sign-in: the token it carries instead of the common one.
+  std::optional<std::string> tokenOutsideSignIn_;
 };
 
 inline constexpr const char* kQLBusinessErrorDomain = "com.orvane.business.domain";

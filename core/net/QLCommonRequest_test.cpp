@@ -424,6 +424,87 @@ TEST_F(QLCommonRequestTest, AnAnswerWithinItsSignInOrToNobodysRequestIsDelivered
   EXPECT_EQ(outcome.payload, Json::parse(R"({"token": "beef"})"));
 }
 
+// A request that belongs to nobody has no sign-in the server could have found expired: its
+// 20003 is a plain failure with the reply's tip, and whoever is signed in stays so.
+TEST_F(QLCommonRequestTest, AnExpiryAnsweredToNobodysRequestIsAPlainFailure) {
+  enum class Sent { WhileNobodySignedIn, OutsideHerSignIn };
+  struct Case {
+    const char* name;
+    Sent sent;
+    bool signedInWhenSent;
+    bool signedInWhenAnswered;
+  };
+  const Case cases[] = {
+      {"sent and answered while nobody is signed in", Sent::WhileNobodySignedIn, false, false},
+      {"sent while nobody is signed in, answered after her sign-in", Sent::WhileNobodySignedIn, false, true},
+      {"sent outside her sign-in, answered within it", Sent::OutsideHerSignIn, true, true},
+      {"sent outside her sign-in, answered after it", Sent::OutsideHerSignIn, true, false},
+  };
+  fnd::ManualClock& clock = fnd::useManualClock();
+  std::vector<std::string> tips;
+  auto tipObserver = observeTips([&](const std::string& text) { tips.push_back(text); });
+  int signOuts = 0;
+  auto signOutObserver = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLUserDidLogoutNotification, nullptr, [&](const fnd::Notification&) { ++signOuts; });
+  auto& users = QLUserService::sharedUserService();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    tips.clear();
+    std::unique_ptr<qltest::SignedInUser> her;
+    if (c.signedInWhenSent) her = std::make_unique<qltest::SignedInUser>("c0ffee");
+    Outcome outcome;
+    const Json body{{"mobile", "13812345678"}, {"password", "quillor123"}};
+    auto task = c.sent == Sent::OutsideHerSignIn
+                    ? QLCommonRequest::requestPathOutsideSignIn("/parent/user/login", std::nullopt, body, "",
+                                                                outcome.success(), outcome.failure())
+                    : QLCommonRequest::requestPath("/parent/user/login", std::nullopt, body,
+                                                   outcome.success(), outcome.failure());
+    ASSERT_TRUE(task);
+    auto& sentRequest = last();
+    if (c.signedInWhenAnswered && !her) her = std::make_unique<qltest::SignedInUser>("c0ffee");
+    if (!c.signedInWhenAnswered) her.reset();
+    const auto signedIn = users.user();
+    const int signOutsBefore = signOuts;
+    sentRequest.respond(200, "application/json", R"({"code": 20003, "msg": "服务器繁忙，请稍后重试"})");
+    ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(outcome.successes, 0);
+    ASSERT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.error.domain, "com.orvane.business.domain");
+    EXPECT_EQ(outcome.error.code, 20003);
+    QLCommonRequest::showCommonErrorInfo(outcome.error);
+    EXPECT_EQ(tips, std::vector<std::string>{"服务器繁忙，请稍后重试"});
+    EXPECT_FALSE(QLRiskControlManager::shareManager().reloginAlert());
+    EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+    EXPECT_EQ(users.user(), signedIn);
+    EXPECT_EQ(signOuts, signOutsBefore);
+    her.reset();
+    // The tip fades before the next case.
+    clock.advance(fnd::Seconds(5));
+    fnd::RunLoop::main().runUntilIdle();
+  }
+}
+
+// A request outside every sign-in carries the token it is given, or none, never the one of
+// the parent signed in: the rest of the common parameters and the signature are as usual.
+TEST_F(QLCommonRequestTest, ARequestOutsideEverySignInCarriesOnlyTheTokenItIsGiven) {
+  QLEnviroment::enviroment().doStartUpConfigurationIfNeed();
+  qltest::SignedInUser her("c0ffee");
+  for (const char* token : {"", "beef"}) {
+    SCOPED_TRACE(std::string("token \"") + token + "\"");
+    QLCommonRequest::requestPathOutsideSignIn("/parent/user/logout", std::nullopt, nullptr, token, nullptr,
+                                              nullptr);
+    Json expected = QLEnviroment::enviroment().commonParameter();
+    ASSERT_EQ(expected["token"], "c0ffee");
+    expected.erase("token");
+    if (*token) expected["token"] = token;
+    const std::string signedText = net::queryString(expected);
+    expected["vqparam"] = fnd::md5Hex(signedText + kQuerySalt);
+    EXPECT_EQ(last().method(), "GET");
+    EXPECT_EQ(last().url(), std::string(kServer) + "/parent/user/logout?" + net::queryString(expected));
+  }
+}
+
 // A parent's request answered with the expiry of her own sign-in: she is signed out with the
 // relogin alert, and the caller hears the cancellation, so no tip of its own covers the alert.
 TEST_F(QLCommonRequestTest, ARequestWhoseOwnAnswerEndsItsSignInHearsACancellation) {

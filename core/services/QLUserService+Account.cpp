@@ -85,15 +85,28 @@ void QLUserService::checkParentMobile(const std::string& mobile, Completion comp
 
 namespace {
 
-// Register and sign in: the reply's user becomes the signed-in one.
+// Ends on the server the sign-in of the parent the device is leaving for another, while her
+// token is at hand; its answer is nobody's, so it can end no one's sign-in here.
+void accountEndSignInLeftBehind(const QLUser& leaving) {
+  if (leaving.token().empty()) return;
+  QLCommonRequest::requestPathOutsideSignIn(
+      "/parent/user/logout", std::nullopt, nullptr, leaving.token(),
+      [](const auto&, const fnd::Json&) {}, [](const auto&, const fnd::Error&) {});
+}
+
+// Register and sign in: the reply's user becomes the signed-in one. The request is made
+// outside every sign-in: whoever may still be signed in, it is not hers.
 void accountSignIn(QLUserService& service, const std::string& path,
                    const std::shared_ptr<QLLoadParameter>& loadParameter, const fnd::Json& body,
                    QLUserService::Completion complete) {
-  QLCommonRequest::requestPath(
-      path, accountLoadingOf(loadParameter), body,
+  QLCommonRequest::requestPathOutsideSignIn(
+      path, accountLoadingOf(loadParameter), body, "",
       [&service, complete](const auto&, const fnd::Json& payload) {
         auto user = QLBaseModel::modelWithJson<QLUser>(payload);
         if (!user) return complete(accountArgumentError(kQLBadUserText));
+        if (auto leaving = service.user(); leaving && service.isAnotherAccount(*user)) {
+          accountEndSignInLeftBehind(*leaving);
+        }
         // A sign-in the next start would not find is no success; this run keeps it, and the
         // parent's next try saves it again.
         if (!service.userWantLogin(user)) return complete(accountArgumentError(kQLBadUserText));

@@ -10,8 +10,10 @@
 #include "core/net/QLLoadParameter.h"
 #include "core/net/SimRequestTestFixture.h"
 #include "core/services/QLPushService.h"
+#include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "fnd/AtomicFile.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "fnd/SecureStore.h"
@@ -355,6 +357,100 @@ TEST_F(QLUserServiceAccountTest, ALinkAnsweredAfterHerSignOutIsNobodyElses) {
     EXPECT_FALSE(user->hasAssociate());
     EXPECT_FALSE(fnd::UserDefaults::standard().object(kQLUserDefaultsKey).at("hasbindStudent").get<bool>());
     ASSERT_TRUE(service().userWantLogout());
+  }
+}
+
+// A sign-in or registration sent while a parent is still signed in (from a form she left
+// behind) is not hers: it carries no token, and an expiry in its answer ends no sign-in.
+TEST_F(QLUserServiceAccountTest, ASignInSentWhileAParentIsSignedInCarriesNoTokenAndEndsNothing) {
+  signIn(Json::parse(R"({"userID":"1","token":"t-1"})"));
+  for (bool registering : {false, true}) {
+    SCOPED_TRACE(registering ? "register" : "sign in");
+    Heard heard;
+    if (registering) {
+      service().registerWithMobile("13712345678", "secret1", "135790", nullptr, record(heard));
+    } else {
+      service().loginWithMobile("13712345678", "secret1", nullptr, record(heard));
+    }
+    EXPECT_EQ(last().url().find("token"), std::string::npos) << last().url();
+    EXPECT_NE(last().url().find("source=rAZIDIzidiv"), std::string::npos) << last().url();
+    answer(R"({"code":20003,"msg":"服务器繁忙，请稍后重试"})", heard);
+    ASSERT_TRUE(heard.error);
+    EXPECT_EQ(heard.error->code, 20003);
+    EXPECT_EQ(QLCommonRequest::msgOfError(*heard.error), "服务器繁忙，请稍后重试");
+    ASSERT_TRUE(service().user());
+    EXPECT_EQ(service().user()->token(), "t-1");
+    EXPECT_TRUE(notifications_.empty());
+    EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+  }
+}
+
+// A sign-in that takes the device from another parent ends hers on the server, with her token,
+// before her token is dropped here; whatever the server answers to that, the new parent stays.
+TEST_F(QLUserServiceAccountTest, ASignInOfAnotherParentEndsTheOneBeforeOnTheServer) {
+  struct Case {
+    const char* name;
+    const char* before;       // nullptr: nobody signed in
+    const char* signingIn;
+    bool registering;
+    const char* logoutReply;  // nullptr: no sign-out is sent
+  };
+  const Case cases[] = {
+      {"another parent signs in", R"({"userID":"1","token":"t-1"})", R"({"userID":"2","token":"t-2"})",
+       false, R"({"code":99999})"},
+      {"another parent registers", R"({"userID":"1","token":"t-1"})", R"({"userID":"3","token":"t-3"})",
+       true, R"({"code":99999})"},
+      {"her sign-in had already expired on the server", R"({"userID":"1","token":"t-1"})",
+       R"({"userID":"2","token":"t-2"})", false, R"({"code":20003,"msg":"登录信息已失效"})"},
+      {"her sign-out is refused", R"({"userID":"1","token":"t-1"})", R"({"userID":"2","token":"t-2"})",
+       false, R"({"code":10000,"msg":"服务器内部错误"})"},
+      {"the same parent signs in again", R"({"userID":"1","token":"t-1"})",
+       R"({"userID":"1","token":"t-1b"})", false, nullptr},
+      {"she had no token to end", R"({"userID":"1","token":""})", R"({"userID":"2","token":"t-2"})",
+       false, nullptr},
+      {"nobody was signed in", nullptr, R"({"userID":"2","token":"t-2"})", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(service().userWantLogout());
+    if (c.before) signIn(Json::parse(c.before));
+    notifications_.clear();
+    Heard heard;
+    if (c.registering) {
+      service().registerWithMobile("13712345678", "secret1", "135790", nullptr, record(heard));
+    } else {
+      service().loginWithMobile("13712345678", "secret1", nullptr, record(heard));
+    }
+    const std::size_t signInRequest = sent() - 1;
+    answer(std::string(R"({"code":99999,"data":)") + c.signingIn + "}", heard);
+    EXPECT_FALSE(heard.error);
+    const Json signingIn = Json::parse(c.signingIn);
+    std::vector<std::shared_ptr<net::FakeTransport::Exchange>> logouts;
+    for (std::size_t i = signInRequest + 1; i < sent(); ++i) {
+      const auto& exchange = transport_->exchanges()[i];
+      if (exchange->url().starts_with(std::string(kServer) + "/parent/user/logout?")) logouts.push_back(exchange);
+    }
+    if (!c.logoutReply) {
+      EXPECT_TRUE(logouts.empty());
+    } else {
+      ASSERT_EQ(logouts.size(), 1u);
+      EXPECT_EQ(logouts[0]->method(), "GET");
+      EXPECT_NE(logouts[0]->url().find("token=t-1&"), std::string::npos) << logouts[0]->url();
+      // She was signed out here, after her sign-out was sent, and he was signed in.
+      EXPECT_EQ(notifications_, (std::vector<std::string>{kQLUserWillLogoutNotification,
+                                                          kQLUserDidLogoutNotification,
+                                                          kQLUserWillLoginNotification,
+                                                          kQLUserDidLoginNotification}));
+      notifications_.clear();
+      logouts[0]->respond(200, "application/json", c.logoutReply);
+      ASSERT_TRUE(fnd::globalQueue().waitUntilIdle(std::chrono::seconds(5)));
+      fnd::RunLoop::main().runUntilIdle();
+      EXPECT_TRUE(notifications_.empty());
+      EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+    }
+    ASSERT_TRUE(service().user());
+    EXPECT_EQ(service().user()->userID(), signingIn["userID"]);
+    EXPECT_EQ(service().user()->token(), signingIn["token"]);
   }
 }
 

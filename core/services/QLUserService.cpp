@@ -60,13 +60,18 @@ std::shared_ptr<QLUserStorageData> QLUserService::userStorege() const {
   return storage_;
 }
 
+bool QLUserService::isAnotherAccount(const QLUser& user) const {
+  auto current = this->user();
+  return current && !sameAccount(*current, user);
+}
+
 bool QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
   FND_ASSERT_MAIN_THREAD();
   if (!user) return true;
   ++signInSerial_;
   // Another account's token, caches and cookies must not outlive the switch.
   bool saved = true;
-  if (auto current = this->user(); current && !sameAccount(*current, *user)) saved = userWantLogout();
+  if (isAnotherAccount(*user)) saved = userWantLogout();
 
   post(kQLUserWillLoginNotification, user);
   {

@@ -36,6 +36,8 @@ class QLUserService {
   std::shared_ptr<QLUser> user() const;
   bool userAvailable() const;
   std::shared_ptr<QLUserStorageData> userStorege() const;
+  // Whether a parent is signed in and `user` is another account than hers.
+  bool isAnotherAccount(const QLUser& user) const;
 
   // Each change below returns false when it could not be written to disk (a full disk); the
   // change still holds in memory.
@@ -81,7 +83,9 @@ class QLUserService {
   // Succeeds when the number may register.
   void checkParentMobile(const std::string& mobile, Completion complete);
   // Register and sign in make the replied user the signed-in one. One that cannot be stored
-  // fails (code 1), as the next start would not find it; it still holds for this run.
+  // fails (code 1), as the next start would not find it; it still holds for this run. Neither
+  // request carries the token of a parent signed in before, and a sign-in that takes the
+  // device from another parent ends hers on the server too.
   void registerWithMobile(const std::string& mobile, const std::string& password,
                           const std::string& checkCode,
                           const std::shared_ptr<QLLoadParameter>& loadParameter,

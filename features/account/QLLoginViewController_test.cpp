@@ -176,11 +176,14 @@ TEST_F(QLLoginViewControllerTest, SuccessRunsTheFlowsBlockThenTipsRebuildsFetche
     const char* user;
     std::vector<std::string> effects;
     bool linked;
+    std::vector<std::string> sent;  // from the sign-in on
   };
   const Case cases[] = {
       {"unlinked", R"({"userID":"1","token":"t-1","hasbindStudent":false})",
-       {"didSucessBlock", "resetViewControllers"}, false},
-      {"linked", R"({"userID":"2","token":"t-2","hasbindStudent":true})", {"didSucessBlock", "prompt"}, true},
+       {"didSucessBlock", "resetViewControllers"}, false, {"/parent/user/login", "/parent/app/config"}},
+      // The first case's parent is still signed in: her sign-in is ended on the server too.
+      {"linked", R"({"userID":"2","token":"t-2","hasbindStudent":true})", {"didSucessBlock", "prompt"}, true,
+       {"/parent/user/login", "/parent/user/logout", "/parent/app/config"}},
   };
   // A tab's link prompt goes only when the parent who signs in has a linked child.
   auto tab = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
@@ -202,8 +205,8 @@ TEST_F(QLLoginViewControllerTest, SuccessRunsTheFlowsBlockThenTipsRebuildsFetche
     EXPECT_EQ(effects_, c.effects);
     EXPECT_EQ(tab->subviews().empty(), c.linked);
     EXPECT_EQ(shownTip(), "登录成功");
-    EXPECT_EQ(sentPaths().back(), "/parent/app/config");
-    EXPECT_EQ(sentPaths().size(), before + 2);
+    const auto paths = sentPaths();
+    EXPECT_EQ(std::vector<std::string>(paths.begin() + static_cast<std::ptrdiff_t>(before), paths.end()), c.sent);
     clock_.advance(1s);
     EXPECT_EQ(root_->presentedViewController(), nullptr);
   }

@@ -9,6 +9,7 @@
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "core/model/QLPushIdentifier.h"
+#include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLLoginViewController.h"
 #include "features/account/QLStartLoginViewController.h"
@@ -196,6 +197,41 @@ TEST_F(AccountFlowTest, EachFaultOfTheSignInGivesItsTextAndLeavesThePageUsable) 
   EXPECT_FALSE(SimOverlay::shownOverlays().empty());
   ASSERT_EQ(run("wait 10s for \"孩子\"\nadvance 1s\n"), "");
   EXPECT_TRUE(QLUserService::sharedUserService().user());
+}
+
+// Nobody is signed in while signing in, so the expiry code on the sign-in is a plain failure:
+// its tip on the page, no relogin alert, no second start screen; the next try signs in once.
+TEST_F(AccountFlowTest, ASignInAnsweredWithTheExpiryCodeShowsItsTipAndTheNextTrySignsInOnce) {
+  session_->driver().advance(fnd::Seconds(0.02));
+  auto start = startScreen();
+  ASSERT_TRUE(start);
+  int signedIn = 0;
+  start->setDidSucessBlock([&] { ++signedIn; });
+  session_->demoServer()->setFault("/parent/user/login", DemoFault::code(20003));
+  ASSERT_EQ(fillSignIn("13812345678", "quillor123"), "");
+  auto page = std::dynamic_pointer_cast<QLLoginViewController>(flow()->topViewController());
+  ASSERT_TRUE(page);
+  ASSERT_EQ(run("tap \"登录\"\nwait 10s for \"服务器繁忙，请稍后重试\"\nadvance 500ms\n"), "");
+  EXPECT_EQ(tipText(), "服务器繁忙，请稍后重试");
+  EXPECT_FALSE(QLRiskControlManager::shareManager().reloginAlert());
+  EXPECT_TRUE(session_->driver().find("登录信息已失效，需重新登录").empty());
+  auto root = QLAppDelegate::current()->rootViewController();
+  // One start screen, under the page, and nothing presented over them.
+  EXPECT_EQ(root->presentedViewController(), flow());
+  EXPECT_EQ(flow()->presentedViewController(), nullptr);
+  EXPECT_EQ(flow()->viewControllers(),
+            (std::vector<std::shared_ptr<ui::ViewController>>{start, page}));
+  EXPECT_EQ(page->phoneTextField()->text(), "13812345678");
+
+  session_->demoServer()->clearFault("/parent/user/login");
+  ASSERT_EQ(run("advance 3s\ntap \"登录\"\nwait 10s for \"孩子\"\nadvance 1s\n"), "");
+  EXPECT_EQ(requestsTo("/parent/user/login").size(), 2u);
+  EXPECT_EQ(signedIn, 1);
+  auto user = QLUserService::sharedUserService().user();
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->mobile(), "13812345678");
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+  EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
 }
 
 }  // namespace
