@@ -483,8 +483,7 @@ TEST_P(NextParentTest, NothingOfHersReachesHisScreensOrHisPreferences) {
   if (c.data == HisData::Failing) {
     // Her failure's tip fades before she walks to the sign-out.
     ASSERT_TRUE(waitWithTheClock([&] { return transport_->everyReplyIn(); }));
-    ASSERT_EQ(run("advance 3s
-"), "");
+    ASSERT_EQ(run("advance 3s\n"), "");
     // What she asks from now on fails too, but only after his sign-in.
     transport_->holdReplies(pathsOf(c.tab));
     ASSERT_NO_FATAL_FAILURE(askLateAsHer(c.tab));
