@@ -410,7 +410,8 @@ TEST_F(QLCommonRequestTest, AnAnswerOutlivingItsSignInReachesOnlyACancellation) 
 
 // Her read kept in the reply cache stands in for a transport failure within her sign-in only:
 // once her sign-in has ended, the failure of her read is a cancellation and her cached answer
-// reaches nobody.
+// reaches nobody, even when it is in the cache (a write of hers that landed after the sign-out's
+// purge).
 TEST_F(QLCommonRequestTest, ATransportFailureAfterHerSignInEndedGetsNoneOfHerCachedAnswer) {
   enum class End { None, SignOut, OtherParent };
   struct Case {
@@ -446,6 +447,8 @@ TEST_F(QLCommonRequestTest, ATransportFailureAfterHerSignInEndedGetsNoneOfHerCac
     std::unique_ptr<qltest::SignedInUser> next;
     if (c.end == End::SignOut) EXPECT_TRUE(users.userWantLogout());
     if (c.end == End::OtherParent) next = std::make_unique<qltest::SignedInUser>("beef");
+    std::make_shared<QLCommonRequest>()->saveResponseDict(Json::parse(R"({"code": 99999, "data": {"name": "李静"}})"), key);
+    ASSERT_FALSE(SimRequest::cacheDictForURLKey(key).is_null());
     hers.fail(net::makeNetError(net::kErrorTimedOut, hers.url()));
     ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
     fnd::RunLoop::main().runUntilIdle();
