@@ -301,7 +301,8 @@ class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamIn
   }
 
   // Her tab asks again, now that the fault is on: her time range on the children tab, a
-  // refresh elsewhere; the mine tab asks at every appearance, as her sign-out walks through it.
+  // refresh elsewhere; the mine tab asks at every appearance, so she goes to 设置 and back, or
+  // back and to 设置 again.
   void askAgainAsHer(NextParentTab tab) {
     switch (tab) {
       case NextParentTab::ChildStudy:
@@ -322,7 +323,10 @@ class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamIn
         rootOf<QLLearningParkViewController>(root()->learningParkNavigationController())->requestLearningParkData();
         break;
       case NextParentTab::Mine:
+        ASSERT_EQ(run("tap \"设置\"\nadvance 1s\nback\nadvance 1s\nexpect \"设置\"\n"), "");
+        break;
       case NextParentTab::Settings:
+        ASSERT_EQ(run("back\nadvance 1s\ntap \"设置\"\nadvance 1s\nexpect \"13812345678\"\n"), "");
         break;
     }
   }
