@@ -81,8 +81,11 @@ class CountingTransport : public net::Transport {
   void holdReplies(const std::vector<std::string>& paths) { log_->hold(paths); }
   // Requests started from now on are answered as they come; those held stay held.
   void stopHolding() { log_->hold({}); }
-  // Hands on every held reply that has come, and each one still on its way as it comes.
-  void releaseHeld() { log_->release(); }
+  // Hands on the held replies to requests that carried `token` (every held reply, and nothing
+  // held from then on, when none is given): those that have come at once, the others as they come.
+  void releaseHeld(const std::optional<std::string>& token = std::nullopt) { log_->release(token); }
+  // Whether every held reply to a request that carried `token` has been handed on.
+  bool everyHeldReplyHandedOn(const std::string& token) const { return log_->everyHeldReplyHandedOn(token); }
   // Notes the moment his sign-in is done.
   void markSignIn() { log_->mark(); }
   // The held replies to requests that carried `token`: how many, and how many of them were
@@ -150,11 +153,13 @@ class CountingTransport : public net::Transport {
       std::lock_guard lock(mutex_);
       holding_ = std::move(paths);
     }
-    void release() {
+    void release(const std::optional<std::string>& token) {
       std::vector<std::function<void()>> waiting;
       {
         std::lock_guard lock(mutex_);
+        if (!token) holding_.clear();
         for (const auto& exchange : exchanges_) {
+          if (token && exchange->token != *token) continue;
           exchange->released = true;
           if (!exchange->handOn) continue;
           exchange->handedOnAt = ++moment_;
@@ -171,6 +176,12 @@ class CountingTransport : public net::Transport {
     void mark() {
       std::lock_guard lock(mutex_);
       mark_ = ++moment_;
+    }
+    bool everyHeldReplyHandedOn(const std::string& token) const {
+      std::lock_guard lock(mutex_);
+      return std::all_of(exchanges_.begin(), exchanges_.end(), [&](const auto& exchange) {
+        return !exchange->held || exchange->token != token || exchange->handedOnAt;
+      });
     }
     std::pair<int, int> heldRepliesOf(const std::string& token) const {
       std::lock_guard lock(mutex_);
@@ -237,7 +248,8 @@ constexpr const char* kHerAvatar = "avatars/100284.png";
 const std::vector<std::string> kHerParkTexts = {"口算能力提升计划", "家长会员服务"};
 
 // 李静, her data loaded on one tab, signs out; 张伟 (no child linked) signs in while that
-// tab's data is slow or failing. Nothing of hers may show on any screen or stay in his stored
+// tab's data is slow or failing, and what she asked last is answered only after his sign-in
+// and his own replies. Nothing of hers may show on any screen or stay in his stored
 // preferences, before his replies come or after.
 class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamInterface<NextParentCase> {
  protected:
@@ -512,6 +524,11 @@ TEST_P(NextParentTest, NothingOfHersReachesHisScreensOrHisPreferences) {
   const std::string row = std::string(nameOf(c.tab)) + (c.data == HisData::Slow ? "-slow" : "-failing");
   ASSERT_EQ(run("screenshot " + shot(row + "-first-look.png") + "\n"), "");
 
+  // His replies first, then her late ones over what his show: the latest hers could come.
+  const std::string hisToken = QLUserService::sharedUserService().user()->token();
+  transport_->releaseHeld(hisToken);
+  ASSERT_TRUE(waitWithTheClock([&] { return transport_->everyHeldReplyHandedOn(hisToken); }));
+  ASSERT_EQ(run("advance 2s\n"), "");
   transport_->releaseHeld();
   ASSERT_TRUE(waitPastEveryReply());
   // Her late answers came, every one after his sign-in.
