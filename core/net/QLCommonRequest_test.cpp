@@ -17,8 +17,10 @@
 #include "fnd/Clock.h"
 #include "fnd/Digest.h"
 #include "fnd/NotificationCenter.h"
+#include "fnd/RunLoop.h"
 #include "kit/SimOverlay.h"
 #include "net-testing/FakeReachabilitySource.h"
+#include "net-testing/FakeTransport.h"
 #include "net/NetError.h"
 #include "net/QueryString.h"
 #include "net/URLCache.h"
@@ -72,6 +74,13 @@ class QLCommonRequestTest : public SimRequestTestFixture {
         SimOverlay::kWillAppearNotification, nullptr, [shown = std::move(shown)](const fnd::Notification& n) {
           if (n.userInfo.is_object()) shown(n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, ""));
         });
+  }
+
+  // The reply cache's key of a read: its address and signed query.
+  static std::string replyCacheKeyOf(const net::FakeTransport::Exchange& read) {
+    const std::string& url = read.url();
+    const std::size_t query = url.find('?');
+    return SimRequest::keyForURLString(url.substr(0, query) + (query == std::string::npos ? "" : url.substr(query + 1)));
   }
 
   std::shared_ptr<ui::Window> tipWindow_;
@@ -388,11 +397,68 @@ TEST_F(QLCommonRequestTest, AnAnswerOutlivingItsSignInReachesOnlyACancellation) 
       EXPECT_EQ(QLCommonRequest::msgOfError(outcome.error), "");
       QLCommonRequest::showCommonErrorInfo(outcome.error);
       EXPECT_EQ(tips.size(), tipsBefore);
-      // Whoever uses the device now is still signed in, and nothing was kept of the reply.
+      // Whoever uses the device now is still signed in, and nothing was kept of the reply: a
+      // read of the cache goes through the queue its writes go to, so it sees any write of
+      // this reply.
       EXPECT_EQ(users.user(), nowSignedIn);
+      EXPECT_TRUE(SimRequest::cacheDictForURLKey(replyCacheKeyOf(hers)).is_null());
       EXPECT_TRUE(std::filesystem::is_empty(SimRequest::dirForCacheReqeust()));
       qltest::signOutWhoeverSignedIn();
     }
+  }
+}
+
+// Her read kept in the reply cache stands in for a transport failure within her sign-in only:
+// once her sign-in has ended, the failure of her read is a cancellation and her cached answer
+// reaches nobody, even when it is in the cache (a write of hers that landed after the sign-out's
+// purge).
+TEST_F(QLCommonRequestTest, ATransportFailureAfterHerSignInEndedGetsNoneOfHerCachedAnswer) {
+  enum class End { None, SignOut, OtherParent };
+  struct Case {
+    const char* name;
+    End end;
+    int successes;  // her cached answer
+    int failures;   // the cancellation
+  };
+  const Case cases[] = {
+      {"within her sign-in", End::None, 1, 0},
+      {"after her sign-out", End::SignOut, 0, 1},
+      {"after 张伟 signed in", End::OtherParent, 0, 1},
+  };
+  auto& users = QLUserService::sharedUserService();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qltest::SignedInUser her("c0ffee");
+    const auto read = [](Outcome& outcome) {
+      return QLCommonRequest::requestPath("/parent/x", std::nullopt, nullptr, Json{{"page", 1}}, true,
+                                          outcome.success(), outcome.failure());
+    };
+    Outcome first;
+    read(first);
+    const std::string key = replyCacheKeyOf(last());
+    last().respond(200, "application/json", R"({"code": 99999, "data": {"name": "李静"}})");
+    ASSERT_TRUE(waitFor([&] { return first.successes == 1; }));
+    ASSERT_EQ(SimRequest::cacheDictForURLKey(key), Json::parse(R"({"code": 99999, "data": {"name": "李静"}})"));
+
+    Outcome second;
+    auto task = read(second);
+    auto& hers = last();
+    ASSERT_EQ(replyCacheKeyOf(hers), key);
+    std::unique_ptr<qltest::SignedInUser> next;
+    if (c.end == End::SignOut) EXPECT_TRUE(users.userWantLogout());
+    if (c.end == End::OtherParent) next = std::make_unique<qltest::SignedInUser>("beef");
+    std::make_shared<QLCommonRequest>()->saveResponseDict(Json::parse(R"({"code": 99999, "data": {"name": "李静"}})"), key);
+    ASSERT_FALSE(SimRequest::cacheDictForURLKey(key).is_null());
+    hers.fail(net::makeNetError(net::kErrorTimedOut, hers.url()));
+    ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(second.successes, c.successes);
+    EXPECT_EQ(second.failures, c.failures);
+    if (c.successes > 0) EXPECT_EQ(second.payload, Json::parse(R"({"name": "李静"})"));
+    if (c.failures > 0) EXPECT_TRUE(QLCommonRequest::isCancellation(second.error));
+    next.reset();
+    qltest::signOutWhoeverSignedIn();
+    SimRequest::clearCache();
   }
 }
 

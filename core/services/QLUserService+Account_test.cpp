@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "analytics/AnalyticsClient.h"
 #include "core/net/QLCommonRequest.h"
@@ -19,6 +21,7 @@
 #include "fnd/SecureStore.h"
 #include "fnd/UserDefaults.h"
 #include "net/HttpTask.h"
+#include "net/NetError.h"
 
 namespace {
 
@@ -506,6 +509,46 @@ TEST_F(QLUserServiceAccountTest, SignOutAlwaysEndsTheSessionHere) {
     } else {
       EXPECT_TRUE(notifications_.empty());
     }
+  }
+}
+
+// 李静's sign-out is on its way when her sign-in ends otherwise (it expired) and 张伟 signs in:
+// however the server answers it, the sign-out was hers, and 张伟 stays signed in.
+TEST_F(QLUserServiceAccountTest, HerSignOutAnsweredAfterAnotherSignInSignsNobodyOut) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> reply;  // none: the network fails
+  };
+  const Case cases[] = {
+      {"signed out at the server", R"({"code":99999})"},
+      {"refused", R"({"code":30001,"msg":"忙"})"},
+      {"no network", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn(Json::parse(R"({"userID":"100284","userName":"李静","token":"li-token"})"));
+    Heard heard;
+    service().logoutWithCompletion(record(heard));
+    auto& logout = last();
+    ASSERT_EQ(lastPath(), "/parent/user/logout");
+    ASSERT_TRUE(service().userWantLogout());
+    signIn(Json::parse(R"({"userID":"200","userName":"张伟","token":"zw-token"})"));
+    if (c.reply) {
+      logout.respond(200, "application/json", *c.reply);
+    } else {
+      logout.fail(net::makeNetError(net::kErrorNotConnectedToInternet, logout.url()));
+    }
+    ASSERT_TRUE(waitFor([&] { return heard.calls > 0; }));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(heard.calls, 1);
+    ASSERT_TRUE(heard.error);
+    EXPECT_TRUE(QLCommonRequest::isCancellation(*heard.error));
+    EXPECT_FALSE(service().isLoggingOut());
+    EXPECT_TRUE(notifications_.empty());
+    ASSERT_TRUE(service().user());
+    EXPECT_EQ(service().user()->token(), "zw-token");
+    EXPECT_EQ(fnd::SecureStore::shared().get(kQLUserTokenSecureKey), std::optional<std::string>("zw-token"));
+    ASSERT_TRUE(service().userWantLogout());
   }
 }
 

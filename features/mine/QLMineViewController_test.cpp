@@ -103,6 +103,16 @@ class QLMineViewControllerTest : public ProfileScreenTestFixture<QLMineViewContr
     ASSERT_TRUE(waitFor([&] { return !rows.empty() && rows.front() != earlier; }));
   }
 
+  // Answers the newest request and hands the answer to the screen before returning: its
+  // reading, queued on the global queue, is run here and its delivery on the main loop, so a
+  // failure the screen takes silently has been taken when the test looks.
+  void answerNow(long status, const std::string& contentType, const std::string& body) {
+    fnd::testing::StepExecutor background(fnd::globalQueue());
+    last().respond(status, contentType, body);
+    background.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+  }
+
   std::vector<std::string> shownTitles() const {
     std::vector<std::string> titles;
     for (std::size_t row = 0; row < page_->mineTableView()->numberOfRows(0); ++row) {
@@ -128,8 +138,7 @@ TEST_F(QLMineViewControllerTest, HeaderAndTheAppsOwnRowsUntilTheServerAnswers) {
   EXPECT_TRUE(cellAt(2)->bottomLine()->isHidden());
 
   // A failure says nothing and leaves the list as it was.
-  last().respond(500, "text/plain", "down");
-  fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.2));
+  answerNow(500, "text/plain", "down");
   EXPECT_EQ(shownTitles(), (std::vector<std::string>{"意见反馈", "评价一下", "设置"}));
   EXPECT_EQ(shownTip(), "");
 }
@@ -316,8 +325,7 @@ TEST_F(QLMineViewControllerTest, TheHeaderShowsTheParentSignedInNowBeforeAndWith
     // His tab shown again asks for his details.
     showAgain();
     if (c.detailsFail) {
-      last().respond(200, "application/json", R"({"code":10000,"msg":"服务器繁忙，请稍后重试"})");
-      fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.2));
+      answerNow(200, "application/json", R"({"code":10000,"msg":"服务器繁忙，请稍后重试"})");
     }
     EXPECT_EQ(page_->nameLab()->text(), "张伟");
     EXPECT_EQ(webimage::imageURL(*page_->headImageView()), "http://img.test/100285.png");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "features/park/QLLearningParkTableViewCell.h"
 #include "core/util/Screen+QLScale.h"
 #include "features/web/QLProductDeatilVC.h"
+#include "fnd-testing/StepExecutor.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/RunLoop.h"
 #include "kit/QLEmptyView.h"
 #include "kit/QLLine.h"
 #include "net/NetError.h"
@@ -152,6 +156,52 @@ TEST_F(QLLearningParkViewControllerTest, ASignOutEmptiesTheTabAndTheNextSignInAs
     ASSERT_TRUE(waitFor([&] { return page_->errorView() != nullptr; }));
     EXPECT_EQ(page_->errorView()->tip(), "服务器繁忙，请稍后重试");
     EXPECT_EQ(rowTitles(), std::vector<std::string>{});
+  }
+}
+
+// Her park asked before her sign-out and answered after 张伟 signed in reaches the screen as a
+// cancellation: whatever the answer, no error view of hers lies over his tab and nothing she
+// was offered shows; his own answer fills it.
+TEST_F(QLLearningParkViewControllerTest, HerAnswerAfterHerSignOutLaysNoErrorViewOverHisTab) {
+  struct Case {
+    const char* name;
+    std::function<void(net::FakeTransport::Exchange&)> answer;
+  };
+  const Case cases[] = {
+      {"her offers", [](net::FakeTransport::Exchange& e) {
+         e.respond(200, "application/json",
+                   std::string(R"({"code":99999,"msg":"","data":{"productList":)") + kParkProducts + "}}");
+       }},
+      {"a refusal", [](net::FakeTransport::Exchange& e) {
+         e.respond(200, "application/json", R"({"code":10000,"msg":"服务器繁忙，请稍后重试"})");
+       }},
+      {"no network", [](net::FakeTransport::Exchange& e) {
+         e.fail(net::makeNetError(net::kErrorNotConnectedToInternet, e.url()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto her = std::make_unique<qltest::SignedInUser>("li-token");
+    page_->requestLearningParkData();
+    auto& hers = last();
+    her.reset();
+    qltest::SignedInUser him("zw-token");
+    auto& his = last();
+    ASSERT_NE(&his, &hers);
+    {
+      fnd::testing::StepExecutor background(fnd::globalQueue());
+      c.answer(hers);
+      background.runAll();
+      fnd::RunLoop::main().runUntilIdle();
+    }
+    clock_.advance(0.1s);
+    EXPECT_EQ(page_->errorView(), nullptr);
+    EXPECT_EQ(rowTitles(), std::vector<std::string>{});
+    EXPECT_EQ(shownTip(), "");
+
+    answerPark(std::string(R"({"productList":)") + kParkProducts + "}");
+    EXPECT_EQ(page_->errorView(), nullptr);
+    EXPECT_EQ(rowTitles().size(), 3u);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@
 #include "features/study/QLClassReportHeaderView.h"
 #include "features/study/QLClassReportModel.h"
 #include "features/study/QLSelectGradeView.h"
+#include "fnd-testing/StepExecutor.h"
 #include "fnd/Clock.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/RunLoop.h"
 #include "fnd/Url.h"
 #include "kit/QLEmptyView.h"
 #include "kit/QLLine.h"
@@ -30,6 +34,7 @@
 #include "kit/SimButton.h"
 #include "kit/SimOverlay.h"
 #include "kit/SimPopKit.h"
+#include "net/NetError.h"
 #include "tests/support/LoadingOver.h"
 #include "tests/support/SignedInUser.h"
 #include "ui/Application.h"
@@ -408,6 +413,90 @@ TEST_F(QLClassReportViewControllerTest, ASignOutDropsTheReportAndAParentWithoutA
   EXPECT_TRUE(descendantOrSelfWithClass<QLAssociateView>(*page_->view()));
   EXPECT_FALSE(page_->chartView());
   EXPECT_EQ(page_->gradeId(), 0);
+}
+
+// Her report asked before her sign-out and answered after 张伟 (a child linked too) signed in
+// reaches the screen as a cancellation: whatever the answer, nothing of hers shows and no
+// error view lies over his report, which comes in as his answer does.
+TEST_F(QLClassReportViewControllerTest, HerAnswerAfterHerSignOutLaysNoErrorViewOverHisTab) {
+  struct Case {
+    const char* name;
+    std::function<void(net::FakeTransport::Exchange&)> answer;
+  };
+  const Case cases[] = {
+      {"her report", [](net::FakeTransport::Exchange& e) {
+         e.respond(200, "application/json",
+                   fnd::Json{{"code", 99999}, {"msg", ""}, {"data", classReportPayload("ThirdGrade", kClassReportFiveLetters)}}.dump());
+       }},
+      {"a refusal", [](net::FakeTransport::Exchange& e) {
+         e.respond(200, "application/json", R"({"code":10000,"msg":"服务器内部错误"})");
+       }},
+      {"no network", [](net::FakeTransport::Exchange& e) {
+         e.fail(net::makeNetError(net::kErrorNotConnectedToInternet, e.url()));
+       }},
+  };
+  auto& users = QLUserService::sharedUserService();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto liJing = std::make_shared<QLUser>();
+    liJing->setToken("li-token");
+    liJing->setHasAssociate(true);
+    ASSERT_TRUE(users.userWantLogin(liJing));
+    page_->requestKnowledgeDetailWithGradeId(3);
+    auto& hers = last();
+    ASSERT_EQ(askedGrade(), "ThirdGrade");
+    ASSERT_TRUE(users.userWantLogout());
+    auto zhangWei = std::make_shared<QLUser>();
+    zhangWei->setToken("zw-token");
+    zhangWei->setHasAssociate(true);
+    ASSERT_TRUE(users.userWantLogin(zhangWei));
+    auto& his = last();
+    ASSERT_NE(&his, &hers);
+    {
+      fnd::testing::StepExecutor background(fnd::globalQueue());
+      c.answer(hers);
+      background.runAll();
+      fnd::RunLoop::main().runUntilIdle();
+    }
+    clock_.advance(fnd::Seconds(2.5));
+    EXPECT_FALSE(page_->errorView());
+    EXPECT_FALSE(page_->chartView());
+    EXPECT_EQ(shownTip(), "");
+    EXPECT_EQ(storedGrade(), 0);
+
+    his.respond(200, "application/json",
+                fnd::Json{{"code", 99999}, {"msg", ""}, {"data", classReportPayload("FifthGrade", {{"B", 3}})}}.dump());
+    ASSERT_TRUE(waitFor([this] { return page_->chartView() != nullptr; }));
+    clock_.advance(fnd::Seconds(2.5));
+    EXPECT_FALSE(page_->errorView());
+    EXPECT_EQ(gradeTitle(), "五年级");
+    ASSERT_TRUE(users.userWantLogout());
+  }
+}
+
+// The prompt of a parent without a child goes with his sign-out: a parent with a child
+// signing in next sees her report asked for, not his prompt over it.
+TEST_F(QLClassReportViewControllerTest, ASignOutTakesAwayThePromptOfAParentWithoutAChild) {
+  auto& users = QLUserService::sharedUserService();
+  ASSERT_TRUE(users.userWantLogout());
+  auto unlinked = std::make_shared<QLUser>();
+  unlinked->setToken("beef");
+  ASSERT_TRUE(users.userWantLogin(unlinked));
+  ASSERT_TRUE(descendantOrSelfWithClass<QLAssociateView>(*page_->view()));
+  const std::size_t shown = QLAssociateView::shownCount();
+  ASSERT_GE(shown, 1u);
+
+  ASSERT_TRUE(users.userWantLogout());
+  EXPECT_EQ(QLAssociateView::shownCount(), shown - 1);
+  EXPECT_FALSE(descendantOrSelfWithClass<QLAssociateView>(*page_->view()));
+  const std::size_t before = sent();
+  auto linked = std::make_shared<QLUser>();
+  linked->setToken("c0ffee");
+  linked->setHasAssociate(true);
+  ASSERT_TRUE(users.userWantLogin(linked));
+  EXPECT_FALSE(descendantOrSelfWithClass<QLAssociateView>(*page_->view())) << "the prompt still covers the report";
+  ASSERT_EQ(sent(), before + 1);
+  EXPECT_EQ(askedGrade(), "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -9,8 +10,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/QLAppDelegate.h"
@@ -40,25 +44,53 @@
 namespace {
 
 // The app's transport over the network, counting per path the requests it started and the
-// replies it has handed on, so a test waits past every slow reply on that condition.
+// replies it has handed on, so a test waits past every slow reply on that condition. It can
+// hold replies as a slow server would, for as long as the test says rather than for a stretch
+// of real time, and it notes in what order replies and a moment of the test (his sign-in) came.
 class CountingTransport : public net::Transport {
  public:
   explicit CountingTransport(std::shared_ptr<net::Transport> network) : network_(std::move(network)) {}
 
   std::shared_ptr<Task> start(net::HttpRequest request, Handlers handlers) override {
-    const std::string path = fnd::Url::parse(request.url) ? fnd::Url::parse(request.url)->path() : request.url;
+    const auto url = fnd::Url::parse(request.url);
+    const std::string path = url ? url->path() : request.url;
+    std::string token;
+    if (url) {
+      for (const auto& [name, value] : url->queryItems()) {
+        if (name == "token" && value) token = *value;
+      }
+    }
     counts_->started(path);
+    auto exchange = log_->started(path, token);
     // After the app's own completion: a small reply is then already on the main queue.
-    handlers.completion = [counts = counts_, path, completion = std::move(handlers.completion)](
+    handlers.completion = [counts = counts_, log = log_, exchange, path, completion = std::move(handlers.completion)](
                               net::HttpResponse response, fnd::OptionalError error) {
-      completion(std::move(response), std::move(error));
-      counts->answered(path);
+      log->arrived(exchange, [counts, path, completion, response = std::move(response),
+                              error = std::move(error)]() mutable {
+        completion(std::move(response), std::move(error));
+        counts->answered(path);
+      });
     };
     return network_->start(std::move(request), std::move(handlers));
   }
 
   bool everyReplyIn() const { return counts_->everyReplyIn(""); }
   bool everyReplyIn(const std::string& path) const { return counts_->everyReplyIn(path); }
+
+  // The replies to requests on `paths` started from now on wait for releaseHeld().
+  void holdReplies(const std::vector<std::string>& paths) { log_->hold(paths); }
+  // Requests started from now on are answered as they come; those held stay held.
+  void stopHolding() { log_->hold({}); }
+  // Hands on the held replies to requests that carried `token` (every held reply, and nothing
+  // held from then on, when none is given): those that have come at once, the others as they come.
+  void releaseHeld(const std::optional<std::string>& token = std::nullopt) { log_->release(token); }
+  // Whether every held reply to a request that carried `token` has been handed on.
+  bool everyHeldReplyHandedOn(const std::string& token) const { return log_->everyHeldReplyHandedOn(token); }
+  // Notes the moment his sign-in is done.
+  void markSignIn() { log_->mark(); }
+  // The held replies to requests that carried `token`: how many, and how many of them were
+  // handed on after the mark.
+  std::pair<int, int> heldRepliesOf(const std::string& token) const { return log_->heldRepliesOf(token); }
 
  private:
   class Counts {
@@ -88,8 +120,91 @@ class CountingTransport : public net::Transport {
     std::map<std::string, int> answered_;
   };
 
+  // Which replies are held, and the order in which replies were handed on and the mark made.
+  class Log {
+   public:
+    struct Exchange {
+      std::string token;
+      bool held = false;
+      bool released = false;
+      std::function<void()> handOn;  // a held reply that has come
+      std::optional<int> handedOnAt;
+    };
+    std::shared_ptr<Exchange> started(const std::string& path, const std::string& token) {
+      std::lock_guard lock(mutex_);
+      auto exchange = std::make_shared<Exchange>();
+      exchange->token = token;
+      exchange->held = std::find(holding_.begin(), holding_.end(), path) != holding_.end();
+      exchanges_.push_back(exchange);
+      return exchange;
+    }
+    void arrived(const std::shared_ptr<Exchange>& exchange, std::function<void()> handOn) {
+      {
+        std::lock_guard lock(mutex_);
+        if (exchange->held && !exchange->released) {
+          exchange->handOn = std::move(handOn);
+          return;
+        }
+        exchange->handedOnAt = ++moment_;
+      }
+      handOn();
+    }
+    void hold(std::vector<std::string> paths) {
+      std::lock_guard lock(mutex_);
+      holding_ = std::move(paths);
+    }
+    void release(const std::optional<std::string>& token) {
+      std::vector<std::function<void()>> waiting;
+      {
+        std::lock_guard lock(mutex_);
+        if (!token) holding_.clear();
+        for (const auto& exchange : exchanges_) {
+          if (token && exchange->token != *token) continue;
+          exchange->released = true;
+          if (!exchange->handOn) continue;
+          exchange->handedOnAt = ++moment_;
+          waiting.push_back(std::move(exchange->handOn));
+          exchange->handOn = nullptr;
+        }
+      }
+      // Off the main thread, as the network hands replies on: a small one is then on the
+      // main queue when this returns.
+      std::thread([&waiting] {
+        for (auto& handOn : waiting) handOn();
+      }).join();
+    }
+    void mark() {
+      std::lock_guard lock(mutex_);
+      mark_ = ++moment_;
+    }
+    bool everyHeldReplyHandedOn(const std::string& token) const {
+      std::lock_guard lock(mutex_);
+      return std::all_of(exchanges_.begin(), exchanges_.end(), [&](const auto& exchange) {
+        return !exchange->held || exchange->token != token || exchange->handedOnAt;
+      });
+    }
+    std::pair<int, int> heldRepliesOf(const std::string& token) const {
+      std::lock_guard lock(mutex_);
+      std::pair<int, int> found{0, 0};
+      for (const auto& exchange : exchanges_) {
+        if (!exchange->held || exchange->token != token) continue;
+        ++found.first;
+        if (mark_ && exchange->handedOnAt && *exchange->handedOnAt > *mark_) ++found.second;
+      }
+      return found;
+    }
+
+   private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> holding_;
+    std::vector<std::shared_ptr<Exchange>> exchanges_;
+    int moment_ = 0;
+    std::optional<int> mark_;
+  };
+
   std::shared_ptr<net::Transport> network_;
   std::shared_ptr<Counts> counts_ = std::make_shared<Counts>();
+  std::shared_ptr<Log> log_ = std::make_shared<Log>();
 };
 
 enum class NextParentTab { ChildStudy, ChildBehaviour, Feed, Study, Park, Mine, Settings };
@@ -123,9 +238,6 @@ constexpr const char* kFeedPath = "/parent/fragment/get-list";
 constexpr const char* kReportPath = "/parent/xueqing/get-study-status";
 constexpr const char* kParkPath = "/parent/learning-center/index";
 constexpr const char* kUserInfoPath = "/parent/user/get-user-info";
-// Longer than the sign-out and his sign-in take, so her last replies come after his sign-in
-// and his own after the first look at his tab.
-constexpr fnd::Seconds kSlowReply{10};
 
 // What the app shows of 李静 (parent of 王小雨): her name and number, her child, her child's
 // records, her class's feed, her class report's figures and her time range.
@@ -136,7 +248,8 @@ constexpr const char* kHerAvatar = "avatars/100284.png";
 const std::vector<std::string> kHerParkTexts = {"口算能力提升计划", "家长会员服务"};
 
 // 李静, her data loaded on one tab, signs out; 张伟 (no child linked) signs in while that
-// tab's data is slow or failing. Nothing of hers may show on any screen or stay in his stored
+// tab's data is slow or failing, and what she asked last is answered only after his sign-in
+// and his own replies. Nothing of hers may show on any screen or stay in his stored
 // preferences, before his replies come or after.
 class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamInterface<NextParentCase> {
  protected:
@@ -147,6 +260,7 @@ class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamIn
     ASSERT_TRUE(configurationArrived());
   }
   void TearDown() override {
+    transport_->releaseHeld();
     EndToEndApp::TearDown();
     SimRequest::setTransport(nullptr);
   }
@@ -199,7 +313,8 @@ class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamIn
   }
 
   // Her tab asks again, now that the fault is on: her time range on the children tab, a
-  // refresh elsewhere; the mine tab asks at every appearance, as her sign-out walks through it.
+  // refresh elsewhere; the mine tab asks at every appearance, so she goes to 设置 and back, or
+  // back and to 设置 again.
   void askAgainAsHer(NextParentTab tab) {
     switch (tab) {
       case NextParentTab::ChildStudy:
@@ -220,7 +335,24 @@ class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamIn
         rootOf<QLLearningParkViewController>(root()->learningParkNavigationController())->requestLearningParkData();
         break;
       case NextParentTab::Mine:
+        ASSERT_EQ(run("tap \"设置\"\nadvance 1s\nback\nadvance 1s\nexpect \"设置\"\n"), "");
+        break;
       case NextParentTab::Settings:
+        ASSERT_EQ(run("back\nadvance 1s\ntap \"设置\"\nadvance 1s\nexpect \"13812345678\"\n"), "");
+        break;
+    }
+  }
+
+  // Her tab asks once more, after her failure was shown: on the children tab both lists again
+  // (her range stays chosen), elsewhere as before.
+  void askLateAsHer(NextParentTab tab) {
+    switch (tab) {
+      case NextParentTab::ChildStudy:
+      case NextParentTab::ChildBehaviour:
+        rootOf<QLChildActivityViewController>(root()->childActivityNavigationController())->reloadChildBehaviourAndRecord();
+        break;
+      default:
+        askAgainAsHer(tab);
         break;
     }
   }
@@ -356,21 +488,30 @@ class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamIn
 TEST_P(NextParentTest, NothingOfHersReachesHisScreensOrHisPreferences) {
   const NextParentCase c = GetParam();
   ASSERT_NO_FATAL_FAILURE(walkHerTab(c.tab));
+  const std::string herToken = QLUserService::sharedUserService().user()->token();
   DemoServer& server = *session_->demoServer();
-  for (const auto& path : pathsOf(c.tab)) {
-    server.setFault(path, c.data == HisData::Slow ? DemoFault::slow(kSlowReply) : DemoFault::code(10000));
+  // Slow: the replies to what she and then he ask are held until his first look at his tab.
+  if (c.data == HisData::Slow) transport_->holdReplies(pathsOf(c.tab));
+  if (c.data == HisData::Failing) {
+    for (const auto& path : pathsOf(c.tab)) server.setFault(path, DemoFault::code(10000));
   }
   ASSERT_NO_FATAL_FAILURE(askAgainAsHer(c.tab));
   if (c.data == HisData::Failing) {
     // Her failure's tip fades before she walks to the sign-out.
     ASSERT_TRUE(waitWithTheClock([&] { return transport_->everyReplyIn(); }));
     ASSERT_EQ(run("advance 3s\n"), "");
+    // What she asks from now on fails too, but only after his sign-in.
+    transport_->holdReplies(pathsOf(c.tab));
+    ASSERT_NO_FATAL_FAILURE(askLateAsHer(c.tab));
   }
   // The server does not hear of her sign-out: her sign-in stays good there, and what she asked
   // for comes back with her data.
   server.setFault("/parent/user/logout", DemoFault::drop());
   ASSERT_NO_FATAL_FAILURE(signOutThroughSettings(c.tab));
+  // His own failures come as they would.
+  if (c.data == HisData::Failing) transport_->stopHolding();
   ASSERT_NO_FATAL_FAILURE(signInAsZhangWei());
+  transport_->markSignIn();
   ASSERT_NO_FATAL_FAILURE(openHisTab(c.tab));
 
   // Until his own park reply has come, whatever the park shows is what she was offered.
@@ -383,7 +524,17 @@ TEST_P(NextParentTest, NothingOfHersReachesHisScreensOrHisPreferences) {
   const std::string row = std::string(nameOf(c.tab)) + (c.data == HisData::Slow ? "-slow" : "-failing");
   ASSERT_EQ(run("screenshot " + shot(row + "-first-look.png") + "\n"), "");
 
+  // His replies first, then her late ones over what his show: the latest hers could come.
+  const std::string hisToken = QLUserService::sharedUserService().user()->token();
+  transport_->releaseHeld(hisToken);
+  ASSERT_TRUE(waitWithTheClock([&] { return transport_->everyHeldReplyHandedOn(hisToken); }));
+  ASSERT_EQ(run("advance 2s\n"), "");
+  transport_->releaseHeld();
   ASSERT_TRUE(waitPastEveryReply());
+  // Her late answers came, every one after his sign-in.
+  const auto [herHeld, herAfterHisSignIn] = transport_->heldRepliesOf(herToken);
+  EXPECT_GE(herHeld, 1);
+  EXPECT_EQ(herAfterHisSignIn, herHeld);
   expectNothingOfHers(hers(true), "after every reply");
   expectHisPreferences();
   ASSERT_EQ(run("screenshot " + shot(row + ".png") + "\n"), "");

@@ -186,6 +186,36 @@ TEST_F(PullToRefreshTest, AnOwnersTopInsetChangedWhileLoadingStandsOnceTheHeader
   }
 }
 
+// The owner ends the pull while the finger still holds the header triggered (a first page in
+// before the finger lets go): the header never took room in the inset, so it gives none back;
+// the owner's top stays, and the content rests there once the finger lets go.
+TEST_F(PullToRefreshTest, EndingAHeaderThatWasOnlyTriggeredLeavesTheOwnersTopInset) {
+  scroll_->setContentInset({64, 0, 0, 0});
+  scroll_->setContentOffset({0, -64});
+  int refreshes = 0;
+  auto header = PullToRefreshView::add(*scroll_, 60, [&] { ++refreshes; });
+  auto delegate = std::make_shared<RecordingHeaderDelegate>();
+  header->setDelegate(delegate);
+  touch(ui::TouchPhase::Began, 100);
+  touch(ui::TouchPhase::Moved, 150);
+  touch(ui::TouchPhase::Moved, 230);  // 65 points pulled
+  ASSERT_EQ(header->state(), 1u);
+  EXPECT_EQ(scroll_->contentInset().top, 64);
+
+  header->endRefreshing();
+  EXPECT_EQ(header->state(), 0u);
+  EXPECT_EQ(scroll_->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
+  EXPECT_EQ(scroll_->contentOffset(), (gfx::Point{0, -129})) << "the finger still holds the content";
+
+  touch(ui::TouchPhase::Ended, 230);
+  clock_.advance(fnd::Seconds(1));
+  EXPECT_EQ(header->state(), 0u);
+  EXPECT_EQ(refreshes, 0);
+  EXPECT_EQ(scroll_->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
+  EXPECT_EQ(scroll_->contentOffset(), (gfx::Point{0, -64}));
+  EXPECT_EQ(delegate->states, (std::vector<unsigned>{1, 0}));
+}
+
 TEST_F(PullToRefreshTest, ScrollingToTheEndLoadsMoreOnceWhileEnabled) {
   int loads = 0;
   auto footer = InfiniteScrollingView::add(*scroll_, 30, [&] { ++loads; });
