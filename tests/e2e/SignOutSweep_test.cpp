@@ -89,7 +89,9 @@ TEST_F(SignOutSweepTest, TheLinkFormOfAnExpiredSignInIsGoneForTheNextParent) {
   const auto her = QLUserService::sharedUserService().user();
   ASSERT_TRUE(her);
   EXPECT_EQ(her->mobile(), "13612345678");
-  EXPECT_FALSE(server().accounts().linkedPupilOfToken(her->token()));
+  const auto pupil = server().accounts().linkedPupilOfToken(her->token());
+  ASSERT_TRUE(pupil) << "her token signs her in";
+  EXPECT_TRUE(pupil->is_null()) << "no child linked to her";
 }
 
 }  // namespace
