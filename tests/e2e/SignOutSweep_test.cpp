@@ -5,6 +5,7 @@
 
 #include "app/QLAppDelegate.h"
 #include "core/model/QLUser.h"
+#include "core/net/QLCommonRequest.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLAssociationViewController.h"
 #include "fnd/RunLoop.h"
@@ -82,10 +83,17 @@ TEST_F(SignOutSweepTest, TheLinkFormOfAnExpiredSignInIsGoneForTheNextParent) {
   if (auto left = weakForm.lock()) EXPECT_EQ(left->view()->window(), nullptr);
   EXPECT_NE(run("expect \"请输入学生手机号\"\n"), "");
 
-  ASSERT_EQ(run("tap " + std::to_string(buttonPoint.x) + " " + std::to_string(buttonPoint.y) + "\nadvance 1s\n"), "");
-  // A link sent by that tap would reach the server at once; none may come.
-  EXPECT_FALSE(fnd::RunLoop::main().runUntil(
-      [&] { return requestsTo("/parent/user/relation-student").size() > 1; }, fnd::Seconds(2)));
+  // Her tap where his form's button was reaches nothing of his form.
+  const auto hit = ui::TouchDriver::tapAt(buttonPoint);
+  if (auto left = weakForm.lock(); left && hit) EXPECT_FALSE(hit->isDescendantOf(left->view().get()));
+  // A request sent after the tap, answered: a link that tap had sent would be logged first.
+  bool answered = false;
+  QLCommonRequest::requestPathQueryParam(
+      "/parent/app/config", std::nullopt, nullptr,
+      [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
+      [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
+  ASSERT_TRUE(waitWithTheClock([&] { return answered; }));
+  EXPECT_EQ(requestsTo("/parent/user/relation-student").size(), 1u) << "only his, which met the expiry";
   const auto her = QLUserService::sharedUserService().user();
   ASSERT_TRUE(her);
   EXPECT_EQ(her->mobile(), "13612345678");
