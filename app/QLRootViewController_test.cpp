@@ -303,5 +303,38 @@ TEST_F(QLRootSignOutTest, AtAnExpiryEverythingOverTheTabsGoesButTheAppsAlertsAnd
   EXPECT_TRUE(QLCheckUpdate::updateAlert()->window());
 }
 
+TEST_F(QLRootSignOutTest, SigningOutInTheSettingsTakesAwayWhatIsOverTheTabsWhenTheSignOutIsDone) {
+  qltest::SignedInUser user;
+  auto mine = root_->mineNavigationController();
+  auto settings = std::make_shared<ui::ViewController>();
+  mine->pushViewController(settings, false);
+  auto picker = std::make_shared<ui::ViewController>();
+  settings->presentViewController(picker, false);
+  auto head = QLActionSheet::showWithItemBlock(
+      [](QLActionSheetItemsProtocol& items) { items.addItemWithLabelText("相册", 0, true); },
+      [this](long) { chosen_.push_back("album"); });
+  clock_.advance(fnd::Seconds(1));
+
+  bool done = false;
+  QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError&) {
+    done = true;
+    QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion({}, {});
+  });
+  EXPECT_TRUE(picker->view()->window()) << "hers while her sign-out is on its way";
+  EXPECT_TRUE(head->window());
+  last().respond(200, "application/json", R"({"code": 99999, "msg": "success", "data": null})");
+  ASSERT_TRUE(waitFor([&] { return done; }));
+  EXPECT_EQ(picker->view()->window(), nullptr);
+  EXPECT_EQ(head->window(), nullptr);
+  clock_.advance(fnd::Seconds(1));
+  EXPECT_TRUE(chosen_.empty());
+  ASSERT_TRUE(startScreen_);
+  auto flow = root_->presentedViewController();
+  ASSERT_TRUE(flow);
+  EXPECT_EQ(flow->presentingViewController(), root_);
+  EXPECT_EQ(startScreen_->navigationController(), flow);
+  EXPECT_TRUE(startScreen_->view()->window());
+}
+
 }  // namespace
 
