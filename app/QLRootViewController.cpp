@@ -4,7 +4,10 @@
 #include <string>
 
 #include "core/model/QLConfigService.h"
+#include "core/services/QLCheckUpdate.h"
 #include "core/services/QLPushService.h"
+#include "core/services/QLRiskControlManager.h"
+#include "core/services/QLUserService.h"
 #include "core/services/UMengAnalyticsService.h"
 #include "core/util/SimImageCache.h"
 #include "features/child/QLChildActivityViewController.h"
@@ -15,9 +18,16 @@
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
+#include "kit/QLActionSheet.h"
+#include "kit/QLAlertContainerView.h"
 #include "kit/QLNavigationController.h"
+#include "kit/SimActionSheet.h"
+#include "kit/SimAlertView.h"
+#include "kit/SimPopKit.h"
 #include "kit/SimTabBarItem.h"
+#include "ui/AlertView.h"
 #include "ui/Label.h"
+#include "ui/PopoverController.h"
 #include "ui/TabBar.h"
 
 namespace {
@@ -66,6 +76,22 @@ void QLRootViewController::viewDidLoad() {
   auto& appearance = ui::TabBar::appearance();
   appearance.backgroundImage = gfx::Image::empty();
   appearance.shadowImage = gfx::Image::empty();
+  didLogoutObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLUserDidLogoutNotification, nullptr, [this](const fnd::Notification&) { takeAwayWhatShowsOverTabs(); });
+}
+
+void QLRootViewController::takeAwayWhatShowsOverTabs() {
+  if (presentedViewController()) dismissViewController(false);
+  ui::PopoverController::dismissAllPopovers();
+  std::vector<std::shared_ptr<ui::View>> appAlerts;
+  for (const auto& alert : {QLRiskControlManager::shareManager().reloginAlert(), QLCheckUpdate::updateAlert()}) {
+    if (alert) appAlerts.push_back(alert);
+  }
+  SimPopKit::dismissAllExcept(appAlerts);
+  QLAlertContainerView::dismissAll();
+  QLActionSheet::dismissAll();
+  SimActionSheet::dismissAll();
+  ui::AlertView::dismissAll();
 }
 
 void QLRootViewController::viewWillAppear(bool animated) {

@@ -3,12 +3,16 @@
 #include <memory>
 
 #include "core/portal/QLRootTabBarController.h"
+#include "fnd/NotificationCenter.h"
 #include "kit/SimSegmentBar.h"
 
 // The root of the window for the life of the app: four tabs, or five while the app
 // configuration shows the learning park, each a navigation controller made once and kept
 // with its stack across rebuilds. Its bar is a segment bar that switches on touch down,
 // ignores a touch on the selected item and reports each new tab to analytics.
+//
+// It owns what is shown over the tabs: at every sign-out it takes all of it away at once
+// (see takeAwayWhatShowsOverTabs), so nothing a parent opened is left for the next one.
 class QLRootViewController : public QLRootTabBarController, public SimSegmentBarDateSource {
  public:
   void viewDidLoad() override;
@@ -34,6 +38,13 @@ class QLRootViewController : public QLRootTabBarController, public SimSegmentBar
   void segmentBarDidSelectIndex(SimSegmentBar& bar, std::ptrdiff_t index, std::ptrdiff_t preIndex) override;
 
  private:
+  // Presented screens and forms (the photo browser and pickers among them), popovers,
+  // pop-up windows, alerts and action sheets go, unanimated and with none of their choices
+  // made. Only the app's own alerts stay: the relogin alert and the update alert. Screens
+  // pushed on the tabs stay: they belong to the tabs, which follow the next sign-in.
+  void takeAwayWhatShowsOverTabs();
+
+  fnd::ObserverToken didLogoutObserver_;
   std::shared_ptr<QLNavigationController> childActivityNavigationController_;
   std::shared_ptr<QLNavigationController> classNewsNavigationController_;
   std::shared_ptr<QLNavigationController> studyAnalyticsNavigationController_;

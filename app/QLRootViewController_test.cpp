@@ -11,16 +11,33 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "core/model/QLConfigService.h"
+#include "core/net/SimRequestTestFixture.h"
+#include "core/portal/QLPortalRouter.h"
+#include "core/services/QLCheckUpdate.h"
+#include "core/services/QLRiskControlManager.h"
+#include "core/services/QLUserService.h"
+#include "core/util/QLBaseViewController.h"
 #include "core/util/SimImageCache.h"
 #include "features/child/QLChildActivityViewController.h"
 #include "features/mine/QLMineViewController.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
 #include "gfx/Font.h"
+#include "kit/QLActionSheet.h"
+#include "kit/QLAlertView.h"
 #include "kit/QLNavigationController.h"
+#include "kit/SimActionSheet.h"
+#include "kit/SimAlertView.h"
+#include "kit/SimPopKit.h"
 #include "kit/SimTabBarItem.h"
+#include "net/HttpTask.h"
+#include "tests/support/ScreenLeftovers.h"
+#include "tests/support/SignedInUser.h"
+#include "ui/AlertView.h"
+#include "ui/Button.h"
 #include "ui/Application.h"
 #include "ui/Label.h"
+#include "ui/PopoverController.h"
 #include "ui/Screen.h"
 #include "ui/TouchDriver.h"
 #include "ui/Window.h"
@@ -184,4 +201,140 @@ TEST(QLRootTabTitlesTest, EveryTitleIsWholeOnEveryDeviceClass) {
   }
 }
 
+class QLRootSignOutStartScreen : public QLBaseViewController {
+ public:
+  std::string className() const override { return kQLStartLoginClassName; }
+};
+
+// The root at a sign-out with one of each thing a parent can have over the tabs, and the
+// app's update alert; requests go to the recording transport.
+class QLRootSignOutTest : public SimRequestTestFixture {
+ protected:
+  void SetUp() override {
+    SimRequestTestFixture::SetUp();
+    ui::Screen::setMain(ui::ScreenClass::iPhone6);
+    QLPortalRouter::setStartLoginMaker([this](std::function<void()>) {
+      startScreen_ = std::make_shared<QLRootSignOutStartScreen>();
+      return std::shared_ptr<ui::ViewController>(startScreen_);
+    });
+    QLRootTabBarController::setAppRoot(root_);
+    window_->setRootViewController(root_);
+    window_->makeKeyAndVisible();
+    root_->resetViewControllers();
+    clock_.advance(fnd::Seconds(1));
+  }
+  void TearDown() override {
+    qltest::clearScreenLeftovers();
+    SimRequestTestFixture::TearDown();
+  }
+
+  void showUpdateAlert() {
+    auto task = QLCheckUpdate::checkUpdateForce(true);
+    ASSERT_TRUE(task);
+    last().respond(200, "application/json",
+                   R"({"code": 99999, "msg": "success", "data": {"type": 2, "downloadUrl": "https://d.example/a"}})");
+    ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
+    fnd::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(QLCheckUpdate::updateAlert());
+  }
+
+  std::vector<std::string> chosen_;
+  std::shared_ptr<QLRootSignOutStartScreen> startScreen_;
+  fnd::ManualClock& clock_ = fnd::useManualClock();
+  std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
+  std::shared_ptr<QLRootViewController> root_ = std::make_shared<QLRootViewController>();
+};
+
+TEST_F(QLRootSignOutTest, AtAnExpiryEverythingOverTheTabsGoesButTheAppsAlertsAndTheStartScreenComesFromTheRoot) {
+  qltest::SignedInUser user;
+  showUpdateAlert();
+  auto children = root_->childActivityNavigationController();
+  auto pushed = std::make_shared<ui::ViewController>();
+  children->pushViewController(pushed, false);
+  auto form = std::make_shared<ui::ViewController>();
+  pushed->presentViewController(std::make_shared<QLNavigationController>(form), true);
+  clock_.advance(fnd::Seconds(1));
+  auto picker = std::make_shared<ui::ViewController>();
+  auto popover = std::make_shared<ui::PopoverController>(picker);
+  popover->presentPopoverFromRect({0, 0, 375, 100}, *form->view(), false);
+  auto gradeList = std::make_shared<ui::View>(gfx::Rect{0, 0, 200, 300});
+  SimPopKit::init()->popView(gradeList, SimPopKit::kScale);
+  auto card = SimAlertView::initWithTitle("提示", "未能连接到图片库", {"确认"}, [this](int) { chosen_.push_back("card"); });
+  card->show();
+  auto quit = std::make_shared<ui::AlertView>("", "确认要退出吗？", std::weak_ptr<ui::AlertViewDelegate>{}, "取消",
+                                              std::vector<std::string>{"确认"});
+  quit->show();
+  auto box = QLAlertView::showAlertViewWithTitle("", "关联成功", "取消", "确定", [this](QLAlertView&, QLAlertButtonItem&) { chosen_.push_back("box"); },
+                                                 [this](QLAlertView&, QLAlertButtonItem&) { chosen_.push_back("box cancel"); });
+  auto period = QLActionSheet::showWithItemBlock(
+      [](QLActionSheetItemsProtocol& items) { items.addItemWithLabelText("删除我的评论", 0, true); },
+      [this](long) { chosen_.push_back("delete"); }, [this] { chosen_.push_back("sheet dismissed"); });
+  auto save = SimActionSheet::initWithTitle(std::nullopt);
+  save->setTotalBtnCount([] { return 1; });
+  save->setClickOnIndex([this](long) { chosen_.push_back("save"); });
+  save->showInView(window_);
+  clock_.advance(fnd::Seconds(1));
+  ASSERT_TRUE(form->view()->window());
+  ASSERT_TRUE(gradeList->window());
+
+  QLRiskControlManager::shareManager().handleRiskError(20003);
+  EXPECT_EQ(root_->presentedViewController(), nullptr);
+  const std::vector<std::shared_ptr<ui::View>> gone{form->view(), picker->view(), gradeList, card, quit, box, period, save};
+  for (std::size_t i = 0; i < gone.size(); ++i) EXPECT_EQ(gone[i]->window(), nullptr) << "thing " << i;
+  EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+  EXPECT_EQ(children->viewControllers().size(), 2u) << "the pushed screen stays for her return";
+  ASSERT_TRUE(QLCheckUpdate::updateAlert());
+  EXPECT_TRUE(QLCheckUpdate::updateAlert()->window()) << "the forced update's alert stays";
+  auto relogin = QLRiskControlManager::shareManager().reloginAlert();
+  ASSERT_TRUE(relogin);
+  EXPECT_TRUE(relogin->window());
+  clock_.advance(fnd::Seconds(1));
+  for (std::size_t i = 0; i < gone.size(); ++i) EXPECT_EQ(gone[i]->window(), nullptr) << "thing " << i;
+  EXPECT_TRUE(chosen_.empty()) << "nothing was chosen for her";
+
+  relogin->didClickOnBtn(0);
+  clock_.advance(fnd::Seconds(1));
+  ASSERT_TRUE(startScreen_);
+  auto flow = root_->presentedViewController();
+  ASSERT_TRUE(flow);
+  EXPECT_EQ(flow->presentingViewController(), root_);
+  EXPECT_EQ(startScreen_->navigationController(), flow);
+  EXPECT_TRUE(startScreen_->view()->window());
+  EXPECT_TRUE(QLCheckUpdate::updateAlert()->window());
+}
+
+TEST_F(QLRootSignOutTest, SigningOutInTheSettingsTakesAwayWhatIsOverTheTabsWhenTheSignOutIsDone) {
+  qltest::SignedInUser user;
+  auto mine = root_->mineNavigationController();
+  auto settings = std::make_shared<ui::ViewController>();
+  mine->pushViewController(settings, false);
+  auto picker = std::make_shared<ui::ViewController>();
+  settings->presentViewController(picker, false);
+  auto head = QLActionSheet::showWithItemBlock(
+      [](QLActionSheetItemsProtocol& items) { items.addItemWithLabelText("相册", 0, true); },
+      [this](long) { chosen_.push_back("album"); });
+  clock_.advance(fnd::Seconds(1));
+
+  bool done = false;
+  QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError&) {
+    done = true;
+    QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion({}, {});
+  });
+  EXPECT_TRUE(picker->view()->window()) << "hers while her sign-out is on its way";
+  EXPECT_TRUE(head->window());
+  last().respond(200, "application/json", R"({"code": 99999, "msg": "success", "data": null})");
+  ASSERT_TRUE(waitFor([&] { return done; }));
+  EXPECT_EQ(picker->view()->window(), nullptr);
+  EXPECT_EQ(head->window(), nullptr);
+  clock_.advance(fnd::Seconds(1));
+  EXPECT_TRUE(chosen_.empty());
+  ASSERT_TRUE(startScreen_);
+  auto flow = root_->presentedViewController();
+  ASSERT_TRUE(flow);
+  EXPECT_EQ(flow->presentingViewController(), root_);
+  EXPECT_EQ(startScreen_->navigationController(), flow);
+  EXPECT_TRUE(startScreen_->view()->window());
+}
+
 }  // namespace
+

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "gfx/Font.h"
 #include "kit/QLActionSheetCell.h"
@@ -15,6 +17,19 @@
 namespace {
 
 const char* const kActionSheetCellIdentifier = "QLActionSheetCell";
+
+// The sheets in a window now; each leaves the list when it leaves its window.
+std::vector<std::weak_ptr<QLActionSheet>>& shownActionSheets() {
+  static auto* sheets = new std::vector<std::weak_ptr<QLActionSheet>>();
+  return *sheets;
+}
+
+void forgetShownActionSheet(const QLActionSheet* sheet) {
+  std::erase_if(shownActionSheets(), [sheet](const auto& entry) {
+    auto shown = entry.lock();
+    return !shown || shown.get() == sheet;
+  });
+}
 
 gfx::Rect actionSheetKeyWindowBounds() {
   auto window = ui::Application::shared().keyWindow();
@@ -107,7 +122,11 @@ void QLActionSheet::show() {
   containerView_->setFrame({0, ui::Screen::main().bounds().size.height, width, panelHeight});
 
   auto window = ui::Application::shared().keyWindow();
-  if (window) window->addSubview(sharedAs<QLActionSheet>());
+  if (window) {
+    window->addSubview(sharedAs<QLActionSheet>());
+    forgetShownActionSheet(this);
+    shownActionSheets().push_back(sharedAs<QLActionSheet>());
+  }
   setHidden(false);
   double windowHeight = window ? window->bounds().size.height : ui::Screen::main().bounds().size.height;
   ui::ViewAnimation::animate(fnd::Seconds(kAnimationDuration), [this, windowHeight, panelHeight] {
@@ -131,7 +150,18 @@ void QLActionSheet::dismiss() {
       [self](bool) {
         self->setHidden(true);
         self->removeFromSuperview();
+        forgetShownActionSheet(self.get());
       });
+}
+
+void QLActionSheet::dismissAll() {
+  const auto sheets = std::exchange(shownActionSheets(), {});
+  for (const auto& entry : sheets) {
+    auto sheet = entry.lock();
+    if (!sheet) continue;
+    sheet->setHidden(true);
+    sheet->removeFromSuperview();
+  }
 }
 
 void QLActionSheet::didClickBackgroundView() {

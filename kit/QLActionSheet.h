@@ -39,6 +39,9 @@ class QLActionSheet : public ui::View, public ui::TableViewDataSource, public ui
   void show();
   void dismiss();
   void didClickBackgroundView();
+  // Takes every sheet on screen out of its window at once, running neither block: nothing
+  // was chosen. The app's root calls it when a sign-in ends.
+  static void dismissAll();
 
   const std::shared_ptr<ui::View>& backgroundView() const { return backgroundView_; }
   const std::shared_ptr<ui::View>& containerView() const { return containerView_; }

@@ -121,6 +121,27 @@ TEST_F(QLActionSheetTest, BackdropTapDismissesAndPanelTapDoesNothing) {
   EXPECT_EQ(sheet->containerView()->frame().origin.y, 568);
 }
 
+TEST_F(QLActionSheetTest, ClosingAllTakesEverySheetAwayAtOnceChoosingNothing) {
+  auto period = showSheet("", {"本周", "本月"});
+  auto head = showSheet("更换头像", {"拍照", "相册"});
+  auto closing = showSheet("", {"删除我的评论"});
+  ui::TouchDriver::tapAt({160, 100});  // the top sheet's backdrop: it starts to leave
+  events.clear();
+
+  QLActionSheet::dismissAll();
+  for (const auto& sheet : {period, head, closing}) {
+    EXPECT_EQ(sheet->window(), nullptr);
+    EXPECT_TRUE(sheet->isHidden());
+  }
+  EXPECT_TRUE(window->subviews().empty());
+  clock.advance(fnd::Seconds(1));
+  EXPECT_TRUE(events.empty()) << "neither a choice nor a dismissal";
+  EXPECT_TRUE(window->subviews().empty());
+
+  auto next = showSheet("", {"拍照"});
+  EXPECT_EQ(next->superview(), window) << "a sheet shown afterwards shows";
+}
+
 TEST_F(QLActionSheetTest, AReusedCellLosesTheMark) {
   auto sheet = QLActionSheet::showWithItemBlock(
       [](QLActionSheetItemsProtocol& items) {

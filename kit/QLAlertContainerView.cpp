@@ -1,6 +1,7 @@
 #include "kit/QLAlertContainerView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/util/View+SimCategory.h"
 #include "fnd/MainThread.h"
@@ -216,6 +217,24 @@ void QLAlertContainerView::shake() {
 }
 
 void QLAlertContainerView::cleanAllPenddingAlert() { sharedQueue().clear(); }
+
+void QLAlertContainerView::dismissAll() {
+  FND_ASSERT_MAIN_THREAD();
+  auto& state = qlAlertContainerState();
+  // A container that was up holds its window, and the window it: each is torn down.
+  const auto queued = std::exchange(state.queue, {});
+  for (const auto& container : queued) container->tearDown();
+  auto current = std::exchange(state.current, nullptr);
+  state.animating = false;
+  hideBackgroundAnimated(false);
+  if (!current) return;
+  const bool wasVisible = current->visible_;
+  current->visible_ = false;
+  current->leaving_ = false;
+  current->tearDown();
+  if (auto old = current->oldKeyWindow_; old && !old->isHidden()) old->makeKeyWindow();
+  if (auto d = current->delegate(); d && wasVisible) d->alertContainerViewDidDismiss(*current);
+}
 
 // Dim window ---------------------------------------------------------------------------
 

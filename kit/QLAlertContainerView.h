@@ -49,6 +49,10 @@ class QLAlertContainerView : public ui::View, public QLAlertableView {
   void shake();
   // Empties the queue; a container on screen stays until it is dismissed.
   void cleanAllPenddingAlert();
+  // Takes every alert away at once, the one on screen and the queued ones, with the dim
+  // window, and gives the key window back; no button's block runs. The app's root calls it
+  // when a sign-in ends.
+  static void dismissAll();
 
   void setup();
   void validateLayout();

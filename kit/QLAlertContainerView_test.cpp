@@ -225,6 +225,41 @@ TEST_F(QLAlertContainerViewTest, CleaningThePendingAlertsLeavesTheOneOnScreenAlo
   EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
 }
 
+TEST_F(QLAlertContainerViewTest, ClosingAllTakesTheAlertOnScreenAndTheQueuedOnesAwayAtOnce) {
+  auto a = make("A");
+  auto b = make("B");
+  auto c = make("C");
+  a->show();
+  clock.advance(1s);
+  b->show();
+  clock.advance(1s);
+  c->show();  // B still coming in: C only queues
+  take();
+
+  QLAlertContainerView::dismissAll();
+  EXPECT_EQ(take(), Log{"B did-dismiss"});
+  EXPECT_TRUE(QLAlertContainerView::sharedQueue().empty());
+  EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
+  EXPECT_EQ(QLAlertContainerView::backgroundWindow(), nullptr);
+  EXPECT_FALSE(QLAlertContainerView::isAnimating());
+  for (const auto& container : {a, b, c}) {
+    EXPECT_FALSE(container->isVisible());
+    EXPECT_EQ(container->alertWindow(), nullptr);
+    EXPECT_EQ(container->window(), nullptr);
+  }
+  EXPECT_EQ(ui::Application::shared().keyWindow(), mainWindow);
+  EXPECT_EQ(ui::Application::shared().windows(), std::vector<std::shared_ptr<ui::Window>>{mainWindow});
+
+  clock.advance(1s);
+  for (const auto& container : {a, b, c}) EXPECT_EQ(container->window(), nullptr) << "none comes back";
+  EXPECT_EQ(ui::Application::shared().windows(), std::vector<std::shared_ptr<ui::Window>>{mainWindow});
+  take();
+  auto d = make("D");
+  d->show();
+  clock.advance(1s);
+  EXPECT_EQ(take(), (Log{"D will-show", "D did-show"})) << "a later alert shows";
+}
+
 TEST_F(QLAlertContainerViewTest, ShowingAVisibleContainerAgainChangesNothing) {
   auto a = make("A");
   a->show();

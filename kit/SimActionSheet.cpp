@@ -1,5 +1,8 @@
 #include "kit/SimActionSheet.h"
 
+#include <utility>
+#include <vector>
+
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -12,6 +15,19 @@ const gfx::Color kLineColor = gfx::Color::rgb(230, 230, 230);
 const gfx::Color kGapColor = gfx::Color::rgb(238, 239, 240);
 const gfx::Color kButtonTitleColor = gfx::Color::rgb(94, 97, 102);
 constexpr unsigned kSlideCurve = ui::ViewAnimationOptionCurveEaseOut;
+
+// The sheets in a view now; each leaves the list when it is removed.
+std::vector<std::weak_ptr<SimActionSheet>>& shownSheets() {
+  static auto* sheets = new std::vector<std::weak_ptr<SimActionSheet>>();
+  return *sheets;
+}
+
+void forgetShownSheet(const SimActionSheet* sheet) {
+  std::erase_if(shownSheets(), [sheet](const auto& entry) {
+    auto shown = entry.lock();
+    return !shown || shown.get() == sheet;
+  });
+}
 }  // namespace
 
 SimActionSheet::SimActionSheet(const gfx::Rect& frame) : ui::View(frame) {}
@@ -85,6 +101,8 @@ std::shared_ptr<ui::Label> SimActionSheet::addTitleLabel(const std::string& text
 
 void SimActionSheet::showInView(const std::shared_ptr<ui::View>& view) {
   view->addSubview(sharedAs<SimActionSheet>());
+  forgetShownSheet(this);
+  shownSheets().push_back(sharedAs<SimActionSheet>());
   double width = bounds().size.width;
   // The column top to bottom, as its constraints would place it.
   double y = 0;
@@ -140,5 +158,18 @@ void SimActionSheet::hideAlert() {
         gfx::Rect f = panel_->frame();
         panel_->setFrame({0, f.origin.y + f.size.height, f.size.width, f.size.height});
       },
-      [keep](bool) { keep->removeFromSuperview(); });
+      [keep](bool) {
+        keep->removeFromSuperview();
+        forgetShownSheet(keep.get());
+      });
+}
+
+void SimActionSheet::dismissAll() {
+  const auto sheets = std::exchange(shownSheets(), {});
+  for (const auto& entry : sheets) {
+    auto sheet = entry.lock();
+    if (!sheet) continue;
+    sheet->closing_ = true;
+    sheet->removeFromSuperview();
+  }
 }

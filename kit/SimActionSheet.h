@@ -72,6 +72,9 @@ class SimActionSheet : public ui::View {
   // Button `index`: a choice below the count, else the cancel button.
   std::shared_ptr<ui::Button> btnForIndex(long index);
   void hideAlert();
+  // Takes every sheet on screen away at once, choosing nothing. The app's root calls it
+  // when a sign-in ends.
+  static void dismissAll();
 
   std::string className() const override { return "SimActionSheet"; }
 

@@ -133,6 +133,20 @@ TEST_F(SimActionSheetTest, ChoosingAndCancelling) {
   }
 }
 
+TEST_F(SimActionSheetTest, ClosingAllTakesEverySheetAwayAtOnceChoosingNothing) {
+  auto save = show(std::nullopt, std::nullopt, 1);
+  auto source = show(std::string("选择图片"), std::nullopt, 2);
+  ASSERT_TRUE(save->window());
+  SimActionSheet::dismissAll();
+  EXPECT_EQ(save->window(), nullptr);
+  EXPECT_EQ(source->window(), nullptr);
+  EXPECT_TRUE(window->subviews().empty());
+  ui::TouchDriver::tapAt({160, 362 + 25});  // where the first choice was
+  clock.advance(1s);
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_TRUE(window->subviews().empty());
+}
+
 TEST_F(SimActionSheetTest, ATapOnTheTitleAreaClosesNothing) {
   auto sheet = show(std::string("选择照片"), std::nullopt, 1);
   double top = sheet->panel()->frame().origin.y;

@@ -199,4 +199,24 @@ TEST_F(SimAlertViewTest, RenderedCardOverTheDimmedPage) {
                         gfx::Color::rgb(218, 218, 218));
 }
 
+TEST_F(SimAlertViewTest, ClosedWithEveryPopUpACardAnswersNothingAndCanShowAgain) {
+  std::vector<int> answers;
+  auto alert = SimAlertView::initWithTitle("提示", "回复内容不能为空哦", {"取消", "确定"},
+                                           [&](int index) { answers.push_back(index); });
+  alert->show();
+  clock.advance(1s);
+  SimPopKit::dismissAllExcept({});
+  EXPECT_EQ(alert->window(), nullptr);
+  EXPECT_EQ(alert->popKit(), nullptr);
+  clock.advance(1s);
+  EXPECT_TRUE(answers.empty());
+
+  alert->show();
+  clock.advance(1s);
+  ASSERT_TRUE(alert->window());
+  alert->didClickOnBtn(1);
+  EXPECT_EQ(answers, std::vector<int>{1});
+}
+
 }  // namespace
+

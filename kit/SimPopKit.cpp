@@ -173,6 +173,21 @@ void SimPopKit::finishPop() {
   removeFromSuperview();
 }
 
+void SimPopKit::dismissAllExcept(const std::vector<std::shared_ptr<ui::View>>& keptContents) {
+  // A copy: each pop-up takes its window off the list as it goes.
+  const auto windows = shownPopWindows();
+  for (const auto& window : windows) {
+    const auto views = window->subviews();
+    for (const auto& view : views) {
+      auto kit = std::dynamic_pointer_cast<SimPopKit>(view);
+      if (!kit) continue;
+      const bool kept = kit->contentView_ &&
+                        std::find(keptContents.begin(), keptContents.end(), kit->contentView_) != keptContents.end();
+      if (!kept) kit->finishPop();
+    }
+  }
+}
+
 void SimPopKit::didMoveToWindow() {
   // Taken off its window, by finishPop or by anyone: the empty window must not stay over the
   // app taking its touches.

@@ -2,6 +2,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "gfx/Geometry.h"
 #include "ui/GestureRecognizer.h"
@@ -55,6 +56,10 @@ class SimPopKit : public ui::View, public ui::GestureRecognizerDelegate {
   void dismiss(bool animated);
   void finishPop();
   void tappedCancel();
+  // Closes at once, as finishPop does, every pop-up on screen but those whose content is
+  // one of `keptContents`: the app's root clears what a parent left open when her sign-in
+  // ends, keeping only what speaks of the app itself.
+  static void dismissAllExcept(const std::vector<std::shared_ptr<ui::View>>& keptContents);
 
   bool shouldReceiveTouch(ui::GestureRecognizer& recognizer, const ui::Touch& touch) override;
   void didMoveToWindow() override;

@@ -174,4 +174,31 @@ TEST_F(SimPopKitTest, AScreenPresentedAfterThePopUpStaysBehindItAndTheWindowGoes
   EXPECT_TRUE(popUpWindow.expired());
 }
 
+// What a sign-out clears: every pop-up at once, whatever its animation, but the kept ones.
+TEST_F(SimPopKitTest, ClosingAllTakesEveryPopUpButTheKeptOnesOffTheScreenAtOnce) {
+  auto gradePicker = pop(SimPopKit::kGrowDown);
+  auto legendContent = std::make_shared<ui::View>(gfx::Rect{0, 0, 200, 80});
+  auto legend = SimPopKit::init();
+  legend->popView(legendContent, SimPopKit::kScale);
+  auto appAlertContent = std::make_shared<ui::View>(gfx::Rect{0, 0, 260, 120});
+  auto appAlert = SimPopKit::init();
+  appAlert->popView(appAlertContent, SimPopKit::kFade);
+  clock.advance(0.1s);  // all three still coming in
+
+  SimPopKit::dismissAllExcept({appAlertContent});
+  EXPECT_EQ(content->window(), nullptr);
+  EXPECT_EQ(legendContent->window(), nullptr);
+  EXPECT_EQ(dismissed, 1) << "the picker's own farewell, once";
+  EXPECT_TRUE(shown(*appAlert));
+  EXPECT_EQ(ui::Application::shared().windows(), (std::vector<std::shared_ptr<ui::Window>>{window, appAlert->window()}));
+
+  clock.advance(1s);
+  EXPECT_EQ(content->window(), nullptr);
+  EXPECT_EQ(legendContent->window(), nullptr);
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_TRUE(shown(*appAlert));
+  // A tap where the picker was reaches the kept alert, nothing of the picker's.
+  EXPECT_EQ(ui::TouchDriver::tapAt({187, 333}), appAlertContent);
+}
+
 }  // namespace

@@ -159,13 +159,22 @@ void QLPortalRouter::signInIfNeeded(bool needSignIn, std::function<void()> compl
 
 void QLPortalRouter::presentLoginControllerWithCompletion(std::function<void()> completion,
                                                           std::function<void()> didSignInBlock) {
-  auto current = topController();
-  if (ql_classNameOf(current.get()) == kQLStartLoginClassName) {
-    if (completion) completion();
-    return;
+  auto root = QLRootTabBarController::appRoot();
+  if (!root) return;
+  // The top of what the root presents: a start screen anywhere in that chain, under the
+  // sign-in form pushed on it too, is the one the parent already has.
+  std::shared_ptr<ui::ViewController> presenter = root;
+  for (auto presented = root->presentedViewController(); presented; presented = presented->presentedViewController()) {
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(presented);
+    ui::ViewController* bottom = stack ? rootOf(stack) : presented.get();
+    if (ql_classNameOf(bottom) == kQLStartLoginClassName) {
+      if (completion) completion();
+      return;
+    }
+    presenter = presented;
   }
-  if (!current || !startLoginMaker()) return;
+  if (!startLoginMaker()) return;
   auto startLogin = startLoginMaker()(std::move(didSignInBlock));
-  current->presentViewController(std::make_shared<QLNavigationController>(startLogin), true,
-                                 std::move(completion));
+  presenter->presentViewController(std::make_shared<QLNavigationController>(startLogin), true,
+                                   std::move(completion));
 }

@@ -55,8 +55,10 @@ class QLPortalRouter : public QLPortalDelegate {
                                   TransferCompletion completion);
   // With `needSignIn`, the start screen runs the handler after a sign-in; else it runs now.
   void signInIfNeeded(bool needSignIn, std::function<void()> completionHandler);
-  // Presents the start screen, animated, in a QLNavigationController over the current
-  // controller, unless it already shows: then only `completion` runs.
+  // Presents the start screen, animated, in a QLNavigationController from the root, or over
+  // what the root presents (at a sign-out the root has taken all that away). Never a second
+  // one: while a start screen is anywhere in the root's presented chain, also with screens
+  // pushed on it, that one stays and only `completion` runs.
   void presentLoginControllerWithCompletion(std::function<void()> completion,
                                             std::function<void()> didSignInBlock);
 

@@ -161,6 +161,54 @@ TEST_F(QLPortalRouterTest, TheStartScreenSlidesUpOverTheCurrentScreen) {
   EXPECT_EQ(flow->view()->frame(), (gfx::Rect{0, 0, 375, 667}));
 }
 
+TEST_F(QLPortalRouterTest, AStartScreenAnywhereInThePresentedChainIsNeverStacked) {
+  struct Case {
+    const char* name;
+    bool formUnder;        // a screen presented over the root before the start screen
+    bool signInPushed;     // the sign-in form pushed on the start screen's stack
+    bool screenOverStart;  // a screen the start screen presents
+  };
+  const Case cases[] = {
+      {"start screen alone", false, false, false},
+      {"sign-in form pushed on it", false, true, false},
+      {"over a presented form, sign-in form pushed", true, true, false},
+      {"under a screen it presents", false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.formUnder) {
+      root_->presentViewController(std::make_shared<QLNavigationController>(std::make_shared<RouterScreen>("Form", "")),
+                                   false);
+    }
+    QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion({}, {});
+    clock_.advance(1s);
+    auto first = startScreen_;
+    ASSERT_TRUE(first);
+    auto stack = first->navigationController();
+    ASSERT_TRUE(stack);
+    if (c.signInPushed) stack->pushViewController(std::make_shared<RouterScreen>("SignInForm", ""), false);
+    if (c.screenOverStart) stack->presentViewController(std::make_shared<RouterScreen>("Agreement", ""), false);
+    clock_.advance(1s);
+
+    int completions = 0;
+    QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion([&] { ++completions; }, {});
+    clock_.advance(1s);
+    EXPECT_EQ(startScreen_, first) << "no second start screen made";
+    EXPECT_EQ(completions, 1);
+    int startScreens = 0;
+    for (auto p = root_->presentedViewController(); p; p = p->presentedViewController()) {
+      auto presentedStack = std::dynamic_pointer_cast<ui::NavigationController>(p);
+      if (presentedStack && ql_classNameOf(presentedStack->viewControllers().front().get()) == kQLStartLoginClassName)
+        ++startScreens;
+    }
+    EXPECT_EQ(startScreens, 1);
+    EXPECT_EQ(stack->viewControllers().size(), c.signInPushed ? 2u : 1u) << "her sign-in form stays";
+    root_->dismissViewController(false);
+    clock_.advance(1s);
+    startScreen_ = nullptr;
+  }
+}
+
 TEST_F(QLPortalRouterTest, TheCurrentControllerGoesThroughPresentedStacks) {
   auto& router = QLPortalRouter::sharedRouter();
   EXPECT_EQ(router.currentViewController(), rootOfStack(root_->children));

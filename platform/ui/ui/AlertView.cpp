@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "ui/Application.h"
 #include "ui/Button.h"
@@ -55,6 +56,19 @@ std::string AlertView::buttonTitleAtIndex(int index) const {
 }
 
 std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return shownAlerts(); }
+
+void AlertView::dismissAll() {
+  // Newest first, so each gives the key window back to the one it took it from.
+  const auto alerts = std::exchange(shownAlerts(), {});
+  for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
+    const auto& alert = *it;
+    alert->visible_ = false;
+    if (alert->window_) alert->window_->setHidden(true);
+    alert->removeFromSuperview();
+    alert->window_.reset();
+    if (auto previous = alert->previousKeyWindow_.lock(); previous && !previous->isHidden()) previous->makeKeyWindow();
+  }
+}
 
 std::shared_ptr<Button> AlertView::buttonAtIndex(int index) const {
   return index >= 0 && index < static_cast<int>(buttons_.size()) ? buttons_[static_cast<std::size_t>(index)] : nullptr;

@@ -56,6 +56,9 @@ class AlertView : public View {
   bool isVisible() const { return visible_; }
   // The alerts on screen now, oldest first.
   static std::vector<std::shared_ptr<AlertView>> visibleAlerts();
+  // Takes every alert on screen away at once, telling no delegate: no button was pressed.
+  // For an app that must clear its screen at once.
+  static void dismissAll();
 
   // The buttons while shown, by index.
   std::shared_ptr<Button> buttonAtIndex(int index) const;

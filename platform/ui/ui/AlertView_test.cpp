@@ -58,6 +58,25 @@ TEST_F(AlertTest, AlertShowsInAnAlertWindowAndReportsTheTappedButton) {
   EXPECT_TRUE(weak.expired());
 }
 
+TEST_F(AlertTest, ClosingAllTakesEveryAlertAwayAtOnceTellingNoDelegate) {
+  auto quit = std::make_shared<AlertView>("", "确认要退出吗？", recorder, "取消", std::vector<std::string>{"确认"});
+  quit->show();
+  auto empty = std::make_shared<AlertView>("", "回复内容不能为空哦", recorder, "知道了");
+  empty->show();
+  std::weak_ptr<AlertView> weakQuit = quit, weakEmpty = empty;
+  quit.reset();
+  empty.reset();
+
+  AlertView::dismissAll();
+  EXPECT_TRUE(AlertView::visibleAlerts().empty());
+  EXPECT_TRUE(weakQuit.expired()) << "nothing left holding it, nor it its window";
+  EXPECT_TRUE(weakEmpty.expired());
+  EXPECT_EQ(Application::shared().windows(), std::vector<std::shared_ptr<Window>>{app});
+  EXPECT_TRUE(app->isKeyWindow());
+  clock.advance(1s);
+  EXPECT_TRUE(recorder->log.empty());
+}
+
 TEST_F(AlertTest, ActionSheetOrdersButtonsAndTheBackdropCancels) {
   auto sheet = std::make_shared<ActionSheet>("", recorder, "取消", std::nullopt, std::vector<std::string>{"拍照", "相册"});
   EXPECT_EQ(sheet->cancelButtonIndex(), 2);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "fnd/Log.h"
 #include "fnd/MainThread.h"
@@ -32,6 +34,19 @@ class PopoverBackdropView : public View {
  private:
   std::function<void()> touched_;
 };
+
+// The popovers on screen, held weakly: their backdrops own them.
+std::vector<std::weak_ptr<PopoverController>>& visiblePopovers() {
+  static auto* popovers = new std::vector<std::weak_ptr<PopoverController>>();
+  return *popovers;
+}
+
+void forgetVisible(const PopoverController* popover) {
+  std::erase_if(visiblePopovers(), [popover](const auto& entry) {
+    auto shown = entry.lock();
+    return !shown || shown.get() == popover;
+  });
+}
 
 }  // namespace
 
@@ -93,6 +108,7 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
   window->addSubview(backdrop);
   window->addSubview(popoverView_);
   visible_ = true;
+  visiblePopovers().push_back(weak_from_this());
   ++showing_;
   content_->beginAppearanceTransition(true, animated);
   if (!animated) {
@@ -109,10 +125,19 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
   });
 }
 
+void PopoverController::dismissAllPopovers() {
+  FND_ASSERT_MAIN_THREAD();
+  const auto popovers = std::exchange(visiblePopovers(), {});
+  for (const auto& entry : popovers) {
+    if (auto popover = entry.lock()) popover->dismissPopover(false);
+  }
+}
+
 void PopoverController::dismissPopover(bool animated) {
   FND_ASSERT_MAIN_THREAD();
   if (!visible_) return;
   visible_ = false;
+  forgetVisible(this);
   content_->beginAppearanceTransition(false, animated);
   if (!animated) {
     finishDismissal(showing_, false);
@@ -131,6 +156,7 @@ void PopoverController::backdropTouched() {
   auto keep = shared_from_this();
   if (auto d = delegate(); d && !d->popoverControllerShouldDismissPopover(*this)) return;
   visible_ = false;
+  forgetVisible(this);
   content_->beginAppearanceTransition(false, true);
   std::weak_ptr<PopoverController> weakSelf = weak_from_this();
   auto shown = popoverView_;

@@ -50,6 +50,9 @@ class PopoverController : public std::enable_shared_from_this<PopoverController>
   void presentPopoverFromRect(const gfx::Rect& rect, View& view, bool animated);
   void dismissPopover(bool animated);
   bool isPopoverVisible() const { return visible_; }
+  // Dismisses every popover on screen without animation (reporting nothing, as any
+  // dismissal by code), for an app that must clear its screen at once.
+  static void dismissAllPopovers();
 
   // While shown: the box with its arrow, in window coordinates, and the full-window layer
   // under it that catches touches outside.

@@ -138,6 +138,30 @@ TEST_F(PopoverControllerTest, DismissalByCodeTellsTheDelegateNothing) {
   }
 }
 
+TEST_F(PopoverControllerTest, ClosingAllTakesEveryPopoverAwayAtOnceTellingTheDelegateNothing) {
+  popover->presentPopoverFromRect({0, 0, 768, 100}, *root->view(), true);
+  auto otherContent = std::make_shared<ViewController>();
+  std::weak_ptr<PopoverController> other;
+  {
+    auto shown = std::make_shared<PopoverController>(otherContent);
+    shown->presentPopoverFromRect({0, 500, 768, 100}, *root->view(), false);
+    other = shown;
+  }
+  clock.advance(0.1s);  // the first still fading in
+  log.clear();
+
+  PopoverController::dismissAllPopovers();
+  EXPECT_EQ(log, (PopoverLog{"P.willDisappear", "P.didDisappear"}));
+  EXPECT_FALSE(popover->isPopoverVisible());
+  EXPECT_EQ(popover->backdropView(), nullptr);
+  EXPECT_EQ(content->view()->window(), nullptr);
+  EXPECT_EQ(otherContent->view()->window(), nullptr);
+  EXPECT_TRUE(other.expired()) << "its backdrop held it";
+  EXPECT_EQ(window->subviews(), std::vector<std::shared_ptr<View>>{root->view()});
+  clock.advance(1s);
+  EXPECT_EQ(log, (PopoverLog{"P.willDisappear", "P.didDisappear"}));
+}
+
 TEST_F(PopoverControllerTest, ShowingAgainDuringTheFadeOutKeepsTheNewShowing) {
   popover->presentPopoverFromRect({0, 0, 768, 100}, *root->view(), false);
   popover->dismissPopover(true);
