@@ -30,6 +30,7 @@
 #include "gfx/Image.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimAlertView.h"
+#include "kit/SimOverlay.h"
 #include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoAccounts.h"
 #include "tools/demo-server/DemoFault.h"
@@ -39,6 +40,7 @@
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
+#include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/TouchDriver.h"
@@ -93,8 +95,9 @@ constexpr const char* kExpiryChenXiaoyan = "13612345678";
 
 // What the app shows of 李静 (parent of 王小雨) on her tabs: her name and number, her child, her
 // child's records, her class's feed and comments, her class report's figures and her time range.
-const std::vector<std::string> kExpiryHerTexts = {"李静",     "13812345678", "王小雨", "20以内进位加法", "积极发言", "口算接力赛",
-                                            "谢谢老师！", "三年级",      "87%",    "1260",           "已学知识点", "近7日"};
+const std::vector<std::string> kExpiryHerTexts = {"李静",   "13812345678", "王小雨", "20以内进位加法", "积极发言",
+                                                  "口算接力赛", "谢谢老师！", "三年级", "87%", "1260", "已学知识点",
+                                                  "近7日"};
 // 张伟's, when the link form is his: the form's title and the pupil account he typed.
 const std::vector<std::string> kExpiryHisFormTexts = {"张伟", "13712345678", "请关联学生账号", "13987650001"};
 // Her class's photos and her avatar: addresses no parent without a child is ever shown.
@@ -168,12 +171,12 @@ class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::
     for (const auto& text : texts) {
       const auto matches = session_->driver().find(text);
       ASSERT_FALSE(matches.empty()) << "\"" << text << "\" does not show";
-      for (const auto& match : matches) herViews_.push_back({match.view, text});
+      for (const auto& match : matches) herViews_.push_back({match.view, text, text});
     }
   }
   void rememberHerView(const std::shared_ptr<ui::View>& view, const std::string& what) {
     ASSERT_TRUE(view) << what;
-    herViews_.push_back({view, what});
+    herViews_.push_back({view, what, ""});
   }
 
   std::shared_ptr<QLFeedStatusViewController> feedScreen() const {
@@ -255,6 +258,7 @@ class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::
         auto picker = settings->presentedViewController();
         ASSERT_TRUE(picker);
         ASSERT_NO_FATAL_FAILURE(rememberHerView(picker->view(), "her photo picker"));
+        ASSERT_NO_FATAL_FAILURE(rememberHerViewsShowing({"相机胶卷"}));
         break;
       }
       case HerThing::GradePicker:
@@ -282,7 +286,8 @@ class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::
       }
       case HerThing::PeriodSheet: {
         ASSERT_EQ(run("tap \"孩子\"\nwait 20s for \"20以内进位加法\"\n"), "");
-        ui::TouchDriver::tap(*rootOf<QLChildActivityViewController>(root()->childActivityNavigationController())->dateButton());
+        auto children = rootOf<QLChildActivityViewController>(root()->childActivityNavigationController());
+        ui::TouchDriver::tap(*children->dateButton());
         ASSERT_EQ(run("advance 1s\n"), "");
         ASSERT_NO_FATAL_FAILURE(rememberHerViewsShowing({"时间周期筛选", "近30日"}));
         break;
@@ -310,7 +315,9 @@ class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::
     if (thing == HerThing::LinkForm) {
       server().setFault(kExpiryLinkPath, DemoFault::code(20003));
       ui::TouchDriver::tap(*formButton_);
-      ASSERT_TRUE(waitWithTheClock([&] { return requestsTo(kExpiryLinkPath).size() == 1 && QLRiskControlManager::shareManager().reloginAlert(); }));
+      ASSERT_TRUE(waitWithTheClock([&] {
+        return requestsTo(kExpiryLinkPath).size() == 1 && QLRiskControlManager::shareManager().reloginAlert();
+      }));
       server().clearFault(kExpiryLinkPath);
     } else {
       const std::string path = "/parent/user/get-user-info";
@@ -367,9 +374,9 @@ class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::
       const std::size_t lineStart = dump.rfind('\n', at) + 1;
       ADD_FAILURE() << "\"" << text << "\" shows: " << dump.substr(lineStart, dump.find('\n', at) - lineStart);
     }
-    for (const auto& [weak, what] : herViews_) {
-      auto view = weak.lock();
-      EXPECT_FALSE(view && all.count(view.get())) << "her " << view->className() << " (" << what << ") is still there";
+    for (const auto& her : herViews_) {
+      auto view = her.view.lock();
+      EXPECT_FALSE(view && all.count(view.get())) << "her " << view->className() << " (" << her.what << ") is still there";
     }
     for (const auto& address : addresses) {
       for (const auto& hers : kExpiryHerPictures) EXPECT_EQ(address.find(hers), std::string::npos) << address;
@@ -379,17 +386,24 @@ class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::
   // The link form's button was at `formButtonAt_`: a tap there now reaches the server with no
   // link, and the parent signed in has no child, on the device or on the server.
   void expectATapWhereHerFormsButtonWasLinksNothing() {
-    const std::size_t linksBefore = requestsTo(kExpiryLinkPath).size();
     ui::TouchDriver::tapAt(formButtonAt_);
-    // One round through the server after the tap: a link it sent has been received by then.
+    // One round through the server after the tap, and no link's loading left: a link the tap
+    // sent has been answered by then.
     bool answered = false;
     QLCommonRequest::requestPathQueryParam(
         "/parent/app/version", std::nullopt, fnd::Json::object(),
         [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
         [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
-    ASSERT_TRUE(waitWithTheClock([&] { return answered; }));
-    ASSERT_EQ(run("wait 300ms\nadvance 1s\n"), "");
-    EXPECT_EQ(requestsTo(kExpiryLinkPath).size(), linksBefore) << "the tap sent a link for " << kExpiryChenXiaoyan;
+    const auto loadingShown = [] {
+      for (const auto& overlay : SimOverlay::shownOverlays()) {
+        if (!overlay->label() || overlay->label()->text().empty()) return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(waitWithTheClock([&] { return answered && !loadingShown(); }));
+    ASSERT_EQ(run("advance 1s\n"), "");
+    // His link, answered with the expiry, is the only one the server heard.
+    EXPECT_EQ(requestsTo(kExpiryLinkPath).size(), 1u) << "a link was sent for " << kExpiryChenXiaoyan;
     auto user = QLUserService::sharedUserService().user();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->mobile(), kExpiryChenXiaoyan);
@@ -402,6 +416,7 @@ class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::
   struct HerView {
     std::weak_ptr<ui::View> view;
     std::string what;
+    std::string text;  // what it showed; empty for a whole screen
   };
   std::vector<HerView> herViews_;
   // Hers beside what the views remembered show.
@@ -432,7 +447,9 @@ TEST_P(NextParentAfterExpiryTest, NothingOfHersIsLeftForTheNextParent) {
   std::set<std::string> texts(tabTexts.begin(), tabTexts.end());
   texts.insert(kExpiryReloginTitle);
   texts.insert(herTexts_.begin(), herTexts_.end());
-  for (const auto& view : herViews_) texts.insert(view.what);
+  for (const auto& view : herViews_) {
+    if (!view.text.empty()) texts.insert(view.text);
+  }
   expectNothingOfHers(texts);
   if (formOfHis) expectATapWhereHerFormsButtonWasLinksNothing();
 }
@@ -443,6 +460,8 @@ INSTANTIATE_TEST_SUITE_P(EachThingShown, NextParentAfterExpiryTest,
                                            HerThing::Legend, HerThing::SignOutAlert, HerThing::EmptyReplyAlert,
                                            HerThing::PeriodSheet, HerThing::AvatarSheet,
                                            HerThing::DeleteCommentSheet),
-                         [](const ::testing::TestParamInfo<HerThing>& info) { return std::string(nameOf(info.param)); });
+                         [](const ::testing::TestParamInfo<HerThing>& info) {
+                           return std::string(nameOf(info.param));
+                         });
 
 }  // namespace
