@@ -65,7 +65,7 @@ class QLCommonRequest : public SimRequest {
   bool isSuccessJsonForJsonDict(const fnd::Json& reply) override;
   // "data", null when missing.
   const fnd::Json& handleSuccessJson(const fnd::Json& reply) override;
-  // Acts on the app-wide codes; every failed reply still reaches the caller. An expired
+  // Acts on the app-wide codes and keeps no failed reply from the caller. An expired
   // sign-in (20003) forces a new sign-in only for a request sent under the sign-in in use now
   // with its token: a request that belongs to nobody (sent while nobody was signed in, or
   // outside every sign-in) has no sign-in to end, and its expiry is a plain failure.

@@ -105,10 +105,10 @@ class SimRequest : public net::HttpClient {
   // Asked for a well-formed failed reply: whether the failure block hears of it.
   virtual bool dealWithErrorCodeJson(const fnd::Json& reply);
   virtual fnd::Error errorForValidateJson(const fnd::Json& reply);
-  // Asked first when the answer comes, whatever it is: true when what the request was sent
-  // for has ended since, so the answer must reach no caller, hook or cache. The failure
-  // block then hears a cancellation (kErrorCancelled), as from a cancelled task, so the
-  // caller can free what it held; nothing else happens.
+  // Asked first of the hooks when the answer comes, whatever it is: true when what the
+  // request was sent for has ended since. The answer then reaches no later hook, not the
+  // reply cache and not the caller, whose failure block hears a cancellation
+  // (kErrorCancelled) instead, as from a cancelled task, so that it can free what it held.
   virtual bool answerOutlivedItsSender();
 
   // Where requests go instead of the network (tests); nullptr restores the network.

@@ -73,7 +73,8 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   // stays pushed on one, as under an expired sign-in): from this call on, every sign-out runs
   // parentDidSignOut(), which empties what the screen shows, and every sign-in
   // parentDidSignIn(), which fills it for whoever signed in. Her answers still on their way
-  // reach nobody (the request layer cancels them), so the two are all a screen needs.
+  // through the request layer reach nobody (it cancels them); the two reach only what the
+  // screen itself shows, not what it presented nor work it started elsewhere.
   void followSignIns();
   virtual void parentDidSignOut() {}
   virtual void parentDidSignIn() {}

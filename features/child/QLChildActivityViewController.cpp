@@ -324,7 +324,7 @@ void QLChildActivityViewController::endIndicator(QLActivityPageIndex page, bool 
   }
 }
 
-void QLChildActivityViewController::receiveUserDidLogoutNotification() {
+void QLChildActivityViewController::parentDidSignOut() {
   requestManger().removeAllRecords();
   // The next parent may have a child: the prompt is this one's.
   QLAssociateView::removeFromView(view());

@@ -85,8 +85,7 @@ class QLChildActivityViewController : public QLBaseViewController,
   void endIndicator(QLActivityPageIndex page, bool loadMore);
   // Empties both lists, puts the headers back as made and takes the prompt away: the next
   // parent starts blank.
-  void receiveUserDidLogoutNotification();
-  void parentDidSignOut() override { receiveUserDidLogoutNotification(); }
+  void parentDidSignOut() override;
   void parentDidSignIn() override { reloadChildData(); }
   QLChildActivityManager& requestManger() const;
 

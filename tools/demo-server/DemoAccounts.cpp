@@ -156,7 +156,7 @@ DemoReply DemoAccounts::registerParent(const fnd::Json& body) {
   if (parentOfMobileLocked(mobile)) return DemoReply::error(kMobileRegistered, "该手机号已注册");
   const CodeKey key{mobile, "register"};
   if (auto refusal = codeRefusalLocked(key, demoText(body, "code"))) return *refusal;
-  codes_.erase(key);
+  spendCodeLocked(key);
 
   const std::string id = std::to_string(nextId_++);
   Parent parent{{{"userID", id},
@@ -244,7 +244,7 @@ DemoReply DemoAccounts::resetPassword(const fnd::Json& body) {
   if (!parent) return DemoReply::error(kMobileUnregistered, "该手机号未注册");
   const CodeKey key{mobile, "forgetpwd"};
   if (auto refusal = codeRefusalLocked(key, demoText(body, "passwordCode"))) return *refusal;
-  codes_.erase(key);
+  spendCodeLocked(key);
   setPasswordLocked(*parent, password);
   notifyChangeLocked();
   return DemoReply::ok(nullptr);
@@ -320,6 +320,14 @@ std::optional<DemoReply> DemoAccounts::codeRefusalLocked(const CodeKey& key,
   return std::nullopt;
 }
 
+void DemoAccounts::spendCodeLocked(const CodeKey& key) {
+  auto sent = codes_.find(key);
+  // One that has expired since could never be used again.
+  std::erase_if(spentCodes_, [](const SpentCode& spent) { return demoNow() - spent.sent.sentAt > kCodeLifetime; });
+  spentCodes_.push_back({++codesSpent_, key, sent->second});
+  codes_.erase(sent);
+}
+
 std::optional<fnd::Json> DemoAccounts::setHeadPhoto(const std::string& token,
                                                      const std::string& address) {
   std::lock_guard lock(mutex_);
@@ -387,7 +395,7 @@ fnd::Json DemoAccounts::state() {
                        {"passwordHash", parent.passwordHash},
                        {"children", parent.children}});
   }
-  return {{"parents", std::move(parents)}, {"signIns", tokens_}, {"nextId", nextId_}};
+  return {{"parents", std::move(parents)}, {"signIns", tokens_}, {"nextId", nextId_}, {"codesSpent", codesSpent_}};
 }
 
 void DemoAccounts::restore(const fnd::Json& state) {
@@ -406,10 +414,20 @@ void DemoAccounts::restore(const fnd::Json& state) {
   }
   auto tokens = state.at("signIns").get<std::map<std::string, std::string>>();
   const long long nextId = DemoServerState::readSavedId(state.at("nextId"));
+  // Missing from what a server before the count wrote.
+  const long long codesSpent =
+      state.contains("codesSpent") ? DemoServerState::readSavedNumber(state["codesSpent"], 0, "a count of codes") : 0;
   std::lock_guard lock(mutex_);
   parents_ = std::move(parents);
   tokens_ = std::move(tokens);
   nextId_ = nextId;
+  // The codes of the changes undone are usable again, unless sent anew since.
+  std::erase_if(spentCodes_, [&](const SpentCode& spent) {
+    if (spent.ordinal <= codesSpent) return false;
+    codes_.try_emplace(spent.key, spent.sent);
+    return true;
+  });
+  codesSpent_ = codesSpent;
 }
 
 DemoReply DemoAccounts::signInInvalid() {

@@ -85,10 +85,12 @@ class DemoAccounts {
   void setResourceBase(std::function<std::string()> base);
 
   // What requests changed and a later server goes on with: the parents with their links and
-  // passwords, and the sign-ins. SMS codes are left out: they live minutes.
+  // passwords, the sign-ins, and how many SMS codes registrations and resets used up. The
+  // codes are left out: they live minutes.
   fnd::Json state();
   // Takes over a state() in place of the seed's parents and sign-ins; throws
-  // std::runtime_error or a JSON error when it is not one, leaving this unchanged.
+  // std::runtime_error or a JSON error when it is not one, leaving this unchanged. A code
+  // used up since that state() is usable again: the change it paid for is undone.
   void restore(const fnd::Json& state);
   // Called, under this object's lock, after each change state() would show.
   void setChangeListener(std::function<void()> listener);
@@ -108,11 +110,18 @@ class DemoAccounts {
     fnd::Seconds sentAt{0};
   };
   using CodeKey = std::pair<std::string, std::string>;  // mobile, action type
+  struct SpentCode {
+    long long ordinal = 0;  // the count of codes used up, this one included
+    CodeKey key;
+    SentCode sent;
+  };
 
   // Both need `mutex_` held.
   Parent* parentOfMobileLocked(const std::string& mobile);
   // nullopt when `code` is the live one for `key`, else the refusal.
   std::optional<DemoReply> codeRefusalLocked(const CodeKey& key, const std::string& code) const;
+  // Uses up the live code for `key`, keeping it until it expires in case its change is undone.
+  void spendCodeLocked(const CodeKey& key);
   fnd::Json userWithTokenLocked(const Parent& parent, const std::string& token) const;
   std::string newTokenLocked();
   bool pupilWithMobileLocked(const std::string& mobile) const;
@@ -127,6 +136,8 @@ class DemoAccounts {
   std::vector<fnd::Json> pupils_;
   std::map<std::string, std::string> tokens_;  // hash of the token -> mobile of the parent
   std::map<CodeKey, SentCode> codes_;
+  std::vector<SpentCode> spentCodes_;  // oldest first
+  long long codesSpent_ = 0;
   std::mt19937_64 random_;
   long long nextId_ = 200001;
   std::function<void()> changeListener_;

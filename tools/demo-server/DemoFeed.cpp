@@ -121,13 +121,19 @@ DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
     status.seededComments = status.comments;
     statuses_.push_back(std::move(status));
   }
-  notices_ = fnd::Json::array();
-  for (auto n : seed.value("notices", fnd::Json::array())) {
-    n["addTime"] = now - n.value("minutesAgo", 0LL) * 60;
-    n.erase("minutesAgo");
-    notices_.push_back(std::move(n));
+  const fnd::Json noticesByParent = seed.value("notices", fnd::Json::object());
+  for (const auto& [userID, notices] : noticesByParent.items()) {
+    fnd::Json& own = notices_[userID] = fnd::Json::array();
+    for (auto n : notices) {
+      n["addTime"] = now - n.value("minutesAgo", 0LL) * 60;
+      n.erase("minutesAgo");
+      own.push_back(std::move(n));
+    }
   }
-  seedUnread_ = seed.value("unreadCount", 0LL);
+  const fnd::Json unreadByParent = seed.value("unreadCount", fnd::Json::object());
+  for (const auto& [userID, count] : unreadByParent.items()) {
+    seedUnread_[userID] = count.get<long long>();
+  }
 }
 
 std::string DemoFeed::addressOf(const std::string& path) const {
@@ -194,7 +200,10 @@ DemoReply DemoFeed::list(const std::string& token, const std::string& minID) con
     hasMore = more;
   }
   auto unread = unread_.find(userID);
-  const long long count = unread == unread_.end() ? seedUnread_ : unread->second;
+  auto seeded = seedUnread_.find(userID);
+  const long long count = unread != unread_.end()    ? unread->second
+                          : seeded != seedUnread_.end() ? seeded->second
+                                                        : 0;
   return DemoReply::ok({{"list", list}, {"hasMore", hasMore}, {"unreadCount", count}});
 }
 
@@ -318,9 +327,11 @@ DemoReply DemoFeed::deleteStatus(const std::string& token, const fnd::Json& body
 DemoReply DemoFeed::noticeList(const std::string& token) {
   auto user = accounts_.userOfToken(token);
   if (!user) return DemoAccounts::signInInvalid();
+  const std::string userID = textOf((*user)["userID"]);
   std::lock_guard lock(mutex_);
   fnd::Json list = fnd::Json::array();
-  for (const auto& n : notices_) {
+  auto own = notices_.find(userID);
+  for (const auto& n : own == notices_.end() ? fnd::Json::array() : own->second) {
     fnd::Json entry = n;
     entry.erase("userID");
     entry["headPhoto"] = addressOf("/resources/avatars/" + textOf(n["userID"]) + ".png");
@@ -332,7 +343,7 @@ DemoReply DemoFeed::noticeList(const std::string& token) {
     }
     list.push_back(std::move(entry));
   }
-  auto [unread, added] = unread_.insert_or_assign(textOf((*user)["userID"]), 0);
+  auto [unread, added] = unread_.insert_or_assign(userID, 0);
   if (added && changeListener_) changeListener_();
   return DemoReply::ok({{"list", list}});
 }

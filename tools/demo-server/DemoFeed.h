@@ -33,8 +33,8 @@ class DemoFeed {
   static constexpr int kEmptyMessage = 20204;
   static constexpr int kSensitiveMessage = 20205;
 
-  // `seed` is the demo data "feed": {"statuses", "notices", "unreadCount"}; null gives an
-  // empty page. Addresses that are paths are answered under `baseURL()`.
+  // `seed` is the demo data "feed": {"statuses", "notices", "unreadCount"}, the last two by
+  // the parent's user id (a parent not named has no new replies); null gives an empty page. Addresses that are paths are answered under `baseURL()`.
   DemoFeed(const fnd::Json& seed, DemoAccounts& accounts, std::function<std::string()> baseURL);
 
   // `seed` with its statuses replaced by `count` made ones, for benchmarks and tests of a
@@ -63,7 +63,8 @@ class DemoFeed {
   // "/parent/fragment/del-fragment" {"fragment_id"}: statuses are the teachers'; a parent's
   // request is refused.
   DemoReply deleteStatus(const std::string& token, const fnd::Json& body);
-  // "/parent/fragment/get-notice-list": {"list"}; the parent's unread count drops to 0.
+  // "/parent/fragment/get-notice-list": {"list"}, the parent's own new replies; her unread
+  // count drops to 0.
   DemoReply noticeList(const std::string& token);
 
   // A feed picture by its path "/resources/feed/ID-WxH.EXT" (jpg, png or webp), drawn by the
@@ -124,8 +125,8 @@ class DemoFeed {
   const std::function<std::string()> baseURL_;
   mutable std::mutex mutex_;
   std::vector<Status> statuses_;  // newest first
-  fnd::Json notices_;
-  long long seedUnread_ = 0;
+  std::map<std::string, fnd::Json> notices_;      // by parent's user id
+  std::map<std::string, long long> seedUnread_;  // by parent's user id
   std::map<std::string, long long> unread_;  // by parent's user id, once changed
   std::map<std::string, std::string> pictures_;  // drawn bytes by path
   long long nextID_ = 900001;

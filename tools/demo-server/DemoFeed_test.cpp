@@ -200,6 +200,28 @@ TEST_F(DemoFeedTest, ReadingTheNewRepliesClearsTheUnreadCount) {
   EXPECT_EQ(dataOf(feed->list(kFeedToken, "0"))["unreadCount"], 0);
 }
 
+// The data's new replies are 李静's: the other parents have none, and nothing unread.
+TEST_F(DemoFeedTest, EachParentIsGivenHerOwnNewReplies) {
+  struct Case {
+    const char* name;
+    const char* mobile;
+    std::size_t notices;
+    int unread;
+  } cases[] = {
+      {"李静", "13812345678", 7, 3},
+      {"张伟", "13712345678", 0, 0},
+      {"陈晓燕", "13612345678", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fnd::Json user = dataOf(accounts->login({{"mobile", c.mobile}, {"password", "quillor123"}}));
+    const std::string token = user["token"];
+    EXPECT_EQ(dataOf(feed->list(token, "0"))["unreadCount"], c.unread);
+    EXPECT_EQ(dataOf(feed->noticeList(token))["list"].size(), c.notices);
+    EXPECT_EQ(dataOf(feed->list(token, "0"))["unreadCount"], 0);
+  }
+}
+
 TEST_F(DemoFeedTest, PicturesAreDrawnInTheirFormatAndSize) {
   struct Case {
     const char* path;

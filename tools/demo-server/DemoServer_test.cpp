@@ -1143,6 +1143,55 @@ TEST_F(DemoServerStateTest, AChangeWhoseSaveFailsIsUndoneAndNoLaterSaveWritesIt)
   }
 }
 
+// The code goes with the change it paid for: a change undone leaves it for the next try.
+TEST_F(DemoServerStateTest, ARegistrationOrResetWhoseSaveFailsLeavesItsCodeUsable) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* mobile;
+    const char* action;
+    const char* codeKey;
+    const char* passwordKey;
+    int codeOnceSaved;
+  } cases[] = {
+      {"a registration", "/parent/user/register", "13900000001", "register", "code", "password",
+       DemoAccounts::kMobileRegistered},
+      // The code is used up.
+      {"a password reset", "/parent/user/forget-password", "13812345678", "forgetpwd", "passwordCode",
+       "newPassword", DemoAccounts::kWrongCode},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string code;
+    server->setSmsListener([&code](const std::string&, const std::string& text) {
+      code = text.substr(std::string("您的验证码是").size(), 6);
+    });
+    const DemoReply sent = server->accounts().sendCode({{"mobile", c.mobile}, {"actionType", c.action}, {"userType", "parent"}});
+    ASSERT_EQ(fnd::Json::parse(sent.body)["code"], 99999);
+    const std::string body = signedBody({{"mobile", c.mobile}, {c.passwordKey, "n3wpass1"}, {c.codeKey, code}});
+
+    fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path& file) -> fnd::OptionalError {
+      return fnd::Error{fnd::kAtomicFileErrorDomain, ENOSPC, "cannot write " + file.string() + ": No space left on device"};
+    });
+    auto refused = post(signedTarget(c.path, kCommonQuery), body);
+    fnd::setAtomicWriteFaultForTesting(nullptr);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(envelope(refused), (fnd::Json{{"code", 10000}, {"msg", "服务器内部错误"}}));
+
+    auto again = post(signedTarget(c.path, kCommonQuery), body);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(envelope(again)["code"], 99999) << envelope(again);
+    // Once the change is saved, the same request is refused.
+    auto thirdTime = post(signedTarget(c.path, kCommonQuery), body);
+    ASSERT_TRUE(thirdTime);
+    EXPECT_EQ(envelope(thirdTime)["code"], c.codeOnceSaved);
+  }
+  auto signIn = post(signedTarget("/parent/user/login", kCommonQuery),
+                     signedBody({{"mobile", "13812345678"}, {"password", "n3wpass1"}}));
+  ASSERT_TRUE(signIn);
+  EXPECT_EQ(envelope(signIn)["code"], 99999);
+}
+
 TEST_F(DemoServerStateTest, AFolderInUseIsRefusedToASecondServerUntilTheFirstEnds) {
   const std::string inUse = folder.string() + " is in use by another process (a simulator on the same home?)";
   std::string error;

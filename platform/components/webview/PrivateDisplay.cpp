@@ -19,14 +19,19 @@ std::optional<XServerProcess> server;
 // How long the server may stay stopped before the process gives up on it.
 constexpr std::chrono::seconds kStoppedBound{10};
 
-// Says `why` and ends the process at once: exit handlers would wait for the watch's thread,
-// and the main thread may be held in a call to the display. The first to come says it;
-// another waits here for the end.
+// Says `why`, ends the server and ends the process at once: exit handlers would wait for the
+// watch's thread, and the main thread may be held in a call to the display. The first to
+// come says it; another waits here for the end. Only the output streams are flushed: a flush
+// of every stream takes each one's lock, and a thread waiting for input holds stdin's until
+// a line comes. The server is ended here because nothing else would end a stopped one: the
+// signal it gets at this process's death waits for it to be continued.
 [[noreturn]] void endSaying(const std::string& why) {
   static std::mutex ending;
   ending.lock();
   fnd::log("webview: " + why + "; the web engine cannot go on without it, ending");
-  std::fflush(nullptr);
+  std::fflush(stdout);
+  std::fflush(stderr);
+  if (server) server->end(std::chrono::seconds(1));
   std::_Exit(1);
 }
 

@@ -72,7 +72,8 @@ std::string textOf(std::chrono::milliseconds duration) {
 struct XServerProcess::Watch {
   std::mutex mutex;
   std::condition_variable signal;
-  bool ending = false;  // under mutex
+  bool ending = false;     // under mutex
+  bool reporting = false;  // under mutex: `lost` has been called
   std::thread thread;
 };
 
@@ -130,11 +131,13 @@ XServerProcess& XServerProcess::operator=(XServerProcess&& other) noexcept {
 void XServerProcess::watch(std::chrono::milliseconds bound, std::function<void(const std::string& what)> lost) {
   if (pid_ <= 0 || watch_) return;
   watch_ = std::make_shared<Watch>();
-  watch_->thread = std::thread([pid = pid_, watch = watch_.get(), bound, lost = std::move(lost)] {
+  // The thread holds its watch: end() may leave it running (see there).
+  watch_->thread = std::thread([pid = pid_, watch = watch_, bound, lost = std::move(lost)] {
     // Tells `what` unless end() has begun: what it does to the server is no loss.
     auto report = [&](const std::string& what) {
       std::unique_lock lock(watch->mutex);
       if (watch->ending) return;
+      watch->reporting = true;
       lock.unlock();
       lost(what);
     };
@@ -170,12 +173,16 @@ void XServerProcess::watch(std::chrono::milliseconds bound, std::function<void(c
 
 void XServerProcess::end(std::chrono::milliseconds bound) {
   if (pid_ <= 0) return;
+  bool reported = false;
   if (watch_) {
     std::lock_guard lock(watch_->mutex);
     watch_->ending = true;
+    reported = watch_->reporting;
     watch_->signal.notify_all();
   }
+  // A stopped server hears the request only once continued.
   ::kill(pid_, SIGTERM);
+  ::kill(pid_, SIGCONT);
   const auto deadline = std::chrono::steady_clock::now() + bound;
   for (;;) {
     const pid_t waited = ::waitpid(pid_, nullptr, WNOHANG);
@@ -188,7 +195,13 @@ void XServerProcess::end(std::chrono::milliseconds bound) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (watch_) watch_->thread.join();
+  // A watch that has reported is not waited for: its report may be what called this, or wait
+  // for it to return, as a report that ends the process does.
+  if (watch_ && reported) {
+    watch_->thread.detach();
+  } else if (watch_) {
+    watch_->thread.join();
+  }
   watch_.reset();
   pid_ = -1;
 }

@@ -39,9 +39,10 @@ class XServerProcess {
   // Once at most per server.
   void watch(std::chrono::milliseconds bound, std::function<void(const std::string& what)> lost);
 
-  // Asks the server to end (SIGTERM) and waits for it up to `bound`, then kills it
-  // (SIGKILL): a server that ignores the request or hangs cannot hold this process up. Reaped
-  // either way; afterwards pid() is -1. A watch ends with it and reports nothing of it.
+  // Asks the server to end (SIGTERM, and SIGCONT for a stopped one) and waits for it up to
+  // `bound`, then kills it (SIGKILL): a server that ignores the request or hangs cannot hold
+  // this process up. Reaped either way; afterwards pid() is -1. A watch ends with it and
+  // reports nothing of it; `lost` may call this, or wait for a thread that does.
   void end(std::chrono::milliseconds bound);
 
  private:

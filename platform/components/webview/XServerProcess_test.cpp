@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <chrono>
@@ -139,6 +140,32 @@ TEST(XServerProcessTest, AWatchedServerEndedOnRequestIsNoLoss) {
     EXPECT_TRUE(endReturns(*server, 100ms));
     EXPECT_EQ(record->all(), std::vector<std::string>{});
   }
+}
+
+TEST(XServerProcessTest, AStoppedServerHearsTheRequestToEnd) {
+  auto server = startStandIn("echo 5 >/dev/fd/$2; kill -STOP $$; exec sleep 600");
+  ASSERT_TRUE(server);
+  const pid_t pid = server->pid();
+  siginfo_t stopped{};
+  ASSERT_EQ(::waitid(P_PID, pid, &stopped, WSTOPPED | WNOWAIT), 0);
+  // An hour's bound is not waited out.
+  EXPECT_TRUE(endReturns(*server, std::chrono::hours(1)));
+  EXPECT_TRUE(processGone(pid));
+}
+
+// As a loss that ends the process does: its report ends the server, from the watch's thread.
+TEST(XServerProcessTest, AReportMayEndTheServer) {
+  auto server = startStandIn("echo 5 >/dev/fd/$2; exit 3");
+  ASSERT_TRUE(server);
+  const pid_t pid = server->pid();
+  std::promise<void> ended;
+  server->watch(1h, [&](const std::string&) {
+    server->end(100ms);
+    ended.set_value();
+  });
+  ASSERT_EQ(ended.get_future().wait_for(60s), std::future_status::ready);
+  EXPECT_EQ(server->pid(), -1);
+  EXPECT_TRUE(processGone(pid));
 }
 
 TEST(XServerProcessTest, NoServerWithoutADisplayNumber) {
