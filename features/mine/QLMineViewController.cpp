@@ -171,6 +171,8 @@ void QLMineViewController::dealWithMenuData(const fnd::Json& payload) {
 
 void QLMineViewController::clearMenuData() {
   pendingRows_.reset();
+  // The reload takes a pressed row's cell away: its lift is heard by nobody.
+  pressedRow_ = false;
   showRows(localMenuRows());
 }
 

@@ -272,6 +272,23 @@ TEST_F(QLMineViewControllerTest, ATapOnARowWhileHerDetailsLandOpensThatRow) {
   }
 }
 
+// Her sign-out empties the rows under her finger, taking its cell away: the next parent's
+// details are listed at once, not held for a lift nobody hears.
+TEST_F(QLMineViewControllerTest, ASignOutUnderAFingerHoldsNoRowsOfTheNextParent) {
+  auto& app = ui::Application::shared();
+  app.layoutWindows();
+  const gfx::Point finger = ui::TouchDriver::screenPoint(*cellAt(2), cellAt(2)->bounds().center());
+  app.sendTouch(1, ui::TouchPhase::Began, finger, clock_.now());
+  signedIn_.reset();
+  clock_.advance(0.05s);
+  app.sendTouch(1, ui::TouchPhase::Ended, finger, clock_.now());
+  fnd::RunLoop::main().runUntilIdle();
+  qltest::SignedInUser him("beef");
+  page_->dealWithMenuData(nlohmann::json::parse(R"({"userInfo":{"userName":"张伟"},"menu":)" +
+                                                std::string(kMineTwoRowsMenu) + "}"));
+  EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Fennimo商城", "设置", "意见反馈", "评价一下", "设置"}));
+}
+
 TEST_F(QLMineViewControllerTest, RatingOpensTheStorePage) {
   answerMenu("[]");
   const std::size_t opened = ui::Application::shared().openedURLs().size();
