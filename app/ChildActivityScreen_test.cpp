@@ -327,6 +327,68 @@ TEST_F(QLChildActivityViewControllerTest, AReplyOvertakenByANewerRangeChangesNot
   EXPECT_FALSE(loadsMore(*screen_->behaviourTable()));
 }
 
+// A pull, then another range while the pull is on its way (a slow network): the pull's answer,
+// a success or a failure, is no longer the newest. It leaves the rows and totals shown as they
+// were and the spinner up for the newer request, whose answer lands and ends it.
+TEST_F(QLChildActivityViewControllerTest, APullOvertakenByAnotherRangeKeepsItsSpinnerForTheNewerRequest) {
+  openTab(true);
+  fillBothLists(false, false);
+  fnd::testing::StepExecutor steps(fnd::globalQueue());
+  auto& manager = *QLChildActivityManager::shareManager();
+  auto table = screen_->recordTable();
+  auto pull = pulltorefresh::PullToRefreshView::of(*table);
+  auto deliver = [&](net::FakeTransport::Exchange& exchange, const Json& reply) {
+    const std::size_t before = steps.pending();
+    exchange.respond(200, "application/json", reply.dump());
+    ASSERT_TRUE(waitFor([&] { return steps.pending() > before; }));
+    steps.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+    clock_.advance(fnd::Seconds(1));
+  };
+  struct Round {
+    const char* name;
+    unsigned long newerDays;
+    bool pullFails;
+    const char* pullBody;
+    const char* newerBody;
+    std::size_t rowsBefore;
+    int totalBefore;
+    int newerTotal;
+  };
+  const Round rounds[] = {
+      {"the pull answered late", 7, false, "0 30", "0 7", 10, 4, 1},
+      {"the pull failed late", 1, true, "0 7", "0 1", 2, 1, 6},
+  };
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.name);
+    table->setContentOffset({0, -64});
+    ui::TouchDriver::drag({187, 200}, {187, 400});
+    clock_.advance(fnd::Seconds(1));
+    ASSERT_EQ(pull->state(), pulltorefresh::PullToRefreshView::StateLoading);
+    auto pulled = sentTo(kChildScreenRecordPath).back();
+    EXPECT_EQ(childScreenBodyOf(*pulled), round.pullBody);
+    manager.setTimeType(round.newerDays);
+    screen_->requestChildRecordLoadMore(false);
+    auto newer = sentTo(kChildScreenRecordPath).back();
+    EXPECT_EQ(childScreenBodyOf(*newer), round.newerBody);
+
+    Json stale = childScreenPage(false, 300, 5, false);
+    stale["homeworkMatchNum"] = 40;
+    deliver(*pulled, round.pullFails ? Json{{"code", 30001}, {"msg", "加载失败"}}
+                                     : Json{{"code", 99999}, {"msg", ""}, {"data", stale}});
+    EXPECT_EQ(pull->state(), pulltorefresh::PullToRefreshView::StateLoading);
+    EXPECT_EQ(table->numberOfRows(0), round.rowsBefore);
+    EXPECT_EQ(screen_->recordHeaderView()->dataDic()["homeworkMatchNum"], round.totalBefore);
+
+    Json fresh = childScreenPage(false, 50, 2, false);
+    fresh["homeworkMatchNum"] = round.newerTotal;
+    deliver(*newer, Json{{"code", 99999}, {"msg", ""}, {"data", fresh}});
+    EXPECT_EQ(pull->state(), pulltorefresh::PullToRefreshView::StateNone);
+    EXPECT_EQ(table->numberOfRows(0), 2u);
+    EXPECT_EQ(screen_->recordHeaderView()->dataDic()["homeworkMatchNum"], round.newerTotal);
+  }
+}
+
 TEST_F(QLChildActivityViewControllerTest, APullOnTheBehaviourPageDuringASwipeRefreshesTheBehaviours) {
   openTab(true);
   fillBothLists(false, false);

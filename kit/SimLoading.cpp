@@ -72,7 +72,7 @@ void SimLoading::showLoading(const std::string& text, bool interaction,
   overlay->analyzeOptions(options, false, false);
 }
 
-void SimLoading::showOverlayLoadingInView(const std::shared_ptr<ui::View>& view) {
+std::shared_ptr<SimOverlay> SimLoading::showOverlayLoadingInView(const std::shared_ptr<ui::View>& view) {
   auto overlay = makeOverlay(view);
   overlay->setBackgroundColor(dimBlack());
   overlay->setOverlayBackgroundColor(gfx::Color::clear());
@@ -81,9 +81,10 @@ void SimLoading::showOverlayLoadingInView(const std::shared_ptr<ui::View>& view)
   overlay->setShowDuration(fnd::Seconds(0));
   overlay->setImageArray(loadFrames(kOverlayLoadingFrames));
   overlay->analyzeOptions(SimOverlay::kOptionRoundedRect, false, true);
+  return overlay;
 }
 
-void SimLoading::showEmptyLoadingInView(const std::shared_ptr<ui::View>& view) {
+std::shared_ptr<SimOverlay> SimLoading::showEmptyLoadingInView(const std::shared_ptr<ui::View>& view) {
   auto overlay = makeOverlay(view);
   overlay->setOverlayBackgroundColor(gfx::Color::clear());
   overlay->setIconSize(kFrameLoadingIconSize);
@@ -92,6 +93,7 @@ void SimLoading::showEmptyLoadingInView(const std::shared_ptr<ui::View>& view) {
   overlay->setImageArray(loadFrames(kEmptyLoadingFrames));
   overlay->analyzeOptions(SimOverlay::kOptionRoundedRect | SimOverlay::kOptionAllowUserInteraction,
                           false, true);
+  return overlay;
 }
 
 void SimLoading::showLoadingType(int type, const std::string& text) {
@@ -135,6 +137,10 @@ void SimLoading::dismissInView(const std::shared_ptr<ui::View>& view) { dismissI
 
 void SimLoading::dismissInView(const std::shared_ptr<ui::View>& view, bool includeSubview) {
   SimOverlay::hideOverlayInView(view, includeSubview);
+}
+
+void SimLoading::dismiss(const std::shared_ptr<SimOverlay>& shown) {
+  if (shown) shown->hideOverlay();
 }
 
 void SimLoading::showEmptyLoadingInWindowNoInteraction() {

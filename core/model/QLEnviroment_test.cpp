@@ -19,6 +19,7 @@
 #include "gfx/Image.h"
 #include "net/CookieStore.h"
 #include "fnd/RunLoop.h"
+#include "fnd/StorageEpoch.h"
 #include "net/HttpResponse.h"
 #include "net/LocalTestServer.h"
 #include "net/URLCache.h"
@@ -148,7 +149,7 @@ TEST_F(QLEnviromentTest, SignOutEmptiesCachesAndCookies) {
   response.statusCode = 200;
   response.headers = {{"Cache-Control", "max-age=600"}};
   response.body = "{}";
-  net::URLCache::shared().storeResponse("http://127.0.0.1/a", response);
+  net::URLCache::shared().storeResponse("http://127.0.0.1/a", response, *fnd::StorageEpoch::current());
   ASSERT_EQ(net::CookieStore::shared().cookies().size(), 1u);
   ASSERT_EQ(net::URLCache::shared().count(), 1u);
   auto replyCacheDir = std::filesystem::path(QLCommonRequest::dirForCacheReqeust());

@@ -462,6 +462,50 @@ TEST_F(QLCommonRequestTest, ATransportFailureAfterHerSignInEndedGetsNoneOfHerCac
   }
 }
 
+// A screen's loading belongs to the request that showed it. Her request's loading is in the
+// tab's view when her sign-in ends; his request shows its own there; her late answer, whatever
+// it is, leaves his loading up until his own answer comes.
+TEST_F(QLCommonRequestTest, HerLateAnswerLeavesHisLoadingUp) {
+  auto& clock = fnd::useManualClock();
+  fnd::Bundle::main().setResourcesDir(std::string(QUILLOR_TEST_SOURCE_DIR) + "/resources");
+  auto window = std::make_shared<ui::Window>();
+  window->makeKeyAndVisible();
+  auto tab = std::make_shared<ui::View>(gfx::Rect{0, 0, 320, 480});
+  window->addSubview(tab);
+  auto loadingsIn = [&] {
+    int n = 0;
+    for (const auto& overlay : SimOverlay::shownOverlays()) n += overlay->rootView() == tab && !overlay->willHide();
+    return n;
+  };
+  const std::pair<const char*, std::function<void(net::FakeTransport::Exchange&)>> herAnswers[] = {
+      {"success", [](auto& e) { e.respond(200, "application/json", R"({"code": 99999, "data": 1})"); }},
+      {"refusal", [](auto& e) { e.respond(200, "application/json", R"({"code": 30001, "msg": "x"})"); }},
+      {"transport failure", [](auto& e) { e.fail(net::makeNetError(net::kErrorTimedOut, e.url())); }},
+  };
+  for (const auto& [name, answerHers] : herAnswers) {
+    SCOPED_TRACE(name);
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee");
+    const SimRequest::LoadingDic loading{2, tab, 0};
+    auto hers = QLCommonRequest::requestPathQueryParam("/parent/x", loading, nullptr, nullptr, nullptr);
+    auto& herExchange = last();
+    EXPECT_EQ(loadingsIn(), 1);
+    her.reset();
+    qltest::SignedInUser him("beef");
+    auto his = QLCommonRequest::requestPathQueryParam("/parent/x", loading, nullptr, nullptr, nullptr);
+    auto& hisExchange = last();
+    answerHers(herExchange);
+    ASSERT_TRUE(waitFor([&] { return hers->isFinished(); }));
+    fnd::RunLoop::main().runUntilIdle();
+    clock.advance(fnd::Seconds(1));  // past any fade
+    EXPECT_EQ(loadingsIn(), 1);
+    hisExchange.respond(200, "application/json", R"({"code": 99999, "data": 2})");
+    ASSERT_TRUE(waitFor([&] { return his->isFinished(); }));
+    fnd::RunLoop::main().runUntilIdle();
+    clock.advance(fnd::Seconds(1));
+    EXPECT_EQ(loadingsIn(), 0);
+  }
+}
+
 // What a parent's sign-in does not end, and what nobody's request carries, is answered as usual:
 // a reply to her request under the same sign-in, and one sent while nobody was signed in
 // (signing in) answered after the sign-in it led to.

@@ -187,21 +187,25 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
   }
 
   const LoadingDic loading = loadingDic.value_or(LoadingDic{});
-  if (loading.loadingType != 0) showLoading(loading.loadingType, loading.loadingView);
+  // The view holds its loading until the reply; its own, since a later request in the same
+  // view (of the next parent, or a newer page) shows one of its own that this one's end must
+  // leave alone.
+  std::shared_ptr<SimOverlay> shown;
+  if (loading.loadingType != 0) shown = showLoading(loading.loadingType, loading.loadingView);
 
   auto cachedDelivered = std::make_shared<bool>(false);
   if (cache && loading.returnType == 1) {
     fnd::Json cached = cacheDictForURLKey(key);
     if (!cached.is_null()) {
-      if (loading.loadingType != 0) dismissLoading(loading.loadingView);
+      dismissLoading(shown);
       if (success) success(manager, manager->handleSuccessJson(cached));
       *cachedDelivered = true;
     }
   }
 
-  auto finish = [key, loading] {
+  auto finish = [key, shown] {
     inFlightKeys().erase(key);
-    if (loading.loadingType != 0) dismissLoading(loading.loadingView);
+    dismissLoading(shown);
   };
 
   // Logged on a queue of its own while the reply is delivered: neither the main thread nor
@@ -365,17 +369,11 @@ fnd::Error SimRequest::errorForValidateJson(const fnd::Json& reply) {
   return fnd::Error{kSimRequestErrorDomain, -1, "", reply.is_object() ? reply : fnd::Json::object()};
 }
 
-void SimRequest::showLoading(long long loadingType, const std::shared_ptr<ui::View>& view) {
-  if (loadingType == 1) {
-    SimLoading::showEmptyLoadingInView(view);
-  } else {
-    SimLoading::showOverlayLoadingInView(view);
-  }
+std::shared_ptr<SimOverlay> SimRequest::showLoading(long long loadingType, const std::shared_ptr<ui::View>& view) {
+  return loadingType == 1 ? SimLoading::showEmptyLoadingInView(view) : SimLoading::showOverlayLoadingInView(view);
 }
 
-void SimRequest::dismissLoading(const std::shared_ptr<ui::View>& view) {
-  SimLoading::dismissInView(view);
-}
+void SimRequest::dismissLoading(const std::shared_ptr<SimOverlay>& shown) { SimLoading::dismiss(shown); }
 
 void SimRequest::showErrorTip(const std::string& text) { SimLoading::showLoadingType(2, text); }
 

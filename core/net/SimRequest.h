@@ -8,6 +8,8 @@
 #include "fnd/Json.h"
 #include "net/HttpClient.h"
 
+class SimOverlay;
+
 namespace ui {
 class View;
 }  // namespace ui
@@ -34,7 +36,8 @@ class SimRequest : public net::HttpClient {
   using Task = std::shared_ptr<net::HttpTask>;
 
   // How a request shows its loading: type 0 none, 1 the empty-page loading, any other the
-  // overlay loading, in `loadingView` (held until the reply). `returnType` 1 delivers a
+  // overlay loading, in `loadingView` (held until the reply). The request's end dismisses the
+  // loading it showed and nothing else: the view's later requests keep theirs. `returnType` 1 delivers a
   // cached reply first (only with the reply cache).
   struct LoadingDic {
     long long loadingType = 0;
@@ -119,9 +122,9 @@ class SimRequest : public net::HttpClient {
                    const std::optional<LoadingDic>& loadingDic, const fnd::Json& postParam,
                    const fnd::Json& getParam, bool cache, Success success, Failure failure);
 
-  // The loading facade, in one place.
-  static void showLoading(long long loadingType, const std::shared_ptr<ui::View>& view);
-  static void dismissLoading(const std::shared_ptr<ui::View>& view);
+  // The loading facade, in one place: what showLoading() shows is what dismissLoading() hides.
+  static std::shared_ptr<SimOverlay> showLoading(long long loadingType, const std::shared_ptr<ui::View>& view);
+  static void dismissLoading(const std::shared_ptr<SimOverlay>& shown);
   // A short error tip.
   static void showErrorTip(const std::string& text);
 };

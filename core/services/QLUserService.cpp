@@ -6,6 +6,7 @@
 #include "fnd/Log.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/SecureStore.h"
+#include "fnd/StorageEpoch.h"
 #include "fnd/UserDefaults.h"
 
 namespace {
@@ -65,10 +66,17 @@ bool QLUserService::isAnotherAccount(const QLUser& user) const {
   return current && !sameAccount(*current, user);
 }
 
+void QLUserService::endSignIn() {
+  ++signInSerial_;
+  // Before the purge: what her work fetched until now is purged, what it fetches from now on
+  // is not kept.
+  fnd::StorageEpoch::renew();
+}
+
 bool QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
   FND_ASSERT_MAIN_THREAD();
   if (!user) return true;
-  ++signInSerial_;
+  endSignIn();
   // Another account's token, caches and cookies must not outlive the switch.
   bool saved = true;
   if (isAnotherAccount(*user)) saved = userWantLogout();
@@ -92,7 +100,7 @@ bool QLUserService::userWantLogout() {
   std::shared_ptr<QLUser> old = user();
   if (!old) return true;
   // Before any observer runs: what it cancels must already find her sign-in ended.
-  ++signInSerial_;
+  endSignIn();
   post(kQLUserWillLogoutNotification, old);
   bool removed = true;
   {

@@ -52,7 +52,9 @@ class QLUserService {
   [[nodiscard]] bool updateCurrentUserWithUser(const QLUser& user);
 
   // Changes at every sign-in and every sign-out, so whatever a parent began can tell that she
-  // is no longer the one using the device.
+  // is no longer the one using the device. The storage epoch follows it: work of the platform
+  // (picture downloads, page fetches, cookies) started under a sign-in keeps nothing once it
+  // has ended.
   std::uint64_t signInSerial() const { return signInSerial_; }
   // `callback`, made to do nothing once the sign-in in use now has ended (her sign-out, or any
   // sign-in after it). API answers need none of it (the request layer drops those that outlive
@@ -114,6 +116,8 @@ class QLUserService {
   [[nodiscard]] bool saveUserLocked();
   [[nodiscard]] bool saveStorageLocked();
   void post(const char* name, const std::shared_ptr<QLUser>& user);
+  // A new sign-in serial and storage epoch.
+  void endSignIn();
 
   fnd::UserDefaults& defaults_;
   fnd::SecureStore& secureStore_;

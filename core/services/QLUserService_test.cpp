@@ -16,6 +16,7 @@
 #include "fnd/Log.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/SecureStore.h"
+#include "fnd/StorageEpoch.h"
 #include "fnd/UserDefaults.h"
 
 namespace {
@@ -217,18 +218,27 @@ TEST_F(QLUserServiceTest, ACallbackRunsOnlyUnderTheSignInItWasMadeUnder) {
     std::vector<std::string> heard;
     std::function<void(const std::string&, int)> callback =
         service_->forThisSignIn([&heard](const std::string& text, int number) { heard.push_back(text + std::to_string(number)); });
+    // The platform's work (pictures, pages, cookies) keeps nothing past the same end.
+    const auto epoch = fnd::StorageEpoch::current();
     c.meanwhile(*service_);
     callback("answer", 7);
     EXPECT_EQ(heard, c.runs ? std::vector<std::string>{"answer7"} : std::vector<std::string>{});
+    EXPECT_EQ(epoch->hasEnded(), !c.runs);
   }
 
   EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "tok1")));
   std::vector<bool> heardBySignOutObservers;
   auto callback = service_->forThisSignIn([&] { heardBySignOutObservers.push_back(true); });
+  const auto epoch = fnd::StorageEpoch::current();
+  bool epochEndedBeforeThePurge = false;
   auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
-      kQLUserWillLogoutNotification, service_.get(), [&](const fnd::Notification&) { callback(); });
+      kQLUserWillLogoutNotification, service_.get(), [&](const fnd::Notification&) {
+        callback();
+        epochEndedBeforeThePurge = epoch->hasEnded();
+      });
   EXPECT_TRUE(service_->userWantLogout());
   EXPECT_TRUE(heardBySignOutObservers.empty());
+  EXPECT_TRUE(epochEndedBeforeThePurge);
 }
 
 TEST_F(QLUserServiceTest, SignInOverAnotherAccountPurgesItFirst) {

@@ -65,7 +65,10 @@ void QLChildActivityManager::requestPage(QLCursorList<M> QLChildActivityManager:
   const std::string cursor = load == QLPageLoad::NextPage ? (this->*list).nextCursor() : "0";
   auto ticket = (this->*list).begin(load);
   if (!ticket) {
-    ql_reportDuplicateRequest(path, failure);
+    // Nothing newer stands behind a request that was never sent: what it started is its own.
+    ql_reportDuplicateRequest(path, [failure](const fnd::Error& error) {
+      if (failure) failure(error, true);
+    });
     return;
   }
   SimRequest::LoadingDic loading;
@@ -87,8 +90,10 @@ void QLChildActivityManager::requestPage(QLCursorList<M> QLChildActivityManager:
         if (success) success(data, current);
       },
       [weakSelf, list, ticket = *ticket, failure](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
-        if (auto self = weakSelf.lock()) ((*self).*list).fail(ticket);
-        if (failure) failure(error);
+        auto self = weakSelf.lock();
+        const bool current = self && ((*self).*list).isCurrent(ticket);
+        if (self) ((*self).*list).fail(ticket);
+        if (failure) failure(error, current);
       });
   // A dropped duplicate of the first page in flight must not outdate that very request.
   if (!task) (this->*list).abandon(*ticket);

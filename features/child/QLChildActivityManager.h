@@ -25,15 +25,17 @@ class View;
 class QLChildActivityManager : public std::enable_shared_from_this<QLChildActivityManager> {
  public:
   // `data` is the reply's payload as the server sent it. `current` is false for a reply to an
-  // older generation: the list did not change and nothing shown should change with it.
+  // older generation: the list did not change and nothing shown should change with it, nor
+  // should what shows that a newer request of the list is on its way.
   using Success = std::function<void(const fnd::Json& data, bool current)>;
-  using Failure = std::function<void(const fnd::Error& error)>;
+  using Failure = std::function<void(const fnd::Error& error, bool current)>;
 
   static const std::shared_ptr<QLChildActivityManager>& shareManager();
 
   // One page of a list: the first (replacing the list) or the one after the last record held.
   // The empty-page loading shows in `view` while the list is empty. Exactly one block runs per
-  // request; a request not sent because the same one is on its way hears the duplicate error.
+  // request; a request not sent because the same one is on its way hears the duplicate error,
+  // as the current request.
   void managerRequestWithType(QLActivityListType type, bool isLoadMore,
                               const std::shared_ptr<ui::View>& view, Success success,
                               Failure failure);

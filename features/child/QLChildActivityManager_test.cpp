@@ -40,9 +40,10 @@ struct ActivityManagerOutcome {
     };
   }
   QLChildActivityManager::Failure failure() {
-    return [this](const fnd::Error& e) {
+    return [this](const fnd::Error& e, bool c) {
       ++failures;
       error = e;
+      current = c;
     };
   }
   bool done() const { return successes + failures > 0; }

@@ -280,17 +280,20 @@ void QLChildActivityViewController::requestList(QLActivityPageIndex page, bool l
       [weak, page, loadMore](const fnd::Json& data, bool current) {
         auto self = weak.lock();
         if (!self) return;
-        // A reply that a newer first page overtook only ends what it started.
         if (current) {
           self->dealWithInfoDic(page, data, loadMore);
         } else {
-          self->endIndicator(page, loadMore);
+          self->endOvertakenIndicator(page, loadMore);
         }
       },
-      [weak, page, loadMore](const fnd::Error& error) {
+      [weak, page, loadMore](const fnd::Error& error, bool current) {
         auto self = weak.lock();
         if (!self) return;
-        self->endIndicator(page, loadMore);
+        if (current) {
+          self->endIndicator(page, loadMore);
+        } else {
+          self->endOvertakenIndicator(page, loadMore);
+        }
         QLCommonRequest::showCommonErrorInfo(error);
       });
 }
@@ -324,6 +327,13 @@ void QLChildActivityViewController::endIndicator(QLActivityPageIndex page, bool 
   }
 }
 
+void QLChildActivityViewController::endOvertakenIndicator(QLActivityPageIndex page, bool loadMore) {
+  // The pull's spinner now stands for the newer first page (a pull, then another range), which
+  // ends it with its own reply; a load-more overtaken by a first page ends its footer, which no
+  // first page does.
+  if (loadMore) endIndicator(page, loadMore);
+}
+
 void QLChildActivityViewController::parentDidSignOut() {
   requestManger().removeAllRecords();
   // The next parent may have a child: the prompt is this one's.
@@ -336,6 +346,8 @@ void QLChildActivityViewController::parentDidSignOut() {
     const bool records = page == QLActivityPageIndex::StudyRecord;
     auto& table = records ? recordTable() : behaviourTable();
     pulltorefresh::InfiniteScrollingView::of(*table)->setEnabled(false);
+    // Her first pages on their way are outdated and end no spinner of theirs.
+    pulltorefresh::PullToRefreshView::of(*table)->endRefreshing();
     table->setTableHeaderView(records ? recordHeaderView() : behaviourHeaderView());
     table->reloadData();
   }

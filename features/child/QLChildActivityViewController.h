@@ -83,8 +83,10 @@ class QLChildActivityViewController : public QLBaseViewController,
   void requestList(QLActivityPageIndex page, bool loadMore);
   void dealWithInfoDic(QLActivityPageIndex page, const fnd::Json& data, bool loadMore);
   void endIndicator(QLActivityPageIndex page, bool loadMore);
-  // Empties both lists, puts the headers back as made and takes the prompt away: the next
-  // parent starts blank.
+  // For a reply that a newer request of its list overtook.
+  void endOvertakenIndicator(QLActivityPageIndex page, bool loadMore);
+  // Empties both lists, puts the headers back as made, ends the pulls and takes the prompt
+  // away: the next parent starts blank.
   void parentDidSignOut() override;
   void parentDidSignIn() override { reloadChildData(); }
   QLChildActivityManager& requestManger() const;

@@ -16,6 +16,7 @@
 #include "features/mine/QLMineCell.h"
 #include "features/mine/QLSuggestionViewController.h"
 #include "features/web/QLBookStoreVC.h"
+#include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "fnd/Url.h"
 #include "gfx/Color.h"
@@ -154,22 +155,45 @@ void QLMineViewController::dealWithMenuData(const fnd::Json& payload) {
     // Unsaved, the details still serve this run; the tab fetches them again at the next start.
     (void)users.updateCurrentUserWithUser(*user);
   }
-  mineDataArr_.clear();
-  for (auto& row : QLBaseModel::arrayOfModelsFromDictionaries<QLMenuModel>(payload.value("menu", fnd::Json()))) {
-    mineDataArr_.push_back(std::move(row));
+  std::vector<std::shared_ptr<QLMenuModel>> rows =
+      QLBaseModel::arrayOfModelsFromDictionaries<QLMenuModel>(payload.value("menu", fnd::Json()));
+  for (auto& row : localMenuRows()) rows.push_back(std::move(row));
+  showSignedInParent();
+  // The rows never move under a finger: the server's rows go in above the app's own, so a
+  // reload would put another row (and its cell) where 设置 was pressed. They come when the
+  // finger lifts, after the tap has opened what it pressed.
+  if (pressedRow_) {
+    pendingRows_ = std::move(rows);
+    return;
   }
-  for (auto& row : localMenuRows()) mineDataArr_.push_back(std::move(row));
-  updateMineData();
+  showRows(std::move(rows));
 }
 
 void QLMineViewController::clearMenuData() {
-  mineDataArr_ = localMenuRows();
+  pendingRows_.reset();
+  // The reload takes a pressed row's cell away: its lift is heard by nobody.
+  pressedRow_ = false;
+  showRows(localMenuRows());
+}
+
+void QLMineViewController::showRows(std::vector<std::shared_ptr<QLMenuModel>> rows) {
+  mineDataArr_ = std::move(rows);
   mineTableView_->reloadData();
 }
 
-void QLMineViewController::updateMineData() {
-  showSignedInParent();
-  mineTableView_->reloadData();
+void QLMineViewController::didHighlightRow(ui::TableView&, ui::IndexPath) { pressedRow_ = true; }
+
+void QLMineViewController::didUnhighlightRow(ui::TableView&, ui::IndexPath) {
+  pressedRow_ = false;
+  // On a later turn: the lift's selection comes after this and reads the rows it pressed.
+  std::weak_ptr<QLMineViewController> weak = sharedAs<QLMineViewController>();
+  fnd::mainQueue().async([weak] {
+    auto self = weak.lock();
+    if (!self || self->pressedRow_ || !self->pendingRows_) return;
+    auto rows = std::move(*self->pendingRows_);
+    self->pendingRows_.reset();
+    self->showRows(std::move(rows));
+  });
 }
 
 void QLMineViewController::showSignedInParent() {

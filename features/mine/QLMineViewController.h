@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ class QLMineViewController : public QLBaseViewController,
   std::size_t numberOfRows(ui::TableView&, std::size_t section) override;
   std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
   void didSelectRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  void didHighlightRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
+  void didUnhighlightRow(ui::TableView& tableView, ui::IndexPath indexPath) override;
 
   // Takes a get-user-info payload: merges its user into the signed-in one and lists its
   // "menu" rows, then the app's own.
@@ -58,7 +61,8 @@ class QLMineViewController : public QLBaseViewController,
   void setupMineHeadView();
   void setupMineTableView();
   void updateMenuInfo();
-  void updateMineData();
+  // Lists `rows` in the table.
+  void showRows(std::vector<std::shared_ptr<QLMenuModel>> rows);
   void updateHeadImage();
   void tappedHeadImageView();
   void gotoSuggestionVC();
@@ -72,6 +76,9 @@ class QLMineViewController : public QLBaseViewController,
   void parentDidSignIn() override { showSignedInParent(); }
 
   std::vector<std::shared_ptr<QLMenuModel>> mineDataArr_;
+  // A finger is on a row; the rows that came meanwhile wait for it to lift.
+  bool pressedRow_ = false;
+  std::optional<std::vector<std::shared_ptr<QLMenuModel>>> pendingRows_;
   std::shared_ptr<ui::TableView> mineTableView_;
   std::shared_ptr<CircleHeadView> headImageView_;
   std::shared_ptr<ui::Label> nameLab_;

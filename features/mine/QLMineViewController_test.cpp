@@ -234,6 +234,61 @@ TEST_F(QLMineViewControllerTest, EachTapPushesItsScreenBeforeItsEvent) {
   EXPECT_EQ(mall->url(), "https://mall.test/page/ToMall.aspx");
 }
 
+// Her details land while her finger is on 设置 (down before they came, up after): the rows do
+// not move under the finger, the tap opens 设置, and the server's rows show once it lifted.
+// Then once more with the finger on the server's first row, which the next details replace.
+TEST_F(QLMineViewControllerTest, ATapOnARowWhileHerDetailsLandOpensThatRow) {
+  struct Case {
+    const char* name;
+    std::size_t row;
+    const char* title;
+    const char* pushed;
+  };
+  const Case cases[] = {
+      {"设置 before her rows came", 2, "设置", "MineTestSettingScreen"},
+      {"the mall as her rows come again", 0, "Fennimo商城", "QLBookStoreVC"},
+  };
+  auto& app = ui::Application::shared();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    navigation_->popToViewController(page_.get(), false);
+    clock_.advance(1s);
+    ASSERT_EQ(cellAt(c.row)->titleLab()->text(), c.title);
+    app.layoutWindows();
+    const gfx::Point finger = ui::TouchDriver::screenPoint(*cellAt(c.row), cellAt(c.row)->bounds().center());
+    app.sendTouch(1, ui::TouchPhase::Began, finger, clock_.now());
+    // The next details: a new name and the server's rows, the mall's title changed.
+    const std::string name = std::string("李静") + std::to_string(c.row);
+    last().respond(200, "application/json",
+                   R"({"code":99999,"msg":"","data":{"userInfo":{"userName":")" + name + R"("},"menu":)" +
+                       std::string(kMineTwoRowsMenu) + "}}");
+    ASSERT_TRUE(waitFor([&] { return page_->nameLab()->text() == name; }));
+    clock_.advance(0.05s);
+    app.sendTouch(1, ui::TouchPhase::Ended, finger, clock_.now());
+    fnd::RunLoop::main().runUntilIdle();
+    clock_.advance(1s);
+    EXPECT_EQ(ql_classNameOf(navigation_->topViewController().get()), c.pushed);
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Fennimo商城", "设置", "意见反馈", "评价一下", "设置"}));
+  }
+}
+
+// Her sign-out empties the rows under her finger, taking its cell away: the next parent's
+// details are listed at once, not held for a lift nobody hears.
+TEST_F(QLMineViewControllerTest, ASignOutUnderAFingerHoldsNoRowsOfTheNextParent) {
+  auto& app = ui::Application::shared();
+  app.layoutWindows();
+  const gfx::Point finger = ui::TouchDriver::screenPoint(*cellAt(2), cellAt(2)->bounds().center());
+  app.sendTouch(1, ui::TouchPhase::Began, finger, clock_.now());
+  signedIn_.reset();
+  clock_.advance(0.05s);
+  app.sendTouch(1, ui::TouchPhase::Ended, finger, clock_.now());
+  fnd::RunLoop::main().runUntilIdle();
+  qltest::SignedInUser him("beef");
+  page_->dealWithMenuData(nlohmann::json::parse(R"({"userInfo":{"userName":"张伟"},"menu":)" +
+                                                std::string(kMineTwoRowsMenu) + "}"));
+  EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Fennimo商城", "设置", "意见反馈", "评价一下", "设置"}));
+}
+
 TEST_F(QLMineViewControllerTest, RatingOpensTheStorePage) {
   answerMenu("[]");
   const std::size_t opened = ui::Application::shared().openedURLs().size();

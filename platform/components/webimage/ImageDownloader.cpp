@@ -64,6 +64,7 @@ std::shared_ptr<ImageOperation> ImageDownloader::downloadImage(const std::string
     std::uint64_t id = it->second.id = nextFetchId_++;
     it->second.url = url;
     it->second.neededPixels = neededPixels;
+    it->second.epoch = fnd::StorageEpoch::current();
     std::weak_ptr<ImageDownloader*> weak = self_;
     cache_.queryDiskCache(
         key,
@@ -130,8 +131,12 @@ void ImageDownloader::startNetwork(const std::string& fetchKey, std::uint64_t id
       onMain([fetchKey, id, key, neededPixels, image, bytes = image ? std::move(response.body) : std::string(),
               error](ImageDownloader& d) mutable {
         // Kept only while someone still waits: a picture whose last caller cancelled during its
-        // decode would otherwise fill memory that its screen has already given back.
-        if (image && d.fetchFor(fetchKey, id)) d.cache_.storeImage(image, std::move(bytes), key, true, neededPixels);
+        // decode would otherwise fill memory that its screen has already given back. Nor when
+        // its epoch has ended: the purge after that end must stay whole.
+        const Fetch* fetch = d.fetchFor(fetchKey, id);
+        if (image && fetch && !fetch->epoch->hasEnded()) {
+          d.cache_.storeImage(image, std::move(bytes), key, true, neededPixels);
+        }
         d.finish(fetchKey, id, image, error, CacheType::kNone);
       });
     });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fnd/Error.h"
+#include "fnd/StorageEpoch.h"
 #include "gfx/Geometry.h"
 #include "net/Transport.h"
 #include "webimage/ImageCache.h"
@@ -37,7 +38,8 @@ class ImageOperation {
 
 // Gets the image of a URL: from the shared cache's memory, from its disk, or over the
 // network, decoding (PNG, JPEG, WebP) off the main thread and keeping the result in the
-// cache, unless every caller cancelled before it came. Callers asking for a URL and size
+// cache, unless every caller cancelled before it came or the storage epoch it began in has
+// ended (fnd::StorageEpoch). Callers asking for a URL and size
 // that are already on their way share the download.
 // Call it on the main thread; callbacks run on the main queue.
 class ImageDownloader {
@@ -94,6 +96,8 @@ class ImageDownloader {
     gfx::Size neededPixels;
     std::vector<Waiter> waiters;
     std::shared_ptr<net::Transport::Task> task;
+    // The epoch the fetch began in: a picture that comes after it ended is handed over, not kept.
+    std::shared_ptr<const fnd::StorageEpoch> epoch;
   };
 
   // The running fetch under `fetchKey` when it is the one numbered `id`.

@@ -14,6 +14,7 @@
 #include "fnd/DispatchQueue.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
+#include "fnd/StorageEpoch.h"
 #include "fnd/SystemNotifications.h"
 #include "gfx/Image.h"
 #include "net-testing/FakeTransport.h"
@@ -255,6 +256,42 @@ TEST_F(ImageDownloaderTest, APictureWhoseLastCallerCancelledDuringItsDecodeIsNot
   EXPECT_EQ(cache_.totalCost(), 0u);
   EXPECT_FALSE(cache_.diskImageExists("http://h/late.png"));
   EXPECT_EQ(downloader.runningDownloads(), 0u);
+}
+
+// The storage epoch a download began in ends (the sign-out of the parent it was for) and the
+// cache is purged; the picture then comes: its caller gets it, the cache keeps nothing of it.
+// One begun in the new epoch is kept as usual.
+TEST_F(ImageDownloaderTest, APictureThatComesAfterItsEpochEndedIsHandedOverButNotKept) {
+  auto transport = std::make_shared<net::FakeTransport>();
+  ImageDownloader downloader(cache_, transport);
+  struct Case {
+    const char* name;
+    bool epochEnds;
+    bool kept;
+  };
+  const Case cases[] = {{"her epoch ended on the way", true, false}, {"begun in the new one", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string url = std::string("http://h/") + (c.epochEnds ? "hers" : "his") + ".png";
+    Load l;
+    auto operation = downloader.downloadImage(url, nullptr, [&l](std::shared_ptr<gfx::Image> image, auto...) {
+      l.image = std::move(image);
+      l.done = true;
+    });
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return transport->pending().size() == 1; }, 10s));
+    if (c.epochEnds) {
+      fnd::StorageEpoch::renew();
+      cache_.clearMemory();
+      cache_.clearDisk();
+    }
+    transport->last().respond(200, "image/png", png_);
+    wait(l);
+    cache_.waitForDiskWrites();
+    ASSERT_TRUE(l.image);
+    EXPECT_EQ(l.image->pixelWidth(), 4);
+    EXPECT_EQ(cache_.imageFromMemoryCache(ImageCache::cacheKeyForURL(url)) != nullptr, c.kept);
+    EXPECT_EQ(cache_.diskImageExists(ImageCache::cacheKeyForURL(url)), c.kept);
+  }
 }
 
 TEST_F(ImageDownloaderTest, SavedImagesCountAsCached) {

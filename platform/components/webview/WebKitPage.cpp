@@ -11,6 +11,7 @@
 
 #include "fnd/Log.h"
 #include "fnd/Paths.h"
+#include "fnd/StorageEpoch.h"
 #include "gfx/Image.h"
 #include "net/HttpRequest.h"
 #include "net/NetError.h"
@@ -316,9 +317,10 @@ void WebKitPage::fetchCacheFirst(const WebRequest& request) {
   get.timeout = request.timeout;
   unsigned generation = ++generation_;
   net::Transport::Handlers handlers;
-  handlers.completion = [life = std::weak_ptr<int>(life_), this, generation, url = request.url](
-                            net::HttpResponse response, fnd::OptionalError error) {
-    fnd::mainQueue().async([life, this, generation, url, response = std::move(response), error = std::move(error)] {
+  handlers.completion = [life = std::weak_ptr<int>(life_), this, generation, url = request.url,
+                         epoch = fnd::StorageEpoch::current()](net::HttpResponse response, fnd::OptionalError error) {
+    fnd::mainQueue().async([life, this, generation, url, epoch, response = std::move(response),
+                            error = std::move(error)] {
       if (life.expired() || generation != generation_) return;
       fetch_.reset();
       if (error) {
@@ -327,7 +329,7 @@ void WebKitPage::fetchCacheFirst(const WebRequest& request) {
         failTopLevel(*error);
         return;
       }
-      net::URLCache::shared().storePageResponse(url, response);
+      net::URLCache::shared().storePageResponse(url, response, *epoch);
       loadFetched(response.url.empty() ? url : response.url, response.body, response.mimeType());
     });
   };

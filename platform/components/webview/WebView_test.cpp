@@ -15,11 +15,13 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
+#include "fnd/StorageEpoch.h"
 #include "gfx/Image.h"
 #include "net/ClosedLoopbackPort.h"
 #include "net/LocalTestIdentity.h"
@@ -287,6 +289,29 @@ TEST_F(WebViewTest, CachedPagesComeFromTheCacheUntilThePurgeWhichAlsoEmptiesTheE
   EXPECT_EQ(site.hits("/a"), 2);
   EXPECT_EQ(view->stringByEvaluatingJavaScript("document.cookie"), "");
   EXPECT_EQ(view->stringByEvaluatingJavaScript("String(localStorage.getItem('kept'))"), "null");
+}
+
+// A page shown cache-first whose fetch began before its storage epoch ended (the sign-out of
+// the parent it was for) and came after the purge that followed: it is shown, not kept.
+TEST_F(WebViewTest, ACacheFirstPageThatComesAfterItsEpochEndedIsShownButNotKept) {
+  std::atomic<bool> asked{false};
+  std::atomic<bool> released{false};
+  site.server().Get("/held", [&](const httplib::Request&, httplib::Response& res) {
+    asked = true;
+    for (int i = 0; i < 500 && !released; ++i) std::this_thread::sleep_for(10ms);
+    res.set_content("<p>迟到</p>", "text/html; charset=utf-8");
+  });
+  start();
+  WebRequest cached{site.url("/held")};
+  cached.cachePolicy = CachePolicy::ReturnCacheDataElseLoad;
+  view->loadRequest(cached);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return asked.load(); }, 60s));
+  fnd::StorageEpoch::renew();
+  net::URLCache::shared().removeAllCachedResponses();
+  released = true;
+  ASSERT_TRUE(settled(1));
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.querySelector('p').textContent"), "迟到");
+  EXPECT_FALSE(net::URLCache::shared().cachedResponseIgnoringAge(site.url("/held")));
 }
 
 TEST_F(WebViewTest, AnUntrustedCertificateFailsTheLoadBeforeAnyPageIsServed) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "fnd/StorageEpoch.h"
 #include "net/CookieStore.h"
 #include "net/CurlLibrary.h"
 #include "net/NetError.h"
@@ -33,6 +34,8 @@ struct CurlTask final : Transport::Task {
   Transport::Handlers handlers;
   std::string caFile;
   std::atomic<bool> cancelRequested{false};
+  // What its cookie changes are kept under, from its start.
+  std::shared_ptr<const fnd::StorageEpoch> epoch = fnd::StorageEpoch::current();
 
   // Owned by the worker thread from here on.
   CURL* easy = nullptr;
@@ -40,6 +43,8 @@ struct CurlTask final : Transport::Task {
   HttpResponse response;
   FILE* file = nullptr;
   std::string tempPath;
+  // The jar it started from.
+  std::vector<std::string> cookiesBefore;
   std::int64_t received = 0;
   curl_off_t lastUp = 0, lastDown = 0;
   SteadyClock::time_point started;
@@ -229,8 +234,10 @@ class Worker {
     }
     curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl().easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl().easySetopt(easy, CURLOPT_SHARE, static_cast<CURLSH*>(CookieStore::shared().curlShare()));
+    // A jar of its own, copied from the shared one; what its answers change goes back at its end.
     curl().easySetopt(easy, CURLOPT_COOKIEFILE, "");
+    task->cookiesBefore = CookieStore::shared().cookieLines();
+    for (const auto& line : task->cookiesBefore) curl().easySetopt(easy, CURLOPT_COOKIELIST, line.c_str());
     curl().easySetopt(easy, CURLOPT_ERRORBUFFER, task->errorText);
     curl().easySetopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
     curl().easySetopt(easy, CURLOPT_HEADERDATA, task.get());
@@ -273,6 +280,7 @@ class Worker {
     char* effective = nullptr;
     curl().easyGetinfo(task.easy, CURLINFO_EFFECTIVE_URL, &effective);
     task.response.url = effective ? effective : task.request.url;
+    keepCookies(task);
     curl().easyCleanup(task.easy);
     task.easy = nullptr;
     curl().slistFreeAll(task.headerList);
@@ -282,6 +290,15 @@ class Worker {
     }
     task.file = nullptr;
     complete(task, std::move(error));
+  }
+
+  static void keepCookies(CurlTask& task) {
+    curl_slist* list = nullptr;
+    if (curl().easyGetinfo(task.easy, CURLINFO_COOKIELIST, &list) != CURLE_OK) return;
+    std::vector<std::string> after;
+    for (curl_slist* item = list; item; item = item->next) after.emplace_back(item->data);
+    curl().slistFreeAll(list);
+    CookieStore::shared().keepChanges(task.cookiesBefore, after, *task.epoch);
   }
 
   void complete(CurlTask& task, fnd::OptionalError error) {

@@ -8,6 +8,7 @@
 #include "fnd/DispatchQueue.h"
 #include "fnd/MainThread.h"
 #include "fnd/RunLoop.h"
+#include "fnd/StorageEpoch.h"
 #include "net/NetError.h"
 #include "net/URLCache.h"
 
@@ -83,9 +84,9 @@ std::shared_ptr<HttpTask> HttpClient::send(HttpRequest request, Success success,
   }
   std::string url = request.url;
   Transport::Handlers handlers;
-  handlers.completion = [parseAndDeliver, parseElsewhere, cacheable, url](HttpResponse response,
-                                                                          fnd::OptionalError error) {
-    if (!error && cacheable) URLCache::shared().storeResponse(url, response);
+  handlers.completion = [parseAndDeliver, parseElsewhere, cacheable, url, epoch = fnd::StorageEpoch::current()](
+                            HttpResponse response, fnd::OptionalError error) {
+    if (!error && cacheable) URLCache::shared().storeResponse(url, response, *epoch);
     if (response.body.size() <= kSmallReplyBytes && !fnd::isMainThread()) {
       parseAndDeliver(std::move(response), std::move(error));
     } else {

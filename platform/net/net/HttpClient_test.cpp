@@ -14,6 +14,7 @@
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/MainThread.h"
 #include "fnd/RunLoop.h"
+#include "fnd/StorageEpoch.h"
 #include "net-testing/FakeTransport.h"
 #include "net/CookieStore.h"
 #include "net/LocalTestServer.h"
@@ -75,6 +76,18 @@ class HttpClientTest : public ::testing::Test {
     });
     s.Get("/cookie/set", [](const httplib::Request&, httplib::Response& res) {
       res.set_header("Set-Cookie", "session=abc; Path=/");
+      res.set_content("{}", "application/json");
+    });
+    s.Get("/cookie/unset", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Set-Cookie", "session=; Path=/; Max-Age=0");
+      res.set_content("{}", "application/json");
+    });
+    // A cacheable answer with a cookie, held until released.
+    s.Get("/cookie/held", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock<std::mutex> lock(releaseMutex_);
+      releaseSlow_.wait_for(lock, 5s, [this] { return released_; });
+      res.set_header("Set-Cookie", "late=1; Path=/");
+      res.set_header("Cache-Control", "max-age=60");
       res.set_content("{}", "application/json");
     });
     s.Get("/cookie/read", [](const httplib::Request& req, httplib::Response& res) {
@@ -304,6 +317,45 @@ TEST_F(HttpClientTest, CookiesGoBackUntilTheStoreIsCleared) {
   client_.get(server_.url("/cookie/read"), nullptr, succeed(readAfter), fail(readAfter));
   wait(readAfter);
   EXPECT_EQ(readAfter.object["cookie"], "");
+
+  // A cookie the server expires leaves the jar.
+  Outcome again, unset;
+  client_.get(server_.url("/cookie/set"), nullptr, succeed(again), fail(again));
+  wait(again);
+  ASSERT_EQ(CookieStore::shared().cookies().size(), 1u);
+  client_.get(server_.url("/cookie/unset"), nullptr, succeed(unset), fail(unset));
+  wait(unset);
+  EXPECT_TRUE(CookieStore::shared().cookies().empty());
+}
+
+// An answer that comes after the storage epoch its request began in has ended, and after the
+// purge that followed, reaches its caller but sets no cookie and enters no cache; one of the
+// epoch in use is kept as usual.
+TEST_F(HttpClientTest, AnAnswerAfterItsEpochEndedKeepsNoCookieAndNoCacheEntry) {
+  for (bool epochEnds : {true, false}) {
+    SCOPED_TRACE(epochEnds ? "her epoch ended on the way" : "within its epoch");
+    {
+      std::lock_guard<std::mutex> lock(releaseMutex_);
+      released_ = false;
+    }
+    Outcome held;
+    const std::string url = server_.url("/cookie/held");
+    client_.get(url, nullptr, succeed(held), fail(held));
+    if (epochEnds) {
+      fnd::StorageEpoch::renew();
+      CookieStore::shared().deleteAllCookies();
+      URLCache::shared().removeAllCachedResponses();
+    }
+    {
+      std::lock_guard<std::mutex> lock(releaseMutex_);
+      released_ = true;
+    }
+    releaseSlow_.notify_all();
+    wait(held);
+    EXPECT_FALSE(held.error);
+    EXPECT_EQ(CookieStore::shared().cookies().size(), epochEnds ? 0u : 1u);
+    EXPECT_EQ(URLCache::shared().cachedResponse(url).has_value(), !epochEnds);
+  }
 }
 
 TEST_F(HttpClientTest, CacheableRepliesAreServedFromTheUrlCacheUntilCleared) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "fnd/Clock.h"
+#include "fnd/StorageEpoch.h"
 
 namespace net {
 namespace {
@@ -57,11 +58,12 @@ std::optional<HttpResponse> URLCache::cachedResponse(const std::string& url) con
   return it->second.response;
 }
 
-void URLCache::storeResponse(const std::string& url, const HttpResponse& response) {
+void URLCache::storeResponse(const std::string& url, const HttpResponse& response,
+                             const fnd::StorageEpoch& fetchedIn) {
   if (response.statusCode != 200 || !response.downloadedFile.empty()) return;
   auto maxAge = maxAgeOf(response);
   if (!maxAge) return;
-  insert(url, response, fnd::Clock::current().now().count() + *maxAge);
+  insert(url, response, fnd::Clock::current().now().count() + *maxAge, fetchedIn);
 }
 
 std::optional<HttpResponse> URLCache::cachedResponseIgnoringAge(const std::string& url) const {
@@ -71,17 +73,22 @@ std::optional<HttpResponse> URLCache::cachedResponseIgnoringAge(const std::strin
   return it->second.response;
 }
 
-void URLCache::storePageResponse(const std::string& url, const HttpResponse& response) {
+void URLCache::storePageResponse(const std::string& url, const HttpResponse& response,
+                                 const fnd::StorageEpoch& fetchedIn) {
   if (response.statusCode != 200 || !response.downloadedFile.empty()) return;
   if (lowerCacheControl(response).find("no-store") != std::string::npos) return;
   double now = fnd::Clock::current().now().count();
-  insert(url, response, now + maxAgeOf(response).value_or(0));
+  insert(url, response, now + maxAgeOf(response).value_or(0), fetchedIn);
 }
 
-void URLCache::insert(const std::string& url, const HttpResponse& response, double expiresAt) {
+void URLCache::insert(const std::string& url, const HttpResponse& response, double expiresAt,
+                      const fnd::StorageEpoch& fetchedIn) {
   std::size_t size = sizeOf(response);
   if (size > capacity_ / 4) return;
   std::lock_guard<std::mutex> lock(mutex_);
+  // Under the lock the purge takes too: an epoch ends before its purge, so a response either
+  // lands before the purge (and goes with it) or sees the end and stays out.
+  if (fetchedIn.hasEnded()) return;
   removeLocked(url);
   while (bytes_ + size > capacity_ && !order_.empty()) removeLocked(order_.front());
   entries_[url] = Entry{response, expiresAt};

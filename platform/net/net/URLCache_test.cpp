@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fnd/Clock.h"
+#include "fnd/StorageEpoch.h"
 
 namespace net {
 namespace {
@@ -39,7 +40,8 @@ TEST(URLCacheTest, PagesAreKeptWhateverTheirAgeUntilThePurge) {
     SCOPED_TRACE(c.name);
     auto& clock = fnd::useManualClock();
     URLCache cache;
-    cache.storePageResponse("http://127.0.0.1/page", urlCacheReply(c.status, c.cacheControl, "<p>1</p>"));
+    cache.storePageResponse("http://127.0.0.1/page", urlCacheReply(c.status, c.cacheControl, "<p>1</p>"),
+                            *fnd::StorageEpoch::current());
     EXPECT_EQ(cache.cachedResponse("http://127.0.0.1/page").has_value(), c.freshAfterStoring);
     clock.advance(3600s);
     auto kept = cache.cachedResponseIgnoringAge("http://127.0.0.1/page");
@@ -54,9 +56,9 @@ TEST(URLCacheTest, PagesAreKeptWhateverTheirAgeUntilThePurge) {
 TEST(URLCacheTest, AnOrdinaryStoreStillNeedsMaxAge) {
   fnd::useManualClock();
   URLCache cache;
-  cache.storeResponse("http://127.0.0.1/a", urlCacheReply(200, "", "a"));
+  cache.storeResponse("http://127.0.0.1/a", urlCacheReply(200, "", "a"), *fnd::StorageEpoch::current());
   EXPECT_FALSE(cache.cachedResponseIgnoringAge("http://127.0.0.1/a").has_value());
-  cache.storeResponse("http://127.0.0.1/b", urlCacheReply(200, "max-age=5", "b"));
+  cache.storeResponse("http://127.0.0.1/b", urlCacheReply(200, "max-age=5", "b"), *fnd::StorageEpoch::current());
   EXPECT_EQ(cache.cachedResponseIgnoringAge("http://127.0.0.1/b")->body, "b");
 }
 

@@ -433,6 +433,17 @@ void TableView::deselectRow(IndexPath indexPath, bool animated) {
   if (auto c = cellForRow(indexPath)) c->setSelected(false, animated);
 }
 
+void TableView::cellHighlightChanged(TableViewCell& cell, bool highlighted) {
+  auto path = indexPathForCell(cell);
+  auto d = tableDelegate();
+  if (!path || !d) return;
+  if (highlighted) {
+    d->didHighlightRow(*this, *path);
+  } else {
+    d->didUnhighlightRow(*this, *path);
+  }
+}
+
 void TableView::cellWasTapped(TableViewCell& cell) {
   if (!allowsSelection_) return;
   auto path = indexPathForCell(cell);

@@ -43,6 +43,10 @@ class TableViewDelegate : public ScrollViewDelegate {
   virtual std::optional<IndexPath> willSelectRow(TableView&, IndexPath indexPath) { return indexPath; }
   virtual void didSelectRow(TableView&, IndexPath) {}
   virtual void didDeselectRow(TableView&, IndexPath) {}
+  // A finger went down on the row; then it was lifted or taken away (told before the
+  // selection that a lift may make).
+  virtual void didHighlightRow(TableView&, IndexPath) {}
+  virtual void didUnhighlightRow(TableView&, IndexPath) {}
 };
 
 // A scroll view of rows in sections, with a header and footer per section and for the
@@ -133,8 +137,9 @@ class TableView : public ScrollView {
   void selectRow(std::optional<IndexPath> indexPath, bool animated, TableViewScrollPosition position);
   void deselectRow(IndexPath indexPath, bool animated);
 
-  // A tap on a cell (from the cell's own touch handling).
+  // A tap on a cell, and a finger going down on it or away (from the cell's own touch handling).
   void cellWasTapped(TableViewCell& cell);
+  void cellHighlightChanged(TableViewCell& cell, bool highlighted);
 
   void layoutSubviews() override;
   std::string className() const override { return "TableView"; }

@@ -178,19 +178,27 @@ void TableViewCell::layoutSubviews() {
 
 void TableViewCell::touchesBegan(const TouchList& /*touches*/, const Event& /*event*/) {
   auto table = std::dynamic_pointer_cast<TableView>(superview());
-  if (table && table->allowsSelection()) setHighlighted(true);
+  if (!table || !table->allowsSelection()) return;
+  setHighlighted(true);
+  table->cellHighlightChanged(*this, true);
 }
 
 void TableViewCell::touchesEnded(const TouchList& touches, const Event& /*event*/) {
+  const bool wasHighlighted = isHighlighted();
   setHighlighted(false);
   auto table = std::dynamic_pointer_cast<TableView>(superview());
-  if (!table || touches.empty()) return;
+  if (!table) return;
+  if (wasHighlighted) table->cellHighlightChanged(*this, false);
+  if (touches.empty()) return;
   if (!pointInside(touches.front()->locationInView(this), nullptr)) return;
   table->cellWasTapped(*this);
 }
 
 void TableViewCell::touchesCancelled(const TouchList& /*touches*/, const Event& /*event*/) {
+  const bool wasHighlighted = isHighlighted();
   setHighlighted(false);
+  auto table = std::dynamic_pointer_cast<TableView>(superview());
+  if (table && wasHighlighted) table->cellHighlightChanged(*this, false);
 }
 
 }  // namespace ui
