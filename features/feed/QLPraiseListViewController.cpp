@@ -73,7 +73,18 @@ void QLPraiseListViewController::fetchPraiseListWithMinPraiseID(const std::strin
     auto& table = self->praiseListTableView();
     endRefreshOrLoadMore(*table, loadType);
     if (error) {
-      QLCommonRequest::showCommonErrorInfo(*error);
+      const bool firstPage = loadType == 0;
+      if (!self->askAgainAtHerReturn(*error, firstPage ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, firstPage] {
+            auto again = weak.lock();
+            if (!again) return;
+            if (firstPage) {
+              again->refreshPraiseList();
+            } else {
+              again->loadMorePraiseList();
+            }
+          })) {
+        QLCommonRequest::showCommonErrorInfo(*error);
+      }
       return;
     }
     reloadPagedTable(*table, self->praiseListService_->hasMore());

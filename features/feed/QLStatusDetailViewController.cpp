@@ -76,7 +76,11 @@ void QLStatusDetailViewController::fetchStatusDetail() {
         auto self = weak.lock();
         if (!self) return;
         if (error) {
-          QLCommonRequest::showCommonErrorInfo(*error);
+          if (!self->askAgainAtHerReturn(*error, QLPageLoad::Refresh, [weak] {
+                if (auto again = weak.lock()) again->fetchStatusDetail();
+              })) {
+            QLCommonRequest::showCommonErrorInfo(*error);
+          }
         } else if (!layout) {
           // A reply whose status does not read is as broken as one without a code.
           QLCommonRequest::showCommonErrorInfo(

@@ -11,7 +11,7 @@ namespace qltest {
 // signed in meanwhile.
 class SignedInUser {
  public:
-  explicit SignedInUser(const std::string& token = "c0ffee");
+  explicit SignedInUser(const std::string& token = "c0ffee", const std::string& userID = "");
   ~SignedInUser();
   SignedInUser(const SignedInUser&) = delete;
   SignedInUser& operator=(const SignedInUser&) = delete;
