@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/net/QLCommonRequest.h"
 #include "core/services/QLUserService.h"
 #include "core/util/SimImageCache.h"
 #include "gfx/Color.h"
@@ -80,16 +79,14 @@ bool isSignedIn(const std::string& parentID) {
 }
 }  // namespace
 
-bool QLBaseViewController::askAgainAtHerReturn(const fnd::Error& error, QLPageLoad load,
-                                               std::function<void()> askAgain) {
-  if (!QLCommonRequest::isCancellation(error)) return false;
+void QLBaseViewController::askAgainAtHerReturn(QLPageLoad load, std::function<void()> askAgain) {
   // The cancellation comes with the answer, which may be later than her return.
   if (isSignedIn(parentID_)) {
     askAgain();
-    return true;
+    return;
   }
-  if (QLUserService::sharedUserService().userAvailable()) return true;
-  if (askAgain_ && askAgainLoad_ == QLPageLoad::Refresh && load == QLPageLoad::NextPage) return true;
+  if (QLUserService::sharedUserService().userAvailable()) return;
+  if (askAgain_ && askAgainLoad_ == QLPageLoad::Refresh && load == QLPageLoad::NextPage) return;
   askAgain_ = std::move(askAgain);
   askAgainLoad_ = load;
   std::weak_ptr<QLBaseViewController> weak = sharedAs<QLBaseViewController>();
@@ -101,7 +98,6 @@ bool QLBaseViewController::askAgainAtHerReturn(const fnd::Error& error, QLPageLo
         self->returnObserver_ = {};
         if (again && isSignedIn(self->parentID_)) again();
       });
-  return true;
 }
 
 std::shared_ptr<QLPullToRefresh> QLBaseViewController::pullToRefreshViewFromCurrentStyle() const {

@@ -5,7 +5,6 @@
 
 #include "core/util/QLCursorList.h"
 #include "core/util/QLNamedScreen.h"
-#include "fnd/Error.h"
 #include "fnd/NotificationCenter.h"
 #include "gfx/Geometry.h"
 #include "ui/ViewController.h"
@@ -83,14 +82,13 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   virtual void parentDidSignIn() {}
 
   // For a screen pushed on a tab, which stays for its parent's return after an expiry and goes
-  // when another parent signs in: called with the error of a failed load (`load`: a first page,
-  // or the page after the list). When the error is the quiet cancellation of an ended sign-in,
-  // `askAgain` runs once, at her next sign-in, or at once when she has signed in again before
-  // the cancellation came; never at another parent's. A later cut-off takes the place of one
-  // still waiting, except that a waiting first page outdates a next page (the page would
-  // follow a list that is replaced). Returns whether the load was cut off, so the caller shows
-  // nothing for it.
-  bool askAgainAtHerReturn(const fnd::Error& error, QLPageLoad load, std::function<void()> askAgain);
+  // when another parent signs in: called for a load that the end of her sign-in cut off (the
+  // request layer answered it with its quiet cancellation; `load`: a first page, or the page
+  // after the list). `askAgain` runs once, at her next sign-in, or at once when she has signed
+  // in again before the cancellation came; never at another parent's. A later cut-off takes
+  // the place of one still waiting, except that a waiting first page outdates a next page (the
+  // page would follow a list that is replaced).
+  void askAgainAtHerReturn(QLPageLoad load, std::function<void()> askAgain);
 
  private:
   std::shared_ptr<SimButton> backButton_;

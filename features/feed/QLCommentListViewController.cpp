@@ -135,19 +135,21 @@ void QLCommentListViewController::fetchCommentListWithMinReplyID(const std::stri
     if (!self) return;
     auto& table = self->commentListView();
     endRefreshOrLoadMore(*table, loadType);
-    if (error) {
+    if (error && QLCommonRequest::isCancellation(*error)) {
       const bool firstPage = loadType == 0;
-      if (!self->askAgainAtHerReturn(*error, firstPage ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, firstPage] {
-            auto again = weak.lock();
-            if (!again) return;
-            if (firstPage) {
-              again->refreshCommentList();
-            } else {
-              again->loadMoreCommentList();
-            }
-          })) {
-        QLCommonRequest::showCommonErrorInfo(*error);
-      }
+      self->askAgainAtHerReturn(firstPage ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, firstPage] {
+        auto again = weak.lock();
+        if (!again) return;
+        if (firstPage) {
+          again->refreshCommentList();
+        } else {
+          again->loadMoreCommentList();
+        }
+      });
+      return;
+    }
+    if (error) {
+      QLCommonRequest::showCommonErrorInfo(*error);
       return;
     }
     self->shownComments_ = self->commentListService_->commentLists();
@@ -257,17 +259,17 @@ bool QLCommentListViewController::chatBoxViewShouldSendText(QLChatBoxView&, cons
 }
 
 void QLCommentListViewController::didSend(const fnd::OptionalError& error, bool inserted, const std::string& content) {
-  if (error) {
-    // When the answer was cut off, the server may have taken it: the bar waits for a first
-    // page asked for from now on to tell (asked at once when she is back already).
+  if (error && QLCommonRequest::isCancellation(*error)) {
+    // The server may have taken it: the bar waits for a first page asked for from now on to
+    // tell (asked at once when she is back already).
     unsettledSend_ = UnsettledSend{content, refreshesAsked_};
     std::weak_ptr<QLCommentListViewController> weak = sharedAs<QLCommentListViewController>();
-    if (askAgainAtHerReturn(*error, QLPageLoad::Refresh, [weak] {
-          if (auto self = weak.lock()) self->refreshCommentList();
-        })) {
-      return;
-    }
-    unsettledSend_.reset();
+    askAgainAtHerReturn(QLPageLoad::Refresh, [weak] {
+      if (auto self = weak.lock()) self->refreshCommentList();
+    });
+    return;
+  }
+  if (error) {
     sending_ = false;
     QLCommonRequest::showCommonErrorInfo(*error);
     return;

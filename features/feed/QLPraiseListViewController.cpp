@@ -72,19 +72,21 @@ void QLPraiseListViewController::fetchPraiseListWithMinPraiseID(const std::strin
     if (!self) return;
     auto& table = self->praiseListTableView();
     endRefreshOrLoadMore(*table, loadType);
-    if (error) {
+    if (error && QLCommonRequest::isCancellation(*error)) {
       const bool firstPage = loadType == 0;
-      if (!self->askAgainAtHerReturn(*error, firstPage ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, firstPage] {
-            auto again = weak.lock();
-            if (!again) return;
-            if (firstPage) {
-              again->refreshPraiseList();
-            } else {
-              again->loadMorePraiseList();
-            }
-          })) {
-        QLCommonRequest::showCommonErrorInfo(*error);
-      }
+      self->askAgainAtHerReturn(firstPage ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, firstPage] {
+        auto again = weak.lock();
+        if (!again) return;
+        if (firstPage) {
+          again->refreshPraiseList();
+        } else {
+          again->loadMorePraiseList();
+        }
+      });
+      return;
+    }
+    if (error) {
+      QLCommonRequest::showCommonErrorInfo(*error);
       return;
     }
     reloadPagedTable(*table, self->praiseListService_->hasMore());
