@@ -136,15 +136,9 @@ void QLCommentListViewController::fetchCommentListWithMinReplyID(const std::stri
     auto& table = self->commentListView();
     endRefreshOrLoadMore(*table, loadType);
     if (error && QLCommonRequest::isCancellation(*error)) {
-      const bool firstPage = loadType == 0;
-      self->askAgainAtHerReturn(firstPage ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, firstPage] {
-        auto again = weak.lock();
-        if (!again) return;
-        if (firstPage) {
-          again->refreshCommentList();
-        } else {
-          again->loadMoreCommentList();
-        }
+      const auto ask = loadType == 0 ? &QLCommentListViewController::refreshCommentList : &QLCommentListViewController::loadMoreCommentList;
+      self->askAgainAtHerReturn(loadType == 0 ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, ask] {
+        if (auto again = weak.lock()) (again.get()->*ask)();
       });
       return;
     }

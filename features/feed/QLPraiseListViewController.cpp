@@ -73,15 +73,9 @@ void QLPraiseListViewController::fetchPraiseListWithMinPraiseID(const std::strin
     auto& table = self->praiseListTableView();
     endRefreshOrLoadMore(*table, loadType);
     if (error && QLCommonRequest::isCancellation(*error)) {
-      const bool firstPage = loadType == 0;
-      self->askAgainAtHerReturn(firstPage ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, firstPage] {
-        auto again = weak.lock();
-        if (!again) return;
-        if (firstPage) {
-          again->refreshPraiseList();
-        } else {
-          again->loadMorePraiseList();
-        }
+      const auto ask = loadType == 0 ? &QLPraiseListViewController::refreshPraiseList : &QLPraiseListViewController::loadMorePraiseList;
+      self->askAgainAtHerReturn(loadType == 0 ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, ask] {
+        if (auto again = weak.lock()) (again.get()->*ask)();
       });
       return;
     }
