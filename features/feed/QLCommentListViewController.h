@@ -28,10 +28,11 @@ class SimAlertView;
 // end of her sign-in cut off may have been taken: at her return the list is asked for again,
 // and the bar stays busy until a first page asked for after that has come. When her newest
 // comment there has her text, the bar is emptied as after an answered send; otherwise the
-// text stays for her to send. A first page cut off the same way is asked for again too. The reply target is
-// remembered by the comment's id and name, not its row, since refreshes and deletes move
-// rows: when that comment has left the list by the time of sending, the comment goes to the
-// status. The table shows a copy of the list it was last told of, and takes a row in or
+// text stays for her to send. A first page cut off the same way is asked for again too.
+//
+// The reply target is remembered by the comment's id and name, not its row, since refreshes
+// and deletes move rows: when that comment has left the list by the time of sending, the
+// comment goes to the status. The table shows a copy of the list it was last told of, and takes a row in or
 // out only when the service's list changed by exactly that row; otherwise it reloads.
 class QLCommentListViewController : public QLBaseViewController,
                                     public ui::TableViewDataSource,

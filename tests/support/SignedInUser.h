@@ -11,6 +11,7 @@ namespace qltest {
 // signed in meanwhile.
 class SignedInUser {
  public:
+  // A parent with `userID`, or with none when it is empty.
   explicit SignedInUser(const std::string& token = "c0ffee", const std::string& userID = "");
   ~SignedInUser();
   SignedInUser(const SignedInUser&) = delete;
