@@ -133,6 +133,8 @@ bool QLRootViewController::isShowLearningPark() {
 }
 
 void QLRootViewController::resetViewControllers() {
+  const auto shown = selectedViewController();
+  const std::size_t shownIndex = selectedIndex();
   std::vector<std::shared_ptr<ui::ViewController>> tabs{childActivityNavigationController(),
                                                         classNewsNavigationController(),
                                                         studyAnalyticsNavigationController()};
@@ -142,6 +144,14 @@ void QLRootViewController::resetViewControllers() {
   // The items follow the tabs at once: a bar left with the old count would put one tab's
   // title over another tab (four items over five tabs select the park under "我的").
   if (tabBarView()) tabBarView()->reloadData();
+  // The rebuilds of a sign-in (its own, the configuration it fetches) leave the parent whose
+  // tabs these were on the tab she was on, as at her return after an expiry, with its stack;
+  // anyone else, or nobody, starts on the children tab. So does she when the tab moved to
+  // another place in the bar.
+  auto parent = QLUserService::sharedUserService().user();
+  const bool herTabs = parent && tabsParentID_ && *tabsParentID_ == parent->userID();
+  if (parent) tabsParentID_ = parent->userID();
+  if (herTabs && shown && selectedViewController() == shown && selectedIndex() == shownIndex) return;
   setSelectedIndex(0);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/portal/QLRootTabBarController.h"
 #include "fnd/NotificationCenter.h"
@@ -50,4 +52,6 @@ class QLRootViewController : public QLRootTabBarController, public SimSegmentBar
   std::shared_ptr<QLNavigationController> studyAnalyticsNavigationController_;
   std::shared_ptr<QLNavigationController> learningParkNavigationController_;
   std::shared_ptr<QLNavigationController> mineNavigationController_;
+  // The parent signed in at the last rebuild that had one.
+  std::optional<std::string> tabsParentID_;
 };

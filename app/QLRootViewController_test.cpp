@@ -144,6 +144,33 @@ TEST_P(QLRootViewControllerTest, ResetKeepsEveryStackAndSelectsTheChildrenTab) {
   EXPECT_EQ(root_->viewControllers().back(), mine);
 }
 
+// The rebuilds that follow a sign-in (the sign-in screen's, the configuration's) keep the parent
+// whose tabs they are on her tab, with what she had pushed, as when she is back after an
+// expiry; another parent, or nobody, starts on the children tab.
+TEST_P(QLRootViewControllerTest, ARebuildKeepsHerTabForHerReturnAndStartsAnotherParentOnTheChildren) {
+  auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+  root_->resetViewControllers();
+  auto feed = root_->classNewsNavigationController();
+  auto pushed = std::make_shared<QLMineViewController>();
+  feed->pushViewController(pushed, false);
+  ui::TouchDriver::tap(*root_->tabBarView()->itemAtIndex(1));
+  ASSERT_EQ(root_->selectedIndex(), 1u);
+
+  her.reset();  // her sign-in expires
+  her = std::make_unique<qltest::SignedInUser>("c0ffee2", "501");
+  root_->resetViewControllers();
+  QLConfigService::sharedConfigService().dealWithJsonData(fnd::Json{{"isDisplayLearningCenter", GetParam()}});
+  EXPECT_EQ(root_->selectedIndex(), 1u);
+  EXPECT_EQ(root_->tabBarView()->selectedIndex(), 1);
+  EXPECT_EQ(feed->topViewController(), pushed);
+
+  her.reset();
+  qltest::SignedInUser him("d00d", "502");
+  root_->resetViewControllers();
+  EXPECT_EQ(root_->selectedIndex(), 0u);
+  EXPECT_EQ(root_->tabBarView()->selectedIndex(), 0);
+}
+
 TEST_P(QLRootViewControllerTest, PoppingEveryTabLeavesEachStackAtItsRootWithoutAnimation) {
   const std::vector<std::shared_ptr<QLNavigationController>> stacks{
       root_->childActivityNavigationController(), root_->classNewsNavigationController(),

@@ -22,7 +22,8 @@ class QLRootTabBarController : public SimBottomTabBarVC {
   virtual std::shared_ptr<QLNavigationController> mineNavigationController() = 0;
   // Whether the configuration shows the learning-park tab now.
   virtual bool isShowLearningPark() = 0;
-  // Builds the tabs the configuration asks for and selects the children tab.
+  // Builds the tabs the configuration asks for and selects the children tab, unless the
+  // parent signed in is the one they were last built for: she stays on her tab.
   virtual void resetViewControllers() = 0;
   // Pops the stack of every tab, shown or not, to its root without animation, so nothing
   // a parent opened stays reachable once another parent takes over.

@@ -22,10 +22,11 @@ void QLBaseViewController::viewDidLoad() {
   view()->setBackgroundColor(gfx::Color::rgb(230, 230, 230));
   setEdgesForExtendedLayout(ui::RectEdgeAll);
   setExtendedLayoutIncludesOpaqueBars(true);
+  auto& users = QLUserService::sharedUserService();
+  if (auto parent = users.user()) parentID_ = parent->userID();
   // Without a parent signed in the pan still goes back; the button comes with a sign-in.
   auto navigation = navigationController();
-  if (navigation && navigation->viewControllers().size() > 1 &&
-      QLUserService::sharedUserService().userAvailable()) {
+  if (navigation && navigation->viewControllers().size() > 1 && users.userAvailable()) {
     navigationItem()->setLeftBarButtonItem(std::make_shared<ui::BarButtonItem>(backButton()));
   }
 }
@@ -67,6 +68,36 @@ void QLBaseViewController::followSignIns() {
   didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
     if (auto self = weak.lock()) self->parentDidSignIn();
   });
+}
+
+namespace {
+// Whether the parent signed in now is the one with `parentID`.
+bool isSignedIn(const std::string& parentID) {
+  auto& users = QLUserService::sharedUserService();
+  auto parent = users.user();
+  return users.userAvailable() && parent && parent->userID() == parentID;
+}
+}  // namespace
+
+void QLBaseViewController::askAgainAtHerReturn(QLPageLoad load, std::function<void()> askAgain) {
+  // The cancellation comes with the answer, which may be later than her return.
+  if (isSignedIn(parentID_)) {
+    askAgain();
+    return;
+  }
+  if (QLUserService::sharedUserService().userAvailable()) return;
+  if (askAgain_ && askAgainLoad_ == QLPageLoad::Refresh && load == QLPageLoad::NextPage) return;
+  askAgain_ = std::move(askAgain);
+  askAgainLoad_ = load;
+  std::weak_ptr<QLBaseViewController> weak = sharedAs<QLBaseViewController>();
+  returnObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLUserDidLoginNotification, nullptr, [weak](const fnd::Notification&) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto again = std::exchange(self->askAgain_, nullptr);
+        self->returnObserver_ = {};
+        if (again && isSignedIn(self->parentID_)) again();
+      });
 }
 
 std::shared_ptr<QLPullToRefresh> QLBaseViewController::pullToRefreshViewFromCurrentStyle() const {

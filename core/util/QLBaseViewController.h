@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/util/QLCursorList.h"
 #include "core/util/QLNamedScreen.h"
 #include "fnd/NotificationCenter.h"
 #include "gfx/Geometry.h"
@@ -20,7 +21,8 @@ class TableViewDelegate;
 
 // The base of the app's screens: grey page under every bar, a back button of its own for
 // pushed screens of a signed-in parent, and the app's refresh indicators. Subclasses that
-// override viewDidLoad call it first.
+// override viewDidLoad call it first. A screen belongs to the parent signed in when its view
+// loaded.
 class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
  public:
   void viewDidLoad() override;
@@ -79,10 +81,24 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   virtual void parentDidSignOut() {}
   virtual void parentDidSignIn() {}
 
+  // For a screen pushed on a tab, which stays for its parent's return after an expiry and goes
+  // when another parent signs in: called for a load that the end of her sign-in cut off (the
+  // request layer answered it with its quiet cancellation; `load`: a first page, or the page
+  // after the list). `askAgain` runs once, at her next sign-in, or at once when she has signed
+  // in again before the cancellation came; never at another parent's. A later cut-off takes
+  // the place of one still waiting, except that a waiting first page outdates a next page (the
+  // page would follow a list that is replaced).
+  void askAgainAtHerReturn(QLPageLoad load, std::function<void()> askAgain);
+
  private:
   std::shared_ptr<SimButton> backButton_;
   fnd::ObserverToken didLogoutObserver_;
   fnd::ObserverToken didLoginObserver_;
+  // The signed-in parent's id when the view loaded; empty when nobody was signed in.
+  std::string parentID_;
+  std::function<void()> askAgain_;
+  QLPageLoad askAgainLoad_ = QLPageLoad::Refresh;
+  fnd::ObserverToken returnObserver_;
 };
 
 // The app's back button of a pushed screen: the back icon in a 40 × 48 button at (15, 20),

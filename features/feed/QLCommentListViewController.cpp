@@ -111,6 +111,7 @@ std::string QLCommentListViewController::currentReplyID() const {
 // Loading.
 
 void QLCommentListViewController::refreshCommentList() {
+  ++refreshesAsked_;
   auto& service = commentListService();
   service->loadParameters().setRequestType(service->commentLists().empty() ? 1 : 0);
   service->loadParameters().setLoadType(0);
@@ -128,17 +129,30 @@ void QLCommentListViewController::fetchCommentListWithMinReplyID(const std::stri
   std::weak_ptr<QLCommentListViewController> weak = sharedAs<QLCommentListViewController>();
   auto& service = commentListService();
   const long long loadType = service->loadParameters().loadType();
-  service->fetchCommentListWithFragmentID(fragmentID_, minReplyID, [weak, loadType](const fnd::OptionalError& error) {
+  const std::uint64_t refresh = refreshesAsked_;
+  service->fetchCommentListWithFragmentID(fragmentID_, minReplyID, [weak, loadType, refresh](const fnd::OptionalError& error) {
     auto self = weak.lock();
     if (!self) return;
     auto& table = self->commentListView();
     endRefreshOrLoadMore(*table, loadType);
+    if (error && QLCommonRequest::isCancellation(*error)) {
+      const auto ask = loadType == 0 ? &QLCommentListViewController::refreshCommentList : &QLCommentListViewController::loadMoreCommentList;
+      self->askAgainAtHerReturn(loadType == 0 ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, ask] {
+        if (auto again = weak.lock()) (again.get()->*ask)();
+      });
+      return;
+    }
     if (error) {
       QLCommonRequest::showCommonErrorInfo(*error);
       return;
     }
     self->shownComments_ = self->commentListService_->commentLists();
     reloadPagedTable(*table, self->commentListService_->hasMore());
+    // Only the newest first page asked for since the send's answer was lost tells its outcome.
+    if (loadType == 0 && self->unsettledSend_ && refresh == self->refreshesAsked_ &&
+        refresh > self->unsettledSend_->refreshesBefore) {
+      self->settleSend();
+    }
   });
 }
 
@@ -230,22 +244,32 @@ bool QLCommentListViewController::chatBoxViewShouldSendText(QLChatBoxView&, cons
   sending_ = true;
   std::weak_ptr<QLCommentListViewController> weak = sharedAs<QLCommentListViewController>();
   service->replyCommentWithFragmentID(fragmentID_, replyID, content,
-                                      [weak](const fnd::OptionalError& error, bool inserted) {
-                                        if (auto self = weak.lock()) self->didSend(error, inserted);
+                                      [weak, content](const fnd::OptionalError& error, bool inserted) {
+                                        if (auto self = weak.lock()) self->didSend(error, inserted, content);
                                       });
   hideKeyboard();
   // The bar keeps the text until the server has taken it.
   return false;
 }
 
-void QLCommentListViewController::didSend(const fnd::OptionalError& error, bool inserted) {
-  sending_ = false;
+void QLCommentListViewController::didSend(const fnd::OptionalError& error, bool inserted, const std::string& content) {
+  if (error && QLCommonRequest::isCancellation(*error)) {
+    // The server may have taken it: the bar waits for a first page asked for from now on to
+    // tell (asked at once when she is back already).
+    unsettledSend_ = UnsettledSend{content, refreshesAsked_};
+    std::weak_ptr<QLCommentListViewController> weak = sharedAs<QLCommentListViewController>();
+    askAgainAtHerReturn(QLPageLoad::Refresh, [weak] {
+      if (auto self = weak.lock()) self->refreshCommentList();
+    });
+    return;
+  }
   if (error) {
+    sending_ = false;
     QLCommonRequest::showCommonErrorInfo(*error);
     return;
   }
-  chatBoxView()->inputTextView()->setText("");
-  setReplyTarget(std::nullopt);
+  sending_ = false;
+  emptyBar();
   auto& table = commentListView();
   if (inserted && takeListChangedAt(0, true)) {
     table->beginUpdates();
@@ -256,6 +280,22 @@ void QLCommentListViewController::didSend(const fnd::OptionalError& error, bool 
     table->reloadData();
   }
   if (!shownComments_.empty()) table->scrollToRow({0, 0}, ui::TableViewScrollPosition::Top, true);
+  notifyToUpdate(1);
+}
+
+void QLCommentListViewController::emptyBar() {
+  chatBoxView()->inputTextView()->setText("");
+  setReplyTarget(std::nullopt);
+}
+
+void QLCommentListViewController::settleSend() {
+  const std::string content = unsettledSend_->text;
+  unsettledSend_.reset();
+  sending_ = false;
+  const auto& list = commentListService()->commentLists();
+  auto newestOwn = std::find_if(list.begin(), list.end(), [](const auto& comment) { return comment->isAuthor(); });
+  if (newestOwn == list.end() || (*newestOwn)->content() != content) return;
+  emptyBar();
   notifyToUpdate(1);
 }
 

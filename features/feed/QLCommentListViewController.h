@@ -24,10 +24,15 @@ class SimAlertView;
 // to the status's detail screen (`isFromDetail`).
 //
 // A typed comment stays in the bar until the server has taken it, so a failed send loses
-// nothing; while a send is on its way the bar's send does nothing. The reply target is
-// remembered by the comment's id and name, not its row, since refreshes and deletes move
-// rows: when that comment has left the list by the time of sending, the comment goes to the
-// status. The table shows a copy of the list it was last told of, and takes a row in or
+// nothing; while a send is on its way the bar's send does nothing. A send whose answer the
+// end of her sign-in cut off may have been taken: at her return the list is asked for again,
+// and the bar stays busy until a first page asked for after that has come. When her newest
+// comment there has her text, the bar is emptied as after an answered send; otherwise the
+// text stays for her to send. A first page cut off the same way is asked for again too.
+//
+// The reply target is remembered by the comment's id and name, not its row, since refreshes
+// and deletes move rows: when that comment has left the list by the time of sending, the
+// comment goes to the status. The table shows a copy of the list it was last told of, and takes a row in or
 // out only when the service's list changed by exactly that row; otherwise it reloads.
 class QLCommentListViewController : public QLBaseViewController,
                                     public ui::TableViewDataSource,
@@ -105,7 +110,10 @@ class QLCommentListViewController : public QLBaseViewController,
   void adjustChatboxWhenKeyboardHide();
   void showRefusal(const std::string& title, const std::string& button);
   void setReplyTarget(std::optional<ReplyTarget> target);
-  void didSend(const fnd::OptionalError& error, bool inserted);
+  void didSend(const fnd::OptionalError& error, bool inserted, const std::string& content);
+  void emptyBar();
+  // The lost answer's send against the first page that has just come.
+  void settleSend();
   void didDelete(const fnd::OptionalError& error, const std::string& replyID);
   // The shown rows become the service's list; false when it is not the shown one with
   // exactly one row more (at `row`, inserted) or less (the one of `row`, deleted).
@@ -123,6 +131,14 @@ class QLCommentListViewController : public QLBaseViewController,
   std::vector<std::shared_ptr<QLCommentModel>> shownComments_;
   std::optional<ReplyTarget> replyTarget_;
   bool sending_ = false;
+  struct UnsettledSend {
+    std::string text;
+    std::uint64_t refreshesBefore = 0;
+  };
+  // A send whose answer was cut off, until a first page asked for after it has come.
+  std::optional<UnsettledSend> unsettledSend_;
+  // First pages asked for so far, so a reply can tell whether it is the newest.
+  std::uint64_t refreshesAsked_ = 0;
   double keyboardHeight_ = 0;
   double duration_ = 0;
   long long curve_ = 0;

@@ -387,12 +387,122 @@ TEST_F(QLCommentListViewControllerTest, ASendCutOffByTheEndOfHerSignInFreesTheBa
     EXPECT_TRUE(handedBack_.empty());
 
     qltest::SignedInUser again("c0ffee");
-    screen_->chatBoxView()->didPressSendButton(nullptr);
+    // Her return asks for the list, which tells whether the server took the comment; until
+    // it has come, 发送 waits.
     ASSERT_EQ(sent(), before + 2);
-    EXPECT_EQ(commentsPath(before + 1), "/parent/fragment/create-comment");
-    EXPECT_EQ(commentsBody(before + 1)["message"], "谢谢老师");
-    answerComments(before + 1, comment(expired ? "91" : "92", "李静", true));
+    EXPECT_EQ(commentsPath(before + 1), "/parent/fragment/get-comment-list");
+    screen_->chatBoxView()->didPressSendButton(nullptr);
+    EXPECT_EQ(sent(), before + 2);
+    answerComments(before + 1, {{"list", fiveComments()}, {"hasMore", false}});
+    EXPECT_EQ(barText(), "谢谢老师");
+    screen_->chatBoxView()->didPressSendButton(nullptr);
+    ASSERT_EQ(sent(), before + 3);
+    EXPECT_EQ(commentsPath(before + 2), "/parent/fragment/create-comment");
+    EXPECT_EQ(commentsBody(before + 2)["message"], "谢谢老师");
+    answerComments(before + 2, comment(expired ? "91" : "92", "李静", true));
     EXPECT_EQ(barText(), "");
+    handedBack_.clear();
+    countChanges_.clear();
+    qltest::clearScreenLeftovers();
+  }
+}
+
+// The screen stays pushed for her return after an expiry: a first page that the end of her
+// sign-in cut off is asked for again when she is back (at her sign-in, or at once when the
+// cancellation comes after it), once; at another parent's sign-in, which takes the screen
+// away, nothing is asked.
+TEST_F(QLCommentListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAskedAgainAtHerReturnOnly) {
+  enum class Cut { ByTheExpiry, AnsweredAfterHerReturn, ThenAnotherParent };
+  for (Cut cut : {Cut::ByTheExpiry, Cut::AnsweredAfterHerReturn, Cut::ThenAnotherParent}) {
+    SCOPED_TRACE(static_cast<int>(cut));
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    openCommentsFor(std::make_shared<QLCommentListViewController>());
+    window_->makeKeyAndVisible();
+    window_->setRootViewController(screen_);
+    const std::size_t first = sent() - 1;
+    ASSERT_EQ(commentsPath(first), "/parent/fragment/get-comment-list");
+    std::unique_ptr<qltest::SignedInUser> next;
+    if (cut == Cut::AnsweredAfterHerReturn) {
+      her.reset();
+      next = std::make_unique<qltest::SignedInUser>("c0ffee2", "501");
+      answerComments(first, {{"list", fiveComments()}, {"hasMore", false}});
+    } else {
+      deliverComments(first, {{"code", 20003}, {"msg", "登录信息已失效"}});
+      ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
+      EXPECT_EQ(sent(), first + 1);
+      next = std::make_unique<qltest::SignedInUser>("c0ffee2", cut == Cut::ThenAnotherParent ? "502" : "501");
+    }
+    EXPECT_EQ(tip(), "");
+    EXPECT_TRUE(shownRows().empty());
+    if (cut == Cut::ThenAnotherParent) {
+      EXPECT_EQ(sent(), first + 1);
+    } else {
+      ASSERT_EQ(sent(), first + 2);
+      EXPECT_EQ(commentsPath(first + 1), "/parent/fragment/get-comment-list");
+      EXPECT_EQ(commentsQuery(first + 1, "min_id"), "0");
+      answerComments(first + 1, {{"list", fiveComments()}, {"hasMore", false}});
+      EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "84", "83", "82", "81"}));
+    }
+    // Once: a later sign-in of hers asks for nothing.
+    next.reset();
+    qltest::SignedInUser later("c0ffee3", "501");
+    EXPECT_EQ(sent(), cut == Cut::ThenAnotherParent ? first + 1 : first + 2);
+    qltest::clearScreenLeftovers();
+  }
+}
+
+// Her comment reached the server, but the answer came after her sign-in had ended: the list
+// asked for at her return tells. Her text as her newest comment there empties the bar and 发送
+// then posts nothing; otherwise the text stays and 发送 posts it once.
+TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheListAskedAtHerReturn) {
+  struct Case {
+    const char* name;
+    fnd::Json list;
+    bool taken;
+  };
+  auto own = [](const std::string& id, const std::string& text) {
+    fnd::Json c = comment(id, "李静", true);
+    c["content"] = text;
+    return c;
+  };
+  const std::vector<Case> cases{
+      {"taken: her newest comment", fnd::Json::array({comment("86", "刘芳"), own("90", "谢谢老师"), own("70", "好的")}), true},
+      {"not taken: not in the list", fiveComments(), false},
+      {"not taken: her newest says another thing",
+       fnd::Json::array({own("91", "好的"), own("90", "谢谢老师"), comment("85", "刘芳")}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    openCommentsFor(std::make_shared<QLCommentListViewController>());
+    window_->makeKeyAndVisible();
+    window_->setRootViewController(screen_);
+    const std::size_t first = sent() - 1;
+    answerComments(first, {{"list", fiveComments()}, {"hasMore", false}});
+    send("  谢谢老师 ");
+    ASSERT_EQ(sent(), first + 2);
+    her.reset();
+    answerComments(first + 1, own("90", "谢谢老师"));
+    EXPECT_EQ(barText(), "  谢谢老师 ");
+    qltest::SignedInUser again("c0ffee2", "501");
+    ASSERT_EQ(sent(), first + 3);
+    EXPECT_EQ(commentsPath(first + 2), "/parent/fragment/get-comment-list");
+    screen_->chatBoxView()->didPressSendButton(nullptr);
+    EXPECT_EQ(sent(), first + 3);
+    answerComments(first + 2, {{"list", c.list}, {"hasMore", false}});
+    EXPECT_EQ(barText(), c.taken ? "" : "  谢谢老师 ");
+    EXPECT_EQ(countChanges_, c.taken ? std::vector<std::int64_t>{1} : std::vector<std::int64_t>{});
+    screen_->chatBoxView()->didPressSendButton(nullptr);
+    closeRefusal();
+    if (c.taken) {
+      EXPECT_EQ(sent(), first + 3);
+    } else {
+      ASSERT_EQ(sent(), first + 4);
+      EXPECT_EQ(commentsPath(first + 3), "/parent/fragment/create-comment");
+      EXPECT_EQ(commentsBody(first + 3)["message"], "谢谢老师");
+      answerComments(first + 3, own("92", "谢谢老师"));
+      EXPECT_EQ(barText(), "");
+    }
     handedBack_.clear();
     countChanges_.clear();
     qltest::clearScreenLeftovers();

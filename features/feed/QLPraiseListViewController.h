@@ -10,7 +10,8 @@
 class QLFeedPraiseListService;
 
 // "点赞用户": the parents who liked one status, refreshed by pulling and extended by
-// scrolling to the end. The opener sets `fragmentID` before the view loads.
+// scrolling to the end. The opener sets `fragmentID` before the view loads. A page that the
+// end of the parent's sign-in cut off is asked for again at her return.
 //
 // Loading more goes on from the last like's id. A like without an id gives no place to go on
 // from, and "0" would fetch the first page again and append it twice: loading more is then

@@ -5,12 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "core/net/SimRequestTestFixture.h"
+#include "core/services/QLUserService.h"
 #include "features/feed/QLFeedPraiseListService.h"
 #include "features/feed/QLPraiseListCell.h"
 #include "fnd/Url.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
 #include "pulltorefresh/InfiniteScrollingView.h"
+#include "tests/support/ScreenLeftovers.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/Screen.h"
@@ -226,6 +229,40 @@ TEST_F(QLPraiseListViewControllerTest, OnAPhoneAPageThatFillsTheScreenWaitsForTh
   ASSERT_EQ(sent(), 3u);
   EXPECT_EQ(praisersQuery(2, "min_id"), "51");
   EXPECT_TRUE(footer->isLoading());
+}
+
+// The praisers stay pushed for her return after an expiry: a first page cut off by the end of
+// her sign-in is asked for again at her sign-in, once; another parent's sign-in asks nothing.
+TEST_F(QLPraiseListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAskedAgainAtHerReturnOnly) {
+  for (bool herReturn : {true, false}) {
+    SCOPED_TRACE(herReturn ? "her return" : "another parent");
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    screen_ = std::make_shared<QLPraiseListViewController>();
+    screen_->setFragmentID("77");
+    showPraisersPushed();
+    const std::size_t first = sent() - 1;
+    transport_->exchanges().at(first)->respond(200, "application/json",
+                                               fnd::Json{{"code", 20003}, {"msg", "登录信息已失效"}}.dump());
+    ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().userAvailable(); }));
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(sent(), first + 1);
+
+    auto next = std::make_unique<qltest::SignedInUser>("c0ffee2", herReturn ? "501" : "502");
+    if (herReturn) {
+      ASSERT_EQ(sent(), first + 2);
+      EXPECT_EQ(praisersQuery(first + 1, "fragment_id"), "77");
+      EXPECT_EQ(praisersQuery(first + 1, "min_id"), "0");
+      rowsBefore_ = 0;
+      answerPraisers(first + 1, {{"list", fnd::Json::array({praiser("31", "刘芳")})}, {"hasMore", false}});
+      EXPECT_EQ(shownNames(), (std::vector<std::string>{"刘芳"}));
+    } else {
+      EXPECT_EQ(sent(), first + 1);
+    }
+    next.reset();
+    qltest::SignedInUser later("c0ffee3", "501");
+    EXPECT_EQ(sent(), herReturn ? first + 2 : first + 1);
+    qltest::clearScreenLeftovers();
+  }
 }
 
 TEST_F(QLPraiseListViewControllerTest, AnEmptyStatusIdIsSaidAsATip) {

@@ -16,7 +16,8 @@ class ScrollView;
 
 // "详情": one status, fetched by its id, in a single status cell laid out for the detail
 // page: the whole text and every comment. The opener sets `fragmentID` before the view
-// loads. The scrollable area follows each layout the cell is given.
+// loads. The scrollable area follows each layout the cell is given. A fetch that the end of
+// the parent's sign-in cut off is made again at her return.
 //
 // A praise is the status service's to make and undo (QLFeedStatusService::togglePraise); the
 // screen redraws the cell with it. Layouts are recomputed off the main queue and may come

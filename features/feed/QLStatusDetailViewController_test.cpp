@@ -210,6 +210,41 @@ TEST_F(QLStatusDetailViewControllerTest, APraiseAnsweredByTheExpiryFallsBackQuie
   EXPECT_EQ(body, (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
 }
 
+// The detail stays pushed for her return after an expiry: a fetch cut off by the end of her
+// sign-in is made again at her sign-in, once; another parent's sign-in asks nothing.
+TEST_F(QLStatusDetailViewControllerTest, AFetchCutOffByTheEndOfHerSignInIsMadeAgainAtHerReturnOnly) {
+  answerDetailData(0, detailStatus(5, false));
+  for (bool herReturn : {true, false}) {
+    SCOPED_TRACE(herReturn ? "her return" : "another parent");
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    auto detail = std::make_shared<QLStatusDetailViewController>();
+    detail->setFragmentID("9");
+    window_->setRootViewController(std::make_shared<QLNavigationController>(detail));
+    const std::size_t first = sent() - 1;
+    ASSERT_EQ(fnd::Url::parse(transport_->exchanges().at(first)->url())->path(), "/parent/fragment/get-fragment-detail");
+    answerDetail(first, {{"code", 20003}, {"msg", "登录信息已失效"}});
+    ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
+    EXPECT_EQ(sent(), first + 1);
+    EXPECT_FALSE(detail->statusLayout());
+
+    auto next = std::make_unique<qltest::SignedInUser>("c0ffee2", herReturn ? "501" : "502");
+    if (herReturn) {
+      ASSERT_EQ(sent(), first + 2);
+      EXPECT_EQ(fnd::Url::parse(transport_->exchanges().at(first + 1)->url())->path(),
+                "/parent/fragment/get-fragment-detail");
+      answerDetailData(first + 1, detailStatus(5, false));
+      ASSERT_TRUE(detail->statusLayout());
+      EXPECT_EQ(ql_statusCellPraiseShows(*detail->statusCell()), "5次赞, unpraised");
+    } else {
+      EXPECT_EQ(sent(), first + 1);
+    }
+    next.reset();
+    qltest::SignedInUser later("c0ffee3", "501");
+    EXPECT_EQ(sent(), herReturn ? first + 2 : first + 1);
+    qltest::clearScreenLeftovers();
+  }
+}
+
 TEST_F(QLStatusDetailViewControllerTest, APraiseAndItsWithdrawalBothAcceptedMoveTheCountUpAndDown) {
   answerDetailData(0, detailStatus(1, false));
   std::vector<std::string> history{detailShows()};

@@ -40,14 +40,14 @@ class EndToEndApp : public ::testing::Test {
   void launchApp(const fnd::Json& launchOptions = fnd::Json::object());
   // startSession, then launchApp: how most tests begin.
   void startApp(const sim::Options& options = {}, Parent parent = Parent::DemoParent);
-  // The configuration's reply rebuilds the tabs and selects the first, whenever it lands: a
-  // test taps a tab only after it. Waits for it with the app's clock still; false after 30 s.
+  // The configuration's reply rebuilds the tabs, whenever it lands, and selects the first for
+  // a parent they were not built for: a test taps a tab only after it. Waits for it with the app's clock still; false after 30 s.
   bool configurationArrived();
   // Lets real time pass, the app's clock following as in the simulator's wait, until `done`
   // holds; false when it has not after 30 s.
   bool waitWithTheClock(const std::function<bool()>& done);
-  // How often a configuration's reply has rebuilt the tabs since the session started: it
-  // selects the children tab whenever it lands, so a test moves on from the tabs after it.
+  // How often a configuration's reply has rebuilt the tabs since the session started: a test
+  // moves on from the tabs after it.
   int tabRebuilds() const { return tabRebuilds_; }
 
   // Runs the lines through the simulator's script runner: the first failing line's error,

@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/QLAppDelegate.h"
@@ -216,8 +218,7 @@ TEST_F(VersionCheckAndReloginTest, AnExpiredSignInSignsOutOnceAndTheSameParentKe
   ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
   EXPECT_EQ(signedInMobile(), "13812345678");
   EXPECT_EQ(root->presentedViewController(), nullptr);
-  // Her stacks stay as she left them (the configuration fetched after any sign-in selects
-  // the children tab again).
+  // Her stacks stay as she left them.
   EXPECT_EQ(root->classNewsNavigationController()->topViewController(), pushed);
   EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
 }
@@ -254,9 +255,9 @@ TEST_F(VersionCheckAndReloginTest, AFeedPullThatMeetsTheExpiryLeavesTheNewestSta
   ASSERT_EQ(run("drag 187 200 187 500 600ms\nwait 10s for \"登录信息已失效，需重新登录\"\n"), "");
   const int rebuilds = tabRebuilds();
   ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
-  // The configuration fetched after her sign-in selects the children tab again.
+  // The configuration fetched after her sign-in leaves her on 动态.
   ASSERT_TRUE(waitWithTheClock([&] { return tabRebuilds() > rebuilds; }));
-  ASSERT_EQ(run("tap \"动态\"\nwait 30s for \"您有3条新消息\"\nadvance 1s\n"), "");
+  ASSERT_EQ(run("wait 30s for \"您有3条新消息\"\nadvance 1s\n"), "");
   ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
   ASSERT_EQ(run("screenshot " + shot("feed-after-signing-in-again.png") + "\n"), "");
   author = newestStatusAuthor();
@@ -266,9 +267,9 @@ TEST_F(VersionCheckAndReloginTest, AFeedPullThatMeetsTheExpiryLeavesTheNewestSta
   EXPECT_EQ(feedScreen()->feedListView()->contentOffset(), (gfx::Point{0, -100}));
 }
 
-// Her comment is answered with the expiry of her sign-in: the screen frees its send at once,
-// shows nothing of its own over the relogin alert, and once she has signed in again it still
-// holds her text, and 发送 sends it.
+// Her comment is answered with the expiry of her sign-in: the screen shows nothing of its own
+// over the relogin alert, and once she has signed in again it still holds her text, and 发送
+// sends it once the list asked at her return has shown that the server did not take it.
 TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasSignedInAgain) {
   launch();
   auto root = QLAppDelegate::current()->rootViewController();
@@ -282,6 +283,7 @@ TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasS
   ASSERT_TRUE(comments);
   ASSERT_TRUE(waitWithTheClock([&] { return comments->commentListView()->numberOfRows(0) == 2; }));
 
+  const auto shownBefore = comments->commentListService()->commentLists().front();
   server().accounts().expireSignInsOf("13812345678");
   ASSERT_EQ(run("type \"谢谢老师，辛苦了\"\ntap \"发送\"\nwait 10s for \"登录信息已失效，需重新登录\"\nadvance 1s\n"), "");
   EXPECT_EQ(requestsTo("/parent/fragment/create-comment").size(), 1u);
@@ -289,9 +291,13 @@ TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasS
   const int rebuilds = tabRebuilds();
   ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
   ASSERT_EQ(stack->topViewController(), comments);
-  // The configuration fetched after her sign-in selects the children tab again.
+  // The configuration fetched after her sign-in leaves her where she was.
   ASSERT_TRUE(waitWithTheClock([&] { return tabRebuilds() > rebuilds; }));
-  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\nexpect \"谢谢老师，辛苦了\"\ntap \"发送\"\n"), "");
+  EXPECT_EQ(root->selectedIndex(), 1u);
+  // 发送 does nothing until the list asked at her return has come (its comments are new
+  // objects); then a tap on it sends the text.
+  ASSERT_TRUE(waitWithTheClock([&] { return comments->commentListService()->commentLists().front() != shownBefore; }));
+  ASSERT_EQ(run("advance 1s\nexpect \"谢谢老师，辛苦了\"\ntap \"发送\"\n"), "");
   ASSERT_TRUE(waitWithTheClock([&] {
     const auto& listed = comments->commentListService()->commentLists();
     return !listed.empty() && listed.front()->content() == "谢谢老师，辛苦了";
@@ -301,6 +307,65 @@ TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasS
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1].body["message"], "谢谢老师，辛苦了");
   EXPECT_EQ(comments->chatBoxView()->inputTextView()->text(), "");
+  EXPECT_EQ(comments->commentListView()->numberOfRows(0), 3u);
+}
+
+// Her comment is slow on its way to the server and another request of hers meets the expiry
+// meanwhile; she signs in again before the server takes the comment under her old sign-in, so
+// its answer is dropped. The list asked for then shows her comment, once: the bar is emptied
+// and 发送 posts nothing more. She is still on 动态, on the comment screen.
+TEST_F(VersionCheckAndReloginTest, ACommentTakenButAnsweredAfterHerReturnShowsOnceAndEmptiesTheBar) {
+  launch();
+  auto root = QLAppDelegate::current()->rootViewController();
+  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
+  auto feed = feedScreen();
+  const auto status = feed->statusService()->layoutItems()[0]->feedStatus();
+  feed->didClickCommentButton(status);
+  ASSERT_EQ(run("advance 1s\n"), "");
+  auto stack = root->classNewsNavigationController();
+  auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
+  ASSERT_TRUE(comments);
+  ASSERT_TRUE(waitWithTheClock([&] { return comments->commentListView()->numberOfRows(0) == 2; }));
+
+  const std::string text = "谢谢老师，辛苦了";
+  const auto serverHasIt = [&] {
+    auto user = QLUserService::sharedUserService().user();
+    return user && server().feed().commentList(user->token(), status->fragmentID(), "0").body.find(text) != std::string::npos;
+  };
+  server().setFault("/parent/fragment/create-comment", DemoFault::slow(fnd::Seconds(15)));
+  server().setFault("/parent/user/relation-student", DemoFault::code(20003, "登录信息已失效"));
+  ASSERT_EQ(run("type \"" + text + "\"\ntap \"发送\"\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/fragment/create-comment").size() == 1; }));
+  bool answered = false;
+  QLCommonRequest::requestPath(
+      "/parent/user/relation-student", std::nullopt,
+      fnd::Json{{"mobile", "13987650001"}, {"password", "x"}, {"type", kQLAssociateTypeChildAccount}},
+      [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
+      [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered; }, fnd::Seconds(5)));
+  ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
+  ASSERT_EQ(run("advance 1s\nexpect \"登录信息已失效，需重新登录\"\n"), "");
+
+  bool takenBeforeHerReturn = true;
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLUserDidLoginNotification, nullptr, [&](const fnd::Notification&) { takenBeforeHerReturn = serverHasIt(); });
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
+  ASSERT_FALSE(takenBeforeHerReturn) << "the comment's answer must come after her return";
+  ASSERT_EQ(stack->topViewController(), comments);
+  EXPECT_EQ(comments->chatBoxView()->inputTextView()->text(), text);
+
+  ASSERT_TRUE(waitWithTheClock([&] { return comments->chatBoxView()->inputTextView()->text().empty(); }));
+  EXPECT_TRUE(serverHasIt());
+  const auto& listed = comments->commentListService()->commentLists();
+  ASSERT_EQ(comments->commentListView()->numberOfRows(0), 3u);
+  EXPECT_EQ(listed.front()->content(), text);
+  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [&](const auto& comment) { return comment->content() == text; }), 1);
+  EXPECT_EQ(root->selectedIndex(), 1u);
+  ASSERT_EQ(run("advance 1s\nexpect \"" + text + "\"\nscreenshot " + shot("comment-taken-before-her-return.png") + "\n"), "");
+  // The bar is empty: 发送 is refused on the spot and sends nothing.
+  ASSERT_EQ(run("tap \"发送\"\nadvance 1s\nexpect \"回复内容不能为空哦\"\n"), "");
+  EXPECT_EQ(requestsTo("/parent/fragment/create-comment").size(), 1u);
   EXPECT_EQ(comments->commentListView()->numberOfRows(0), 3u);
 }
 

@@ -7,8 +7,9 @@
 
 namespace qltest {
 
-SignedInUser::SignedInUser(const std::string& token) : user_(std::make_shared<QLUser>()) {
+SignedInUser::SignedInUser(const std::string& token, const std::string& userID) : user_(std::make_shared<QLUser>()) {
   user_->setToken(token);
+  if (!userID.empty()) user_->setUserID(userID);
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(user_));
   held_ = QLUserService::sharedUserService().user();
 }

@@ -11,7 +11,8 @@ namespace qltest {
 // signed in meanwhile.
 class SignedInUser {
  public:
-  explicit SignedInUser(const std::string& token = "c0ffee");
+  // A parent with `userID`, or with none when it is empty.
+  explicit SignedInUser(const std::string& token = "c0ffee", const std::string& userID = "");
   ~SignedInUser();
   SignedInUser(const SignedInUser&) = delete;
   SignedInUser& operator=(const SignedInUser&) = delete;
