@@ -2,11 +2,9 @@
 
 #include <stdlib.h>
 
-#include <chrono>
 #include <exception>
 
 #include "fnd/Clock.h"
-#include "fnd/DispatchQueue.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
@@ -145,10 +143,6 @@ Session::~Session() {
   fnd::RunLoop::main().runUntil([] { return webimage::ImageDownloader::shared().runningDownloads() == 0; },
                                 fnd::Seconds(5));
   webimage::ImageCache::shared().waitForDiskWrites();
-  // Layouts and decodes still on the global queue would meet the process's exit, which frees
-  // what libraries keep (harfbuzz's language tags) under them. A bound, not a promise: the
-  // session ends either way.
-  (void)fnd::globalQueue().waitUntilIdle(std::chrono::seconds(5));
   if (removeHome_) {
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);

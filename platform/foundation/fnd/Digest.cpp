@@ -20,9 +20,11 @@ void randomBytes(unsigned char* out, int count) {
 }
 
 // OpenSSL frees its state in an exit handler of its own by default, while other threads may
-// still be hashing (the cache key of a picture whose download is in flight) and crash on the
-// freed state. Only the first start of OpenSSL in the process chooses whether that handler
-// is set, so it is turned off here, as the program starts, before anything uses OpenSSL.
+// still be hashing and crash on the freed state. Only the first start of OpenSSL in the
+// process chooses whether that handler is set, so it is turned off here, as the program
+// starts. A library that starts OpenSSL as it loads chooses first (cpp-httplib does, in
+// every program that links it); there the handler stays, and only the exit's wait for the
+// queues' work (DispatchQueue) keeps the hashing on them clear of it.
 [[maybe_unused]] const bool openSslKeptToTheEnd = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
 
 }  // namespace

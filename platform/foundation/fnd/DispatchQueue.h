@@ -12,6 +12,12 @@ namespace fnd {
 
 // A queue of work run by worker threads: a thread pool (the global queue) or, with one
 // worker, a serial queue that runs its work one at a time in order.
+//
+// The process's shared queues are never destroyed, and their work uses what libraries free as
+// the process exits (OpenSSL's digests, harfbuzz's language tags). So the main thread, as it
+// ends the process (main returns, or it calls exit), first waits until no queue has work
+// queued or running, before any static object is destroyed or any exit handler runs. Work
+// that another thread hands a queue after that can still meet the exit.
 class DispatchQueue {
  public:
   DispatchQueue(std::string label, unsigned workers);
@@ -26,8 +32,6 @@ class DispatchQueue {
   // Runs `work` on the queue and waits for it; never call from the queue's own thread.
   void sync(const std::function<void()>& work);
   // Waits until nothing is queued or running, at most `limit`; false when that ran out.
-  // Work may still be under way when a process exits, and exit frees what libraries keep
-  // for the process (their static tables) under it: an owner that ends lets it finish first.
   bool waitUntilIdle(std::chrono::milliseconds limit);
   const std::string& label() const { return label_; }
   // Hands every later async() to `executor` until it is reset with null: tests run the

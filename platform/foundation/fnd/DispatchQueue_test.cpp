@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
+#include <thread>
 
 namespace {
 
@@ -35,6 +37,41 @@ TEST(DispatchQueueTest, WaitUntilIdleReturnsOnceRunningAndQueuedWorkHasEnded) {
   EXPECT_EQ(started, 3);
   EXPECT_EQ(ended, 3);
   EXPECT_TRUE(queue.waitUntilIdle(milliseconds(0)));
+}
+
+// A library's exit handler (OpenSSL's freeing of its digests) stands for what work on the
+// process's queues meets when the process exits under it. Work that has begun when the exit
+// does ends first, and so does the work queued behind it; the handler tells if any ran on.
+TEST(DispatchQueueDeathTest, TheExitWaitsForTheQueuesWorkBeforeItsHandlersRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static std::atomic<bool> exitBegun{false};
+        static std::atomic<bool> handlerRan{false};
+        static std::atomic<int> ended{0};
+        std::atexit([] {
+          handlerRan = true;
+          if (ended != 2) std::_Exit(3);
+        });
+        // Made after the queues' exit wait, so ended before it: as the exit begins.
+        struct ExitBegins {
+          ~ExitBegins() { exitBegun = true; }
+        };
+        static thread_local ExitBegins exitBegins;
+        (void)&exitBegins;
+        static std::atomic<bool> started{false};
+        fnd::globalQueue().async([] {
+          started = true;
+          while (!exitBegun) std::this_thread::yield();
+          // Long enough for an exit that does not wait to reach its handlers.
+          for (int i = 0; i < 100000 && !handlerRan; ++i) std::this_thread::yield();
+          ++ended;
+          fnd::globalQueue().async([] { ++ended; });
+        });
+        while (!started) std::this_thread::yield();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
