@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <vector>
 
 #include "fnd/ShownList.h"
 #include "gfx/Font.h"
@@ -148,13 +147,10 @@ void QLActionSheet::dismiss() {
 }
 
 void QLActionSheet::dismissAll() {
-  const auto sheets = shownActionSheets().takeAll();
-  for (const auto& entry : sheets) {
-    auto sheet = entry.lock();
-    if (!sheet) continue;
-    sheet->setHidden(true);
-    sheet->removeFromSuperview();
-  }
+  shownActionSheets().closeAll([](QLActionSheet& sheet) {
+    sheet.setHidden(true);
+    sheet.removeFromSuperview();
+  });
 }
 
 void QLActionSheet::didClickBackgroundView() {

@@ -1,7 +1,6 @@
 #include "kit/SimActionSheet.h"
 
 #include <utility>
-#include <vector>
 
 #include "fnd/ShownList.h"
 #include "ui/Application.h"
@@ -158,11 +157,8 @@ void SimActionSheet::hideAlert() {
 }
 
 void SimActionSheet::dismissAll() {
-  const auto sheets = shownSheets().takeAll();
-  for (const auto& entry : sheets) {
-    auto sheet = entry.lock();
-    if (!sheet) continue;
-    sheet->closing_ = true;
-    sheet->removeFromSuperview();
-  }
+  shownSheets().closeAll([](SimActionSheet& sheet) {
+    sheet.closing_ = true;
+    sheet.removeFromSuperview();
+  });
 }

@@ -25,12 +25,8 @@ class ShownList {
   // Closed by itself; gone items of a weak list go with it.
   void forget(const T* item) {
     std::erase_if(items_, [item](const Holder& entry) {
-      if constexpr (kWeak) {
-        auto shown = entry.lock();
-        return !shown || shown.get() == item;
-      } else {
-        return entry.get() == item;
-      }
+      auto shown = holding(entry);
+      return !shown || shown.get() == item;
     });
   }
 
@@ -38,9 +34,25 @@ class ShownList {
   // itself, showing another) finds a list of the items shown after this call.
   std::vector<Holder> takeAll() { return std::exchange(items_, {}); }
 
+  // Takes all, then hands each item still alive to `close`, oldest first.
+  template <class Close>
+  void closeAll(Close close) {
+    for (const auto& entry : takeAll()) {
+      if (std::shared_ptr<T> item = holding(entry)) close(*item);
+    }
+  }
+
   const std::vector<Holder>& items() const { return items_; }
 
  private:
+  static std::shared_ptr<T> holding(const Holder& entry) {
+    if constexpr (kWeak) {
+      return entry.lock();
+    } else {
+      return entry;
+    }
+  }
+
   std::vector<Holder> items_;
 };
 

@@ -99,5 +99,28 @@ TEST(ShownListTest, TakeAllEmptiesTheListBeforeTheItemsClose) {
   EXPECT_EQ(namesOf(taken), (std::vector<std::string>{"a", "b"}));
 }
 
+// A close-all hands over what is still alive, oldest first, on a list already empty: an item a
+// closing one shows stays listed.
+TEST(ShownListTest, CloseAllClosesWhatIsAliveOldestFirst) {
+  std::map<std::string, std::shared_ptr<Item>> owners;
+  ShownList<Item> weak;
+  play(weak, {"+a", "+b", "+c", "~b"}, owners);
+  std::vector<std::string> closed;
+  weak.closeAll([&](Item& item) {
+    closed.push_back(item.name);
+    if (item.name == "a") play(weak, {"+d", "-c"}, owners);
+  });
+  EXPECT_EQ(closed, (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(namesOf(weak.items()), std::vector<std::string>{"d"});
+
+  std::map<std::string, std::shared_ptr<Item>> strongOwners;
+  ShownList<Item, std::shared_ptr<Item>> strong;
+  play(strong, {"+a", "+b", "~a"}, strongOwners);
+  closed.clear();
+  strong.closeAll([&](Item& item) { closed.push_back(item.name); });
+  EXPECT_EQ(closed, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(strong.items().empty());
+}
+
 }  // namespace
 }  // namespace fnd

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
-#include <vector>
 
 #include "fnd/Log.h"
 #include "fnd/MainThread.h"
@@ -121,10 +120,7 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
 
 void PopoverController::dismissAllPopovers() {
   FND_ASSERT_MAIN_THREAD();
-  const auto popovers = visiblePopovers().takeAll();
-  for (const auto& entry : popovers) {
-    if (auto popover = entry.lock()) popover->dismissPopover(false);
-  }
+  visiblePopovers().closeAll([](PopoverController& popover) { popover.dismissPopover(false); });
 }
 
 void PopoverController::dismissPopover(bool animated) {
