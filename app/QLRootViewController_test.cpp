@@ -265,6 +265,16 @@ class QLRootSignOutTest : public SimRequestTestFixture {
     ASSERT_TRUE(QLCheckUpdate::updateAlert());
   }
 
+  // The start screen is in a window, in the flow the root itself presents.
+  void expectTheStartScreenFromTheRoot() {
+    ASSERT_TRUE(startScreen_);
+    auto flow = root_->presentedViewController();
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->presentingViewController(), root_);
+    EXPECT_EQ(startScreen_->navigationController(), flow);
+    EXPECT_TRUE(startScreen_->view()->window());
+  }
+
   std::vector<std::string> chosen_;
   std::shared_ptr<QLRootSignOutStartScreen> startScreen_;
   fnd::ManualClock& clock_ = fnd::useManualClock();
@@ -321,12 +331,7 @@ TEST_F(QLRootSignOutTest, AtAnExpiryEverythingOverTheTabsGoesButTheAppsAlertsAnd
 
   relogin->didClickOnBtn(0);
   clock_.advance(fnd::Seconds(1));
-  ASSERT_TRUE(startScreen_);
-  auto flow = root_->presentedViewController();
-  ASSERT_TRUE(flow);
-  EXPECT_EQ(flow->presentingViewController(), root_);
-  EXPECT_EQ(startScreen_->navigationController(), flow);
-  EXPECT_TRUE(startScreen_->view()->window());
+  ASSERT_NO_FATAL_FAILURE(expectTheStartScreenFromTheRoot());
   EXPECT_TRUE(QLCheckUpdate::updateAlert()->window());
 }
 
@@ -355,12 +360,7 @@ TEST_F(QLRootSignOutTest, SigningOutInTheSettingsTakesAwayWhatIsOverTheTabsWhenT
   EXPECT_EQ(head->window(), nullptr);
   clock_.advance(fnd::Seconds(1));
   EXPECT_TRUE(chosen_.empty());
-  ASSERT_TRUE(startScreen_);
-  auto flow = root_->presentedViewController();
-  ASSERT_TRUE(flow);
-  EXPECT_EQ(flow->presentingViewController(), root_);
-  EXPECT_EQ(startScreen_->navigationController(), flow);
-  EXPECT_TRUE(startScreen_->view()->window());
+  expectTheStartScreenFromTheRoot();
 }
 
 }  // namespace

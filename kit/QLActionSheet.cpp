@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
-#include <vector>
 
+#include "fnd/ShownList.h"
 #include "gfx/Font.h"
 #include "kit/QLActionSheetCell.h"
 #include "ui/Application.h"
@@ -19,16 +19,9 @@ namespace {
 const char* const kActionSheetCellIdentifier = "QLActionSheetCell";
 
 // The sheets in a window now; each leaves the list when it leaves its window.
-std::vector<std::weak_ptr<QLActionSheet>>& shownActionSheets() {
-  static auto* sheets = new std::vector<std::weak_ptr<QLActionSheet>>();
+fnd::ShownList<QLActionSheet>& shownActionSheets() {
+  static auto* sheets = new fnd::ShownList<QLActionSheet>();
   return *sheets;
-}
-
-void forgetShownActionSheet(const QLActionSheet* sheet) {
-  std::erase_if(shownActionSheets(), [sheet](const auto& entry) {
-    auto shown = entry.lock();
-    return !shown || shown.get() == sheet;
-  });
 }
 
 gfx::Rect actionSheetKeyWindowBounds() {
@@ -124,8 +117,7 @@ void QLActionSheet::show() {
   auto window = ui::Application::shared().keyWindow();
   if (window) {
     window->addSubview(sharedAs<QLActionSheet>());
-    forgetShownActionSheet(this);
-    shownActionSheets().push_back(sharedAs<QLActionSheet>());
+    shownActionSheets().add(sharedAs<QLActionSheet>());
   }
   setHidden(false);
   double windowHeight = window ? window->bounds().size.height : ui::Screen::main().bounds().size.height;
@@ -150,18 +142,15 @@ void QLActionSheet::dismiss() {
       [self](bool) {
         self->setHidden(true);
         self->removeFromSuperview();
-        forgetShownActionSheet(self.get());
+        shownActionSheets().forget(self.get());
       });
 }
 
 void QLActionSheet::dismissAll() {
-  const auto sheets = std::exchange(shownActionSheets(), {});
-  for (const auto& entry : sheets) {
-    auto sheet = entry.lock();
-    if (!sheet) continue;
-    sheet->setHidden(true);
-    sheet->removeFromSuperview();
-  }
+  shownActionSheets().closeAll([](QLActionSheet& sheet) {
+    sheet.setHidden(true);
+    sheet.removeFromSuperview();
+  });
 }
 
 void QLActionSheet::didClickBackgroundView() {

@@ -1,8 +1,8 @@
 #include "kit/SimActionSheet.h"
 
 #include <utility>
-#include <vector>
 
+#include "fnd/ShownList.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -17,16 +17,9 @@ const gfx::Color kButtonTitleColor = gfx::Color::rgb(94, 97, 102);
 constexpr unsigned kSlideCurve = ui::ViewAnimationOptionCurveEaseOut;
 
 // The sheets in a view now; each leaves the list when it is removed.
-std::vector<std::weak_ptr<SimActionSheet>>& shownSheets() {
-  static auto* sheets = new std::vector<std::weak_ptr<SimActionSheet>>();
+fnd::ShownList<SimActionSheet>& shownSheets() {
+  static auto* sheets = new fnd::ShownList<SimActionSheet>();
   return *sheets;
-}
-
-void forgetShownSheet(const SimActionSheet* sheet) {
-  std::erase_if(shownSheets(), [sheet](const auto& entry) {
-    auto shown = entry.lock();
-    return !shown || shown.get() == sheet;
-  });
 }
 }  // namespace
 
@@ -101,8 +94,7 @@ std::shared_ptr<ui::Label> SimActionSheet::addTitleLabel(const std::string& text
 
 void SimActionSheet::showInView(const std::shared_ptr<ui::View>& view) {
   view->addSubview(sharedAs<SimActionSheet>());
-  forgetShownSheet(this);
-  shownSheets().push_back(sharedAs<SimActionSheet>());
+  shownSheets().add(sharedAs<SimActionSheet>());
   double width = bounds().size.width;
   // The column top to bottom, as its constraints would place it.
   double y = 0;
@@ -160,16 +152,13 @@ void SimActionSheet::hideAlert() {
       },
       [keep](bool) {
         keep->removeFromSuperview();
-        forgetShownSheet(keep.get());
+        shownSheets().forget(keep.get());
       });
 }
 
 void SimActionSheet::dismissAll() {
-  const auto sheets = std::exchange(shownSheets(), {});
-  for (const auto& entry : sheets) {
-    auto sheet = entry.lock();
-    if (!sheet) continue;
-    sheet->closing_ = true;
-    sheet->removeFromSuperview();
-  }
+  shownSheets().closeAll([](SimActionSheet& sheet) {
+    sheet.closing_ = true;
+    sheet.removeFromSuperview();
+  });
 }

@@ -6,6 +6,7 @@
 #include "core/util/View+SimCategory.h"
 #include "core/util/Window+SimCategory.h"
 #include "fnd/Log.h"
+#include "fnd/ShownList.h"
 #include "ui/Application.h"
 #include "ui/TapGestureRecognizer.h"
 #include "ui/Touch.h"
@@ -18,8 +19,8 @@ constexpr double kPopScale = 0.8;
 // The windows of the pop-ups on screen, each holding its container. The list is never
 // destroyed: a pop-up still showing at exit stays reachable, rather than it and its window
 // holding each other with nothing pointing at them.
-std::vector<std::shared_ptr<ui::Window>>& shownPopWindows() {
-  static auto* windows = new std::vector<std::shared_ptr<ui::Window>>();
+fnd::ShownList<ui::Window, std::shared_ptr<ui::Window>>& shownPopWindows() {
+  static auto* windows = new fnd::ShownList<ui::Window, std::shared_ptr<ui::Window>>();
   return *windows;
 }
 }  // namespace
@@ -60,7 +61,7 @@ void SimPopKit::popView(std::shared_ptr<ui::View> view, int animateType) {
   // presented afterwards (the start screen of a signed-out launch, over an update alert)
   // goes into the app's window, under the pop-up, rather than over it.
   auto window = std::make_shared<ui::Window>(top->frame());
-  shownPopWindows().push_back(window);
+  shownPopWindows().add(window);
   window_ = window;
   window->setWindowLevel(ui::WindowLevelAlert);
   setFrame(window->bounds());
@@ -175,7 +176,7 @@ void SimPopKit::finishPop() {
 
 void SimPopKit::dismissAllExcept(const std::vector<std::shared_ptr<ui::View>>& keptContents) {
   // A copy: each pop-up takes its window off the list as it goes.
-  const auto windows = shownPopWindows();
+  const auto windows = shownPopWindows().items();
   for (const auto& window : windows) {
     const auto views = window->subviews();
     for (const auto& view : views) {
@@ -196,8 +197,7 @@ void SimPopKit::didMoveToWindow() {
   if (!own) return;
   window_.reset();
   own->setHidden(true);
-  auto& windows = shownPopWindows();
-  windows.erase(std::remove(windows.begin(), windows.end(), own), windows.end());
+  shownPopWindows().forget(own.get());
 }
 
 void SimPopKit::tappedCancel() {

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/net/SimRequest.h"
+#include "fnd-testing/StepExecutor.h"
 #include "fnd-testing/TemporaryHome.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
@@ -38,6 +41,16 @@ class SimRequestTestFixture : public ::testing::Test {
   // Runs the main loop until `done` holds (HTTP replies come back through other threads).
   static bool waitFor(const std::function<bool()>& done) {
     return fnd::RunLoop::main().runUntil(done, fnd::Seconds(5));
+  }
+
+  // Answers `exchange` and lets the reply land before returning: what it puts on the global
+  // queue (a large reply is read there) runs, then what that posts to the main loop.
+  static void answerAndLand(net::FakeTransport::Exchange& exchange,
+                            const std::function<void(net::FakeTransport::Exchange&)>& answer) {
+    fnd::testing::StepExecutor background(fnd::globalQueue());
+    answer(exchange);
+    background.runAll();
+    fnd::RunLoop::main().runUntilIdle();
   }
 
   net::FakeTransport::Exchange& last() { return transport_->last(); }

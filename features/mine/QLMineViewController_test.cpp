@@ -18,7 +18,6 @@
 #include "features/mine/QLMineCell.h"
 #include "features/mine/QLSuggestionViewController.h"
 #include "features/web/QLBookStoreVC.h"
-#include "fnd-testing/StepExecutor.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
@@ -107,10 +106,7 @@ class QLMineViewControllerTest : public ProfileScreenTestFixture<QLMineViewContr
   // reading, queued on the global queue, is run here and its delivery on the main loop, so a
   // failure the screen takes silently has been taken when the test looks.
   void answerNow(long status, const std::string& contentType, const std::string& body) {
-    fnd::testing::StepExecutor background(fnd::globalQueue());
-    last().respond(status, contentType, body);
-    background.runAll();
-    fnd::RunLoop::main().runUntilIdle();
+    answerAndLand(last(), [&](net::FakeTransport::Exchange& e) { e.respond(status, contentType, body); });
   }
 
   std::vector<std::string> shownTitles() const {
@@ -394,14 +390,11 @@ TEST_F(QLMineViewControllerTest, DetailsAnsweredAfterHerSignOutStayOffTheNextPar
   ASSERT_EQ(details.url().substr(0, details.url().find('?')), std::string(kServer) + "/parent/user/get-user-info");
   ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
   qltest::SignedInUser zhangWei("zw-token");
-  {
-    fnd::testing::StepExecutor background(fnd::globalQueue());
-    details.respond(200, "application/json",
-                    std::string(R"({"code":99999,"msg":"","data":{"userInfo":{"userID":"100","userName":"李静","token":"li-token"},"menu":)") +
-                        kMineTwoRowsMenu + "}}");
-    background.runAll();
-    fnd::RunLoop::main().runUntilIdle();
-  }
+  answerAndLand(details, [](net::FakeTransport::Exchange& e) {
+    e.respond(200, "application/json",
+              std::string(R"({"code":99999,"msg":"","data":{"userInfo":{"userID":"100","userName":"李静","token":"li-token"},"menu":)") +
+                  kMineTwoRowsMenu + "}}");
+  });
   EXPECT_EQ(QLUserService::sharedUserService().user()->token(), "zw-token");
   EXPECT_EQ(QLUserService::sharedUserService().user()->userName(), "");
   EXPECT_EQ(shownTitles(), (std::vector<std::string>{"意见反馈", "评价一下", "设置"}));

@@ -14,7 +14,6 @@
 #include "features/park/QLLearningParkTableViewCell.h"
 #include "core/util/Screen+QLScale.h"
 #include "features/web/QLProductDeatilVC.h"
-#include "fnd-testing/StepExecutor.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLEmptyView.h"
@@ -188,12 +187,7 @@ TEST_F(QLLearningParkViewControllerTest, HerAnswerAfterHerSignOutLaysNoErrorView
     qltest::SignedInUser him("zw-token");
     auto& his = last();
     ASSERT_NE(&his, &hers);
-    {
-      fnd::testing::StepExecutor background(fnd::globalQueue());
-      c.answer(hers);
-      background.runAll();
-      fnd::RunLoop::main().runUntilIdle();
-    }
+    answerAndLand(hers, c.answer);
     clock_.advance(0.1s);
     EXPECT_EQ(page_->errorView(), nullptr);
     EXPECT_EQ(rowTitles(), std::vector<std::string>{});

@@ -23,7 +23,6 @@
 #include "features/study/QLClassReportHeaderView.h"
 #include "features/study/QLClassReportModel.h"
 #include "features/study/QLSelectGradeView.h"
-#include "fnd-testing/StepExecutor.h"
 #include "fnd/Clock.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
@@ -452,12 +451,7 @@ TEST_F(QLClassReportViewControllerTest, HerAnswerAfterHerSignOutLaysNoErrorViewO
     ASSERT_TRUE(users.userWantLogin(zhangWei));
     auto& his = last();
     ASSERT_NE(&his, &hers);
-    {
-      fnd::testing::StepExecutor background(fnd::globalQueue());
-      c.answer(hers);
-      background.runAll();
-      fnd::RunLoop::main().runUntilIdle();
-    }
+    answerAndLand(hers, c.answer);
     clock_.advance(fnd::Seconds(2.5));
     EXPECT_FALSE(page_->errorView());
     EXPECT_FALSE(page_->chartView());

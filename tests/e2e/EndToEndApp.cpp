@@ -1,9 +1,13 @@
 #include "tests/e2e/EndToEndApp.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "QuillorBuildPaths.h"
 #include "app/QuillorApp.h"
 #include "core/model/QLConfigService.h"
 #include "fnd/RunLoop.h"
+#include "gfx/Image.h"
 #include "tests/e2e/DemoRequestLog.h"
 #include "tests/e2e/SimScript.h"
 
@@ -60,6 +64,15 @@ std::string EndToEndApp::shot(const std::string& name) {
     shots_.emplace(std::filesystem::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / suite);
   }
   return (*shots_ / name).string();
+}
+
+sim::Options EndToEndApp::withOnePhoto() const {
+  sim::Options options;
+  options.photos = home() / "photos";
+  std::filesystem::create_directories(*options.photos);
+  std::ofstream(*options.photos / "IMG_0001.JPG", std::ios::binary)
+      << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(40, 160, 90))->encodeJPEG(0.9);
+  return options;
 }
 
 }  // namespace qltest

@@ -60,6 +60,9 @@ class EndToEndApp : public ::testing::Test {
   // suite's name without its "Test"), kept after the run for a person to look at.
   std::string shot(const std::string& name);
   const std::filesystem::path& home() const { return home_.path(); }
+  // Options whose photo library, in the test's home, holds one picture: "IMG_0001.JPG", a green
+  // 640×480 JPEG.
+  sim::Options withOnePhoto() const;
 
  private:
   // Before the session, so the session ends first.

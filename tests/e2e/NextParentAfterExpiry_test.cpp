@@ -2,16 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
@@ -27,30 +23,23 @@
 #include "features/feed/QLFeedStatusViewController.h"
 #include "features/mine/QLMineSettingViewController.h"
 #include "features/study/QLClassReportViewController.h"
-#include "gfx/Image.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimOverlay.h"
-#include "tests/e2e/EndToEndApp.h"
+#include "tests/e2e/NextParentApp.h"
 #include "tools/demo-server/DemoAccounts.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/AppDriver.h"
 #include "tools/sim/Session.h"
-#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
 #include "ui/TouchDriver.h"
-#include "ui/ViewTreeDump.h"
-#include "ui/Window.h"
-#include "webimage/ImageView+WebImage.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // What the first parent has open when an answer of hers is the expiry of her sign-in.
 enum class HerThing {
@@ -93,28 +82,25 @@ constexpr const char* kExpiryReloginTitle = "登录信息已失效，需重新�
 constexpr const char* kExpiryZhangWei = "13712345678";
 constexpr const char* kExpiryChenXiaoyan = "13612345678";
 
-// What the app shows of 李静 (parent of 王小雨) on her tabs: her name and number, her child, her
-// child's records, her class's feed and comments, her class report's figures and her time range.
-const std::vector<std::string> kExpiryHerTexts = {"李静",   "13812345678", "王小雨", "20以内进位加法", "积极发言",
-                                                  "口算接力赛", "谢谢老师！", "三年级", "87%", "1260", "已学知识点",
-                                                  "近7日"};
+// Hers on her tabs, and a comment of her class's.
+std::vector<std::string> expiryHerTexts() {
+  std::vector<std::string> texts = qltest::kHerTexts;
+  texts.push_back("谢谢老师！");
+  return texts;
+}
 // 张伟's, when the link form is his: the form's title and the pupil account he typed.
 const std::vector<std::string> kExpiryHisFormTexts = {"张伟", "13712345678", "请关联学生账号", "13987650001"};
 // Her class's photos and her avatar: addresses no parent without a child is ever shown.
-const std::vector<std::string> kExpiryHerPictures = {"/resources/feed/", "avatars/100284.png"};
+const std::vector<std::string> kExpiryHerPictures = {"/resources/feed/", qltest::kHerAvatar};
 
 // One parent has something open over (or on) her tabs when a reply of hers is the expiry of her
 // sign-in: the relogin alert, 确认, the start screen with 登录 in reach, and the next parent signs
 // in. Nothing of hers may be in any window's view tree, nor on any screen of his tabs, and a tap
 // where her link form's button was links nothing.
-class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::WithParamInterface<HerThing> {
+class NextParentAfterExpiryTest : public qltest::NextParentApp, public ::testing::WithParamInterface<HerThing> {
  protected:
   void SetUp() override {
-    sim::Options options;
-    options.photos = home() / "photos";
-    fs::create_directories(*options.photos);
-    std::ofstream(*options.photos / "IMG_0001.JPG", std::ios::binary)
-        << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(40, 160, 90))->encodeJPEG(0.9);
+    const sim::Options options = withOnePhoto();
     const bool formOfHis = GetParam() == HerThing::LinkForm;
     ASSERT_NO_FATAL_FAILURE(startSession(options, formOfHis ? Parent::Nobody : Parent::DemoParent));
     ASSERT_NO_FATAL_FAILURE(launchApp());
@@ -128,30 +114,9 @@ class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::
   }
 
   DemoServer& server() { return *session_->demoServer(); }
-  std::shared_ptr<QLRootViewController> root() const { return QLAppDelegate::current()->rootViewController(); }
-  template <class Screen>
-  std::shared_ptr<Screen> rootOf(const std::shared_ptr<QLNavigationController>& stack) const {
-    return std::dynamic_pointer_cast<Screen>(stack->viewControllers().front());
-  }
   template <class Screen>
   std::shared_ptr<Screen> topOf(const std::shared_ptr<QLNavigationController>& stack) const {
     return std::dynamic_pointer_cast<Screen>(stack->topViewController());
-  }
-
-  // Taps 登录 on the start screen and signs `mobile` in; waits until the tabs were rebuilt for him.
-  void signInFromTheStartScreen(const std::string& mobile) {
-    const int rebuilds = tabRebuilds();
-    std::string shown;
-    for (const auto& text : session_->driver().visibleTexts()) shown += " \"" + text + "\"";
-    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\n"), "") << "登录 is not in reach; shown:" << shown;
-    ASSERT_EQ(run("wait 10s for \"输入手机号\"\ntap \"输入手机号\"\ntype \"" + mobile +
-                  "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
-              "");
-    ASSERT_TRUE(waitWithTheClock([&] {
-      auto user = QLUserService::sharedUserService().user();
-      return user && user->mobile() == mobile && tabRebuilds() > rebuilds;
-    }));
-    ASSERT_EQ(run("advance 1s\n"), "");
   }
 
   // Whether a start screen is in what the root presents.
@@ -333,52 +298,14 @@ class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::
     ASSERT_EQ(run("advance 1s\n"), "");
   }
 
-  // Every view the app holds: the windows on screen, what the root presents, and every screen of
-  // every tab, shown or not.
-  std::vector<std::shared_ptr<ui::View>> everyRootView() const {
-    std::vector<std::shared_ptr<ui::View>> views;
-    for (const auto& window : ui::Application::shared().windows()) views.push_back(window);
-    auto r = root();
-    for (auto shown = r->presentedViewController(); shown; shown = shown->presentedViewController()) {
-      if (shown->isViewLoaded()) views.push_back(shown->view());
-    }
-    for (const auto& stack : {r->childActivityNavigationController(), r->classNewsNavigationController(),
-                              r->studyAnalyticsNavigationController(), r->learningParkNavigationController(),
-                              r->mineNavigationController()}) {
-      for (const auto& screen : stack->viewControllers()) {
-        if (screen->isViewLoaded()) views.push_back(screen->view());
-      }
-    }
-    return views;
-  }
-  static void collect(const std::shared_ptr<ui::View>& view, std::set<const ui::View*>& all,
-                      std::vector<std::string>& addresses) {
-    if (!all.insert(view.get()).second) return;
-    if (auto image = dynamic_cast<const ui::ImageView*>(view.get())) addresses.push_back(webimage::imageURL(*image));
-    for (const auto& subview : view->subviews()) collect(subview, all, addresses);
-  }
-
   void expectNothingOfHers(const std::set<std::string>& texts) {
-    std::string dump;
-    std::set<const ui::View*> all;
-    std::vector<std::string> addresses;
-    for (const auto& view : everyRootView()) {
-      // A presented screen's view is in a window too: each tree once.
-      if (all.count(view.get())) continue;
-      dump += ui::ViewTreeDump::dump(*view);
-      collect(view, all, addresses);
-    }
-    for (const auto& text : texts) {
-      const std::size_t at = dump.find(text);
-      if (at == std::string::npos) continue;
-      const std::size_t lineStart = dump.rfind('\n', at) + 1;
-      ADD_FAILURE() << "\"" << text << "\" shows: " << dump.substr(lineStart, dump.find('\n', at) - lineStart);
-    }
+    const EveryView every = lookAtEveryView();
+    expectNoneShown(every.dump, std::vector<std::string>(texts.begin(), texts.end()));
     for (const auto& her : herViews_) {
       auto view = her.view.lock();
-      EXPECT_FALSE(view && all.count(view.get())) << "her " << view->className() << " (" << her.what << ") is still there";
+      EXPECT_FALSE(view && every.views.count(view.get())) << "her " << view->className() << " (" << her.what << ") is still there";
     }
-    for (const auto& address : addresses) {
+    for (const auto& address : every.pictures) {
       for (const auto& hers : kExpiryHerPictures) EXPECT_EQ(address.find(hers), std::string::npos) << address;
     }
   }
@@ -389,18 +316,14 @@ class NextParentAfterExpiryTest : public qltest::EndToEndApp, public ::testing::
     ui::TouchDriver::tapAt(formButtonAt_);
     // One round through the server after the tap, and no link's loading left: a link the tap
     // sent has been answered by then.
-    bool answered = false;
-    QLCommonRequest::requestPathQueryParam(
-        "/parent/app/version", std::nullopt, fnd::Json::object(),
-        [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
-        [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
+    const auto answered = sendOneRoundThroughTheServer();
     const auto loadingShown = [] {
       for (const auto& overlay : SimOverlay::shownOverlays()) {
         if (!overlay->label() || overlay->label()->text().empty()) return true;
       }
       return false;
     };
-    ASSERT_TRUE(waitWithTheClock([&] { return answered && !loadingShown(); }));
+    ASSERT_TRUE(waitWithTheClock([&] { return *answered && !loadingShown(); }));
     ASSERT_EQ(run("advance 1s\n"), "");
     // His link, answered with the expiry, is the only one the server heard.
     EXPECT_EQ(requestsTo(kExpiryLinkPath).size(), 1u) << "a link was sent for " << kExpiryChenXiaoyan;
@@ -443,7 +366,7 @@ TEST_P(NextParentAfterExpiryTest, NothingOfHersIsLeftForTheNextParent) {
   ASSERT_NO_FATAL_FAILURE(signInFromTheStartScreen(formOfHis ? kExpiryChenXiaoyan : kExpiryZhangWei));
   ASSERT_EQ(run("screenshot " + shot(std::string(nameOf(thing)) + "-first-look.png") + "\n"), "");
 
-  const std::vector<std::string>& tabTexts = formOfHis ? kExpiryHisFormTexts : kExpiryHerTexts;
+  const std::vector<std::string> tabTexts = formOfHis ? kExpiryHisFormTexts : expiryHerTexts();
   std::set<std::string> texts(tabTexts.begin(), tabTexts.end());
   texts.insert(kExpiryReloginTitle);
   texts.insert(herTexts_.begin(), herTexts_.end());

@@ -17,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
@@ -29,17 +28,11 @@
 #include "features/study/QLClassReportViewController.h"
 #include "fnd/UserDefaults.h"
 #include "fnd/Url.h"
-#include "kit/QLNavigationController.h"
 #include "net/Transport.h"
-#include "tests/e2e/EndToEndApp.h"
+#include "tests/e2e/NextParentApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
-#include "ui/Application.h"
-#include "ui/ImageView.h"
 #include "ui/TouchDriver.h"
-#include "ui/ViewTreeDump.h"
-#include "ui/Window.h"
-#include "webimage/ImageView+WebImage.h"
 
 namespace {
 
@@ -239,11 +232,8 @@ constexpr const char* kReportPath = "/parent/xueqing/get-study-status";
 constexpr const char* kParkPath = "/parent/learning-center/index";
 constexpr const char* kUserInfoPath = "/parent/user/get-user-info";
 
-// What the app shows of 李静 (parent of 王小雨): her name and number, her child, her child's
-// records, her class's feed, her class report's figures and her time range.
-const std::vector<std::string> kHerTexts = {"李静", "13812345678", "王小雨", "20以内进位加法", "积极发言",
-                                            "口算接力赛", "三年级", "87%", "1260", "已学知识点", "近7日"};
-constexpr const char* kHerAvatar = "avatars/100284.png";
+using qltest::kHerAvatar;
+using qltest::kHerTexts;
 // What the learning park offered her; the demo offers him the same once his reply is in.
 const std::vector<std::string> kHerParkTexts = {"口算能力提升计划", "家长会员服务"};
 
@@ -251,7 +241,7 @@ const std::vector<std::string> kHerParkTexts = {"口算能力提升计划", "家
 // tab's data is slow or failing, and what she asked last is answered only after his sign-in
 // and his own replies. Nothing of hers may show on any screen or stay in his stored
 // preferences, before his replies come or after.
-class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamInterface<NextParentCase> {
+class NextParentTest : public qltest::NextParentApp, public ::testing::WithParamInterface<NextParentCase> {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(startSession());
@@ -265,11 +255,6 @@ class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamIn
     SimRequest::setTransport(nullptr);
   }
 
-  std::shared_ptr<QLRootViewController> root() const { return QLAppDelegate::current()->rootViewController(); }
-  template <class Screen>
-  std::shared_ptr<Screen> rootOf(const std::shared_ptr<QLNavigationController>& stack) const {
-    return std::dynamic_pointer_cast<Screen>(stack->viewControllers().front());
-  }
   std::vector<std::string> pathsOf(NextParentTab tab) const {
     switch (tab) {
       case NextParentTab::ChildStudy:
@@ -375,18 +360,6 @@ class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamIn
               "");
   }
 
-  void signInAsZhangWei() {
-    const int rebuilds = tabRebuilds();
-    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\ntap \"输入手机号\"\ntype \"13712345678\"\n"
-                  "tap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
-              "");
-    ASSERT_TRUE(waitWithTheClock([&] {
-      auto user = QLUserService::sharedUserService().user();
-      return user && user->mobile() == "13712345678" && tabRebuilds() > rebuilds;
-    }));
-    ASSERT_EQ(run("advance 1s\n"), "");
-  }
-
   // His own look at the tab: he sees his prompt, his park, his header, his settings.
   void openHisTab(NextParentTab tab) {
     switch (tab) {
@@ -419,50 +392,16 @@ class NextParentTest : public qltest::EndToEndApp, public ::testing::WithParamIn
   // is read on the global queue first: one more round through the server lets it land too.
   bool waitPastEveryReply() {
     if (!waitWithTheClock([&] { return transport_->everyReplyIn(); })) return false;
-    bool answered = false;
-    QLCommonRequest::requestPathQueryParam(
-        "/parent/app/version", std::nullopt, fnd::Json::object(),
-        [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
-        [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
-    return waitWithTheClock([&] { return answered; }) && run("advance 2s\n").empty();
-  }
-
-  // Every view the app holds: the windows on screen and every screen of every tab, shown or
-  // not, with their hidden and covered views.
-  std::vector<std::shared_ptr<ui::View>> everyRootView() const {
-    std::vector<std::shared_ptr<ui::View>> views;
-    for (const auto& window : ui::Application::shared().windows()) views.push_back(window);
-    auto r = root();
-    for (const auto& stack : {r->childActivityNavigationController(), r->classNewsNavigationController(),
-                              r->studyAnalyticsNavigationController(), r->learningParkNavigationController(),
-                              r->mineNavigationController()}) {
-      for (const auto& screen : stack->viewControllers()) {
-        if (screen->isViewLoaded()) views.push_back(screen->view());
-      }
-    }
-    return views;
-  }
-  static void collectAvatarAddresses(const ui::View& view, std::vector<std::string>& addresses) {
-    if (auto image = dynamic_cast<const ui::ImageView*>(&view)) addresses.push_back(webimage::imageURL(*image));
-    for (const auto& subview : view.subviews()) collectAvatarAddresses(*subview, addresses);
+    const auto answered = sendOneRoundThroughTheServer();
+    return waitWithTheClock([&] { return *answered; }) && run("advance 2s\n").empty();
   }
 
   // No text of hers in any view, no picture from her avatar's address.
   void expectNothingOfHers(const std::vector<std::string>& texts, const std::string& when) {
     SCOPED_TRACE(when);
-    std::string dump;
-    std::vector<std::string> addresses;
-    for (const auto& view : everyRootView()) {
-      dump += ui::ViewTreeDump::dump(*view);
-      collectAvatarAddresses(*view, addresses);
-    }
-    for (const auto& text : texts) {
-      const std::size_t at = dump.find(text);
-      if (at == std::string::npos) continue;
-      const std::size_t lineStart = dump.rfind('\n', at) + 1;
-      ADD_FAILURE() << "\"" << text << "\" shows: " << dump.substr(lineStart, dump.find('\n', at) - lineStart);
-    }
-    for (const auto& address : addresses) EXPECT_EQ(address.find(kHerAvatar), std::string::npos) << address;
+    const EveryView every = lookAtEveryView();
+    expectNoneShown(every.dump, texts);
+    for (const auto& address : every.pictures) EXPECT_EQ(address.find(kHerAvatar), std::string::npos) << address;
   }
 
   // His stored user is his, and his per-user values are his own (none chosen yet): his
@@ -510,7 +449,7 @@ TEST_P(NextParentTest, NothingOfHersReachesHisScreensOrHisPreferences) {
   ASSERT_NO_FATAL_FAILURE(signOutThroughSettings(c.tab));
   // His own failures come as they would.
   if (c.data == HisData::Failing) transport_->stopHolding();
-  ASSERT_NO_FATAL_FAILURE(signInAsZhangWei());
+  ASSERT_NO_FATAL_FAILURE(signInFromTheStartScreen("13712345678"));
   transport_->markSignIn();
   ASSERT_NO_FATAL_FAILURE(openHisTab(c.tab));
 

@@ -2,10 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-
 #include <atomic>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
@@ -39,19 +36,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The demo parent 李静 signed in, her settings pushed on the mine tab, one picture in the
 // device's photo folder.
 class SettingsScreenTest : public qltest::EndToEndApp {
  protected:
   void SetUp() override {
-    sim::Options options;
-    options.photos = home() / "photos";
-    fs::create_directories(*options.photos);
-    std::ofstream(*options.photos / "IMG_0001.JPG", std::ios::binary)
-        << gfx::Image::filled(640, 480, 1, gfx::Color::rgb(40, 160, 90))->encodeJPEG(0.9);
-    ASSERT_NO_FATAL_FAILURE(startApp(options));
+    ASSERT_NO_FATAL_FAILURE(startApp(withOnePhoto()));
     ASSERT_TRUE(configurationArrived());
     ASSERT_EQ(run("tap \"我的\"\nadvance 1s\n"), "");
     mine()->pushViewController(settings_, true);

@@ -1,9 +1,9 @@
 #include "ui/AlertView.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 
+#include "fnd/ShownList.h"
 #include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
@@ -21,8 +21,8 @@ constexpr double kPadding = 16;
 // Alerts on screen stay alive until dismissed, each with the window it owns. The list is
 // never destroyed: an alert still showing at exit stays reachable rather than leaving its
 // window and itself holding each other after the list's destructor ran.
-std::vector<std::shared_ptr<AlertView>>& shownAlerts() {
-  static auto* alerts = new std::vector<std::shared_ptr<AlertView>>();
+fnd::ShownList<AlertView, std::shared_ptr<AlertView>>& shownAlerts() {
+  static auto* alerts = new fnd::ShownList<AlertView, std::shared_ptr<AlertView>>();
   return *alerts;
 }
 
@@ -55,11 +55,11 @@ std::string AlertView::buttonTitleAtIndex(int index) const {
   return index >= 0 && index < numberOfButtons() ? buttonTitles_[static_cast<std::size_t>(index)] : std::string();
 }
 
-std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return shownAlerts(); }
+std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts() { return shownAlerts().items(); }
 
 void AlertView::dismissAll() {
   // Newest first, so each gives the key window back to the one it took it from.
-  const auto alerts = std::exchange(shownAlerts(), {});
+  const auto alerts = shownAlerts().takeAll();
   for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
     const auto& alert = *it;
     alert->visible_ = false;
@@ -138,7 +138,7 @@ void AlertView::build() {
 void AlertView::show() {
   if (visible_) return;
   visible_ = true;
-  shownAlerts().push_back(sharedAs<AlertView>());
+  shownAlerts().add(sharedAs<AlertView>());
   setFrame(Screen::main().bounds());
   setAlpha(1);
   build();
@@ -165,8 +165,7 @@ void AlertView::dismissWithClickedButtonIndex(int index, bool animated) {
     self->removeFromSuperview();
     self->window_.reset();
     if (auto previous = self->previousKeyWindow_.lock(); previous && !previous->isHidden()) previous->makeKeyWindow();
-    auto& alerts = shownAlerts();
-    alerts.erase(std::remove(alerts.begin(), alerts.end(), self), alerts.end());
+    shownAlerts().forget(self.get());
     if (auto d = self->delegate()) d->didDismissWithButtonIndex(*self, index);
   };
   if (!animated) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
-#include <vector>
 
 #include "fnd/Log.h"
 #include "fnd/MainThread.h"
+#include "fnd/ShownList.h"
 #include "gfx/Color.h"
 #include "gfx/Path.h"
 #include "ui/Layer.h"
@@ -36,16 +36,9 @@ class PopoverBackdropView : public View {
 };
 
 // The popovers on screen, held weakly: their backdrops own them.
-std::vector<std::weak_ptr<PopoverController>>& visiblePopovers() {
-  static auto* popovers = new std::vector<std::weak_ptr<PopoverController>>();
+fnd::ShownList<PopoverController>& visiblePopovers() {
+  static auto* popovers = new fnd::ShownList<PopoverController>();
   return *popovers;
-}
-
-void forgetVisible(const PopoverController* popover) {
-  std::erase_if(visiblePopovers(), [popover](const auto& entry) {
-    auto shown = entry.lock();
-    return !shown || shown.get() == popover;
-  });
 }
 
 }  // namespace
@@ -108,7 +101,7 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
   window->addSubview(backdrop);
   window->addSubview(popoverView_);
   visible_ = true;
-  visiblePopovers().push_back(weak_from_this());
+  visiblePopovers().add(shared_from_this());
   ++showing_;
   content_->beginAppearanceTransition(true, animated);
   if (!animated) {
@@ -127,17 +120,14 @@ void PopoverController::presentPopoverFromRect(const gfx::Rect& rect, View& view
 
 void PopoverController::dismissAllPopovers() {
   FND_ASSERT_MAIN_THREAD();
-  const auto popovers = std::exchange(visiblePopovers(), {});
-  for (const auto& entry : popovers) {
-    if (auto popover = entry.lock()) popover->dismissPopover(false);
-  }
+  visiblePopovers().closeAll([](PopoverController& popover) { popover.dismissPopover(false); });
 }
 
 void PopoverController::dismissPopover(bool animated) {
   FND_ASSERT_MAIN_THREAD();
   if (!visible_) return;
   visible_ = false;
-  forgetVisible(this);
+  visiblePopovers().forget(this);
   content_->beginAppearanceTransition(false, animated);
   if (!animated) {
     finishDismissal(showing_, false);
@@ -156,7 +146,7 @@ void PopoverController::backdropTouched() {
   auto keep = shared_from_this();
   if (auto d = delegate(); d && !d->popoverControllerShouldDismissPopover(*this)) return;
   visible_ = false;
-  forgetVisible(this);
+  visiblePopovers().forget(this);
   content_->beginAppearanceTransition(false, true);
   std::weak_ptr<PopoverController> weakSelf = weak_from_this();
   auto shown = popoverView_;
