@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
@@ -30,6 +31,8 @@
 #include "fnd/UserDefaults.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
+#include "net/Transport.h"
+#include "tests/e2e/CountingTransport.h"
 #include "tests/e2e/EndToEndApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
@@ -310,10 +313,10 @@ TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasS
   EXPECT_EQ(comments->commentListView()->numberOfRows(0), 3u);
 }
 
-// Her comment is slow on its way to the server and another request of hers meets the expiry
-// meanwhile; she signs in again before the server takes the comment under her old sign-in, so
-// its answer is dropped. The list asked for then shows her comment, once: the bar is emptied
-// and 发送 posts nothing more. She is still on 动态, on the comment screen.
+// The server takes her comment at once, but its answer is held on its way back while another
+// request of hers meets the expiry; she signs in again before the answer comes, so it is
+// dropped. The list asked for then shows her comment, once: the bar is emptied and 发送 posts
+// nothing more. She is still on 动态, on the comment screen.
 TEST_F(VersionCheckAndReloginTest, ACommentTakenButAnsweredAfterHerReturnShowsOnceAndEmptiesTheBar) {
   launch();
   auto root = QLAppDelegate::current()->rootViewController();
@@ -333,7 +336,17 @@ TEST_F(VersionCheckAndReloginTest, ACommentTakenButAnsweredAfterHerReturnShowsOn
     auto user = QLUserService::sharedUserService().user();
     return user && server().feed().commentList(user->token(), status->fragmentID(), "0").body.find(text) != std::string::npos;
   };
-  server().setFault("/parent/fragment/create-comment", DemoFault::slow(fnd::Seconds(15)));
+  const std::string herOldToken = QLUserService::sharedUserService().user()->token();
+  auto transport = std::make_shared<qltest::CountingTransport>(net::defaultTransport());
+  SimRequest::setTransport(transport);
+  struct TransportBack {
+    std::shared_ptr<qltest::CountingTransport> transport;
+    ~TransportBack() {
+      transport->releaseHeld();
+      SimRequest::setTransport(nullptr);
+    }
+  } transportBack{transport};
+  transport->holdReplies({"/parent/fragment/create-comment"});
   server().setFault("/parent/user/relation-student", DemoFault::code(20003, "登录信息已失效"));
   ASSERT_EQ(run("type \"" + text + "\"\ntap \"发送\"\n"), "");
   ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/fragment/create-comment").size() == 1; }));
@@ -347,16 +360,17 @@ TEST_F(VersionCheckAndReloginTest, ACommentTakenButAnsweredAfterHerReturnShowsOn
   ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
   ASSERT_EQ(run("advance 1s\nexpect \"登录信息已失效，需重新登录\"\n"), "");
 
-  bool takenBeforeHerReturn = true;
-  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
-      kQLUserDidLoginNotification, nullptr, [&](const fnd::Notification&) { takenBeforeHerReturn = serverHasIt(); });
   ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
-  ASSERT_FALSE(takenBeforeHerReturn) << "the comment's answer must come after her return";
+  transport->markSignIn();
+  ASSERT_TRUE(serverHasIt()) << "the server took the comment before her return";
+  transport->releaseHeld();
+  ASSERT_TRUE(waitWithTheClock([&] { return transport->everyHeldReplyHandedOn(herOldToken); }));
+  EXPECT_EQ(transport->heldRepliesOf(herOldToken), (std::pair<int, int>{1, 1}))
+      << "the comment's answer came after her return";
   ASSERT_EQ(stack->topViewController(), comments);
   EXPECT_EQ(comments->chatBoxView()->inputTextView()->text(), text);
 
   ASSERT_TRUE(waitWithTheClock([&] { return comments->chatBoxView()->inputTextView()->text().empty(); }));
-  EXPECT_TRUE(serverHasIt());
   const auto& listed = comments->commentListService()->commentLists();
   ASSERT_EQ(comments->commentListView()->numberOfRows(0), 3u);
   EXPECT_EQ(listed.front()->content(), text);
