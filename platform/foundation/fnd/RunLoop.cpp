@@ -90,12 +90,17 @@ bool RunLoop::runIdleWork() {
 void RunLoop::waitForWork(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto until = deadline;
-  if (!items_.empty() && !Clock::current().isManual()) {
+  if (!items_.empty()) {
+    // Work due already, on any clock: another thread may have posted it after the last pass,
+    // before this wait began, so no later post or wake-up is coming for it.
     double wait = items_.top().due - Clock::current().now().count();
     if (wait <= 0) return;
-    auto due = std::chrono::steady_clock::now() +
-               std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(wait));
-    until = std::min(until, due);
+    // A manual clock moves only when the test advances it: waiting never makes work due.
+    if (!Clock::current().isManual()) {
+      auto due = std::chrono::steady_clock::now() +
+                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(wait));
+      until = std::min(until, due);
+    }
   }
   if (!sources_.empty()) {
     if (stopped_) return;

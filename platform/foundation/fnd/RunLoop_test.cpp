@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fnd/DispatchQueue.h"
@@ -73,6 +74,26 @@ TEST_F(RunLoopTest, RunUntilWaitsForWorkPostedFromOtherThreads) {
   });
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return done.load(); }, 5s));
   EXPECT_TRUE(ranOnMain);
+}
+
+// Work that another thread posts after the loop's last pass, while it decides to wait, must end
+// that wait: each turn of the predicate posts the next block from a thread it has joined, so every
+// block lands in that moment. A loop that overlooks it sleeps to the limit and gives up there.
+TEST_F(RunLoopTest, WorkPostedJustBeforeTheLoopWaitsEndsTheWait) {
+  int posted = 0;
+  int ran = 0;
+  auto postFromAnotherThread = [&] {
+    ++posted;
+    std::thread([&] { mainQueue().async([&] { ++ran; }); }).join();
+  };
+  EXPECT_TRUE(RunLoop::main().runUntil(
+      [&] {
+        if (ran == 2) return true;
+        if (posted == ran) postFromAnotherThread();
+        return false;
+      },
+      30s));
+  EXPECT_EQ(ran, 2);
 }
 
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsLimit) {
