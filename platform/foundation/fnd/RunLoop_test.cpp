@@ -96,6 +96,22 @@ TEST_F(RunLoopTest, WorkPostedJustBeforeTheLoopWaitsEndsTheWait) {
   EXPECT_EQ(ran, 2);
 }
 
+// Every test of a process installs a fresh manual clock at zero while late work of the test
+// before may still be on the loop: what was due stays due, what was delayed keeps what was left.
+TEST_F(RunLoopTest, WorkPendingWhenAClockIsInstalledKeepsWhatWasLeftOfItsDelay) {
+  clock->advance(5s);
+  mainQueue().async([&] { log.push_back("due"); });
+  mainQueue().after(2s, [&] { log.push_back("after 2 s"); });
+
+  ManualClock& fresh = useManualClock();
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(log, std::vector<std::string>{"due"});
+  fresh.advance(1.5s);
+  EXPECT_EQ(log, std::vector<std::string>{"due"});
+  fresh.advance(0.5s);
+  EXPECT_EQ(log, (std::vector<std::string>{"due", "after 2 s"}));
+}
+
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsLimit) {
   EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 10ms));
 }
