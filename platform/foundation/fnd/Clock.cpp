@@ -27,7 +27,9 @@ Clock& Clock::current() {
   return *clockSlot();
 }
 
-void Clock::install(std::shared_ptr<Clock> clock) {
+void Clock::install(std::shared_ptr<Clock> clock) { RunLoop::main().installClock(std::move(clock)); }
+
+void Clock::replace(std::shared_ptr<Clock> clock) {
   std::lock_guard<std::mutex> lock(clockMutex());
   clockSlot() = std::move(clock);
 }

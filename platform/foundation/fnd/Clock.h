@@ -20,8 +20,15 @@ class Clock {
   virtual bool isManual() const { return false; }
 
   static Clock& current();
-  // Replaces the process clock; call before any timer or delayed work is scheduled.
+  // Replaces the process clock. Work already on the main run loop keeps what was left of its
+  // delay: a new clock's time may start anywhere, earlier than the old one's (each test installs
+  // a fresh manual clock at zero while its neighbour's late work is still on its way).
   static void install(std::shared_ptr<Clock> clock);
+
+ private:
+  friend class RunLoop;
+  // Swaps the clock alone; the run loop calls it while it holds its pending work still.
+  static void replace(std::shared_ptr<Clock> clock);
 };
 
 class RealClock final : public Clock {

@@ -25,9 +25,10 @@ void RunLoop::post(std::function<void()> work) { postAfter(Seconds(0), std::move
 
 std::shared_ptr<Cancellable> RunLoop::postAfter(Seconds delay, std::function<void()> work) {
   auto token = std::make_shared<Cancellable>();
-  double due = Clock::current().now().count() + std::max(0.0, delay.count());
   {
+    // The due time is read under the lock, so a clock installed meanwhile moves it too.
     std::lock_guard<std::mutex> lock(mutex_);
+    double due = Clock::current().now().count() + std::max(0.0, delay.count());
     items_.push(Item{due, nextSeq_++, std::move(work), token});
   }
   wake_.notify_all();
@@ -36,6 +37,19 @@ std::shared_ptr<Cancellable> RunLoop::postAfter(Seconds delay, std::function<voi
     [[maybe_unused]] auto written = ::write(fd, &one, sizeof one);
   }
   return token;
+}
+
+void RunLoop::installClock(std::shared_ptr<Clock> clock) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  double step = clock->now().count() - Clock::current().now().count();
+  Clock::replace(std::move(clock));
+  // One step for all keeps their order.
+  std::vector<Item> pending;
+  for (; !items_.empty(); items_.pop()) pending.push_back(std::move(const_cast<Item&>(items_.top())));
+  for (auto& item : pending) {
+    item.due += step;
+    items_.push(std::move(item));
+  }
 }
 
 bool RunLoop::runDuePass() {
@@ -90,12 +104,17 @@ bool RunLoop::runIdleWork() {
 void RunLoop::waitForWork(std::chrono::steady_clock::time_point deadline) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto until = deadline;
-  if (!items_.empty() && !Clock::current().isManual()) {
+  if (!items_.empty()) {
+    // Work due already, on any clock: another thread may have posted it after the last pass,
+    // before this wait began, so no later post or wake-up is coming for it.
     double wait = items_.top().due - Clock::current().now().count();
     if (wait <= 0) return;
-    auto due = std::chrono::steady_clock::now() +
-               std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(wait));
-    until = std::min(until, due);
+    // A manual clock moves only when the test advances it: waiting never makes work due.
+    if (!Clock::current().isManual()) {
+      auto due = std::chrono::steady_clock::now() +
+                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(wait));
+      until = std::min(until, due);
+    }
   }
   if (!sources_.empty()) {
     if (stopped_) return;

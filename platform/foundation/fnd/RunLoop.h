@@ -64,6 +64,10 @@ class RunLoop {
 
  private:
   friend class ManualClock;
+  friend class Clock;
+  // Installs `clock` and moves every pending item's due time by the step between the two
+  // clocks' times, so none falls due sooner or later than its delay said.
+  void installClock(std::shared_ptr<Clock> clock);
   struct Item {
     double due;
     std::uint64_t seq;

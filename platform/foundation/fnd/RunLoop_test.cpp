@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fnd/DispatchQueue.h"
@@ -73,6 +74,42 @@ TEST_F(RunLoopTest, RunUntilWaitsForWorkPostedFromOtherThreads) {
   });
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return done.load(); }, 5s));
   EXPECT_TRUE(ranOnMain);
+}
+
+// Work that another thread posts after the loop's last pass, while it decides to wait, must end
+// that wait: each turn of the predicate posts the next block from a thread it has joined, so every
+// block lands in that moment. A loop that overlooks it sleeps to the limit and gives up there.
+TEST_F(RunLoopTest, WorkPostedJustBeforeTheLoopWaitsEndsTheWait) {
+  int posted = 0;
+  int ran = 0;
+  auto postFromAnotherThread = [&] {
+    ++posted;
+    std::thread([&] { mainQueue().async([&] { ++ran; }); }).join();
+  };
+  EXPECT_TRUE(RunLoop::main().runUntil(
+      [&] {
+        if (ran == 2) return true;
+        if (posted == ran) postFromAnotherThread();
+        return false;
+      },
+      30s));
+  EXPECT_EQ(ran, 2);
+}
+
+// Every test of a process installs a fresh manual clock at zero while late work of the test
+// before may still be on the loop: what was due stays due, what was delayed keeps what was left.
+TEST_F(RunLoopTest, WorkPendingWhenAClockIsInstalledKeepsWhatWasLeftOfItsDelay) {
+  clock->advance(5s);
+  mainQueue().async([&] { log.push_back("due"); });
+  mainQueue().after(2s, [&] { log.push_back("after 2 s"); });
+
+  ManualClock& fresh = useManualClock();
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(log, std::vector<std::string>{"due"});
+  fresh.advance(1.5s);
+  EXPECT_EQ(log, std::vector<std::string>{"due"});
+  fresh.advance(0.5s);
+  EXPECT_EQ(log, (std::vector<std::string>{"due", "after 2 s"}));
 }
 
 TEST_F(RunLoopTest, RunUntilGivesUpAfterItsLimit) {
