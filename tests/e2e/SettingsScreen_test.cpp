@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "app/QLAppDelegate.h"
@@ -139,13 +143,36 @@ TEST_F(SettingsScreenTest, AnAvatarUploadOutlivingHerSignInChangesNoAccount) {
   };
   const auto photosBefore = headPhotos();
   ASSERT_EQ(photosBefore.count("13712345678"), 1u);
-  std::atomic<int> uploadsEnded = 0;
-  server.handleResource("/storage/upload", [&](const DemoResourceRequest& request) {
+  // The storage holds the upload until the test opens it, after 张伟 has signed in: a slow
+  // storage for as long as the sign-out and his sign-in take, however loaded the machine.
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<int> uploadsEnded = 0;
+    void openIt() {
+      {
+        std::lock_guard lock(mutex);
+        open = true;
+      }
+      opened.notify_all();
+    }
+  };
+  auto gate = std::make_shared<Gate>();
+  struct OpenAtTheEnd {
+    std::shared_ptr<Gate> gate;
+    ~OpenAtTheEnd() { gate->openIt(); }
+  } openAtTheEnd{gate};
+  server.handleResource("/storage/upload", [&server, gate](const DemoResourceRequest& request) {
+    {
+      std::unique_lock lock(gate->mutex);
+      gate->opened.wait_for(lock, std::chrono::seconds(120), [&] { return gate->open; });
+    }
     DemoResource stored = server.profile().upload(request);
-    ++uploadsEnded;
+    ++gate->uploadsEnded;
     return stored;
   });
-  server.setFault("/storage/upload", DemoFault::slow(fnd::Seconds(20)));
+  const auto& uploadsEnded = gate->uploadsEnded;
 
   ASSERT_EQ(run("tap \"更换头像\"\nadvance 1s\ntap \"相册\"\nadvance 1s\n"), "");
   auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(settings_->presentedViewController());
@@ -167,6 +194,7 @@ TEST_F(SettingsScreenTest, AnAvatarUploadOutlivingHerSignInChangesNoAccount) {
     return user && user->mobile() == "13712345678";
   }));
   ASSERT_EQ(uploadsEnded, 0) << "the upload ended before 张伟 had signed in";
+  gate->openIt();
 
   // Once the storage has answered, one more round through the server: whatever the upload's
   // answer would have sent is on its way by then.
