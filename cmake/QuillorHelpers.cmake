@@ -1,6 +1,11 @@
+# The tests' environment, for ctest and for scripts/test-whole.
+set(QUILLOR_TEST_ENVIRONMENT
+    "QUILLOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf")
+
 # ql_add_test(NAME target SOURCES ... LIBS ...)
 # One test binary per library; ctest runs every case in its own process, labelled with the
-# binary's name (ctest -L ql_net_tests). Test files are
+# binary's name (ctest -L ql_net_tests), and scripts/test-whole runs each binary whole (see
+# ql_write_test_binaries). Test files are
 # compiled in unity batches (see QUILLOR_UNITY_TESTS) and lighter than the app (see
 # QUILLOR_TEST_COMPILE_OPTIONS).
 function(ql_add_test)
@@ -22,13 +27,23 @@ function(ql_add_test)
   # times over, which splits an ENVIRONMENT of more than one variable into stray properties
   # (only the first variable arrived); a script ctest reads after the discovered tests sets it
   # whole instead.
-  set(environment "QUILLOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf")
   set(script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_environment.cmake")
   file(WRITE "${script}"
     "if(${T_NAME}_TESTS)\n"
-    "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${environment}]==])\n"
+    "  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES ENVIRONMENT [==[${QUILLOR_TEST_ENVIRONMENT}]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  set_property(GLOBAL APPEND PROPERTY QUILLOR_TEST_BINARIES "$<TARGET_FILE:${T_NAME}>")
+endfunction()
+
+# Once every test binary is added: writes their paths into <build>/test-binaries and the
+# tests' environment into <build>/test-environment, a line each, for scripts/test-whole.
+function(ql_write_test_binaries)
+  get_property(binaries GLOBAL PROPERTY QUILLOR_TEST_BINARIES)
+  list(JOIN binaries "\n" lines)
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/test-binaries" CONTENT "${lines}\n")
+  list(JOIN QUILLOR_TEST_ENVIRONMENT "\n" lines)
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/test-environment" CONTENT "${lines}\n")
 endfunction()
 
 # Test sources are the *_test.cpp files of a folder tree; library sources the rest.
