@@ -249,11 +249,21 @@ std::string fileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void limitPicturesTo(std::uint64_t pixels) {
-  fnd::Settings settings;
-  settings.maxPicturePixels = pixels;
-  fnd::Settings::override(settings);
-}
+// While alive, pictures of more than `pixels` are refused; the settings before come back after.
+class PixelLimit {
+ public:
+  explicit PixelLimit(std::uint64_t pixels) : before_(fnd::Settings::shared()) {
+    fnd::Settings settings = before_;
+    settings.maxPicturePixels = pixels;
+    fnd::Settings::override(settings);
+  }
+  ~PixelLimit() { fnd::Settings::override(before_); }
+  PixelLimit(const PixelLimit&) = delete;
+  PixelLimit& operator=(const PixelLimit&) = delete;
+
+ private:
+  fnd::Settings before_;
+};
 
 // What `decode` came to in a child process whose address space may grow by 256 MB at most,
 // so that a decoder allocating a bomb's pixels runs out there: "refused" (it gave nothing),
@@ -283,7 +293,7 @@ std::string decodedWithLittleMemory(const std::function<bool()>& decode) {
 // Headers that claim more pixels than the limit are refused before anything is allocated:
 // the pictures come from other people, and each of these asked for a gigabyte or more.
 TEST(ImageTest, PicturesAboveThePixelLimitAreRefusedUnallocated) {
-  limitPicturesTo(25000000);
+  const PixelLimit limit(25000000);
   for (const char* name : {"png-1000000x1000000.png", "jpeg-23456x23456.jpg", "webp-16000x16000.webp"}) {
     SCOPED_TRACE(name);
     const std::string path = hostilePicturePath(name);
@@ -302,7 +312,7 @@ TEST(ImageTest, PicturesAboveThePixelLimitAreRefusedUnallocated) {
 // At 120 pixels: 10 × 12 and 120 × 1 are read, 11 × 11 and 121 × 1 refused, in every format
 // and from a file as from bytes.
 TEST(ImageTest, APictureOfExactlyThePixelLimitIsReadAndOnePixelMoreIsRefused) {
-  limitPicturesTo(120);
+  const PixelLimit limit(120);
   const qltest::TemporaryFolder folder;
   struct Case {
     int width;
@@ -330,7 +340,7 @@ TEST(ImageTest, APictureOfExactlyThePixelLimitIsReadAndOnePixelMoreIsRefused) {
 
 // With the limit lifted, pixels memory cannot hold make a failed decode, never an exception.
 TEST(ImageTest, PixelsMemoryCannotHoldAreAFailedDecode) {
-  limitPicturesTo(std::uint64_t{1} << 40);
+  const PixelLimit limit(std::uint64_t{1} << 40);
   for (const char* name : {"png-1000000x1000000.png", "jpeg-23456x23456.jpg", "webp-16000x16000.webp"}) {
     SCOPED_TRACE(name);
     const std::string bytes = fileBytes(hostilePicturePath(name));
@@ -343,7 +353,7 @@ TEST(ImageTest, PixelsMemoryCannotHoldAreAFailedDecode) {
 // A 1600 × 1200 JPEG whose left half is red, asked for at sizes it can be reduced to by its
 // DCT: the most reduction that leaves both sides at least the size asked for.
 TEST(ImageTest, AJpegComesReducedToNoLessThanTheSizeNeeded) {
-  limitPicturesTo(25000000);
+  const PixelLimit limit(25000000);
   std::vector<std::uint32_t> words;
   for (int y = 0; y < 1200; ++y) {
     words.insert(words.end(), 800, 0xffff0000u);

@@ -231,6 +231,9 @@ class Worker {
     if (!task->caFile.empty()) {
       curl().easySetopt(easy, CURLOPT_CAINFO, task->caFile.c_str());
       curl().easySetopt(easy, CURLOPT_CAPATH, nullptr);
+      // Read at each transfer: libcurl keeps a file's certificates a day for its multi handle,
+      // which every transport shares, so a later file of the same name would not be trusted.
+      curl().easySetopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     }
     curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl().easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");

@@ -13,8 +13,9 @@ namespace net {
 class CurlTransport final : public Transport {
  public:
   static std::shared_ptr<CurlTransport> shared();
-  // A transport that trusts only the certificate authorities in the PEM file `caFile`, not
-  // the system's: a test's own https server is trusted by that test's client and by no other.
+  // A transport that trusts only the certificate authorities in the PEM file `caFile`, as it
+  // is at each transfer, not the system's: a test's own https server is trusted by that
+  // test's client and by no other.
   static std::shared_ptr<CurlTransport> trusting(std::string caFile);
 
   std::shared_ptr<Task> start(HttpRequest request, Handlers handlers) override;

@@ -111,6 +111,9 @@ class HttpClientTest : public ::testing::Test {
     }
     releaseSlow_.notify_all();
     server_.stop();
+    // The cache and the jar are the process's: each test leaves them as it found them, empty.
+    URLCache::shared().removeAllCachedResponses();
+    CookieStore::shared().deleteAllCookies();
   }
 
   HttpClient::Success succeed(Outcome& o) {

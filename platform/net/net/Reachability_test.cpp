@@ -128,6 +128,7 @@ TEST(TelephonyNetworkInfoTest, PostsOnEachChange) {
   info.setCurrentRadioAccessTechnology(kRadioAccessTechnologyEdge);
   EXPECT_EQ(info.currentRadioAccessTechnology(), kRadioAccessTechnologyEdge);
   EXPECT_EQ(heard, (std::vector<std::string>{kRadioAccessTechnologyLTE, kRadioAccessTechnologyEdge}));
+  info.setCurrentRadioAccessTechnology("");  // as the process had it
 }
 
 }  // namespace
