@@ -27,6 +27,14 @@
 namespace sim {
 namespace {
 
+// Takes the launched sample app away: the application keeps its delegate, and so its window
+// on screen, for the tests after, which look at every window shown.
+void endSampleApp() {
+  auto& application = ui::Application::shared();
+  for (const auto& window : application.windows()) window->setHidden(true);
+  application.setDelegate(nullptr);
+}
+
 // The sample app in a session like the simulator's: fresh home, manual clock, demo server.
 class ScriptRunnerTest : public ::testing::Test {
  protected:
@@ -38,6 +46,7 @@ class ScriptRunnerTest : public ::testing::Test {
     ASSERT_TRUE(session) << error;
     session->launch(std::make_shared<SampleAppDelegate>());
   }
+  void TearDown() override { endSampleApp(); }
 
   bool runScript(const std::string& script) {
     std::istringstream in(script);
@@ -278,7 +287,10 @@ struct SessionDemoDataCase {
   const char* afterFolder;
 };
 
-class SessionDemoDataTest : public ::testing::TestWithParam<SessionDemoDataCase> {};
+class SessionDemoDataTest : public ::testing::TestWithParam<SessionDemoDataCase> {
+ protected:
+  void TearDown() override { endSampleApp(); }
+};
 
 TEST_P(SessionDemoDataTest, TheDemoServersDataIsReportedAfterTheLaunch) {
   const auto& c = GetParam();
