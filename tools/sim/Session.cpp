@@ -2,9 +2,11 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <exception>
 
 #include "fnd/Clock.h"
+#include "fnd/Log.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
@@ -142,7 +144,12 @@ Session::~Session() {
   // from other threads; let them land (a stopped server answers at once) before it goes.
   fnd::RunLoop::main().runUntil([] { return webimage::ImageDownloader::shared().runningDownloads() == 0; },
                                 fnd::Seconds(5));
-  webimage::ImageCache::shared().waitForDiskWrites();
+  // A write to a file system that stopped answering never returns: the run ends all the same,
+  // and the home is left to what may still land in it.
+  if (!webimage::ImageCache::shared().waitForDiskWrites(std::chrono::seconds(5))) {
+    fnd::log("sim: the picture cache's disk writes have not ended within 5 s; the home is left as it is");
+    return;
+  }
   if (removeHome_) {
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);

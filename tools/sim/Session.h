@@ -38,7 +38,8 @@ class Session {
   // The same with the demo server's data read from `demoData`.
   static std::unique_ptr<Session> start(const Options& options, const std::filesystem::path& demoData,
                                         std::string& error);
-  // Stops the demo server and removes a fresh home folder.
+  // Stops the demo server, waits up to 5 s each for the pictures still arriving and for the
+  // picture cache's disk writes, and removes a fresh home folder unless a write is unfinished.
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

@@ -265,4 +265,6 @@ void ImageCache::waitForDiskWrites() {
   io_.sync([] {});
 }
 
+bool ImageCache::waitForDiskWrites(std::chrono::milliseconds limit) { return io_.waitUntilIdle(limit); }
+
 }  // namespace webimage

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -88,6 +89,9 @@ class ImageCache {
 
   // Waits for the disk writes queued so far (tests).
   void waitForDiskWrites();
+  // Waits until no disk write is queued or running, at most `limit` (a write to a file system
+  // that stopped answering never returns); false when one still was.
+  bool waitForDiskWrites(std::chrono::milliseconds limit);
 
  private:
   explicit ImageCache(fnd::HomePath directory);

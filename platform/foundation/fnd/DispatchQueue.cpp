@@ -1,17 +1,25 @@
 #include "fnd/DispatchQueue.h"
 
+#include <stdio.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
+
+#include "fnd/Log.h"
 
 namespace fnd {
 namespace {
 
-// Work queued or running on any queue of the process; what the exit waits on.
+// Work queued or running on any queue of the process, and the queues: what the exit waits on.
 struct ProcessWork {
   std::atomic<std::size_t> count{0};
+  std::atomic<std::chrono::milliseconds::rep> exitWaitLimit{DispatchQueue::kExitWaitLimit.count()};
   std::mutex mutex;
   std::condition_variable none;
+  std::vector<const DispatchQueue*> queues;  // under mutex
 
   void added() { ++count; }
   void ended() {
@@ -20,9 +28,21 @@ struct ProcessWork {
     { std::lock_guard<std::mutex> lock(mutex); }
     none.notify_all();
   }
-  void waitForNone() {
+  bool waitForNone(std::chrono::milliseconds limit) {
     std::unique_lock<std::mutex> lock(mutex);
-    none.wait(lock, [this] { return count == 0; });
+    return none.wait_for(lock, limit, [this] { return count == 0; });
+  }
+  // "1 on \"global\", 2 on \"webimage.cache\"".
+  std::string unfinished() {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::string text;
+    for (const DispatchQueue* queue : queues) {
+      const std::size_t work = queue->unfinishedWork();
+      if (work == 0) continue;
+      if (!text.empty()) text += ", ";
+      text += std::to_string(work) + " on \"" + queue->label() + "\"";
+    }
+    return text;
   }
 };
 
@@ -32,10 +52,27 @@ ProcessWork& processWork() {
   return *work;
 }
 
+// Flushes `stream` unless another thread holds it: one blocked in a write (or a read, for
+// stdin's lock) would hold the end up for good.
+void flushIfFree(std::FILE* stream) {
+  if (::ftrylockfile(stream) != 0) return;
+  std::fflush(stream);
+  ::funlockfile(stream);
+}
+
 // The main thread's own: C++ ends the exiting thread's thread_local objects before any static
 // object or exit handler, so its end waits for the queues' work while all of that still stands.
 struct ExitWait {
-  ~ExitWait() { processWork().waitForNone(); }
+  ~ExitWait() {
+    ProcessWork& work = processWork();
+    const std::chrono::milliseconds limit(work.exitWaitLimit.load());
+    if (work.waitForNone(limit)) return;
+    log("the exit waited " + std::to_string(limit.count()) + " ms for the queues' work, still unfinished (" +
+        work.unfinished() + "); ending without the exit's clean-ups");
+    flushIfFree(stdout);
+    flushIfFree(stderr);
+    std::_Exit(1);
+  }
 };
 thread_local ExitWait exitWait;
 // Made as the program starts, on the main thread.
@@ -43,12 +80,28 @@ thread_local ExitWait exitWait;
 
 }  // namespace
 
+std::chrono::milliseconds DispatchQueue::exitWaitLimit() {
+  return std::chrono::milliseconds(processWork().exitWaitLimit.load());
+}
+
+void DispatchQueue::setExitWaitLimit(std::chrono::milliseconds limit) {
+  processWork().exitWaitLimit = limit.count();
+}
+
 DispatchQueue::DispatchQueue(std::string label, unsigned workers) : label_(std::move(label)) {
   workers = std::max(1u, workers);
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { workerLoop(); });
+  ProcessWork& work = processWork();
+  std::lock_guard<std::mutex> lock(work.mutex);
+  work.queues.push_back(this);
 }
 
 DispatchQueue::~DispatchQueue() {
+  {
+    ProcessWork& work = processWork();
+    std::lock_guard<std::mutex> lock(work.mutex);
+    std::erase(work.queues, this);
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -113,6 +166,11 @@ void DispatchQueue::workerLoop() {
 bool DispatchQueue::waitUntilIdle(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(mutex_);
   return idle_.wait_for(lock, limit, [&] { return running_ == 0 && work_.empty(); });
+}
+
+std::size_t DispatchQueue::unfinishedWork() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return running_ + work_.size();
 }
 
 DispatchQueue& globalQueue() {

@@ -18,8 +18,20 @@ namespace fnd {
 // ends the process (main returns, or it calls exit), first waits until no queue has work
 // queued or running, before any static object is destroyed or any exit handler runs. Work
 // that another thread hands a queue after that can still meet the exit.
+//
+// That wait is bounded (exitWaitLimit): work may never end, such as a write to a file system
+// that stopped answering, or work that waits for the main thread, which is exiting. Past
+// the bound one log line names each queue that still has work, stdout and stderr are
+// flushed (unless a thread holds one), and the process ends at once with status 1, as
+// std::_Exit does: no exit handler and no static destructor runs, since the unfinished work
+// could still be using what they free.
 class DispatchQueue {
  public:
+  static constexpr std::chrono::milliseconds kExitWaitLimit{5000};
+  // The exit's bound (kExitWaitLimit unless set); tests shorten it. Any thread.
+  static std::chrono::milliseconds exitWaitLimit();
+  static void setExitWaitLimit(std::chrono::milliseconds limit);
+
   DispatchQueue(std::string label, unsigned workers);
   ~DispatchQueue();
   DispatchQueue(const DispatchQueue&) = delete;
@@ -33,6 +45,8 @@ class DispatchQueue {
   void sync(const std::function<void()>& work);
   // Waits until nothing is queued or running, at most `limit`; false when that ran out.
   bool waitUntilIdle(std::chrono::milliseconds limit);
+  // The work queued or running now.
+  std::size_t unfinishedWork() const;
   const std::string& label() const { return label_; }
   // Hands every later async() to `executor` until it is reset with null: tests run the
   // queue's work step by step, in an order they choose, against the main queue's.
@@ -42,7 +56,7 @@ class DispatchQueue {
   void workerLoop();
 
   std::string label_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
   unsigned running_ = 0;

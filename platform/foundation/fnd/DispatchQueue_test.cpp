@@ -4,9 +4,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <thread>
+
+#include "fnd/RunLoop.h"
 
 namespace {
 
@@ -72,6 +76,51 @@ TEST(DispatchQueueDeathTest, TheExitWaitsForTheQueuesWorkBeforeItsHandlersRun) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// Work that never ends, as a picture's write to a file system that stopped answering or a
+// wait for the main thread (which is exiting), holds the exit up only to its bound. Then the
+// process ends with status 1 and the log names the queue with the work; what was written to
+// the output streams is flushed, and no exit handler runs (it would end with status 3).
+TEST(DispatchQueueDeathTest, PastItsBoundTheExitEndsWithoutItsHandlersNamingTheQueueWithWorkLeft) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* what;
+    std::function<fnd::DispatchQueue&()> queue;
+    std::function<void()> work;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a write that never returns", [] () -> fnd::DispatchQueue& { return *new fnd::SerialQueue("album.save"); },
+       [] { std::promise<void>().get_future().wait(); }, "1 on \"album.save\""},
+      {"a wait for the main thread", [] () -> fnd::DispatchQueue& { return fnd::globalQueue(); },
+       [] {
+         std::promise<void> landed;
+         fnd::mainQueue().async([&] { landed.set_value(); });
+         landed.get_future().wait();
+       },
+       "1 on \"global\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          fnd::DispatchQueue::setExitWaitLimit(milliseconds(50));
+          std::atexit([] { std::_Exit(3); });
+          std::setvbuf(stderr, nullptr, _IOFBF, 1 << 16);
+          std::fputs("written before the exit\n", stderr);
+          static std::atomic<bool> started{false};
+          c.queue().async([&c] {
+            started = true;
+            c.work();
+          });
+          while (!started) std::this_thread::yield();
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(1),
+        std::string("written before the exit\n.*the exit waited 50 ms for the queues' work, still unfinished \\(") +
+            c.logged + "\\); ending without the exit's clean-ups");
+  }
 }
 
 }  // namespace
