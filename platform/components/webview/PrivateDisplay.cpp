@@ -23,8 +23,8 @@ constexpr std::chrono::seconds kStoppedBound{10};
 // watch's thread, and the main thread may be held in a call to the display. The first to
 // come says it; another waits here for the end. Only the output streams are flushed: a flush
 // of every stream takes each one's lock, and a thread waiting for input holds stdin's until
-// a line comes. The server is ended here because nothing else would end a stopped one: the
-// signal it gets at this process's death waits for it to be continued.
+// a line comes. The server is asked to end here, so that it removes its lock and socket
+// files, which the kill it gets at this process's death leaves.
 [[noreturn]] void endSaying(const std::string& why) {
   static std::mutex ending;
   ending.lock();

@@ -96,8 +96,10 @@ std::optional<XServerProcess> XServerProcess::start(const std::vector<std::strin
   }
   if (pid == 0) {
     resetSignals();
-    // Ends with the process that started it, even when that one is killed.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Ends with the process that started it, even when that one is killed: SIGKILL, which a
+    // stopped server cannot leave for later as it would SIGTERM, for good once nobody is left
+    // to continue it. Its lock and socket files stay; the next server takes over stale ones.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     ::fcntl(fds[1], F_SETFD, 0);
     int devnull = ::open("/dev/null", O_RDWR);
     if (devnull >= 0) {

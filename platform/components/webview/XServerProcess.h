@@ -17,9 +17,9 @@ class XServerProcess {
   // Runs `command` (the program, looked up on PATH, then its arguments) with
   // "-displayfd N" added, its output to /dev/null, and waits for the display number it
   // writes there once it accepts clients. It starts with no signal blocked or ignored,
-  // whatever the caller's thread has, so that it hears the request to end; and it is asked
-  // to end when this process dies. nullopt when it could not be started or wrote no number
-  // within 10 s (it is then ended).
+  // whatever the caller's thread has, so that it hears the request to end; and it is killed
+  // when this process dies, even while stopped. nullopt when it could not be started or wrote
+  // no number within 10 s (it is then ended).
   static std::optional<XServerProcess> start(const std::vector<std::string>& command);
 
   XServerProcess(XServerProcess&& other) noexcept;

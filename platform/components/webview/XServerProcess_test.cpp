@@ -1,11 +1,16 @@
 #include "webview/XServerProcess.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -166,6 +171,59 @@ TEST(XServerProcessTest, AReportMayEndTheServer) {
   ASSERT_EQ(ended.get_future().wait_for(60s), std::future_status::ready);
   EXPECT_EQ(server->pid(), -1);
   EXPECT_TRUE(processGone(pid));
+}
+
+// In a process of its own, which it makes the subreaper of its descendants: a child starts
+// the server `script` runs (and waits for it to stop, if it `stops`) and is then killed, so the
+// server is this process's orphan. 0 when the server has ended by itself; 1 when it was still
+// there after a minute (it is killed then, so that nothing outlives the test); 2 when the
+// child could not start it.
+int orphanedServerOutcome(const char* script, bool stops) {
+  ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+  int serverPid[2];
+  if (::pipe(serverPid) != 0) return 2;
+  const pid_t starter = ::fork();
+  if (starter == 0) {
+    auto server = startStandIn(script);
+    pid_t pid = server ? server->pid() : -1;
+    siginfo_t stopped{};
+    if (server && stops) ::waitid(P_PID, pid, &stopped, WSTOPPED | WNOWAIT);
+    if (::write(serverPid[1], &pid, sizeof pid) != sizeof pid) ::_exit(2);
+    for (;;) ::pause();
+  }
+  pid_t server = -1;
+  if (::read(serverPid[0], &server, sizeof server) != sizeof server || server <= 0) return 2;
+  // Still the starter's child, and never reaped by it: the pid cannot be another's. (The
+  // system's header of pidfd_open cannot be used from C++ here.)
+  const int handle = static_cast<int>(::syscall(SYS_pidfd_open, server, 0));
+  if (handle < 0) return 2;
+  ::kill(starter, SIGKILL);
+  ::waitpid(starter, nullptr, 0);
+  // This process's child from now on, until it is reaped below.
+  pollfd ended{handle, POLLIN, 0};
+  const bool gone = ::poll(&ended, 1, 60000) == 1;
+  if (!gone) ::kill(server, SIGKILL);
+  ::waitpid(server, nullptr, 0);
+  return gone ? 0 : 1;
+}
+
+// The simulator killed while its server is stopped (by a debugger, or by the watch's own
+// test): nobody is left to continue the server, so it must not wait for that to end, nor
+// for anything else.
+TEST(XServerProcessDeathTest, AServerEndsWithTheProcessThatStartedItEvenWhileStopped) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* script;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"echo 5 >/dev/fd/$2; exec sleep 600", false},
+      {"echo 5 >/dev/fd/$2; kill -STOP $$; exec sleep 600", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EXIT(std::_Exit(orphanedServerOutcome(c.script, c.stops)), ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST(XServerProcessTest, NoServerWithoutADisplayNumber) {
