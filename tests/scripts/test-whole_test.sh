@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Runs scripts/test-whole over a planted build of stand-in test binaries and checks what it
+# hands them, what it says of the ones that fail, its logs and its status.
+set -uo pipefail
+whole="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/test-whole"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+build="$tmp/build"
+mkdir -p "$build/bin"
+failures=0
+fail() {
+  echo "FAIL $1"
+  failures=$((failures + 1))
+}
+
+# Each stand-in writes its arguments and the planted environment, then ends its way.
+plant() {
+  printf '#!/usr/bin/env bash\necho "args: $*; mark: $QUILLOR_TEST_MARK"\n%s\n' "$2" >"$build/bin/$1"
+  chmod +x "$build/bin/$1"
+}
+plant passes 'exit 0'
+plant fails 'echo "[  FAILED  ] Suite.Broken (3 ms)"; echo "[  FAILED  ] 1 test, listed below:"; echo "[  FAILED  ] Suite.Broken"; exit 1'
+plant crashes 'kill -SEGV $$'
+echo "QUILLOR_TEST_MARK=planted" >"$build/test-environment"
+
+printf '%s\n' "$build/bin/passes" "$build/bin/fails" "$build/bin/crashes" >"$build/test-binaries"
+QUILLOR_BUILD_DIR="$build" QUILLOR_JOBS=2 "$whole" --gtest_repeat=2 --gtest_shuffle >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 1 ] || fail "two of three failing: exit $rc, expected 1"
+[ "$(cat "$build/test-whole/passes.log")" = "args: --gtest_filter=-*FreshProcessTest.* --gtest_repeat=2 --gtest_shuffle; mark: planted" ] ||
+  fail "the arguments and environment: $(cat "$build/test-whole/passes.log")"
+for line in \
+  "test-whole: fails exited with status 1 (log: $build/test-whole/fails.log)" \
+  "[  FAILED  ] Suite.Broken" \
+  "test-whole: crashes was killed by SIGSEGV (log: $build/test-whole/crashes.log)" \
+  "test-whole: 2 of 3 test binaries failed run whole"; do
+  grep -qxF -- "$line" "$tmp/err" || fail "no line '$line' in: $(cat "$tmp/err")"
+done
+grep -q "passes" "$tmp/err" && fail "a binary that passed is named: $(cat "$tmp/err")"
+
+printf '%s\n' "$build/bin/passes" >"$build/test-binaries"
+QUILLOR_BUILD_DIR="$build" "$whole" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 0 ] || fail "all passing: exit $rc, expected 0"
+[ "$(cat "$tmp/out")" = "test-whole: all 1 test binaries passed, each run whole" ] || fail "all passing said: $(cat "$tmp/out")"
+
+printf '%s\n' "$build/bin/missing" >"$build/test-binaries"
+QUILLOR_BUILD_DIR="$build" "$whole" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 1 ] && grep -qF "test-whole: $build/bin/missing is missing; build first" "$tmp/err" ||
+  fail "a missing binary: exit $rc, said $(cat "$tmp/err")"
+
+[ $failures -eq 0 ] && echo "scripts/test-whole: all cases pass"
+exit $((failures > 0))
