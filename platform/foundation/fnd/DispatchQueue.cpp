@@ -65,7 +65,7 @@ void flushIfFree(std::FILE* stream) {
 struct ExitWait {
   ~ExitWait() {
     ProcessWork& work = processWork();
-    const std::chrono::milliseconds limit(work.exitWaitLimit.load());
+    const std::chrono::milliseconds limit = DispatchQueue::exitWaitLimit();
     if (work.waitForNone(limit)) return;
     log("the exit waited " + std::to_string(limit.count()) + " ms for the queues' work, still unfinished (" +
         work.unfinished() + "); ending without the exit's clean-ups");
