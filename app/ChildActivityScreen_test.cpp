@@ -571,4 +571,43 @@ TEST_F(QLChildActivityViewControllerTest, TheNextParentStartsFromHisOwnRangeAndL
   EXPECT_EQ(screen_->getItemStyleWith(7), 0u);
 }
 
+// Her own range outlives her sign-in's end: back after an expiry, 李静's first pages reach back
+// the days she chose, marked so in the sheet; anyone else starts from thirty days, and so does
+// she after another parent has been signed in.
+TEST_F(QLChildActivityViewControllerTest, HerRangeIsHersAgainAtHerReturn) {
+  openTab(true);
+  auto& users = QLUserService::sharedUserService();
+  const auto parent = [](const char* id, const char* token) {
+    auto user = std::make_shared<QLUser>();
+    user->setUserID(id);
+    user->setToken(token);
+    user->setHasAssociate(true);
+    return user;
+  };
+  struct Step {
+    const char* who;
+    const char* id;
+    const char* token;  // each sign-in its own: no page is a copy of one still on its way
+    unsigned long days;  // the first pages' range
+  };
+  const Step steps[] = {{"李静 back", "100284", "li-back", 7},
+                        {"张伟", "200", "zw-token", 30},
+                        {"李静 after 张伟", "100284", "li-again", 30}};
+  ASSERT_TRUE(users.userWantLogin(parent("100284", "li-token")));
+  QLChildActivityManager::shareManager()->setTimeType(7);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.who);
+    ASSERT_TRUE(users.userWantLogout());
+    const std::size_t before = sentTo(kChildScreenRecordPath).size();
+    ASSERT_TRUE(users.userWantLogin(parent(step.id, step.token)));
+    const auto records = sentTo(kChildScreenRecordPath);
+    ASSERT_EQ(records.size(), before + 1);
+    EXPECT_EQ(childScreenBodyOf(*records.back()), "0 " + std::to_string(step.days));
+    EXPECT_EQ(childScreenBodyOf(*sentTo(kChildScreenBehaviourPath).back()), "0 " + std::to_string(step.days));
+    EXPECT_EQ(screen_->getItemStyleWith(step.days), 3u);
+    EXPECT_EQ(QLChildActivityManager::shareManager()->timeType(), step.days);
+  }
+  ASSERT_TRUE(users.userWantLogout());
+}
+
 }  // namespace

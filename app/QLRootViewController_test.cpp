@@ -335,7 +335,9 @@ TEST_F(QLRootSignOutTest, AtAnExpiryEverythingOverTheTabsGoesButTheAppsAlertsAnd
   EXPECT_TRUE(QLCheckUpdate::updateAlert()->window());
 }
 
-TEST_F(QLRootSignOutTest, SigningOutInTheSettingsTakesAwayWhatIsOverTheTabsWhenTheSignOutIsDone) {
+// Her sign-out ends her sign-in before its request goes: what she had open goes with it, not
+// when the server answers.
+TEST_F(QLRootSignOutTest, SigningOutInTheSettingsTakesAwayWhatIsOverTheTabsAtOnce) {
   qltest::SignedInUser user;
   auto mine = root_->mineNavigationController();
   auto settings = std::make_shared<ui::ViewController>();
@@ -347,17 +349,15 @@ TEST_F(QLRootSignOutTest, SigningOutInTheSettingsTakesAwayWhatIsOverTheTabsWhenT
       [this](long) { chosen_.push_back("album"); });
   clock_.advance(fnd::Seconds(1));
 
-  bool done = false;
-  QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError&) {
-    done = true;
-    QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion({}, {});
-  });
-  EXPECT_TRUE(picker->view()->window()) << "hers while her sign-out is on its way";
-  EXPECT_TRUE(head->window());
-  last().respond(200, "application/json", R"({"code": 99999, "msg": "success", "data": null})");
-  ASSERT_TRUE(waitFor([&] { return done; }));
+  bool answered = false;
+  QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError&) { answered = true; });
   EXPECT_EQ(picker->view()->window(), nullptr);
   EXPECT_EQ(head->window(), nullptr);
+  QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion({}, {});
+  clock_.advance(fnd::Seconds(1));
+  EXPECT_FALSE(answered);
+  last().respond(200, "application/json", R"({"code": 99999, "msg": "success", "data": null})");
+  ASSERT_TRUE(waitFor([&] { return answered; }));
   clock_.advance(fnd::Seconds(1));
   EXPECT_TRUE(chosen_.empty());
   expectTheStartScreenFromTheRoot();

@@ -97,7 +97,8 @@ void QLAlertContainerView::show() {
   }
   alertWindow_->makeKeyAndVisible();
   validateLayout();
-  transitionInCompletion([self] {
+  transitionInCompletion([self, sweeps = self->sweeps_] {
+    if (self->sweeps_ != sweeps) return;
     if (auto d = self->delegate()) d->alertContainerViewDidShow(*self);
     setAnimating(false);
     // Shows that arrived during the transition only queued: the newest of them comes up now.
@@ -137,7 +138,9 @@ void QLAlertContainerView::dismissWithCleanup(bool cleanup) {
   // at once and bring the next alert up, whose window must stay key).
   if (!othersQueued) hideBackgroundAnimated(false);
   if (oldKeyWindow_) oldKeyWindow_->makeKeyAndVisible();
-  transitionOutCompletion([self] { self->finishDismissal(); });
+  transitionOutCompletion([self, sweeps = self->sweeps_] {
+    if (self->sweeps_ == sweeps) self->finishDismissal();
+  });
 }
 
 void QLAlertContainerView::finishDismissal() {
@@ -223,11 +226,16 @@ void QLAlertContainerView::dismissAll() {
   auto& state = qlAlertContainerState();
   // A container that was up holds its window, and the window it: each is torn down.
   const auto queued = std::exchange(state.queue, {});
-  for (const auto& container : queued) container->tearDown();
+  for (const auto& container : queued) {
+    ++container->sweeps_;
+    container->tearDown();
+  }
   auto current = std::exchange(state.current, nullptr);
   state.animating = false;
   hideBackgroundAnimated(false);
   if (!current) return;
+  // Its transition under way ends with no notice and touches no alert shown after this.
+  ++current->sweeps_;
   const bool wasVisible = current->visible_;
   current->visible_ = false;
   current->leaving_ = false;

@@ -50,8 +50,9 @@ class QLAlertContainerView : public ui::View, public QLAlertableView {
   // Empties the queue; a container on screen stays until it is dismissed.
   void cleanAllPenddingAlert();
   // Takes every alert away at once, the one on screen and the queued ones, with the dim
-  // window, and gives the key window back; no button's block runs. The app's root calls it
-  // when a sign-in ends.
+  // window, and gives the key window back. No button's action runs; the delegate of the one
+  // on screen (also while coming in or going) hears its did-dismiss, once, and a transition
+  // under way ends with no notice. The app's root calls it when a sign-in ends.
   static void dismissAll();
 
   void setup();
@@ -88,4 +89,7 @@ class QLAlertContainerView : public ui::View, public QLAlertableView {
   bool leaving_ = false;
   // Whether the dismissal under way takes the container out of the queue.
   bool leavingCleanup_ = false;
+  // Counts the dismissAll() that took the container away: a transition's completion from
+  // before one does nothing.
+  unsigned sweeps_ = 0;
 };

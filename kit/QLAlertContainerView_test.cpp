@@ -260,6 +260,45 @@ TEST_F(QLAlertContainerViewTest, ClosingAllTakesTheAlertOnScreenAndTheQueuedOnes
   EXPECT_EQ(take(), (Log{"D will-show", "D did-show"})) << "a later alert shows";
 }
 
+// The sweep at a sign-out may come while the alert on screen is still coming in or already
+// going: its delegate hears it leave once, and the transition's late end neither speaks nor
+// takes the place of the next parent's alert.
+TEST_F(QLAlertContainerViewTest, ClosingAllDuringATransitionTellsTheLeavingOnceAndSparesTheNextAlert) {
+  struct Case {
+    const char* name;
+    bool going;  // else still coming in
+  };
+  for (const auto& c : {Case{"coming in", false}, Case{"going", true}}) {
+    SCOPED_TRACE(c.name);
+    auto a = make("A");
+    a->show();
+    if (c.going) {
+      clock.advance(1s);
+      a->dismiss();
+    }
+    take();
+    QLAlertContainerView::dismissAll();
+    EXPECT_EQ(take(), Log{"A did-dismiss"});
+
+    auto next = make("N");
+    next->show();
+    clock.advance(1s);
+    EXPECT_EQ(take(), (Log{"N will-show", "N did-show"}));
+    EXPECT_EQ(QLAlertContainerView::currentAlertView(), next);
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_FALSE(QLAlertContainerView::isAnimating());
+    EXPECT_FALSE(a->isVisible());
+    // A newer alert still steps the next parent's aside: it is the one the queue knows as up.
+    auto later = make("L");
+    later->show();
+    clock.advance(1s);
+    EXPECT_EQ(take(), (Log{"N will-dismiss", "N did-dismiss", "L will-show", "L did-show"}));
+    QLAlertContainerView::dismissAll();
+    clock.advance(1s);
+    take();
+  }
+}
+
 TEST_F(QLAlertContainerViewTest, ShowingAVisibleContainerAgainChangesNothing) {
   auto a = make("A");
   a->show();

@@ -133,10 +133,8 @@ bool QLCommonRequest::dealWithErrorCodeJson(const fnd::Json& reply) {
       break;
     case kQLSignInExpiredCode:
       // Only the sign-in the request was sent under can have expired (an answer that outlived
-      // it never gets here); nobody's request has none. One that comes while the parent is
-      // signing out is the sign-out itself.
-      if (sentSignIn_ && sentToken_ == signInToken(QLEnviroment::enviroment().commonParameter()) &&
-          !QLUserService::sharedUserService().isLoggingOut()) {
+      // it never gets here); nobody's request has none.
+      if (sentSignIn_ && sentToken_ == signInToken(QLEnviroment::enviroment().commonParameter())) {
         QLRiskControlManager::shareManager().handleRiskError(kQLSignInExpiredCode);
       }
       break;

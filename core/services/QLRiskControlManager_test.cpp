@@ -120,9 +120,9 @@ TEST_F(QLRiskControlManagerTest, AnExpiryOfASignInThatHasEndedLeavesTheCurrentOn
   }
 }
 
-// Signing out ends the sign-in at the server before the reply comes back: a request of that
-// sign-in answered 20003 meanwhile is the sign-out itself, not an expiry to alert the parent
-// of, even when the sign-out's own reply then fails.
+// Signing out ends the sign-in here before the logout is even sent: a request of that sign-in
+// answered 20003 meanwhile (the server ended it first) reaches its caller as a quiet
+// cancellation, raising no alert, and the logout's own answer is nobody's, even an expiry.
 TEST_F(QLRiskControlManagerTest, AnExpiryWhileSigningOutRaisesNoAlert) {
   auto& users = QLUserService::sharedUserService();
   qltest::SignedInUser parent;
@@ -132,23 +132,28 @@ TEST_F(QLRiskControlManagerTest, AnExpiryWhileSigningOutRaisesNoAlert) {
       [&](const std::shared_ptr<SimRequest>&, const fnd::Error& error) { heard = error; });
   ASSERT_TRUE(task);
   auto early = transport_->exchanges().back();
-  bool signedOut = false;
-  users.logoutWithCompletion([&](const fnd::OptionalError&) { signedOut = true; });
+  fnd::OptionalError signedOut;
+  bool answered = false;
+  users.logoutWithCompletion([&](const fnd::OptionalError& error) {
+    answered = true;
+    signedOut = error;
+  });
   auto& logout = last();
   ASSERT_NE(logout.request().url.find("/parent/user/logout"), std::string::npos);
-  EXPECT_TRUE(users.isLoggingOut());
+  EXPECT_EQ(signOuts_, 1);
+  EXPECT_FALSE(users.userAvailable());
 
   early->respond(200, "application/json", R"({"code": 20003, "msg": "登录信息已失效"})");
   ASSERT_TRUE(waitFor([&] { return task->isFinished(); }));
   ASSERT_TRUE(heard);
-  EXPECT_EQ(heard->code, 20003);
+  EXPECT_TRUE(QLCommonRequest::isCancellation(*heard));
   EXPECT_FALSE(QLRiskControlManager::shareManager().reloginAlert());
-  EXPECT_EQ(signOuts_, 0);
 
-  logout.respond(500, "text/plain", "internal error");
-  ASSERT_TRUE(waitFor([&] { return signedOut; }));
+  logout.respond(200, "application/json", R"({"code": 20003, "msg": "登录信息已失效"})");
+  ASSERT_TRUE(waitFor([&] { return answered; }));
+  ASSERT_TRUE(signedOut);
+  EXPECT_EQ(signedOut->code, 20003);
   EXPECT_EQ(signOuts_, 1);
-  EXPECT_FALSE(users.isLoggingOut());
   EXPECT_FALSE(QLRiskControlManager::shareManager().reloginAlert());
   EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
 }

@@ -85,13 +85,18 @@ void QLUserService::checkParentMobile(const std::string& mobile, Completion comp
 
 namespace {
 
-// Ends on the server the sign-in of the parent the device is leaving for another, while her
-// token is at hand; its answer is nobody's, so it can end no one's sign-in here.
-void accountEndSignInLeftBehind(const QLUser& leaving) {
-  if (leaving.token().empty()) return;
+// Ends on the server a sign-in this device has already left, with that sign-in's token; its
+// answer is nobody's, so it can end no one's sign-in here.
+void accountEndSignInOnServer(const std::string& token, const fnd::Json& body,
+                              QLUserService::Completion complete) {
   QLCommonRequest::requestPathOutsideSignIn(
-      "/parent/user/logout", std::nullopt, nullptr, leaving.token(),
-      [](const auto&, const fnd::Json&) {}, [](const auto&, const fnd::Error&) {});
+      "/parent/user/logout", std::nullopt, body, token,
+      [complete](const auto&, const fnd::Json&) {
+        if (complete) complete(std::nullopt);
+      },
+      [complete](const auto&, const fnd::Error& error) {
+        if (complete) complete(error);
+      });
 }
 
 // Register and sign in: the reply's user becomes the signed-in one. The request is made
@@ -104,8 +109,9 @@ void accountSignIn(QLUserService& service, const std::string& path,
       [&service, complete](const auto&, const fnd::Json& payload) {
         auto user = QLBaseModel::modelWithJson<QLUser>(payload);
         if (!user) return complete(accountArgumentError(kQLBadUserText));
-        if (auto leaving = service.user(); leaving && service.isAnotherAccount(*user)) {
-          accountEndSignInLeftBehind(*leaving);
+        if (auto leaving = service.user();
+            leaving && !leaving->token().empty() && service.isAnotherAccount(*user)) {
+          accountEndSignInOnServer(leaving->token(), nullptr, nullptr);
         }
         // A sign-in the next start would not find is no success; this run keeps it, and the
         // parent's next try saves it again.
@@ -157,30 +163,26 @@ void QLUserService::associateChildWithMobile(const std::string& mobile,
 }
 
 void QLUserService::logoutWithCompletion(Completion complete) {
-  auto signOutHere = [this, complete](const fnd::OptionalError& error) {
-    loggingOut_ = false;
-    // Removing needs no free space; what could not be removed was logged. A cancelled sign-out
-    // found her sign-in ended already: whoever is signed in now stays so.
-    if (!error || !QLCommonRequest::isCancellation(*error)) (void)userWantLogout();
-    if (complete) complete(error);
-  };
   auto current = user();
-  if (!current) return signOutHere(std::nullopt);
-  // Without a token there is nothing for the server to revoke.
-  if (current->token().empty()) return signOutHere(std::nullopt);
-
+  const std::string token = current ? current->token() : std::string();
+  // Without a token there is nothing for the server to revoke. Removing needs no free space;
+  // what could not be removed was logged.
+  if (token.empty()) {
+    (void)userWantLogout();
+    if (complete) complete(std::nullopt);
+    return;
+  }
   // The device must stop receiving this parent's messages even if the server is not reached.
   auto& identifier = QLPushService::sharedInstance().pushIdentifier();
   identifier->setBPushUserID("");
   identifier->setBPushChannelID("");
   // A pair left on disk is unbound by the next start, which finds nobody signed in.
   (void)identifier->writePushIdentifier(fnd::UserDefaults::standard());
-
-  loggingOut_ = true;
-  QLCommonRequest::requestPath(
-      "/parent/user/logout", std::nullopt, identifier->toDictionary(),
-      [signOutHere](const auto&, const fnd::Json&) { signOutHere(std::nullopt); },
-      [signOutHere](const auto&, const fnd::Error& error) { signOutHere(error); });
+  const fnd::Json body = identifier->toDictionary();
+  // Here first, whatever the server does and however long it takes: an app ended while the
+  // logout is on its way must not start again with her signed in.
+  (void)userWantLogout();
+  accountEndSignInOnServer(token, body, std::move(complete));
 }
 
 void QLUserService::resetMobile(const std::string& mobile, const std::string& password,

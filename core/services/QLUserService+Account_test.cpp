@@ -490,8 +490,15 @@ TEST_F(QLUserServiceAccountTest, SignOutAlwaysEndsTheSessionHere) {
       EXPECT_EQ(last().method(), "GET");
       EXPECT_EQ(lastPath(), "/parent/user/logout");
       EXPECT_NE(last().url().find("token=t-1"), std::string::npos);
-      // The ids are gone before the server answers.
+      // The ids and the parent are gone before the server answers: an app ended now starts
+      // with nobody signed in.
       EXPECT_TRUE(defaults.object(kQLPushIdentifierDefaultsKey).is_null());
+      EXPECT_FALSE(service().user());
+      EXPECT_TRUE(defaults.object(kQLUserDefaultsKey).is_null());
+      EXPECT_TRUE(defaults.object(kQLUserStorageDefaultsKey).is_null());
+      EXPECT_FALSE(fnd::SecureStore::shared().get(kQLUserTokenSecureKey));
+      EXPECT_EQ(notifications_, (std::vector<std::string>{kQLUserWillLogoutNotification,
+                                                          kQLUserDidLogoutNotification}));
       EXPECT_EQ(heard.calls, 0);
       answer(c.reply, heard);
     } else {
@@ -512,17 +519,20 @@ TEST_F(QLUserServiceAccountTest, SignOutAlwaysEndsTheSessionHere) {
   }
 }
 
-// 李静's sign-out is on its way when her sign-in ends otherwise (it expired) and 张伟 signs in:
-// however the server answers it, the sign-out was hers, and 张伟 stays signed in.
+// 李静's sign-out is on its way when 张伟 signs in: it was sent with her token outside every
+// sign-in, so however the server answers it, 张伟 stays signed in and the answer reaches her
+// completion as it came.
 TEST_F(QLUserServiceAccountTest, HerSignOutAnsweredAfterAnotherSignInSignsNobodyOut) {
   struct Case {
     const char* name;
     std::optional<std::string> reply;  // none: the network fails
+    std::optional<long> code;          // of the error heard; none: no error
   };
   const Case cases[] = {
-      {"signed out at the server", R"({"code":99999})"},
-      {"refused", R"({"code":30001,"msg":"忙"})"},
-      {"no network", std::nullopt},
+      {"signed out at the server", R"({"code":99999})", std::nullopt},
+      {"refused", R"({"code":30001,"msg":"忙"})", 30001},
+      {"answered with the expiry", R"({"code":20003,"msg":"登录信息已失效"})", 20003},
+      {"no network", std::nullopt, net::kErrorNotConnectedToInternet},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -531,7 +541,7 @@ TEST_F(QLUserServiceAccountTest, HerSignOutAnsweredAfterAnotherSignInSignsNobody
     service().logoutWithCompletion(record(heard));
     auto& logout = last();
     ASSERT_EQ(lastPath(), "/parent/user/logout");
-    ASSERT_TRUE(service().userWantLogout());
+    EXPECT_NE(logout.url().find("token=li-token"), std::string::npos);
     signIn(Json::parse(R"({"userID":"200","userName":"张伟","token":"zw-token"})"));
     if (c.reply) {
       logout.respond(200, "application/json", *c.reply);
@@ -541,10 +551,9 @@ TEST_F(QLUserServiceAccountTest, HerSignOutAnsweredAfterAnotherSignInSignsNobody
     ASSERT_TRUE(waitFor([&] { return heard.calls > 0; }));
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_EQ(heard.calls, 1);
-    ASSERT_TRUE(heard.error);
-    EXPECT_TRUE(QLCommonRequest::isCancellation(*heard.error));
-    EXPECT_FALSE(service().isLoggingOut());
+    EXPECT_EQ(heard.error ? std::optional<long>(heard.error->code) : std::nullopt, c.code);
     EXPECT_TRUE(notifications_.empty());
+    EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
     ASSERT_TRUE(service().user());
     EXPECT_EQ(service().user()->token(), "zw-token");
     EXPECT_EQ(fnd::SecureStore::shared().get(kQLUserTokenSecureKey), std::optional<std::string>("zw-token"));
@@ -555,8 +564,11 @@ TEST_F(QLUserServiceAccountTest, HerSignOutAnsweredAfterAnotherSignInSignsNobody
 TEST_F(QLUserServiceAccountTest, SignOutWithoutACompletionStillSignsOut) {
   signIn(Json::parse(R"({"userID":"1","token":"t-1"})"));
   service().logoutWithCompletion();
+  EXPECT_FALSE(service().user());
   last().respond(200, "application/json", R"({"code":99999})");
-  ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().user(); }));
+  ASSERT_TRUE(waitFor([&] { return last().isAnswered(); }));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(service().user());
 }
 
 }  // namespace

@@ -100,14 +100,12 @@ class QLUserService {
                                 long long associateType,
                                 const std::shared_ptr<QLLoadParameter>& loadParameter,
                                 Completion complete);
-  // Signs the parent out on this device whatever the server answers: a sign-out that leaves
-  // the parent signed in would bring her back at the next start. A server failure still
-  // reaches the completion.
+  // Signs the parent out on this device before it returns, then asks the server, with her
+  // token, to end her sign-in there too: an app ended while that request is on its way starts
+  // with nobody signed in. The completion hears the server's answer, which is nobody's (it
+  // changes no sign-in here); a logout the server never got is not sent again, as no token is
+  // left to send it with. With nobody signed in, or no token, it completes at once.
   void logoutWithCompletion(Completion complete = nullptr);
-  // From a sign-out's request to the server until the parent is signed out here (main
-  // thread). The server may have ended the sign-in already: an expiry it reports meanwhile
-  // is the sign-out itself, not news for the parent.
-  bool isLoggingOut() const { return loggingOut_; }
   void resetMobile(const std::string& mobile, const std::string& password,
                    const std::string& checkCode,
                    const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
@@ -125,7 +123,6 @@ class QLUserService {
   std::shared_ptr<QLUser> user_;
   bool userAvailable_ = false;
   std::shared_ptr<QLUserStorageData> storage_;
-  bool loggingOut_ = false;
   std::uint64_t signInSerial_ = 0;
 };
 

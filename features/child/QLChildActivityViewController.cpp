@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
@@ -85,6 +86,7 @@ void QLChildActivityViewController::viewDidLoad() {
   // are: the configuration that lands just after either rebuilds the tabs around this same
   // screen, and asking again then fetched the first pages and their pictures twice.
   followSignIns();
+  if (auto parent = QLUserService::sharedUserService().user()) shownParentID_ = parent->userID();
   std::weak_ptr<QLChildActivityViewController> weak = sharedAs<QLChildActivityViewController>();
   // The tables take the bars' room as insets of their own.
   setAutomaticallyAdjustsScrollViewInsets(false);
@@ -335,6 +337,9 @@ void QLChildActivityViewController::endOvertakenIndicator(QLActivityPageIndex pa
 }
 
 void QLChildActivityViewController::parentDidSignOut() {
+  // Her values are still there while the sign-out is announced; the next sign-in renews them.
+  leftParentID_ = std::exchange(shownParentID_, {});
+  leftTimeType_ = requestManger().timeType();
   requestManger().removeAllRecords();
   // The next parent may have a child: the prompt is this one's.
   QLAssociateView::removeFromView(view());
@@ -351,6 +356,13 @@ void QLChildActivityViewController::parentDidSignOut() {
     table->setTableHeaderView(records ? recordHeaderView() : behaviourHeaderView());
     table->reloadData();
   }
+}
+
+void QLChildActivityViewController::parentDidSignIn() {
+  auto parent = QLUserService::sharedUserService().user();
+  shownParentID_ = parent ? parent->userID() : std::string();
+  if (!shownParentID_.empty() && shownParentID_ == leftParentID_) requestManger().setTimeType(leftTimeType_);
+  reloadChildData();
 }
 
 void QLChildActivityViewController::didClickRightNavBtn() {

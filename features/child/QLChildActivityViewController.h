@@ -86,9 +86,11 @@ class QLChildActivityViewController : public QLBaseViewController,
   // For a reply that a newer request of its list overtook.
   void endOvertakenIndicator(QLActivityPageIndex page, bool loadMore);
   // Empties both lists, puts the headers back as made, ends the pulls and takes the prompt
-  // away: the next parent starts blank.
+  // away: the next parent starts blank. Her choice of days is kept for her return.
   void parentDidSignOut() override;
-  void parentDidSignIn() override { reloadChildData(); }
+  // Gives the parent back the days she chose when she is the one signed out last (her sign-in
+  // renewed her values), and loads.
+  void parentDidSignIn() override;
   QLChildActivityManager& requestManger() const;
 
   std::shared_ptr<QLActivityNavButtonView> navBtnView_;
@@ -100,4 +102,9 @@ class QLChildActivityViewController : public QLBaseViewController,
   std::shared_ptr<QLEmptyView> recordEmptyView_;
   std::shared_ptr<QLEmptyView> behaviourEmptyView_;
   std::shared_ptr<ui::Button> dateButton_;
+  // Whose lists the tab shows (the user id; empty for nobody), and the days chosen by the
+  // parent signed out last.
+  std::string shownParentID_;
+  std::string leftParentID_;
+  unsigned long leftTimeType_ = 0;
 };

@@ -32,7 +32,7 @@ void QLFeedStatusService::fetchFeedStatusWithClassID(const std::string&,
       [weak, sent, width, completion](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         fnd::globalQueue().async([weak, sent, width, completion, payload] {
           const bool hasMore = ql_hasMore(payload);
-          const long long unread = ql_payloadInteger(payload, "unreadCount");
+          const long long unread = ql_payloadCount(payload, "unreadCount");
           std::vector<Layout> page;
           for (auto& status :
                QLBaseModel::arrayOfModelsFromDictionaries<QLFeedStatusModel>(ql_payloadList(payload))) {

@@ -388,9 +388,9 @@ TEST_F(QLFeedStatusViewControllerTest, ALongerCountInTheBarShowsWhole) {
   EXPECT_EQ(screen_->messageLabel()->frame(), (gfx::Rect{141, 8.5, 93, 19}));
 }
 
-// Counts beyond the integer range from a hostile or broken server: the bar still says there
-// is news, at the largest count; "hasMore" means more when it is a number other than zero
-// (however large or small), never when it is text.
+// Counts beyond the integer range from a hostile or broken server are no counts: no bar, rather
+// than a number the server never sent; "hasMore" means more when it is a number other than
+// zero (however large or small), never when it is text.
 TEST_F(QLFeedStatusViewControllerTest, CountsOutOfRangeKeepTheBarAndTheNextPage) {
   struct Case {
     const char* data;
@@ -398,12 +398,13 @@ TEST_F(QLFeedStatusViewControllerTest, CountsOutOfRangeKeepTheBarAndTheNextPage)
     bool more;
   };
   const Case cases[] = {
-      {R"({"list":[{"fragmentID":"9"}],"unreadCount":1e19,"hasMore":1e19})", "您有9223372036854775807条新消息", true},
-      {R"({"list":[{"fragmentID":"9"}],"unreadCount":18446744073709551615,"hasMore":-1e19})",
-       "您有9223372036854775807条新消息", true},
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":1e19,"hasMore":1e19})", "", true},
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":9223372036854775808,"hasMore":-1e19})", "", true},
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":18446744073709551615,"hasMore":-1e19})", "", true},
       {R"({"list":[{"fragmentID":"9"}],"unreadCount":-1e19,"hasMore":0.5})", "", true},
-      {R"({"list":[{"fragmentID":"9"}],"unreadCount":"99999999999999999999","hasMore":"1"})",
-       "您有9223372036854775807条新消息", false},
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":"99999999999999999999","hasMore":"1"})", "", false},
+      {R"({"list":[{"fragmentID":"9"}],"unreadCount":9223372036854775806,"hasMore":0})",
+       "您有9223372036854775806条新消息", false},
       {R"({"list":[{"fragmentID":"9"}],"unreadCount":2147483648.7,"hasMore":"nan"})", "您有2147483648条新消息", false},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {

@@ -1,5 +1,6 @@
 #include "features/mine/QLMineSettingViewController.h"
 
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -216,10 +217,13 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
   // does not (the upload service and the request layer drop the rest), and neither outcome is
   // told to the next.
   auto self = sharedAs<QLMineSettingViewController>();
+  auto change = std::make_shared<HeadChange>(HeadChange{image});
+  headChange_ = change;
   QLUploadService::upload(
       {image}, kQLUploadTypeAvatar,
-      [self, image](std::size_t, const std::optional<std::string>& address) {
+      [self, change](std::size_t, const std::optional<std::string>& address) {
         if (!address || address->empty()) {
+          if (!self->endHeadChange(change)) return;
           SimLoading::showLoadingType(2, kHeadUpdateFailed);
           self->showStoredHead();
           return;
@@ -228,10 +232,11 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
         // The picture is what the address holds from now on. Cached before anything can name
         // it: another reply (the mine tab's details) may bring the new address before this
         // change's own reply, and the avatar shown from it must not be fetched again.
-        webimage::ImageCache::shared().storeImage(image, "", webimage::ImageCache::cacheKeyForURL(url));
+        webimage::ImageCache::shared().storeImage(change->image, "", webimage::ImageCache::cacheKeyForURL(url));
         QLCommonRequest::requestPath(
             kModifyInfoPath, std::nullopt, fnd::Json{{"headphoto", url}},
-            [self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
+            [self, change](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
+              self->endHeadChange(change);
               SimLoading::showLoadingType(1, "头像更新成功");
               if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
                 // The picture is registered on the server; unsaved details come back with the
@@ -240,11 +245,33 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
               }
               if (self->userHeadImageChangeBlock_) self->userHeadImageChangeBlock_();
             },
-            [self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
-              if (!QLCommonRequest::isCancellation(error)) SimLoading::showLoadingType(2, kHeadUpdateFailed);
+            [self, change](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+              if (QLCommonRequest::isCancellation(error) || !self->endHeadChange(change)) return;
+              SimLoading::showLoadingType(2, kHeadUpdateFailed);
               self->showStoredHead();
             });
       });
+}
+
+bool QLMineSettingViewController::endHeadChange(const std::shared_ptr<HeadChange>& change) {
+  if (headChange_ != change) return false;
+  headChange_ = nullptr;
+  return true;
+}
+
+void QLMineSettingViewController::parentDidSignOut() {
+  showStoredHead();
+  auto cut = std::exchange(headChange_, nullptr);
+  if (!cut) return;
+  // The picture she chose is hers to keep: the change starts again when she is back on this
+  // screen, never for another parent.
+  std::weak_ptr<QLMineSettingViewController> weak = sharedAs<QLMineSettingViewController>();
+  askAgainAtHerReturn(QLPageLoad::Refresh, [weak, image = cut->image] {
+    auto self = weak.lock();
+    if (!self || !self->navigationController()) return;
+    if (auto cell = self->headCell()) cell->setHeadImage(image);
+    self->modifyImageRequestWith(image);
+  });
 }
 
 std::shared_ptr<QLSettingCell> QLMineSettingViewController::headCell() const {
@@ -271,20 +298,18 @@ void QLMineSettingViewController::quit() {
 }
 
 void QLMineSettingViewController::logout() {
-  SimLoading::showLoading("退出中...", view());
-  std::weak_ptr<QLMineSettingViewController> weak = sharedAs<QLMineSettingViewController>();
-  QLUserService::sharedUserService().logoutWithCompletion([weak](const fnd::OptionalError&) {
-    if (auto self = weak.lock()) SimLoading::dismissInView(self->view());
-    QLConfigService::sharedConfigService().clearAppConfig();
-    QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion(
-        [] {
-          auto root = QLRootTabBarController::appRoot();
-          if (!root) return;
-          // The next parent must not find this parent's screens under the tabs.
-          root->popEveryTabToRoot();
-          root->resetViewControllers();
-        },
-        [] {});
-  });
+  // Her sign-in ends here at once; the server's answer changes nothing for this device, so
+  // nothing waits for it.
+  QLUserService::sharedUserService().logoutWithCompletion();
   UMengAnalyticsService::eventWithType(kQLEventMeSettingLogout);
+  QLConfigService::sharedConfigService().clearAppConfig();
+  QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion(
+      [] {
+        auto root = QLRootTabBarController::appRoot();
+        if (!root) return;
+        // The next parent must not find this parent's screens under the tabs.
+        root->popEveryTabToRoot();
+        root->resetViewControllers();
+      },
+      [] {});
 }

@@ -20,8 +20,9 @@ class Button;
 // the mobile number, the password change, the about screen and the sign-out button. A new
 // avatar is scaled to at most 150 × 150, uploaded, registered with the server and cached
 // under its new address, so the mine tab's header shows it without a download. The rows show
-// the parent signed in now: a sign-out lets go of a picked picture whose change it stopped, and
-// a sign-in shows whoever signed in.
+// the parent signed in now: a sign-out shows nobody's avatar, and a sign-in whoever signed in.
+// A change the end of her sign-in cut off starts again at her return (an expiry leaves the
+// screen on her stack); another parent never sees her picture.
 class QLMineSettingViewController : public QLBaseViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
@@ -70,10 +71,20 @@ class QLMineSettingViewController : public QLBaseViewController,
   void gotoAboutVC();
   std::shared_ptr<QLSettingCell> headCell() const;
   void showStoredHead();
-  void parentDidSignOut() override { showStoredHead(); }
+  // One avatar change, from its upload to the server's answer.
+  struct HeadChange {
+    std::shared_ptr<gfx::Image> image;
+  };
+  // Ends `change` when it is still this screen's to report (false once the end of her sign-in
+  // took it over, or a newer one began).
+  bool endHeadChange(const std::shared_ptr<HeadChange>& change);
+  // A change her sign-out cut off is made again at her return.
+  void parentDidSignOut() override;
   void parentDidSignIn() override { showStoredHead(); }
 
   std::shared_ptr<ui::TableView> settingTableView_;
   std::shared_ptr<ui::Button> quitButton_;
   std::function<void()> userHeadImageChangeBlock_;
+  // The change on its way; null when none is.
+  std::shared_ptr<HeadChange> headChange_;
 };

@@ -22,6 +22,7 @@
 #include "fnd/AtomicFile.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
+#include "fnd/SecureStore.h"
 #include "fnd/Settings.h"
 #include "fnd/UserDefaults.h"
 #include "gfx/Image.h"
@@ -401,20 +402,23 @@ TEST_F(QLMineSettingViewControllerTest, AnAvatarChangeOutlivingHerSignInIsNeithe
       EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
     } else {
       EXPECT_FALSE(now);
+      // Another parent's sign-in: her picture waits for her own return, which is not this row's.
+      qltest::SignedInUser chenXiaoyan("cxy-token", "300");
     }
     clock_.advance(3s);
   }
 }
 
 // The screen stays under an expired sign-in: a picked picture whose upload, or whose change, her
-// sign-in's end cut off goes from the avatar row without a word, and once she has signed in
-// again the row shows her stored avatar.
-TEST_F(QLMineSettingViewControllerTest, APictureCutOffByTheEndOfHerSignInLeavesTheAvatarRow) {
+// sign-in's end cut off goes from the avatar row without a word; at her return it is back in
+// the row, its change starts again and her avatar is stored.
+TEST_F(QLMineSettingViewControllerTest, APictureCutOffByTheEndOfHerSignInIsStoredAtHerReturn) {
   // Asked anew each time: a sign-out empties the picture cache.
   const auto storedAvatar = [] { return SimImageCache::imageNamed("default_student_head", true); };
   for (bool changeOnItsWay : {false, true}) {
     SCOPED_TRACE(changeOnItsWay ? "change on its way, answered by the expiry" : "upload running at the sign-out");
     qltest::SignedInUser her("li-token");
+    headChanges = 0;
     settingStoreToken(4102444800);
     settingPick(100, 100);
     settingWaitForRequestTo(kSettingUploadEndpoint);
@@ -428,27 +432,49 @@ TEST_F(QLMineSettingViewControllerTest, APictureCutOffByTheEndOfHerSignInLeavesT
       ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
     }
     clock_.advance(1s);
-    EXPECT_EQ(settingCell(0, 0)->headImageView()->image(), storedAvatar());
+    // The placeholder, as loaded before or after the sign-out's purge of the picture cache.
+    EXPECT_EQ(settingCell(0, 0)->headImageView()->image()->size(), storedAvatar()->size());
     EXPECT_EQ(shownTip(), "");
     EXPECT_EQ(headChanges, 0);
 
+    const std::size_t before = sent();
+    settingStoreToken(4102444800);
     qltest::SignedInUser again("li-token");
-    EXPECT_EQ(settingCell(0, 0)->headImageView()->image(), storedAvatar());
+    ASSERT_EQ(settingCell(0, 0)->headImageView()->image()->size(), (gfx::Size{150, 150})) << "her picture is back";
+    settingWaitForRequestTo(kSettingUploadEndpoint);
+    const std::string address = "http://files.test/" + settingFormKey(last());
+    settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
+    settingWaitForRequestTo("/parent/user/modify-info");
+    EXPECT_NE(last().url().find("li-token"), std::string::npos);
+    EXPECT_EQ(Json::parse(last().body()).value("headphoto", ""), address);
+    settingRespond(last(), 200, Json{{"code", 99999}, {"data", {{"headPhoto", address}}}}.dump());
+    ASSERT_TRUE(waitFor([&] { return headChanges == 1; }));
+    EXPECT_EQ(shownTip(), "头像更新成功");
+    EXPECT_EQ(QLUserService::sharedUserService().user()->avatar(), address);
+    EXPECT_EQ(settingPaths(before), (std::vector<std::string>{"POST /up", "POST /parent/user/modify-info"}));
     qltest::clearScreenLeftovers();
     clock_.advance(3s);
   }
 }
 
-TEST_F(QLMineSettingViewControllerTest, SignOutAsksFirstThenSignsOutLocallyWhateverTheServerSays) {
+// Her 确认 ends her sign-in on the device at once: the stores hold nobody before the logout
+// has an answer (an app ended while the server is slow starts signed out), and the logout goes
+// with her token; whatever the server then answers, or if it never does, changes nothing.
+TEST_F(QLMineSettingViewControllerTest, SignOutAsksFirstThenEmptiesTheStoresBeforeTheServerAnswers) {
   struct Case {
     const char* name;
     int choice;  // 0 取消, 1 确认
-    std::optional<int> status;
+    std::optional<int> status;  // of the logout's answer; none: it never comes
   };
-  const Case cases[] = {{"cancelled", 0, std::nullopt}, {"server answers", 1, 200}, {"logout fails", 1, 500}};
+  const Case cases[] = {{"cancelled", 0, std::nullopt},
+                        {"server answers", 1, 200},
+                        {"logout fails", 1, 500},
+                        {"server never answers", 1, std::nullopt}};
+  auto& defaults = fnd::UserDefaults::standard();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    qltest::SignedInUser again;
+    qltest::SignedInUser again("li-token");
+    ASSERT_TRUE(fnd::SecureStore::shared().get(kQLUserTokenSecureKey));
     const std::size_t before = sent();
     const auto eventsBefore = settingEvents().size();
     ui::TouchDriver::tap(*page_->quitButton());
@@ -459,22 +485,31 @@ TEST_F(QLMineSettingViewControllerTest, SignOutAsksFirstThenSignsOutLocallyWhate
     EXPECT_EQ(alerts[0]->buttonTitleAtIndex(0), "取消");
     EXPECT_EQ(alerts[0]->buttonTitleAtIndex(1), "确认");
     ui::TouchDriver::tap(*alerts[0]->buttonAtIndex(c.choice));
-    if (!c.status) {
+    if (c.choice == 0) {
       clock_.advance(1s);
       EXPECT_EQ(sent(), before);
       EXPECT_EQ(settingEvents().size(), eventsBefore);
       EXPECT_TRUE(QLUserService::sharedUserService().userAvailable());
       continue;
     }
-    EXPECT_EQ(shownTip(), "退出中...");
+    // Nothing answered yet.
+    EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
+    EXPECT_FALSE(QLUserService::sharedUserService().user());
+    EXPECT_FALSE(fnd::SecureStore::shared().get(kQLUserTokenSecureKey));
+    EXPECT_TRUE(defaults.object(kQLUserDefaultsKey).is_null());
+    EXPECT_TRUE(defaults.object(kQLUserStorageDefaultsKey).is_null());
+    EXPECT_EQ(shownTip(), "");
     ASSERT_EQ(settingEvents().size(), eventsBefore + 1);
     EXPECT_EQ(settingEvents().back(), "me_setting_logout");
     ASSERT_EQ(settingPaths(before), (std::vector<std::string>{"GET /parent/user/logout"}));
-    settingRespond(last(), *c.status, R"({"code":99999,"data":{}})");
-    ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().userAvailable(); }));
+    EXPECT_NE(last().url().find("token=li-token"), std::string::npos) << last().url();
+    if (c.status) settingRespond(last(), *c.status, R"({"code":99999,"data":{}})");
     clock_.advance(1s);
+    EXPECT_FALSE(QLUserService::sharedUserService().user());
+    EXPECT_FALSE(fnd::SecureStore::shared().get(kQLUserTokenSecureKey));
     EXPECT_EQ(shownTip(), "");
     EXPECT_EQ(settingEvents().size(), eventsBefore + 1);
+    EXPECT_EQ(sent(), before + 1);
   }
 }
 
@@ -487,10 +522,8 @@ TEST_F(QLMineSettingViewControllerTest, SignOutForgetsTheAppConfiguration) {
   auto alerts = ui::AlertView::visibleAlerts();
   ASSERT_EQ(alerts.size(), 1u);
   ui::TouchDriver::tap(*alerts[0]->buttonAtIndex(1));
-  ASSERT_TRUE(waitFor([&] { return sent() > 0 && last().url().find("/parent/user/logout") != std::string::npos; }));
-  settingRespond(last(), 200, R"({"code":99999,"data":{}})");
-  ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().userAvailable(); }));
-  clock_.advance(1s);
+  // Before the server answers.
+  EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
   // The next parent starts from the default tabs, not this parent's learning park.
   EXPECT_TRUE(defaults.object(kQLConfigStorageKey).is_null());
   EXPECT_FALSE(QLConfigService::sharedConfigService().configModel());

@@ -40,8 +40,18 @@ void QLProductDeatilVC::playVideoWithParams(const QLBridgeParams& params) {
 }
 
 void QLProductDeatilVC::allScreenMethod(bool allScreen) {
-  if (allScreen || !videoView_) return;
-  // Held until this returns: the report comes from inside the view.
+  if (!allScreen && videoView_) endVideo();
+}
+
+void QLProductDeatilVC::willMoveToParentViewController(ui::ViewController* parent) {
+  QLBaseWebViewVC::willMoveToParentViewController(parent);
+  // Popped, also with every tab at a switch of parent: the status bar is the whole app's and
+  // the navigation bar the stack's, so neither stays hidden for the screens that follow.
+  if (!parent && videoView_) endVideo();
+}
+
+void QLProductDeatilVC::endVideo() {
+  // Held until this returns: the report may come from inside the view.
   auto leaving = std::move(videoView_);
   leaving->pausePlayVideo();
   leaving->removeFromSuperview();

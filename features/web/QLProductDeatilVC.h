@@ -11,8 +11,9 @@ class VideoView;
 //
 // "playVideo" plays the page's video over the whole screen, with the navigation and status
 // bars hidden until the video view reports that it left full screen (its back button, the
-// end, or a failure); the view is then removed and the bars come back. A "playVideo" while
-// a video is shown is counted and otherwise ignored, so no second view hides behind the first.
+// end, or a failure), or the page leaves its stack; the view is then removed and the bars
+// come back. A "playVideo" while a video is shown is counted and otherwise ignored, so no
+// second view hides behind the first.
 class QLProductDeatilVC : public QLBaseWebViewVC {
  public:
   using QLBaseWebViewVC::QLBaseWebViewVC;
@@ -31,9 +32,13 @@ class QLProductDeatilVC : public QLBaseWebViewVC {
   // The video view's report: YES changes nothing; NO ends the video state.
   void allScreenMethod(bool allScreen);
   bool prefersStatusBarHidden() const override { return videoView_ != nullptr; }
+  void willMoveToParentViewController(ui::ViewController* parent) override;
   std::string className() const override { return "QLProductDeatilVC"; }
 
  private:
+  // Stops and removes the video and shows both bars again.
+  void endVideo();
+
   std::string deatilTitle_;
   std::shared_ptr<VideoView> videoView_;
 };

@@ -223,4 +223,57 @@ TEST_F(ProductPageVideoTest, AVideoThatFailsAtOnceEndsInTheNoVideoState) {
   }
 }
 
+// A page popped while its video is full screen (every tab is popped when another parent signs
+// in) takes its full screen with it: the status bar is the whole app's, and the next parent's
+// screens would sit 20 points higher under a grey band.
+TEST(ProductPageVideoLeavingTest, APagePoppedDuringItsVideoGivesTheStatusBarBack) {
+  struct Case {
+    const char* how;
+    bool animated;
+    bool shown;  // the stack on screen, else under another tab
+  };
+  const Case cases[] = {{"popped to the root at once", false, true},
+                        {"popped with the animation", true, true},
+                        {"popped under another tab", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    qltest::TemporaryHome home;
+    ui::Screen::setMain(ui::ScreenClass::iPhone5);
+    fnd::ManualClock& clock = fnd::useManualClock();
+    auto player = FakeVideoPlayer::install();
+    auto window = std::make_shared<ui::Window>(gfx::Rect{0, 0, 320, 568});
+    auto root = std::make_shared<ui::ViewController>();
+    auto stack = std::make_shared<QLNavigationController>(root);
+    auto page = std::make_shared<QLProductDeatilVC>("http://127.0.0.1:9/plan");
+    window->setRootViewController(stack);
+    window->makeKeyAndVisible();
+    stack->pushViewController(page, false);
+    clock.advance(1s);
+    page->onCallMethod("playVideo", std::map<std::string, std::string>{{"videoUrl", "http%3A%2F%2Fv.test%2Fa.mp4"}});
+    clock.advance(1s);
+    ASSERT_TRUE(page->videoView());
+    ASSERT_TRUE(ui::Application::shared().isStatusBarHidden());
+    if (!c.shown) {
+      stack->beginAppearanceTransition(false, false);
+      stack->endAppearanceTransition();
+    }
+    player->calls.clear();
+
+    stack->popToRootViewController(c.animated);
+    EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+    EXPECT_EQ(page->videoView(), nullptr);
+    EXPECT_FALSE(page->prefersStatusBarHidden());
+    EXPECT_EQ(player->calls, (std::vector<std::string>{"stop"})) << "the video stops with its page";
+    clock.advance(1s);
+    if (!c.shown) {
+      stack->beginAppearanceTransition(true, false);
+      stack->endAppearanceTransition();
+    }
+    EXPECT_EQ(stack->topViewController(), root);
+    EXPECT_FALSE(stack->isNavigationBarHidden());
+    EXPECT_EQ(stack->navigationBar()->frame(), (gfx::Rect{0, 20, 320, 44})) << "below the status bar";
+    ui::Application::shared().setStatusBarHidden(false);
+  }
+}
+
 }  // namespace

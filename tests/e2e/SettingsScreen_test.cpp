@@ -19,6 +19,7 @@
 #include "features/mine/QLMineSettingViewController.h"
 #include "features/mine/QLSettingCell.h"
 #include "fnd/RunLoop.h"
+#include "fnd/SecureStore.h"
 #include "gfx/Image.h"
 #include "kit/CircleHeadView.h"
 #include "kit/QLNavigationController.h"
@@ -84,18 +85,16 @@ class SettingsScreenTest : public qltest::EndToEndApp {
     return run("tap \"退出当前的账号\"\nadvance 1s\nexpect \"确认要退出吗？\"\ntap \"" + answer + "\"\n");
   }
 
-  // Confirms the sign-out: "退出中..." until the reply, then the start screen over rebuilt
-  // tabs with the mine stack at its root and nobody stored. The loading shows behind the
-  // question while it fades; a parent sees it only when the reply takes longer than that.
-  void settingsExpectSignOutReachesStart(bool slowReply) {
+  // Confirms the sign-out: at once, whatever the server makes of the logout, nobody is
+  // stored, and the start screen comes over rebuilt tabs with the mine stack at its root. The
+  // logout reaches the server all the same.
+  void settingsExpectSignOutReachesStart() {
     ASSERT_EQ(settingsSignOut("确认"), "");
-    if (slowReply) {
-      ASSERT_EQ(run("advance 300ms\nexpect \"退出中...\"\n"), "");
-    } else {
-      EXPECT_EQ(settingsLoadingText(), "退出中...");
-    }
-    ASSERT_EQ(run("wait 30s for \"免费注册\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
-    EXPECT_EQ(requestsTo("/parent/user/logout").size(), 1u);
+    EXPECT_FALSE(QLUserService::sharedUserService().user());
+    EXPECT_FALSE(fnd::SecureStore::shared().get(kQLUserTokenSecureKey));
+    ASSERT_EQ(run("advance 1s\nexpect \"免费注册\"\n"), "");
+    EXPECT_EQ(settingsLoadingText(), "");
+    ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/user/logout").size() == 1; }));
     EXPECT_FALSE(QLUserService::sharedUserService().user());
     EXPECT_EQ(mine()->viewControllers().size(), 1u);
     EXPECT_FALSE(QLAppDelegate::current()->rootViewController()->viewControllers().empty());
@@ -221,12 +220,18 @@ TEST_F(SettingsScreenTest, AnAvatarUploadOutlivingHerSignInChangesNoAccount) {
 
 TEST_F(SettingsScreenTest, SignOutWithTheServerAnsweringReachesTheStartScreen) {
   session_->demoServer()->setFault("/parent/user/logout", DemoFault::slow(fnd::Seconds(1)));
-  settingsExpectSignOutReachesStart(true);
+  settingsExpectSignOutReachesStart();
 }
 
 TEST_F(SettingsScreenTest, SignOutWithTheLogoutPathFailingStillReachesTheStartScreen) {
   session_->demoServer()->setFault("/parent/user/logout", DemoFault::status(500));
-  settingsExpectSignOutReachesStart(false);
+  settingsExpectSignOutReachesStart();
+}
+
+TEST_F(SettingsScreenTest, SignOutWithTheServerNeverAnsweringReachesTheStartScreenAtOnce) {
+  session_->demoServer()->setFault("/parent/user/logout", DemoFault::slow(fnd::Seconds(3600)));
+  settingsExpectSignOutReachesStart();
+  ASSERT_EQ(run("screenshot " + shot("signed-out-logout-unanswered.png") + "\n"), "");
 }
 
 TEST_F(SettingsScreenTest, CancellingTheSignOutKeepsEverything) {

@@ -17,6 +17,8 @@
 #include "fnd-testing/KeptFolder.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Json.h"
+#include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoServer.h"
 
 namespace {
 
@@ -74,6 +76,31 @@ TEST_F(SignedInAcrossRunsTest, ASecondRunOnTheSameHomeStartsSignedInOnTheChildre
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(second.output.find("登录信息已失效"), std::string::npos) << second.output;
   EXPECT_TRUE(fs::exists(shot));
+}
+
+// 李静 confirms her sign-out while the server never answers the logout, and the app is ended
+// right then: the next run on the same home opens signed out.
+TEST_F(SignedInAcrossRunsTest, ASignOutConfirmedWhileTheLogoutIsUnansweredHoldsAtTheNextRun) {
+  DemoServer server;
+  server.setFault("/parent/user/logout", DemoFault::slow(fnd::Seconds(3600)));
+  ASSERT_GT(server.start(), 0);
+  const std::string arguments = "--home '" + home_.string() + "' --server " + server.baseURL();
+  const qltest::KeptFolder shots(fs::path(QUILLOR_TEST_BINARY_DIR) / "sim-runs" / "SignedInAcrossRuns");
+  const SimRun first =
+      runSim("first", arguments,
+             signInScript() + "tap \"我的\"\nadvance 1s\ntap \"设置\"\nadvance 1s\n"
+                              "tap \"退出当前的账号\"\nadvance 1s\ntap \"确认\"\nadvance 1s\n"
+                              "screenshot " + (shots / "signed-out-logout-unanswered.png").string() + "\n");
+  ASSERT_EQ(first.status, 0) << first.output;
+  std::size_t logouts = 0;
+  for (const auto& request : server.requestLog()) logouts += request.path == "/parent/user/logout";
+  EXPECT_EQ(logouts, 1u) << "sent, and never answered";
+
+  const SimRun second = runSim("second", arguments,
+                               "wait 30s for \"免费注册\"\nwait 2s\nscreenshot " +
+                                   (shots / "next-run-after-unanswered-logout.png").string() + "\n");
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(second.output.find("王小雨"), std::string::npos) << second.output;
 }
 
 TEST_F(SignedInAcrossRunsTest, AFreshHomeNeitherReadsNorWritesTheStateOfTheDefaultHome) {

@@ -94,6 +94,18 @@ std::string encodeOpaqueWebP(const gfx::Image& image) {
   return bytes;
 }
 
+// A map by parent's user id of the seed, empty when the seed has none. Data in an older shape
+// (a list, or one number for every parent) is refused by file and key, so whoever keeps a
+// data folder learns what to change.
+fnd::Json feedSeedByParent(const fnd::Json& seed, const char* key) {
+  auto it = seed.find(key);
+  if (it == seed.end()) return fnd::Json::object();
+  if (!it->is_object()) {
+    throw std::runtime_error(std::string("feed.json: \"") + key + "\" is not a map by parent's user id");
+  }
+  return *it;
+}
+
 }  // namespace
 
 DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
@@ -121,18 +133,20 @@ DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
     status.seededComments = status.comments;
     statuses_.push_back(std::move(status));
   }
-  const fnd::Json noticesByParent = seed.value("notices", fnd::Json::object());
+  const fnd::Json noticesByParent = feedSeedByParent(seed, "notices");
   for (const auto& [userID, notices] : noticesByParent.items()) {
+    if (!notices.is_array()) throw std::runtime_error("feed.json: \"notices\" of " + userID + " is not a list");
     fnd::Json& own = notices_[userID] = fnd::Json::array();
     for (auto n : notices) {
+      if (!n.is_object()) throw std::runtime_error("feed.json: a notice of " + userID + " is not an object");
       n["addTime"] = now - n.value("minutesAgo", 0LL) * 60;
       n.erase("minutesAgo");
       own.push_back(std::move(n));
     }
   }
-  const fnd::Json unreadByParent = seed.value("unreadCount", fnd::Json::object());
+  const fnd::Json unreadByParent = feedSeedByParent(seed, "unreadCount");
   for (const auto& [userID, count] : unreadByParent.items()) {
-    seedUnread_[userID] = count.get<long long>();
+    seedUnread_[userID] = DemoServerState::readSavedNumber(count, 0, "feed.json: \"unreadCount\" of " + userID);
   }
 }
 

@@ -34,7 +34,10 @@ class DemoFeed {
   static constexpr int kSensitiveMessage = 20205;
 
   // `seed` is the demo data "feed": {"statuses", "notices", "unreadCount"}, the last two by
-  // the parent's user id (a parent not named has no new replies); null gives an empty page. Addresses that are paths are answered under `baseURL()`.
+  // the parent's user id (a parent not named has no new replies); null gives an empty page.
+  // Addresses that are paths are answered under `baseURL()`. Throws std::runtime_error naming
+  // the key when "notices" or "unreadCount" has another shape, or a count is no whole number
+  // from 0 (the server's data is then of no use).
   DemoFeed(const fnd::Json& seed, DemoAccounts& accounts, std::function<std::string()> baseURL);
 
   // `seed` with its statuses replaced by `count` made ones, for benchmarks and tests of a

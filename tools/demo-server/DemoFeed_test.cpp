@@ -222,6 +222,42 @@ TEST_F(DemoFeedTest, EachParentIsGivenHerOwnNewReplies) {
   }
 }
 
+// A data folder of an older shape, or with a count no server could give, stops the server with
+// the file and the key to mend, never with the JSON library's words or a conversion whose
+// result is undefined.
+TEST_F(DemoFeedTest, ASeedOfAnotherShapeIsRefusedByItsKey) {
+  struct Case {
+    const char* name;
+    const char* key;
+    const char* value;
+    const char* message;
+  } cases[] = {
+      {"notices as one list", "notices", R"([{"type":2,"content":"好"}])",
+       R"(feed.json: "notices" is not a map by parent's user id)"},
+      {"a parent's notices not a list", "notices", R"({"100284":{"type":2}})",
+       R"(feed.json: "notices" of 100284 is not a list)"},
+      {"a notice that is text", "notices", R"({"100284":["好"]})", "feed.json: a notice of 100284 is not an object"},
+      {"one count for every parent", "unreadCount", "3",
+       R"(feed.json: "unreadCount" is not a map by parent's user id)"},
+      {"a count of 2^63", "unreadCount", R"({"100284":9223372036854775808})",
+       R"(feed.json: "unreadCount" of 100284 out of range)"},
+      {"a count of 1e19", "unreadCount", R"({"100284":1e19})", R"(feed.json: "unreadCount" of 100284 out of range)"},
+      {"a negative count", "unreadCount", R"({"100284":-1})", R"(feed.json: "unreadCount" of 100284 out of range)"},
+      {"a count in text", "unreadCount", R"({"100284":"3"})", R"(feed.json: "unreadCount" of 100284 out of range)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fnd::Json seed = DemoData(DemoData::defaultFolder()).at("feed");
+    seed[c.key] = fnd::Json::parse(c.value);
+    try {
+      DemoFeed refused(seed, *accounts, [] { return std::string("http://demo"); });
+      ADD_FAILURE() << "taken";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
 TEST_F(DemoFeedTest, PicturesAreDrawnInTheirFormatAndSize) {
   struct Case {
     const char* path;

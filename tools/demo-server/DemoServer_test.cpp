@@ -1192,6 +1192,43 @@ TEST_F(DemoServerStateTest, ARegistrationOrResetWhoseSaveFailsLeavesItsCodeUsabl
   EXPECT_EQ(envelope(signIn)["code"], 99999);
 }
 
+// A failed save undoes only the change it was for: the code of a reset saved before it stays
+// used up, while the registration's comes back.
+TEST_F(DemoServerStateTest, AFailedSaveGivesBackOnlyTheCodeOfTheChangeItUndid) {
+  std::map<std::string, std::string> codes;  // by mobile
+  server->setSmsListener([&codes](const std::string& mobile, const std::string& text) {
+    codes[mobile] = text.substr(std::string("您的验证码是").size(), 6);
+  });
+  const auto sendCode = [&](const char* mobile, const char* action) {
+    const DemoReply sent = server->accounts().sendCode({{"mobile", mobile}, {"actionType", action}, {"userType", "parent"}});
+    ASSERT_EQ(fnd::Json::parse(sent.body)["code"], 99999);
+  };
+  sendCode("13812345678", "forgetpwd");
+  const std::string reset =
+      signedBody({{"mobile", "13812345678"}, {"newPassword", "n3wpass1"}, {"passwordCode", codes.at("13812345678")}});
+  auto saved = post(signedTarget("/parent/user/forget-password", kCommonQuery), reset);
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(envelope(saved)["code"], 99999);
+
+  sendCode("13900000001", "register");
+  const std::string registration =
+      signedBody({{"mobile", "13900000001"}, {"password", "n3wpass1"}, {"code", codes.at("13900000001")}});
+  fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path& file) -> fnd::OptionalError {
+    return fnd::Error{fnd::kAtomicFileErrorDomain, ENOSPC, "cannot write " + file.string() + ": No space left on device"};
+  });
+  auto refused = post(signedTarget("/parent/user/register", kCommonQuery), registration);
+  fnd::setAtomicWriteFaultForTesting(nullptr);
+  ASSERT_TRUE(refused);
+  ASSERT_EQ(envelope(refused)["code"], 10000);
+
+  auto resetAgain = post(signedTarget("/parent/user/forget-password", kCommonQuery), reset);
+  ASSERT_TRUE(resetAgain);
+  EXPECT_EQ(envelope(resetAgain)["code"], DemoAccounts::kWrongCode) << "the saved reset's code came back";
+  auto registered = post(signedTarget("/parent/user/register", kCommonQuery), registration);
+  ASSERT_TRUE(registered);
+  EXPECT_EQ(envelope(registered)["code"], 99999);
+}
+
 TEST_F(DemoServerStateTest, AFolderInUseIsRefusedToASecondServerUntilTheFirstEnds) {
   const std::string inUse = folder.string() + " is in use by another process (a simulator on the same home?)";
   std::string error;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -83,7 +84,12 @@ class HttpClientTest : public ::testing::Test {
       res.set_content("{}", "application/json");
     });
     // A cacheable answer with a cookie, held until released.
+    s.Get("/cookie/renew", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Set-Cookie", "session=renewed; Path=/");
+      res.set_content("{}", "application/json");
+    });
     s.Get("/cookie/held", [this](const httplib::Request&, httplib::Response& res) {
+      ++heldArrivals_;
       std::unique_lock<std::mutex> lock(releaseMutex_);
       releaseSlow_.wait_for(lock, 5s, [this] { return released_; });
       res.set_header("Set-Cookie", "late=1; Path=/");
@@ -100,8 +106,10 @@ class HttpClientTest : public ::testing::Test {
     // One request per connection, so that stopping the server never waits for an idle one.
     s.set_keep_alive_max_count(1);
     server_.start();
-    // The cache is one for the process: what an earlier test stored would count here.
+    // The cache and the jar are one for the process: what an earlier test stored would count
+    // here.
     URLCache::shared().removeAllCachedResponses();
+    CookieStore::shared().deleteAllCookies();
   }
 
   void TearDown() override {
@@ -142,6 +150,7 @@ class HttpClientTest : public ::testing::Test {
   std::condition_variable releaseSlow_;
   bool released_ = false;
   std::atomic<int> cachedHits_{0};
+  std::atomic<int> heldArrivals_{0};
 };
 
 TEST_F(HttpClientTest, GetSendsTheQueryAndParsesOnTheMainThread) {
@@ -359,6 +368,29 @@ TEST_F(HttpClientTest, AnAnswerAfterItsEpochEndedKeepsNoCookieAndNoCacheEntry) {
     EXPECT_EQ(CookieStore::shared().cookies().size(), epochEnds ? 0u : 1u);
     EXPECT_EQ(URLCache::shared().cachedResponse(url).has_value(), !epochEnds);
   }
+}
+
+// Two transfers overlap: the older one, started with the jar as it was, ends after a newer one
+// replaced a cookie. It hands back only what its own answer changed, so the newer cookie stays.
+TEST_F(HttpClientTest, AnOlderTransferEndingLastKeepsTheCookieANewerOneSet) {
+  Outcome set;
+  client_.get(server_.url("/cookie/set"), nullptr, succeed(set), fail(set));
+  wait(set);
+  Outcome held;
+  client_.get(server_.url("/cookie/held"), nullptr, succeed(held), fail(held));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return heldArrivals_ == 1; }, 20s));
+  Outcome renewed;
+  client_.get(server_.url("/cookie/renew"), nullptr, succeed(renewed), fail(renewed));
+  wait(renewed);
+  {
+    std::lock_guard<std::mutex> lock(releaseMutex_);
+    released_ = true;
+  }
+  releaseSlow_.notify_all();
+  wait(held);
+  std::map<std::string, std::string> jar;
+  for (const auto& cookie : CookieStore::shared().cookies()) jar[cookie.name] = cookie.value;
+  EXPECT_EQ(jar, (std::map<std::string, std::string>{{"late", "1"}, {"session", "renewed"}}));
 }
 
 TEST_F(HttpClientTest, CacheableRepliesAreServedFromTheUrlCacheUntilCleared) {
