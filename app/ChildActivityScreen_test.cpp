@@ -515,6 +515,29 @@ TEST_F(QLChildActivityViewControllerTest, ASignOutClearsTheListsAndAParentWithou
   EXPECT_EQ(sentTo(kChildScreenBehaviourPath).size(), sentBefore);
 }
 
+// Her sign-out ends her pulls' spinners: her pages will land nowhere, and a parent without a
+// child asks for none that would end them, so they would turn above his prompt for good.
+TEST_F(QLChildActivityViewControllerTest, HerSignOutEndsHerPullsSpinners) {
+  openTab(true);
+  fillBothLists(false, false);
+  auto table = screen_->recordTable();
+  auto pull = pulltorefresh::PullToRefreshView::of(*table);
+  table->setContentOffset({0, -64});
+  ui::TouchDriver::drag({187, 200}, {187, 400});
+  clock_.advance(fnd::Seconds(1));
+  ASSERT_EQ(pull->state(), pulltorefresh::PullToRefreshView::StateLoading);
+  ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
+  EXPECT_EQ(pull->state(), pulltorefresh::PullToRefreshView::StateNone);
+
+  auto unlinked = std::make_shared<QLUser>();
+  unlinked->setToken("beef");
+  unlinked->setHasAssociate(false);
+  ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(unlinked));
+  ASSERT_TRUE(promptShown());
+  clock_.advance(fnd::Seconds(1));
+  EXPECT_EQ(pull->state(), pulltorefresh::PullToRefreshView::StateNone);
+}
+
 // The configuration lands just after a sign-in has loaded the tab (and at launch, just after
 // the tab's first load): the first pages are asked once per sign-in, not again with it.
 TEST_F(QLChildActivityViewControllerTest, TheConfigurationAfterASignInAsksTheFirstPagesNoMore) {

@@ -151,10 +151,6 @@ fnd::Error QLCommonRequest::errorForValidateJson(const fnd::Json& reply) {
   return fnd::Error{kQLBusinessErrorDomain, static_cast<long>(codeOfReply(reply)), "", reply};
 }
 
-bool QLCommonRequest::isCancellation(const fnd::Error& error) {
-  return error.domain == net::kNetErrorDomain && error.code == net::kErrorCancelled;
-}
-
 std::string QLCommonRequest::msgOfError(const fnd::Error& error) {
   // The request on its way answers for both; a word now would come before its outcome.
   if (error.domain == kSimRequestErrorDomain && error.code == kSimRequestDuplicateCode) return "";

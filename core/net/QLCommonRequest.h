@@ -43,10 +43,6 @@ class QLCommonRequest : public SimRequest {
                                        const fnd::Json& postParam, const std::string& token,
                                        Success success, Failure failure);
 
-  // Whether `error` only says the request ended unanswered on purpose: its task was cancelled,
-  // or the parent it was sent for has signed out since. The caller frees what it held for the
-  // request and shows nothing.
-  static bool isCancellation(const fnd::Error& error);
   // The text to show for an error: the server's "msg", else the error's description, else a
   // fallback; for transport errors, whether the network is missing; empty for a POST dropped
   // because the same one is in flight, whose own answer is shown, and for a cancellation.

@@ -216,15 +216,22 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
       logReply("", path, *object, bytes);
     });
   });
-  // Told instead of an answer that came too late for its sender.
-  auto cancelled = [manager, path, failure] {
-    if (failure) failure(manager, net::makeNetError(net::kErrorCancelled, path));
+  // Told instead of an answer that came too late for its sender; `refused` when the answer
+  // was a refusal.
+  auto cancelled = [manager, path, failure](bool refused) {
+    if (!failure) return;
+    fnd::Error error = net::makeNetError(net::kErrorCancelled, path);
+    if (refused) error.userInfo[kSimRequestRefusedKey] = true;
+    failure(manager, error);
   };
   auto onReply = [manager, key, cache, success, failure, finish, cancelled](const fnd::Json& object) {
     finish();
-    if (manager->answerOutlivedItsSender()) return cancelled();
     static const fnd::Json kNull;
     const fnd::Json& reply = object.is_object() ? object : kNull;
+    // A refusal tells the sender no more than that nothing was done: a write refused under an
+    // ended sign-in is not one whose outcome is unknown.
+    const auto refused = [&] { return manager->isValidateJsonForJsonDict(reply) && !manager->isSuccessJsonForJsonDict(reply); };
+    if (manager->answerOutlivedItsSender()) return cancelled(refused());
     if (manager->isSuccessJsonForJsonDict(reply)) {
       if (cache) manager->saveResponseDict(reply, key);
       if (success) success(manager, manager->handleSuccessJson(reply));
@@ -233,15 +240,15 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
     // The error-code hook is asked only of a well-formed reply; it may keep it from the caller.
     if (!manager->isValidateJsonForJsonDict(reply) || manager->dealWithErrorCodeJson(reply)) {
       // The hook may have ended what the request was sent for (an expired sign-in is signed
-      // out): then the reply is as late as one that came after.
-      if (manager->answerOutlivedItsSender()) return cancelled();
+      // out): then the reply is as late as one that came after, and refused.
+      if (manager->answerOutlivedItsSender()) return cancelled(refused());
       if (failure) failure(manager, manager->errorForValidateJson(reply));
     }
   };
   auto onFailure = [manager, path, key, cache, success, failure, finish, cachedDelivered,
                     cancelled](const fnd::Error& error) {
     finish();
-    if (manager->answerOutlivedItsSender()) return cancelled();
+    if (manager->answerOutlivedItsSender()) return cancelled(false);
     if (*cachedDelivered) return;
     if (cache) {
       fnd::Json cached = cacheDictForURLKey(key);
@@ -376,6 +383,16 @@ std::shared_ptr<SimOverlay> SimRequest::showLoading(long long loadingType, const
 void SimRequest::dismissLoading(const std::shared_ptr<SimOverlay>& shown) { SimLoading::dismiss(shown); }
 
 void SimRequest::showErrorTip(const std::string& text) { SimLoading::showLoadingType(2, text); }
+
+bool SimRequest::isCancellation(const fnd::Error& error) {
+  return error.domain == net::kNetErrorDomain && error.code == net::kErrorCancelled;
+}
+
+bool SimRequest::wasRefused(const fnd::Error& error) {
+  if (!isCancellation(error) || !error.userInfo.is_object()) return false;
+  auto it = error.userInfo.find(kSimRequestRefusedKey);
+  return it != error.userInfo.end() && it->is_boolean() && it->get<bool>();
+}
 
 fnd::Error ql_duplicateRequestError(const std::string& path) {
   return fnd::Error{kSimRequestErrorDomain, kSimRequestDuplicateCode,

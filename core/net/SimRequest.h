@@ -77,6 +77,15 @@ class SimRequest : public net::HttpClient {
   static Task download(const std::string& url, const std::string& path, Progress progress,
                        std::function<void(bool ok)> complete);
 
+  // Whether `error` only says the request ended unanswered on purpose: its task was cancelled,
+  // or what it was sent for has ended since (answerOutlivedItsSender()). The caller frees what
+  // it held for the request and shows nothing.
+  static bool isCancellation(const fnd::Error& error);
+  // Whether such a cancellation stands for an answer that refused the request (a well-formed
+  // reply that is no success): the server did nothing it asked for. Otherwise a cancellation
+  // leaves it unknown whether a write was done.
+  static bool wasRefused(const fnd::Error& error);
+
   // Adds "vqparam", the signature of the query text, and returns the query text with it.
   std::string queryStrAddSaltForQueryParam(fnd::Json& queryParam) const;
   // Adds "vqparam", the signature of the body text, and returns the signed text (the body
@@ -108,10 +117,13 @@ class SimRequest : public net::HttpClient {
   // Asked for a well-formed failed reply: whether the failure block hears of it.
   virtual bool dealWithErrorCodeJson(const fnd::Json& reply);
   virtual fnd::Error errorForValidateJson(const fnd::Json& reply);
-  // Asked first of the hooks when the answer comes, whatever it is: true when what the
-  // request was sent for has ended since. The answer then reaches no later hook, not the
-  // reply cache and not the caller, whose failure block hears a cancellation
-  // (kErrorCancelled) instead, as from a cancelled task, so that it can free what it held.
+  // Asked first of the hooks when the answer comes, whatever it is, and again after the
+  // error-code hook (which may end what the request was sent for): true when what the request
+  // was sent for has ended since. The answer then reaches no later hook but the two that tell
+  // a refusal (isValidateJsonForJsonDict, isSuccessJsonForJsonDict), not the reply cache and
+  // not the caller, whose failure block hears a cancellation (kErrorCancelled) instead, as
+  // from a cancelled task, so that it can free what it held; wasRefused() tells it whether the
+  // server refused the request.
   virtual bool answerOutlivedItsSender();
 
   // Where requests go instead of the network (tests); nullptr restores the network.
@@ -132,6 +144,8 @@ class SimRequest : public net::HttpClient {
 inline constexpr const char* kSimRequestErrorDomain = "SimRequestError";
 // A POST dropped because the same one is in flight; nothing was sent.
 inline constexpr long kSimRequestDuplicateCode = -2;
+// In a cancellation's user info: the answer it stands for refused the request.
+inline constexpr const char* kSimRequestRefusedKey = "refused";
 
 // What the caller of a request to `path` hears when it was not sent because the same one is
 // still on its way.

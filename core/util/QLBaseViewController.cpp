@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/net/SimRequest.h"
 #include "core/services/QLUserService.h"
 #include "core/util/SimImageCache.h"
 #include "gfx/Color.h"
@@ -98,6 +99,12 @@ void QLBaseViewController::askAgainAtHerReturn(QLPageLoad load, std::function<vo
         self->returnObserver_ = {};
         if (again && isSignedIn(self->parentID_)) again();
       });
+}
+
+bool QLBaseViewController::askAgainIfCutOff(const fnd::Error& error, QLPageLoad load, std::function<void()> askAgain) {
+  if (!SimRequest::isCancellation(error)) return false;
+  askAgainAtHerReturn(load, std::move(askAgain));
+  return true;
 }
 
 std::shared_ptr<QLPullToRefresh> QLBaseViewController::pullToRefreshViewFromCurrentStyle() const {

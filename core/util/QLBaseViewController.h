@@ -5,6 +5,7 @@
 
 #include "core/util/QLCursorList.h"
 #include "core/util/QLNamedScreen.h"
+#include "fnd/Error.h"
 #include "fnd/NotificationCenter.h"
 #include "gfx/Geometry.h"
 #include "ui/ViewController.h"
@@ -21,8 +22,10 @@ class TableViewDelegate;
 
 // The base of the app's screens: grey page under every bar, a back button of its own for
 // pushed screens of a signed-in parent, and the app's refresh indicators. Subclasses that
-// override viewDidLoad call it first. A screen belongs to the parent signed in when its view
-// loaded.
+// override viewDidLoad call it first. A pushed screen belongs to the parent signed in when its
+// view loaded: it goes when another parent signs in, and asks again only for her. A tab's root
+// outlives every parent; the one that shows a parent's data follows the sign-ins instead
+// (followSignIns()).
 class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
  public:
   void viewDidLoad() override;
@@ -89,6 +92,10 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   // the place of one still waiting, except that a waiting first page outdates a next page (the
   // page would follow a list that is replaced).
   void askAgainAtHerReturn(QLPageLoad load, std::function<void()> askAgain);
+  // The failure of such a load, read before anything is shown of it: true when `error` is the
+  // request layer's quiet cancellation (the load was cut off, or refused, by the end of her
+  // sign-in), which the screen shows nothing of; `askAgain` then runs as above.
+  bool askAgainIfCutOff(const fnd::Error& error, QLPageLoad load, std::function<void()> askAgain);
 
  private:
   std::shared_ptr<SimButton> backButton_;

@@ -1,6 +1,7 @@
 #include "features/feed/QLCommentListViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/net/QLCommonRequest.h"
 #include "core/services/UMengAnalyticsService.h"
@@ -112,8 +113,10 @@ std::string QLCommentListViewController::currentReplyID() const {
 
 void QLCommentListViewController::refreshCommentList() {
   ++refreshesAsked_;
+  newestFirstPageFailed_ = false;
   auto& service = commentListService();
-  service->loadParameters().setRequestType(service->commentLists().empty() ? 1 : 0);
+  // The page that tells a send's outcome is the send's own wait, with its overlay.
+  service->loadParameters().setRequestType(unsettledSend_ ? 2 : service->commentLists().empty() ? 1 : 0);
   service->loadParameters().setLoadType(0);
   fetchCommentListWithMinReplyID("0");
 }
@@ -135,17 +138,19 @@ void QLCommentListViewController::fetchCommentListWithMinReplyID(const std::stri
     if (!self) return;
     auto& table = self->commentListView();
     endRefreshOrLoadMore(*table, loadType);
-    if (error && QLCommonRequest::isCancellation(*error)) {
-      const auto ask = loadType == 0 ? &QLCommentListViewController::refreshCommentList : &QLCommentListViewController::loadMoreCommentList;
-      self->askAgainAtHerReturn(loadType == 0 ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, ask] {
-        if (auto again = weak.lock()) (again.get()->*ask)();
-      });
+    const auto ask = loadType == 0 ? &QLCommentListViewController::refreshCommentList : &QLCommentListViewController::loadMoreCommentList;
+    if (error && self->askAgainIfCutOff(*error, loadType == 0 ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, ask] {
+          if (auto again = weak.lock()) (again.get()->*ask)();
+        })) {
       return;
     }
     if (error) {
+      // The send waiting for this page is told by the next one: 发送 asks for it.
+      if (loadType == 0 && refresh == self->refreshesAsked_) self->newestFirstPageFailed_ = true;
       QLCommonRequest::showCommonErrorInfo(*error);
       return;
     }
+    if (loadType == 0) self->firstPageShown_ = true;
     self->shownComments_ = self->commentListService_->commentLists();
     reloadPagedTable(*table, self->commentListService_->hasMore());
     // Only the newest first page asked for since the send's answer was lost tells its outcome.
@@ -224,6 +229,12 @@ void QLCommentListViewController::showRefusal(const std::string& title, const st
 }
 
 bool QLCommentListViewController::chatBoxViewShouldSendText(QLChatBoxView&, const std::string& text) {
+  // The first page that would have told a lost answer's outcome failed: 发送 asks for it
+  // again rather than post what may be there already.
+  if (unsettledSend_ && newestFirstPageFailed_ && refreshesAsked_ > unsettledSend_->refreshesBefore) {
+    refreshCommentList();
+    return false;
+  }
   if (sending_) return false;
   const std::string content = fnd::trimmed(text);
   const std::size_t length = commentCountedLength(content);
@@ -242,21 +253,33 @@ bool QLCommentListViewController::chatBoxViewShouldSendText(QLChatBoxView&, cons
   auto& service = commentListService();
   service->loadParameters().setRequestType(2);
   sending_ = true;
+  // What was listed before the send: a comment of hers newer than all of it came with it.
+  auto send = std::make_shared<UnsettledSend>();
+  send->text = content;
+  send->listKnown = firstPageShown_;
+  for (const auto& comment : service->commentLists()) send->olderIDs.insert(comment->replyID());
   std::weak_ptr<QLCommentListViewController> weak = sharedAs<QLCommentListViewController>();
   service->replyCommentWithFragmentID(fragmentID_, replyID, content,
-                                      [weak, content](const fnd::OptionalError& error, bool inserted) {
-                                        if (auto self = weak.lock()) self->didSend(error, inserted, content);
+                                      [weak, send](const fnd::OptionalError& error, bool inserted) {
+                                        if (auto self = weak.lock()) self->didSend(error, inserted, std::move(*send));
                                       });
   hideKeyboard();
   // The bar keeps the text until the server has taken it.
   return false;
 }
 
-void QLCommentListViewController::didSend(const fnd::OptionalError& error, bool inserted, const std::string& content) {
+void QLCommentListViewController::didSend(const fnd::OptionalError& error, bool inserted, UnsettledSend send) {
+  if (error && QLCommonRequest::wasRefused(*error)) {
+    // Refused as her sign-in ended: nothing was posted, and the text waits for her return
+    // (the relogin says why).
+    sending_ = false;
+    return;
+  }
   if (error && QLCommonRequest::isCancellation(*error)) {
     // The server may have taken it: the bar waits for a first page asked for from now on to
     // tell (asked at once when she is back already).
-    unsettledSend_ = UnsettledSend{content, refreshesAsked_};
+    send.refreshesBefore = refreshesAsked_;
+    unsettledSend_ = std::move(send);
     std::weak_ptr<QLCommentListViewController> weak = sharedAs<QLCommentListViewController>();
     askAgainAtHerReturn(QLPageLoad::Refresh, [weak] {
       if (auto self = weak.lock()) self->refreshCommentList();
@@ -289,12 +312,22 @@ void QLCommentListViewController::emptyBar() {
 }
 
 void QLCommentListViewController::settleSend() {
-  const std::string content = unsettledSend_->text;
+  const UnsettledSend send = std::move(*unsettledSend_);
   unsettledSend_.reset();
   sending_ = false;
-  const auto& list = commentListService()->commentLists();
-  auto newestOwn = std::find_if(list.begin(), list.end(), [](const auto& comment) { return comment->isAuthor(); });
-  if (newestOwn == list.end() || (*newestOwn)->content() != content) return;
+  // Newest first: from the first comment listed before the send on, all are older than it.
+  // Without a list from before, an older comment of hers cannot be told from it, and the text
+  // stays: a second post can be seen and deleted, a lost one cannot be seen.
+  if (!send.listKnown) return;
+  bool taken = false;
+  for (const auto& comment : commentListService()->commentLists()) {
+    if (send.olderIDs.count(comment->replyID()) != 0) break;
+    if (comment->isAuthor() && comment->content() == send.text) {
+      taken = true;
+      break;
+    }
+  }
+  if (!taken) return;
   emptyBar();
   notifyToUpdate(1);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/util/QLBaseViewController.h"
@@ -24,11 +25,14 @@ class SimAlertView;
 // to the status's detail screen (`isFromDetail`).
 //
 // A typed comment stays in the bar until the server has taken it, so a failed send loses
-// nothing; while a send is on its way the bar's send does nothing. A send whose answer the
-// end of her sign-in cut off may have been taken: at her return the list is asked for again,
-// and the bar stays busy until a first page asked for after that has come. When her newest
-// comment there has her text, the bar is emptied as after an answered send; otherwise the
-// text stays for her to send. A first page cut off the same way is asked for again too.
+// nothing; while a send is on its way the bar's send does nothing. A send refused as her
+// sign-in ended (the expiry's own answer) posted nothing: the text stays for her return. One
+// whose answer the end of her sign-in cut off may have been taken: at her return the list is
+// asked for again, under the send's overlay, and the bar stays busy until a first page asked
+// for after that has come. When a comment of hers there is newer than all that was listed at
+// the send and has her text, the bar is emptied as after an answered send; otherwise the text
+// stays for her to send. When that page fails, its tip says so and 发送 asks for it again. A
+// first page cut off the same way is asked for again too.
 //
 // The reply target is remembered by the comment's id and name, not its row, since refreshes
 // and deletes move rows: when that comment has left the list by the time of sending, the
@@ -110,7 +114,16 @@ class QLCommentListViewController : public QLBaseViewController,
   void adjustChatboxWhenKeyboardHide();
   void showRefusal(const std::string& title, const std::string& button);
   void setReplyTarget(std::optional<ReplyTarget> target);
-  void didSend(const fnd::OptionalError& error, bool inserted, const std::string& content);
+  struct UnsettledSend {
+    std::string text;
+    // The ids listed when it was sent, and whether a first page had come by then.
+    std::unordered_set<std::string> olderIDs;
+    bool listKnown = false;
+    // First pages asked for before its answer was lost.
+    std::uint64_t refreshesBefore = 0;
+  };
+
+  void didSend(const fnd::OptionalError& error, bool inserted, UnsettledSend send);
   void emptyBar();
   // The lost answer's send against the first page that has just come.
   void settleSend();
@@ -131,14 +144,12 @@ class QLCommentListViewController : public QLBaseViewController,
   std::vector<std::shared_ptr<QLCommentModel>> shownComments_;
   std::optional<ReplyTarget> replyTarget_;
   bool sending_ = false;
-  struct UnsettledSend {
-    std::string text;
-    std::uint64_t refreshesBefore = 0;
-  };
   // A send whose answer was cut off, until a first page asked for after it has come.
   std::optional<UnsettledSend> unsettledSend_;
   // First pages asked for so far, so a reply can tell whether it is the newest.
   std::uint64_t refreshesAsked_ = 0;
+  bool newestFirstPageFailed_ = false;
+  bool firstPageShown_ = false;
   double keyboardHeight_ = 0;
   double duration_ = 0;
   long long curve_ = 0;

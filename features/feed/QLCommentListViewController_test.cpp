@@ -361,24 +361,29 @@ TEST_F(QLCommentListViewControllerTest, ASendDroppedAsTheSameOneOnItsWayFreesThe
   EXPECT_EQ(commentsPath(3), "/parent/fragment/create-comment");
 }
 
-// A comment whose sign-in ends before its answer (the answer is the expiry itself, or she signed
-// out) leaves the screen as before the send, without a word: once she has signed in again, 发送
-// sends her text.
-TEST_F(QLCommentListViewControllerTest, ASendCutOffByTheEndOfHerSignInFreesTheBarForHerNextSignIn) {
+// A comment whose sign-in ends before its answer leaves the screen as before the send, without
+// a word. One the server refused (the expiry's own answer, or a refusal that came after she
+// signed out) posted nothing: once she has signed in again, 发送 sends her text at once. One
+// whose answer was lost may have been taken: her return asks for the list, which tells, and
+// 发送 waits for it.
+TEST_F(QLCommentListViewControllerTest, ASendRefusedOrCutOffAsHerSignInEndsKeepsItsTextForHerReturn) {
+  enum class End { RefusedByTheExpiry, RefusedAfterSheSignedOut, AnswerLost };
   showComments(fiveComments());
-  for (bool expired : {true, false}) {
-    SCOPED_TRACE(expired ? "answered by the expiry" : "she signed out meanwhile");
+  for (End end : {End::RefusedByTheExpiry, End::RefusedAfterSheSignedOut, End::AnswerLost}) {
+    SCOPED_TRACE(static_cast<int>(end));
     auto her = std::make_unique<qltest::SignedInUser>("c0ffee");
     const std::vector<std::string> rowsBefore = shownRows();
     const std::size_t before = sent();
     send("谢谢老师");
     ASSERT_EQ(sent(), before + 1);
-    if (expired) {
+    if (end == End::RefusedByTheExpiry) {
       deliverComments(before, {{"code", 20003}, {"msg", "登录信息已失效"}});
       ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
     } else {
       her.reset();
-      deliverComments(before, {{"code", 99999}, {"msg", "success"}, {"data", comment("90", "李静", true)}});
+      deliverComments(before, end == End::AnswerLost
+                                  ? fnd::Json{{"code", 99999}, {"msg", "success"}, {"data", comment("90", "李静", true)}}
+                                  : fnd::Json{{"code", 30001}, {"msg", "服务器繁忙，请稍后重试"}});
     }
     EXPECT_EQ(tip(), "");
     EXPECT_EQ(refusal(), "");
@@ -387,19 +392,23 @@ TEST_F(QLCommentListViewControllerTest, ASendCutOffByTheEndOfHerSignInFreesTheBa
     EXPECT_TRUE(handedBack_.empty());
 
     qltest::SignedInUser again("c0ffee");
-    // Her return asks for the list, which tells whether the server took the comment; until
-    // it has come, 发送 waits.
-    ASSERT_EQ(sent(), before + 2);
-    EXPECT_EQ(commentsPath(before + 1), "/parent/fragment/get-comment-list");
+    std::size_t next = before + 1;
+    if (end == End::AnswerLost) {
+      // Until the list has come, 发送 waits.
+      ASSERT_EQ(sent(), before + 2);
+      EXPECT_EQ(commentsPath(before + 1), "/parent/fragment/get-comment-list");
+      screen_->chatBoxView()->didPressSendButton(nullptr);
+      EXPECT_EQ(sent(), before + 2);
+      answerComments(before + 1, {{"list", fiveComments()}, {"hasMore", false}});
+      EXPECT_EQ(barText(), "谢谢老师");
+      next = before + 2;
+    }
+    ASSERT_EQ(sent(), next);
     screen_->chatBoxView()->didPressSendButton(nullptr);
-    EXPECT_EQ(sent(), before + 2);
-    answerComments(before + 1, {{"list", fiveComments()}, {"hasMore", false}});
-    EXPECT_EQ(barText(), "谢谢老师");
-    screen_->chatBoxView()->didPressSendButton(nullptr);
-    ASSERT_EQ(sent(), before + 3);
-    EXPECT_EQ(commentsPath(before + 2), "/parent/fragment/create-comment");
-    EXPECT_EQ(commentsBody(before + 2)["message"], "谢谢老师");
-    answerComments(before + 2, comment(expired ? "91" : "92", "李静", true));
+    ASSERT_EQ(sent(), next + 1);
+    EXPECT_EQ(commentsPath(next), "/parent/fragment/create-comment");
+    EXPECT_EQ(commentsBody(next)["message"], "谢谢老师");
+    answerComments(next, comment("9" + std::to_string(static_cast<int>(end)), "李静", true));
     EXPECT_EQ(barText(), "");
     handedBack_.clear();
     countChanges_.clear();
@@ -410,10 +419,10 @@ TEST_F(QLCommentListViewControllerTest, ASendCutOffByTheEndOfHerSignInFreesTheBa
 // The screen stays pushed for her return after an expiry: a first page that the end of her
 // sign-in cut off is asked for again when she is back (at her sign-in, or at once when the
 // cancellation comes after it), once; at another parent's sign-in, which takes the screen
-// away, nothing is asked.
+// away, nothing is asked, nor for him when the cancellation comes after his sign-in.
 TEST_F(QLCommentListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAskedAgainAtHerReturnOnly) {
-  enum class Cut { ByTheExpiry, AnsweredAfterHerReturn, ThenAnotherParent };
-  for (Cut cut : {Cut::ByTheExpiry, Cut::AnsweredAfterHerReturn, Cut::ThenAnotherParent}) {
+  enum class Cut { ByTheExpiry, AnsweredAfterHerReturn, ThenAnotherParent, AnsweredAfterAnotherParent };
+  for (Cut cut : {Cut::ByTheExpiry, Cut::AnsweredAfterHerReturn, Cut::ThenAnotherParent, Cut::AnsweredAfterAnotherParent}) {
     SCOPED_TRACE(static_cast<int>(cut));
     auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
     openCommentsFor(std::make_shared<QLCommentListViewController>());
@@ -422,9 +431,9 @@ TEST_F(QLCommentListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAsk
     const std::size_t first = sent() - 1;
     ASSERT_EQ(commentsPath(first), "/parent/fragment/get-comment-list");
     std::unique_ptr<qltest::SignedInUser> next;
-    if (cut == Cut::AnsweredAfterHerReturn) {
+    if (cut == Cut::AnsweredAfterHerReturn || cut == Cut::AnsweredAfterAnotherParent) {
       her.reset();
-      next = std::make_unique<qltest::SignedInUser>("c0ffee2", "501");
+      next = std::make_unique<qltest::SignedInUser>("c0ffee2", cut == Cut::AnsweredAfterHerReturn ? "501" : "502");
       answerComments(first, {{"list", fiveComments()}, {"hasMore", false}});
     } else {
       deliverComments(first, {{"code", 20003}, {"msg", "登录信息已失效"}});
@@ -434,7 +443,8 @@ TEST_F(QLCommentListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAsk
     }
     EXPECT_EQ(tip(), "");
     EXPECT_TRUE(shownRows().empty());
-    if (cut == Cut::ThenAnotherParent) {
+    const bool another = cut == Cut::ThenAnotherParent || cut == Cut::AnsweredAfterAnotherParent;
+    if (another) {
       EXPECT_EQ(sent(), first + 1);
     } else {
       ASSERT_EQ(sent(), first + 2);
@@ -446,17 +456,20 @@ TEST_F(QLCommentListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAsk
     // Once: a later sign-in of hers asks for nothing.
     next.reset();
     qltest::SignedInUser later("c0ffee3", "501");
-    EXPECT_EQ(sent(), cut == Cut::ThenAnotherParent ? first + 1 : first + 2);
+    EXPECT_EQ(sent(), another ? first + 1 : first + 2);
     qltest::clearScreenLeftovers();
   }
 }
 
-// Her comment reached the server, but the answer came after her sign-in had ended: the list
-// asked for at her return tells. Her text as her newest comment there empties the bar and 发送
-// then posts nothing; otherwise the text stays and 发送 posts it once.
+// Her comment reached the server, or not, but the answer came after her sign-in had ended: the
+// list asked for at her return tells. A comment of hers with her text, newer than all that was
+// listed when she sent it, empties the bar and 发送 then posts nothing; otherwise the text stays
+// and 发送 posts it once. Her same words from before the send are not it, and without a list
+// from before the send nothing can be told from it.
 TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheListAskedAtHerReturn) {
   struct Case {
     const char* name;
+    fnd::Json before;  // null: the first page failed
     fnd::Json list;
     bool taken;
   };
@@ -465,11 +478,16 @@ TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheL
     c["content"] = text;
     return c;
   };
+  const fnd::Json herSameWordsBefore = fnd::Json::array({comment("85", "刘芳"), own("80", "谢谢老师"), comment("79", "赵敏")});
   const std::vector<Case> cases{
-      {"taken: her newest comment", fnd::Json::array({comment("86", "刘芳"), own("90", "谢谢老师"), own("70", "好的")}), true},
-      {"not taken: not in the list", fiveComments(), false},
-      {"not taken: her newest says another thing",
-       fnd::Json::array({own("91", "好的"), own("90", "谢谢老师"), comment("85", "刘芳")}), false},
+      {"taken: her new comment", fiveComments(), fnd::Json::array({comment("86", "刘芳"), own("90", "谢谢老师"), own("70", "好的")}), true},
+      {"taken: under a newer one of hers", fiveComments(),
+       fnd::Json::array({own("91", "好的"), own("90", "谢谢老师"), comment("85", "刘芳")}), true},
+      {"not taken: not in the list", fiveComments(), fiveComments(), false},
+      {"not taken: her same words from before the send", herSameWordsBefore, herSameWordsBefore, false},
+      {"not taken: the same words below a comment from before the send", herSameWordsBefore,
+       fnd::Json::array({comment("86", "刘芳"), comment("85", "刘芳"), own("84", "谢谢老师")}), false},
+      {"not known: no list before the send", nullptr, fnd::Json::array({own("90", "谢谢老师")}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -478,7 +496,11 @@ TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheL
     window_->makeKeyAndVisible();
     window_->setRootViewController(screen_);
     const std::size_t first = sent() - 1;
-    answerComments(first, {{"list", fiveComments()}, {"hasMore", false}});
+    if (c.before.is_null()) {
+      refuseComments(first, 30001, "服务器繁忙，请稍后重试");
+    } else {
+      answerComments(first, {{"list", c.before}, {"hasMore", false}});
+    }
     send("  谢谢老师 ");
     ASSERT_EQ(sent(), first + 2);
     her.reset();
@@ -507,6 +529,62 @@ TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheL
     countChanges_.clear();
     qltest::clearScreenLeftovers();
   }
+}
+
+// The list asked for at her return to tell a lost answer's outcome fails: its tip says so and
+// the text stays. 发送 then asks for the list again, under the send's overlay, rather than post
+// what may be there already; once the list has come without her comment, 发送 posts it.
+TEST_F(QLCommentListViewControllerTest, AListFailingAtHerReturnIsSaidAndSendAsksForItAgain) {
+  auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+  showComments(fiveComments());
+  send("谢谢老师");
+  ASSERT_EQ(sent(), 2u);
+  her.reset();
+  answerComments(1, comment("90", "李静", true));
+  qltest::SignedInUser again("c0ffee2", "501");
+  ASSERT_EQ(sent(), 3u);
+  refuseComments(2, 30001, "服务器繁忙，请稍后重试");
+  EXPECT_EQ(refusalTip_, "服务器繁忙，请稍后重试");
+  EXPECT_EQ(barText(), "谢谢老师");
+
+  screen_->chatBoxView()->didPressSendButton(nullptr);
+  ASSERT_EQ(sent(), 4u);
+  EXPECT_EQ(commentsPath(3), "/parent/fragment/get-comment-list");
+  EXPECT_EQ(commentsQuery(3, "min_id"), "0");
+  EXPECT_FALSE(SimOverlay::shownOverlays().empty());
+  screen_->chatBoxView()->didPressSendButton(nullptr);
+  EXPECT_EQ(sent(), 4u);
+  answerComments(3, {{"list", fiveComments()}, {"hasMore", false}});
+  EXPECT_EQ(barText(), "谢谢老师");
+  screen_->chatBoxView()->didPressSendButton(nullptr);
+  ASSERT_EQ(sent(), 5u);
+  EXPECT_EQ(commentsPath(4), "/parent/fragment/create-comment");
+  answerComments(4, comment("91", "李静", true));
+  EXPECT_EQ(barText(), "");
+}
+
+// A next page cut off after her cut-off send waits behind the first page that send needs: her
+// return asks for the first page, which settles the send, not for a page after a list it
+// replaces.
+TEST_F(QLCommentListViewControllerTest, ANextPageCutOffAfterACutOffSendLeavesHerReturnToTheFirstPage) {
+  auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+  // Five rows do not fill the screen: the next page is asked for at once.
+  showComments(fiveComments(), true);
+  ASSERT_EQ(sent(), 2u);
+  ASSERT_EQ(commentsQuery(1, "min_id"), "81");
+  send("谢谢老师");
+  ASSERT_EQ(sent(), 3u);
+  her.reset();
+  fnd::Json taken = comment("90", "李静", true);
+  taken["content"] = "谢谢老师";
+  answerComments(2, taken);
+  answerComments(1, {{"list", fnd::Json::array({comment("80", "郑洁")})}, {"hasMore", false}});
+  qltest::SignedInUser again("c0ffee2", "501");
+  ASSERT_EQ(sent(), 4u);
+  EXPECT_EQ(commentsQuery(3, "min_id"), "0");
+  answerComments(3, {{"list", fnd::Json::array({taken, comment("85", "刘芳")})}, {"hasMore", false}});
+  EXPECT_EQ(barText(), "");
+  EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{1}));
 }
 
 TEST_F(QLCommentListViewControllerTest, RepliesThatChangeNoRowReloadTheTableWithoutAMismatch) {

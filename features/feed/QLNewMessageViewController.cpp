@@ -51,6 +51,11 @@ void QLNewMessageViewController::fetchMessageList() {
         if (!self) return;
         if (error) {
           self->messageLists_.fail(ticket);
+          if (self->askAgainIfCutOff(*error, QLPageLoad::Refresh, [weak] {
+                if (auto again = weak.lock()) again->fetchMessageList();
+              })) {
+            return;
+          }
           QLCommonRequest::showCommonErrorInfo(*error);
           return;
         }

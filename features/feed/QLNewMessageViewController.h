@@ -13,7 +13,8 @@
 class QLNewMessageService;
 
 // "新回复": the likes and comments on the parent's class page, fetched once when the screen
-// loads; a row opens its status's detail. Nothing refreshes or pages the list.
+// loads, and again at her return when the end of her sign-in cut that fetch off; a row opens
+// its status's detail. Nothing else refreshes or pages the list.
 class QLNewMessageViewController : public QLBaseViewController,
                                    public ui::TableViewDataSource,
                                    public ui::TableViewDelegate {

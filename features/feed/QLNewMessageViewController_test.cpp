@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/net/SimRequestTestFixture.h"
+#include "core/services/QLUserService.h"
 #include "features/feed/QLFeedStatusViewController.h"
 #include "features/feed/QLFeedScreens_testing.h"
 #include "features/feed/QLNewMessageCell.h"
@@ -23,6 +25,8 @@
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
 #include "net-testing/FakeTransport.h"
+#include "tests/support/ScreenLeftovers.h"
+#include "tests/support/SignedInUser.h"
 #include "ui/ImageView.h"
 #include "ui/Renderer.h"
 #include "ui/Label.h"
@@ -218,6 +222,47 @@ TEST_F(QLNewMessageViewControllerTest, AFailedFetchShowsItsTipAndLeavesTheTableE
   EXPECT_EQ(ql_feedLastTip(), "班级不存在");
   EXPECT_EQ(screen_->messageTableView()->numberOfRows(0), 0u);
   EXPECT_TRUE(screen_->messageLists().empty());
+}
+
+// 新回复 stays pushed for her return after an expiry: a fetch cut off by the end of her sign-in
+// shows nothing and is made again at her sign-in, once; another parent's sign-in asks nothing.
+TEST_F(QLNewMessageViewControllerTest, AFetchCutOffByTheEndOfHerSignInIsMadeAgainAtHerReturnOnly) {
+  auto respond = [&](std::size_t index, const fnd::Json& envelope, const std::function<bool()>& done) {
+    transport_->exchanges().at(index)->respond(200, "application/json", envelope.dump());
+    ASSERT_TRUE(waitFor(done));
+    fnd::RunLoop::main().runUntilIdle();
+  };
+  for (bool herReturn : {true, false}) {
+    SCOPED_TRACE(herReturn ? "her return" : "another parent");
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    auto replies = std::make_shared<QLNewMessageViewController>();
+    window_->setRootViewController(std::make_shared<QLNavigationController>(replies));
+    const std::size_t first = sent() - 1;
+    ASSERT_NE(transport_->exchanges().at(first)->url().find("/parent/fragment/get-notice-list?"), std::string::npos);
+    const auto tipsBefore = ql_feedShownTips();
+    respond(first, {{"code", 20003}, {"msg", "登录信息已失效"}},
+            [] { return !QLUserService::sharedUserService().userAvailable(); });
+    EXPECT_EQ(sent(), first + 1);
+    EXPECT_EQ(ql_feedShownTips(), tipsBefore);
+    EXPECT_EQ(replies->messageTableView()->numberOfRows(0), 0u);
+
+    auto next = std::make_unique<qltest::SignedInUser>("c0ffee2", herReturn ? "501" : "502");
+    if (herReturn) {
+      ASSERT_EQ(sent(), first + 2);
+      EXPECT_NE(transport_->exchanges().at(first + 1)->url().find("/parent/fragment/get-notice-list?"), std::string::npos);
+      respond(first + 1,
+              {{"code", 99999},
+               {"msg", "success"},
+               {"data", {{"list", {{{"type", 1}, {"fragmentID", "5060"}, {"fromUserName", "陈晓燕"}, {"addTime", kNewMessageNow - 60}}}}}}},
+              [&] { return replies->messageTableView()->numberOfRows(0) == 1; });
+    } else {
+      EXPECT_EQ(sent(), first + 1);
+    }
+    next.reset();
+    qltest::SignedInUser later("c0ffee3", "501");
+    EXPECT_EQ(sent(), herReturn ? first + 2 : first + 1);
+    qltest::clearScreenLeftovers();
+  }
 }
 
 TEST_F(QLNewMessageViewControllerTest, TheFeedsBarOpensTheRepliesAndHides) {

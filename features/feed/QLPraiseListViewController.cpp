@@ -72,11 +72,10 @@ void QLPraiseListViewController::fetchPraiseListWithMinPraiseID(const std::strin
     if (!self) return;
     auto& table = self->praiseListTableView();
     endRefreshOrLoadMore(*table, loadType);
-    if (error && QLCommonRequest::isCancellation(*error)) {
-      const auto ask = loadType == 0 ? &QLPraiseListViewController::refreshPraiseList : &QLPraiseListViewController::loadMorePraiseList;
-      self->askAgainAtHerReturn(loadType == 0 ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, ask] {
-        if (auto again = weak.lock()) (again.get()->*ask)();
-      });
+    const auto ask = loadType == 0 ? &QLPraiseListViewController::refreshPraiseList : &QLPraiseListViewController::loadMorePraiseList;
+    if (error && self->askAgainIfCutOff(*error, loadType == 0 ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, ask] {
+          if (auto again = weak.lock()) (again.get()->*ask)();
+        })) {
       return;
     }
     if (error) {

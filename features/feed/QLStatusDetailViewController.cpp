@@ -75,11 +75,12 @@ void QLStatusDetailViewController::fetchStatusDetail() {
       fragmentID_, [weak](const std::shared_ptr<QLFeedStatusCellLayout>& layout, const fnd::OptionalError& error) {
         auto self = weak.lock();
         if (!self) return;
-        if (error && QLCommonRequest::isCancellation(*error)) {
-          self->askAgainAtHerReturn(QLPageLoad::Refresh, [weak] {
-            if (auto again = weak.lock()) again->fetchStatusDetail();
-          });
-        } else if (error) {
+        if (error && self->askAgainIfCutOff(*error, QLPageLoad::Refresh, [weak] {
+              if (auto again = weak.lock()) again->fetchStatusDetail();
+            })) {
+          return;
+        }
+        if (error) {
           QLCommonRequest::showCommonErrorInfo(*error);
         } else if (!layout) {
           // A reply whose status does not read is as broken as one without a code.

@@ -285,6 +285,36 @@ TEST_F(QLMineViewControllerTest, ASignOutUnderAFingerHoldsNoRowsOfTheNextParent)
   EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Fennimo商城", "设置", "意见反馈", "评价一下", "设置"}));
 }
 
+// Her rows that came under her finger wait for its lift; her sign-out takes them away with
+// hers: whether the lift is heard or not, the rows listed are nobody's until 张伟's details
+// come, and his first tap leaves his own.
+TEST_F(QLMineViewControllerTest, HerRowsWaitingForHerLiftGoWithHerSignOut) {
+  const std::vector<std::string> localRows{"意见反馈", "评价一下", "设置"};
+  auto& app = ui::Application::shared();
+  app.layoutWindows();
+  const gfx::Point finger = ui::TouchDriver::screenPoint(*cellAt(2), cellAt(2)->bounds().center());
+  app.sendTouch(1, ui::TouchPhase::Began, finger, clock_.now());
+  last().respond(200, "application/json",
+                 R"({"code":99999,"msg":"","data":{"userInfo":{"userName":"李静"},"menu":)" + std::string(kMineTwoRowsMenu) + "}}");
+  ASSERT_TRUE(waitFor([&] { return page_->nameLab()->text() == "李静"; }));
+  ASSERT_EQ(shownTitles(), localRows);
+  signedIn_.reset();
+  clock_.advance(0.05s);
+  app.sendTouch(1, ui::TouchPhase::Ended, finger, clock_.now());
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(shownTitles(), localRows);
+
+  qltest::SignedInUser him("beef");
+  EXPECT_EQ(shownTitles(), localRows);
+  page_->dealWithMenuData(nlohmann::json::parse(
+      R"({"userInfo":{"userName":"张伟"},"menu":[{"extID":21,"title":"我的订单","url":"http://elsewhere.test/y","icon":""}]})"));
+  const std::vector<std::string> his{"我的订单", "意见反馈", "评价一下", "设置"};
+  ASSERT_EQ(shownTitles(), his);
+  ui::TouchDriver::tap(*cellAt(2));
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(shownTitles(), his);
+}
+
 TEST_F(QLMineViewControllerTest, RatingOpensTheStorePage) {
   answerMenu("[]");
   const std::size_t opened = ui::Application::shared().openedURLs().size();

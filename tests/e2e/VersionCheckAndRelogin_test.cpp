@@ -270,9 +270,9 @@ TEST_F(VersionCheckAndReloginTest, AFeedPullThatMeetsTheExpiryLeavesTheNewestSta
   EXPECT_EQ(feedScreen()->feedListView()->contentOffset(), (gfx::Point{0, -100}));
 }
 
-// Her comment is answered with the expiry of her sign-in: the screen shows nothing of its own
-// over the relogin alert, and once she has signed in again it still holds her text, and 发送
-// sends it once the list asked at her return has shown that the server did not take it.
+// Her comment is answered with the expiry of her sign-in, a refusal: the screen shows nothing of
+// its own over the relogin alert, and once she has signed in again it still holds her text, and
+// 发送 sends it at once.
 TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasSignedInAgain) {
   launch();
   auto root = QLAppDelegate::current()->rootViewController();
@@ -297,9 +297,8 @@ TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasS
   // The configuration fetched after her sign-in leaves her where she was.
   ASSERT_TRUE(waitWithTheClock([&] { return tabRebuilds() > rebuilds; }));
   EXPECT_EQ(root->selectedIndex(), 1u);
-  // 发送 does nothing until the list asked at her return has come (its comments are new
-  // objects); then a tap on it sends the text.
-  ASSERT_TRUE(waitWithTheClock([&] { return comments->commentListService()->commentLists().front() != shownBefore; }));
+  // Nothing tells whether it was taken: the list is as before.
+  EXPECT_EQ(comments->commentListService()->commentLists().front(), shownBefore);
   ASSERT_EQ(run("advance 1s\nexpect \"谢谢老师，辛苦了\"\ntap \"发送\"\n"), "");
   ASSERT_TRUE(waitWithTheClock([&] {
     const auto& listed = comments->commentListService()->commentLists();
@@ -311,6 +310,59 @@ TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasS
   EXPECT_EQ(sent[1].body["message"], "谢谢老师，辛苦了");
   EXPECT_EQ(comments->chatBoxView()->inputTextView()->text(), "");
   EXPECT_EQ(comments->commentListView()->numberOfRows(0), 3u);
+}
+
+// The issue's run: her earlier "收到，谢谢王老师" is on the status, and the same words sent again
+// are answered with the expiry. That refusal posted nothing: once she has signed in again the
+// text is still in the box, the status's count has not moved, and 发送 posts it, once.
+TEST_F(VersionCheckAndReloginTest, ACommentRefusedWithTheExpiryKeepsItsTextAndPostsOnceAfterHerReturn) {
+  launch();
+  auto root = QLAppDelegate::current()->rootViewController();
+  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
+  auto feed = feedScreen();
+  const auto status = feed->statusService()->layoutItems()[0]->feedStatus();
+  const std::int64_t countBefore = status->commentNum();
+  feed->didClickCommentButton(status);
+  ASSERT_EQ(run("advance 1s\n"), "");
+  auto stack = root->classNewsNavigationController();
+  auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
+  ASSERT_TRUE(comments);
+  ASSERT_TRUE(waitWithTheClock([&] { return comments->commentListView()->numberOfRows(0) == 2; }));
+  const std::string text = "收到，谢谢王老师";
+  const auto input = comments->chatBoxView()->inputTextView();
+  ASSERT_EQ(run("type \"" + text + "\"\ntap \"发送\"\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return input->text().empty() && comments->commentListView()->numberOfRows(0) == 3; }));
+  ASSERT_EQ(status->commentNum(), countBefore + 1);
+
+  server().setFault("/parent/fragment/create-comment", DemoFault::code(20003, "登录信息已失效"));
+  input->becomeFirstResponder();
+  ASSERT_EQ(run("advance 1s\ntype \"" + text +
+                "\"\ntap \"发送\"\nwait 10s for \"登录信息已失效，需重新登录\"\nadvance 1s\n"),
+            "");
+  EXPECT_EQ(requestsTo("/parent/fragment/create-comment").size(), 2u);
+  server().clearFault("/parent/fragment/create-comment");
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
+  ASSERT_EQ(stack->topViewController(), comments);
+  ASSERT_EQ(run("advance 1s\nexpect \"" + text + "\"\nscreenshot " + shot("comment-refused-kept-after-her-return.png") + "\n"), "");
+  EXPECT_EQ(input->text(), text);
+  // Once on the server, as in the list.
+  const auto onTheServer = [&] {
+    const std::string body = server().feed().commentList(QLUserService::sharedUserService().user()->token(), status->fragmentID(), "0").body;
+    std::size_t count = 0;
+    for (auto at = body.find(text); at != std::string::npos; at = body.find(text, at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(onTheServer(), 1u);
+
+  ASSERT_EQ(run("tap \"发送\"\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return input->text().empty(); }));
+  const auto sent = requestsTo("/parent/fragment/create-comment");
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[2].body["message"], text);
+  EXPECT_EQ(onTheServer(), 2u);
+  const auto& listed = comments->commentListService()->commentLists();
+  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [&](const auto& comment) { return comment->content() == text; }), 2);
 }
 
 // The server takes her comment at once, but its answer is held on its way back while another

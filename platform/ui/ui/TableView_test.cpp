@@ -4,6 +4,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "fnd/Clock.h"
 #include "fnd/Log.h"
@@ -30,10 +32,13 @@ class Rows : public TableViewDataSource, public TableViewDelegate {
     return s == 1 ? std::optional<std::string>("Second") : std::nullopt;
   }
   void didSelectRow(TableView&, IndexPath p) override { selected.push_back(p); }
+  void didHighlightRow(TableView&, IndexPath p) override { presses.push_back("down " + std::to_string(p.row)); }
+  void didUnhighlightRow(TableView&, IndexPath p) override { presses.push_back("up " + std::to_string(p.row)); }
   void scrollViewDidScroll(ScrollView& s) override { lowest = std::min(lowest, s.contentOffset().y); }
 
   std::vector<std::size_t> counts{30};
   std::vector<IndexPath> selected;
+  std::vector<std::string> presses;
   int made = 0;
   double lowest = 0;
 };
@@ -89,6 +94,16 @@ TEST_F(TableViewTest, DragScrollsAndTapSelects) {
   EXPECT_EQ(rows->selected, (std::vector<IndexPath>{{0, 6}}));
   EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 6}));
   EXPECT_TRUE(cell->isSelected());
+}
+
+// A drag that begins on a row takes the touch from it: the delegate hears the end of that
+// row's press as it would at a lift, and nothing is selected.
+TEST_F(TableViewTest, ADragBegunOnARowEndsItsPress) {
+  TouchDriver::drag({160, 400}, {160, 180}, 10, 0.5s);
+  clock.advance(1s);
+  EXPECT_EQ(rows->presses, (std::vector<std::string>{"down 9", "up 9"}));
+  EXPECT_TRUE(rows->selected.empty());
+  EXPECT_FALSE(table->cellForRow({0, 9})->isHighlighted());
 }
 
 TEST_F(TableViewTest, DragPastTheTopBouncesBack) {
