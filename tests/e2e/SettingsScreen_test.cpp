@@ -84,9 +84,10 @@ class SettingsScreenTest : public qltest::EndToEndApp {
     return run("tap \"退出当前的账号\"\nadvance 1s\nexpect \"确认要退出吗？\"\ntap \"" + answer + "\"\n");
   }
 
-  // Confirms the sign-out: "退出中..." until the reply, then the start screen over rebuilt
-  // tabs with the mine stack at its root and nobody stored. The loading shows behind the
-  // question while it fades; a parent sees it only when the reply takes longer than that.
+  // Confirms the sign-out: "退出中..." until the reply, then the start screen over the tabs
+  // with nobody stored; her next sign-in finds the mine stack at its root, on the children tab.
+  // The loading shows behind the question while it fades; a parent sees it only when the reply
+  // takes longer than that.
   void settingsExpectSignOutReachesStart(bool slowReply) {
     ASSERT_EQ(settingsSignOut("确认"), "");
     if (slowReply) {
@@ -97,8 +98,13 @@ class SettingsScreenTest : public qltest::EndToEndApp {
     ASSERT_EQ(run("wait 30s for \"免费注册\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
     EXPECT_EQ(requestsTo("/parent/user/logout").size(), 1u);
     EXPECT_FALSE(QLUserService::sharedUserService().user());
-    EXPECT_EQ(mine()->viewControllers().size(), 1u);
     EXPECT_FALSE(QLAppDelegate::current()->rootViewController()->viewControllers().empty());
+    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\nwait 10s for \"输入手机号\"\ntap \"输入手机号\"\n"
+                  "type \"13812345678\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
+              "");
+    ASSERT_TRUE(waitWithTheClock([] { return QLUserService::sharedUserService().userAvailable(); }));
+    EXPECT_EQ(mine()->viewControllers().size(), 1u);
+    EXPECT_EQ(QLAppDelegate::current()->rootViewController()->selectedIndex(), 0u);
   }
 
   std::shared_ptr<QLMineSettingViewController> settings_ = std::make_shared<QLMineSettingViewController>();
