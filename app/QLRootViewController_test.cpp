@@ -158,7 +158,8 @@ TEST_P(QLRootViewControllerTest, ARebuildKeepsHerTabForHerReturnAndStartsAnother
   ui::TouchDriver::tap(*root_->tabBarView()->itemAtIndex(1));
   ASSERT_EQ(root_->selectedIndex(), 1u);
 
-  her.reset();  // her sign-in expires
+  QLRiskControlManager::shareManager().handleRiskError(20003);  // her sign-in expires
+  QLRiskControlManager::shareManager().reloginAlert()->didClickOnBtn(0);
   her = std::make_unique<qltest::SignedInUser>("c0ffee2", "501");
   root_->resetViewControllers();
   QLConfigService::sharedConfigService().dealWithJsonData(fnd::Json{{"isDisplayLearningCenter", GetParam()}});
@@ -254,6 +255,7 @@ class QLRootSignOutTest : public SimRequestTestFixture {
   }
   void TearDown() override {
     qltest::clearScreenLeftovers();
+    QLPortalRouter::setStartLoginMaker(nullptr);
     SimRequestTestFixture::TearDown();
   }
 
