@@ -76,8 +76,24 @@ void QLRootViewController::viewDidLoad() {
   auto& appearance = ui::TabBar::appearance();
   appearance.backgroundImage = gfx::Image::empty();
   appearance.shadowImage = gfx::Image::empty();
-  didLogoutObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
-      kQLUserDidLogoutNotification, nullptr, [this](const fnd::Notification&) { takeAwayWhatShowsOverTabs(); });
+  auto& center = fnd::NotificationCenter::defaultCenter();
+  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [this](const fnd::Notification&) {
+    takeAwayWhatShowsOverTabs();
+    // Only an expiry keeps her stacks for her return; a sign-out she chose gives them to nobody.
+    if (!QLRiskControlManager::shareManager().isHandling()) tabsParentID_.reset();
+  });
+  // Posted before the sign-in's caller hears of it, so the tabs are handed over even when the
+  // start screen that signed him in was not the one his caller asked for.
+  didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr,
+                                         [this](const fnd::Notification&) { handOverTabsAtSignIn(); });
+}
+
+void QLRootViewController::handOverTabsAtSignIn() {
+  auto parent = QLUserService::sharedUserService().user();
+  if (!parent || tabsParentID_ == parent->userID()) return;
+  popEveryTabToRoot();
+  tabsParentID_.reset();
+  resetViewControllers();
 }
 
 void QLRootViewController::takeAwayWhatShowsOverTabs() {
@@ -149,8 +165,9 @@ void QLRootViewController::resetViewControllers() {
   // anyone else, or nobody, starts on the children tab. So does she when the tab moved to
   // another place in the bar.
   auto parent = QLUserService::sharedUserService().user();
-  const bool herTabs = parent && tabsParentID_ && *tabsParentID_ == parent->userID();
-  if (parent) tabsParentID_ = parent->userID();
+  const bool herTabs = parent && tabsParentID_ == parent->userID();
+  // An account without an id is nobody's to come back to.
+  if (parent) tabsParentID_ = parent->userID().empty() ? std::nullopt : std::optional(parent->userID());
   if (herTabs && shown && selectedViewController() == shown && selectedIndex() == shownIndex) return;
   setSelectedIndex(0);
 }

@@ -13,8 +13,11 @@
 // with its stack across rebuilds. Its bar is a segment bar that switches on touch down,
 // ignores a touch on the selected item and reports each new tab to analytics.
 //
-// It owns what is shown over the tabs: at every sign-out it takes all of it away at once
-// (see takeAwayWhatShowsOverTabs), so nothing a parent opened is left for the next one.
+// It owns what is shown over the tabs: at every sign-out it takes all of it away at once (see
+// takeAwayWhatShowsOverTabs). It also owns the hand-over of the tabs' stacks: they stay through
+// an expiry for the parent they were built for, and at a sign-in of anyone else (told apart by
+// the account's id) every stack goes back to its root and the tabs are rebuilt for the one
+// signed in now, whatever opened the start screen and whatever its caller asked to run after.
 class QLRootViewController : public QLRootTabBarController, public SimSegmentBarDateSource {
  public:
   void viewDidLoad() override;
@@ -45,13 +48,18 @@ class QLRootViewController : public QLRootTabBarController, public SimSegmentBar
   // made. Only the app's own alerts stay: the relogin alert and the update alert. Screens
   // pushed on the tabs stay: they belong to the tabs, which follow the next sign-in.
   void takeAwayWhatShowsOverTabs();
+  // The tabs go to whoever signed in unless she is the parent they were built for.
+  void handOverTabsAtSignIn();
 
   fnd::ObserverToken didLogoutObserver_;
+  fnd::ObserverToken didLoginObserver_;
   std::shared_ptr<QLNavigationController> childActivityNavigationController_;
   std::shared_ptr<QLNavigationController> classNewsNavigationController_;
   std::shared_ptr<QLNavigationController> studyAnalyticsNavigationController_;
   std::shared_ptr<QLNavigationController> learningParkNavigationController_;
   std::shared_ptr<QLNavigationController> mineNavigationController_;
-  // The parent signed in at the last rebuild that had one.
+  // The account id of the parent the tabs' stacks belong to: the one signed in at the last
+  // rebuild that had one, kept through her expiry for her return. None at a start with nobody
+  // signed in and after a sign-out she chose (设置), whose stacks no one gets back.
   std::optional<std::string> tabsParentID_;
 };

@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analytics/AnalyticsClient.h"
 #include "core/model/QLConfigService.h"
+#include "core/model/QLUser.h"
 #include "core/net/SimRequestTestFixture.h"
 #include "core/portal/QLPortalRouter.h"
 #include "core/services/QLCheckUpdate.h"
@@ -156,7 +158,8 @@ TEST_P(QLRootViewControllerTest, ARebuildKeepsHerTabForHerReturnAndStartsAnother
   ui::TouchDriver::tap(*root_->tabBarView()->itemAtIndex(1));
   ASSERT_EQ(root_->selectedIndex(), 1u);
 
-  her.reset();  // her sign-in expires
+  QLRiskControlManager::shareManager().handleRiskError(20003);  // her sign-in expires
+  QLRiskControlManager::shareManager().reloginAlert()->didClickOnBtn(0);
   her = std::make_unique<qltest::SignedInUser>("c0ffee2", "501");
   root_->resetViewControllers();
   QLConfigService::sharedConfigService().dealWithJsonData(fnd::Json{{"isDisplayLearningCenter", GetParam()}});
@@ -252,6 +255,7 @@ class QLRootSignOutTest : public SimRequestTestFixture {
   }
   void TearDown() override {
     qltest::clearScreenLeftovers();
+    QLPortalRouter::setStartLoginMaker(nullptr);
     SimRequestTestFixture::TearDown();
   }
 
@@ -291,6 +295,17 @@ TEST_F(QLRootSignOutTest, AtAnExpiryEverythingOverTheTabsGoesButTheAppsAlertsAnd
   auto form = std::make_shared<ui::ViewController>();
   pushed->presentViewController(std::make_shared<QLNavigationController>(form), true);
   clock_.advance(fnd::Seconds(1));
+  // The sheets before any alert: in the app's window, they leave only by their own close-all,
+  // not with an alert's window.
+  auto period = QLActionSheet::showWithItemBlock(
+      [](QLActionSheetItemsProtocol& items) { items.addItemWithLabelText("删除我的评论", 0, true); },
+      [this](long) { chosen_.push_back("delete"); }, [this] { chosen_.push_back("sheet dismissed"); });
+  auto save = SimActionSheet::initWithTitle(std::nullopt);
+  save->setTotalBtnCount([] { return 1; });
+  save->setClickOnIndex([this](long) { chosen_.push_back("save"); });
+  save->showInView(window_);
+  ASSERT_EQ(period->window(), window_);
+  ASSERT_EQ(save->window(), window_);
   auto picker = std::make_shared<ui::ViewController>();
   auto popover = std::make_shared<ui::PopoverController>(picker);
   popover->presentPopoverFromRect({0, 0, 375, 100}, *form->view(), false);
@@ -303,13 +318,6 @@ TEST_F(QLRootSignOutTest, AtAnExpiryEverythingOverTheTabsGoesButTheAppsAlertsAnd
   quit->show();
   auto box = QLAlertView::showAlertViewWithTitle("", "关联成功", "取消", "确定", [this](QLAlertView&, QLAlertButtonItem&) { chosen_.push_back("box"); },
                                                  [this](QLAlertView&, QLAlertButtonItem&) { chosen_.push_back("box cancel"); });
-  auto period = QLActionSheet::showWithItemBlock(
-      [](QLActionSheetItemsProtocol& items) { items.addItemWithLabelText("删除我的评论", 0, true); },
-      [this](long) { chosen_.push_back("delete"); }, [this] { chosen_.push_back("sheet dismissed"); });
-  auto save = SimActionSheet::initWithTitle(std::nullopt);
-  save->setTotalBtnCount([] { return 1; });
-  save->setClickOnIndex([this](long) { chosen_.push_back("save"); });
-  save->showInView(window_);
   clock_.advance(fnd::Seconds(1));
   ASSERT_TRUE(form->view()->window());
   ASSERT_TRUE(gradeList->window());
@@ -361,6 +369,108 @@ TEST_F(QLRootSignOutTest, SigningOutInTheSettingsTakesAwayWhatIsOverTheTabsAtOnc
   clock_.advance(fnd::Seconds(1));
   EXPECT_TRUE(chosen_.empty());
   expectTheStartScreenFromTheRoot();
+}
+
+// A screen over the tabs that notes, as it leaves, whether a parent is still signed in.
+class QLRootSignOutLeavingScreen : public ui::ViewController {
+ public:
+  void viewWillDisappear(bool animated) override {
+    ui::ViewController::viewWillDisappear(animated);
+    signedInAsItLeft.push_back(QLUserService::sharedUserService().userAvailable());
+  }
+  std::vector<bool> signedInAsItLeft;
+};
+
+// What the sweep takes away leaves once her sign-in has ended: whatever it stores or sends on
+// its way out is nobody's.
+TEST_F(QLRootSignOutTest, WhatIsOverTheTabsLeavesAfterHerSignInHasEnded) {
+  qltest::SignedInUser user;
+  auto form = std::make_shared<QLRootSignOutLeavingScreen>();
+  root_->childActivityNavigationController()->topViewController()->presentViewController(form, false);
+  clock_.advance(fnd::Seconds(1));
+  ASSERT_TRUE(form->view()->window());
+
+  QLRiskControlManager::shareManager().handleRiskError(20003);
+  EXPECT_EQ(form->view()->window(), nullptr);
+  EXPECT_EQ(form->signedInAsItLeft, std::vector<bool>{false});
+  QLRiskControlManager::shareManager().reloginAlert()->didClickOnBtn(0);
+  clock_.advance(fnd::Seconds(1));
+  if (root_->presentedViewController()) root_->dismissViewController(false);
+}
+
+// How the tabs' parent left before the next sign-in.
+enum class HerLeaving { Expiry, SignOutSheChose, NoSignOut, NeverSignedIn };
+
+// The next sign-in goes through the user service alone: no sign-in screen, no caller's
+// action after it. The root alone decides what the tabs' stacks become.
+class QLRootHandOverTest : public QLRootSignOutTest {
+ protected:
+  // Pushes a screen on every tab, the learning park's too, and selects 学情.
+  void openScreensOnEveryTab() {
+    stacks_ = {root_->childActivityNavigationController(), root_->classNewsNavigationController(),
+               root_->studyAnalyticsNavigationController(), root_->learningParkNavigationController(),
+               root_->mineNavigationController()};
+    for (const auto& stack : stacks_) stack->pushViewController(std::make_shared<ui::ViewController>(), false);
+    root_->setSelectedIndex(2);
+  }
+  std::vector<std::size_t> stackSizes() const {
+    std::vector<std::size_t> sizes;
+    for (const auto& stack : stacks_) sizes.push_back(stack->viewControllers().size());
+    return sizes;
+  }
+
+  std::vector<std::shared_ptr<QLNavigationController>> stacks_;
+};
+
+TEST_F(QLRootHandOverTest, ASignInOfAnotherParentWithNoCallersActionPopsEveryStack) {
+  struct Case {
+    const char* name;
+    HerLeaving leaving;
+    const char* nextID;
+    bool keeps;  // the stacks and 学情, else every stack at its root on 孩子
+  };
+  const Case cases[] = {
+      {"another parent after her expiry", HerLeaving::Expiry, "502", false},
+      {"she after her expiry", HerLeaving::Expiry, "501", true},
+      {"she after a sign-out she chose", HerLeaving::SignOutSheChose, "501", false},
+      {"another parent over her", HerLeaving::NoSignOut, "502", false},
+      {"she again over herself", HerLeaving::NoSignOut, "501", true},
+      {"a parent on tabs built for nobody", HerLeaving::NeverSignedIn, "501", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    root_ = std::make_shared<QLRootViewController>();
+    QLRootTabBarController::setAppRoot(root_);
+    window_->setRootViewController(root_);
+    std::unique_ptr<qltest::SignedInUser> her;
+    if (c.leaving != HerLeaving::NeverSignedIn) her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    root_->resetViewControllers();
+    openScreensOnEveryTab();
+    ASSERT_EQ(stackSizes(), (std::vector<std::size_t>{2, 2, 2, 2, 2}));
+
+    if (c.leaving == HerLeaving::Expiry) {
+      QLRiskControlManager::shareManager().handleRiskError(20003);
+      ASSERT_TRUE(QLRiskControlManager::shareManager().reloginAlert());
+      QLRiskControlManager::shareManager().reloginAlert()->didClickOnBtn(0);
+      clock_.advance(fnd::Seconds(1));
+      ASSERT_NO_FATAL_FAILURE(expectTheStartScreenFromTheRoot());
+    } else if (c.leaving == HerLeaving::SignOutSheChose) {
+      ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
+    }
+    auto next = std::make_shared<QLUser>();
+    next->setToken("d00d");
+    next->setUserID(c.nextID);
+    ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(next));
+
+    const std::size_t pushed = c.keeps ? 2 : 1;
+    EXPECT_EQ(stackSizes(), (std::vector<std::size_t>(5, pushed)));
+    EXPECT_EQ(root_->selectedIndex(), c.keeps ? 2u : 0u);
+    EXPECT_EQ(root_->tabBarView()->selectedIndex(), c.keeps ? 2 : 0);
+    EXPECT_FALSE(root_->viewControllers().empty());
+    if (root_->presentedViewController()) root_->dismissViewController(false);
+    qltest::signOutWhoeverSignedIn();
+    her.reset();
+  }
 }
 
 }  // namespace

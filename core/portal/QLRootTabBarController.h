@@ -25,7 +25,7 @@ class QLRootTabBarController : public SimBottomTabBarVC {
   // Builds the tabs the configuration asks for and selects the children tab, unless the
   // parent signed in is the one they were last built for: she stays on her tab.
   virtual void resetViewControllers() = 0;
-  // Pops the stack of every tab, shown or not, to its root without animation, so nothing
-  // a parent opened stays reachable once another parent takes over.
+  // Pops the stack of every tab, shown or not, to its root without animation: the screens a
+  // parent pushed, which another parent must not reach.
   void popEveryTabToRoot();
 };

@@ -61,8 +61,17 @@ QLPushService& QLPushService::sharedInstance() {
 QLPushService::QLPushService()
     : pushIdentifier_(QLPushIdentifier::readPushIdentifier(fnd::UserDefaults::standard())),
       didLoginObserver_(fnd::NotificationCenter::defaultCenter().addObserver(
-          kQLUserDidLoginNotification, nullptr,
-          [this](const fnd::Notification&) { updateBPushInfoToServer(); })) {}
+          kQLUserDidLoginNotification, nullptr, [this](const fnd::Notification&) { tellServerAtSignIn(); })) {}
+
+void QLPushService::tellServerAtSignIn() {
+  // A sign-out forgets the ids; binding again brings them back for the parent signed in now,
+  // so the server's record of this device names her and nobody before her.
+  if (pushIdentifier_->isInvalid() && !QLEnviroment::enviroment().pushToken().empty()) {
+    bindChannel();
+    return;
+  }
+  updateBPushInfoToServer();
+}
 
 void QLPushService::startPush(const fnd::Json& launchOptions) {
   auto& client = push::PushClient::shared();
@@ -88,9 +97,12 @@ void QLPushService::registerRemoteNotification() {
 
 void QLPushService::registerDeviceToken(const std::vector<unsigned char>& token) {
   QLEnviroment::enviroment().setPushToken(hexOf(token));
-  auto& client = push::PushClient::shared();
-  client.registerDeviceToken(token);
-  client.bindChannel([this](const fnd::Json& result, const fnd::OptionalError&) {
+  push::PushClient::shared().registerDeviceToken(token);
+  bindChannel();
+}
+
+void QLPushService::bindChannel() {
+  push::PushClient::shared().bindChannel([this](const fnd::Json& result, const fnd::OptionalError&) {
     pushIdentifier_->setBPushUserID(textOfBinding(result, "user_id"));
     pushIdentifier_->setBPushChannelID(textOfBinding(result, "channel_id"));
     // Unsaved, the ids still go to the server now; the next start binds again.
@@ -109,41 +121,48 @@ void QLPushService::updateBPushInfoToServer() {
 void QLPushService::handleNotification(const fnd::Json& payload, bool /*isFromLaunch*/) {
   push::PushClient::shared().handleNotification(payload);
   if (payload.is_null()) return;
+  auto& users = QLUserService::sharedUserService();
+  // The payload names nobody: it is for the parent signed in when it comes, or for no one.
+  if (!users.userAvailable()) return;
   auto model = QLBaseModel::modelWithJson<QLPushModel>(payload);
   if (!model) return;
+  auto open = users.forThisSignIn([this, model] { openLinkOf(*model); });
 
   if (isLaunching()) {
     if (firstScreenSettled_) {
-      openLinkOf(*model);
+      open();
     } else {
-      heldLaunchMessage_ = model;
+      heldLaunchMessage_ = open;
     }
     return;
   }
   if (ui::Application::shared().state() != ui::ApplicationState::Active) {
-    openLinkOf(*model);
+    open();
     return;
   }
   const std::string message = model->content().empty() ? kDefaultMessage : model->content();
   QLAlertView::showAlertViewWithTitle(
-      "", message, kCancelTitle, kLookTitle,
-      [this, model](QLAlertView&, QLAlertButtonItem&) { openLinkOf(*model); },
+      "", message, kCancelTitle, kLookTitle, [open](QLAlertView&, QLAlertButtonItem&) { open(); },
       [](QLAlertView&, QLAlertButtonItem&) {});
 }
 
 void QLPushService::transterFromRootToURL(const fnd::Url& url) {
-  fnd::mainQueue().after(fnd::Seconds(kTransferDelay), [url] {
+  // A message's screen is for the sign-in it came under; a start screen for its link would
+  // bring it to whoever signs in next.
+  auto transfer = QLUserService::sharedUserService().forThisSignIn([url] {
     QLPortal::transferFromViewController(nullptr, url, [](const auto&, const fnd::OptionalError&) {});
   });
+  fnd::mainQueue().after(fnd::Seconds(kTransferDelay), transfer);
 }
 
 void QLPushService::firstScreenDidSettle() {
   if (firstScreenSettled_) return;
   firstScreenSettled_ = true;
   if (auto held = std::move(heldLaunchMessage_)) {
+    heldLaunchMessage_ = nullptr;
     // The configuration fetched with the launch or the sign-in would put the children tab
     // back over the message's screen if it landed after it.
-    QLConfigService::sharedConfigService().afterFetchesEnd([this, held] { openLinkOf(*held); });
+    QLConfigService::sharedConfigService().afterFetchesEnd(std::move(held));
   }
 }
 

@@ -13,9 +13,11 @@
 class QLPushModel;
 
 // The app's side of the push channel: registers it at launch, binds it once the system
-// hands over the device token, keeps the bound ids and tells the server about them while a
-// parent is signed in, and turns each message into the screen it is about: at once when
-// the app was not in use, after asking when it was. Main thread only.
+// hands over the device token, keeps the bound ids and tells the server about them at every
+// sign-in (binding again when a sign-out forgot them), and turns each message into the screen
+// it is about: at once when the app was not in use, after asking when it was. A message is
+// for the parent signed in when it comes: with nobody signed in it shows and opens nothing,
+// and once her sign-in has ended it opens nothing. Main thread only.
 class QLPushService {
  public:
   static constexpr double kTransferDelay = 0.1;
@@ -38,11 +40,11 @@ class QLPushService {
   void updateBPushInfoToServer();
   // Every payload reaches the push client, a null one too. A message that comes while the
   // app is launching (the payload it was launched with) opens without asking, and waits for
-  // firstScreenDidSettle(): before that no tabs stand, or the start screen covers them, and
-  // the screen it is about could not be reached. `isFromLaunch` is not read: the launching
-  // flag tells the launch apart.
+  // firstScreenDidSettle(): before that no tabs stand, and the screen it is about could not
+  // be reached. `isFromLaunch` is not read: the launching flag tells the launch apart.
   void handleNotification(const fnd::Json& payload, bool isFromLaunch);
-  // Brings the URL's screen forward from the tabs, a moment later.
+  // Brings the URL's screen forward from the tabs a moment later, unless the sign-in in use
+  // now has ended by then.
   void transterFromRootToURL(const fnd::Url& url);
 
   // The first screen a parent can use stands: the tabs are built and nothing covers them.
@@ -61,10 +63,13 @@ class QLPushService {
  private:
   QLPushService();
   static bool isLaunching();
+  void tellServerAtSignIn();
+  void bindChannel();
   void openLinkOf(const QLPushModel& model);
 
   std::shared_ptr<QLPushIdentifier> pushIdentifier_;
   fnd::ObserverToken didLoginObserver_;
   bool firstScreenSettled_ = false;
-  std::shared_ptr<QLPushModel> heldLaunchMessage_;
+  // Opens the launch message, unless the sign-in it came under has ended.
+  std::function<void()> heldLaunchMessage_;
 };

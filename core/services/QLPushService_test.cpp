@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "core/model/QLEnviroment.h"
 #include "core/net/SimRequestTestFixture.h"
@@ -117,6 +119,7 @@ TEST_F(QLPushServiceTest, AMessageOpensItsScreenAtOnceUnlessTheAppIsInUseThenItA
       {"active", ui::ApplicationState::Active, false, false, true},
       {"active, passed as from launch after the launch", ui::ApplicationState::Active, false, true, true},
   };
+  qltest::SignedInUser parent;
   bool launching = false;
   QLPushService::setLaunchingFlag([&launching] { return launching; });
   QLPushService::sharedInstance().firstScreenDidSettle();
@@ -163,6 +166,7 @@ TEST_F(QLPushServiceTest, AMessageOpensItsScreenAtOnceUnlessTheAppIsInUseThenItA
 }
 
 TEST_F(QLPushServiceTest, ALaunchMessageWaitsUntilTheFirstScreenHasSettled) {
+  qltest::SignedInUser parent;
   QLPushService::setLaunchingFlag([] { return true; });
   auto& service = QLPushService::sharedInstance();
   service.handleNotification({{"msgType", 15}}, true);
@@ -179,6 +183,79 @@ TEST_F(QLPushServiceTest, ALaunchMessageWaitsUntilTheFirstScreenHasSettled) {
   clock_.advance(0.1s);
   ASSERT_EQ(transfers_.size(), 2u);
   EXPECT_NE(transfers_.back().find("/feedstatus"), std::string::npos);
+}
+
+// The payload names nobody: with nobody signed in it is only the push client's, whatever the
+// app is doing.
+TEST_F(QLPushServiceTest, AMessageWhileNobodyIsSignedInShowsAndOpensNothing) {
+  bool launching = false;
+  QLPushService::setLaunchingFlag([&launching] { return launching; });
+  auto& service = QLPushService::sharedInstance();
+  const Json payload = {{"msgType", 14}, {"content", "王老师发布了新的班级动态"}};
+  struct Situation {
+    const char* name;
+    ui::ApplicationState state;
+    bool launching;
+  };
+  for (const Situation& situation : {Situation{"in use", ui::ApplicationState::Active, false},
+                                     Situation{"in the background", ui::ApplicationState::Background, false},
+                                     Situation{"launching", ui::ApplicationState::Active, true}}) {
+    SCOPED_TRACE(situation.name);
+    setState(situation.state);
+    launching = situation.launching;
+    const std::size_t handed = push::PushClient::shared().calls().size();
+    service.handleNotification(payload, situation.launching);
+    clock_.advance(1s);
+    service.firstScreenDidSettle();
+    clock_.advance(1s);
+    EXPECT_FALSE(shownAlert());
+    EXPECT_TRUE(transfers_.empty());
+    ASSERT_EQ(push::PushClient::shared().calls().size(), handed + 1);
+    EXPECT_EQ(push::PushClient::shared().calls().back(), (push::PushClient::Call{"handleNotification", payload}));
+  }
+  // Nor after a sign-in: it was for nobody.
+  qltest::SignedInUser parent;
+  clock_.advance(1s);
+  EXPECT_FALSE(shownAlert());
+  EXPECT_TRUE(transfers_.empty());
+}
+
+// A message is hers: once her sign-in has ended, 看看, a held launch message or a transfer on its
+// way opens nothing for whoever comes next.
+TEST_F(QLPushServiceTest, HerMessageOpensNothingOnceHerSignInHasEnded) {
+  bool launching = true;
+  QLPushService::setLaunchingFlag([&launching] { return launching; });
+  auto& service = QLPushService::sharedInstance();
+  const Json payload = {{"msgType", 15}, {"content", "王小雨今天获得了积极发言表扬"}};
+  // The launch's message, held for the first screen (or on its way to it once that has
+  // settled), when her sign-in ends and his begins.
+  auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+  service.handleNotification(payload, true);
+  her.reset();
+  auto him = std::make_unique<qltest::SignedInUser>("d00d", "502");
+  service.firstScreenDidSettle();
+  clock_.advance(1s);
+  EXPECT_TRUE(transfers_.empty());
+  him.reset();
+
+  // The app in use: her 看看 after her sign-in ended, and her 看看 just before it ended.
+  launching = false;
+  setState(ui::ApplicationState::Active);
+  for (bool lookedBeforeTheEnd : {false, true}) {
+    SCOPED_TRACE(lookedBeforeTheEnd ? "looked before the end" : "looked after the end");
+    her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    service.handleNotification(payload, false);
+    clock_.advance(1s);
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    if (lookedBeforeTheEnd) ui::TouchDriver::tap(*alert->buttons()[1]);  // 看看
+    her.reset();
+    him = std::make_unique<qltest::SignedInUser>("d00d", "502");
+    if (!lookedBeforeTheEnd) ui::TouchDriver::tap(*alert->buttons()[1]);
+    clock_.advance(1s);
+    EXPECT_TRUE(transfers_.empty());
+    him.reset();
+  }
 }
 
 TEST_F(QLPushServiceTest, RemoteNotificationsAskForBadgeSoundAndAlert) {
@@ -204,6 +281,7 @@ TEST_F(QLPushServiceTest, EveryPayloadReachesThePushClientANullOneToo) {
 // A message whose extra entry a sender nested 100,000 levels deep: the app goes on, and the
 // message is still a message.
 TEST_F(QLPushServiceTest, AMessageNestedFarTooDeepStillAsksAndTheClientKeepsNull) {
+  qltest::SignedInUser parent;
   auto& service = QLPushService::sharedInstance();
   service.firstScreenDidSettle();
   setState(ui::ApplicationState::Active);
@@ -243,6 +321,33 @@ TEST_F(QLPushServiceTest, ATokenWhileSignedOutStoresTheIdsAndTheNextSignInSendsT
   service.registerDeviceToken({0xDE, 0xAD, 0x01, 0xFF});
   fnd::RunLoop::main().runUntilIdle();
   EXPECT_EQ(sent(), 2u);
+}
+
+// A sign-out forgets the ids; the next sign-in binds the channel again and tells the server, so
+// its record names the parent signed in now.
+TEST_F(QLPushServiceTest, ASignInAfterASignOutThatForgotTheIdsBindsAgainAndSendsThem) {
+  auto& service = QLPushService::sharedInstance();
+  service.startPush(Json::object());
+  service.registerDeviceToken({0xDE, 0xAD, 0x01, 0xFF});
+  fnd::RunLoop::main().runUntilIdle();
+  const std::string channel = service.pushIdentifier()->bPushChannelID();
+  const std::string userID = service.pushIdentifier()->bPushUserID();
+  ASSERT_FALSE(channel.empty());
+  service.pushIdentifier()->setBPushUserID("");
+  service.pushIdentifier()->setBPushChannelID("");
+  ASSERT_TRUE(service.pushIdentifier()->writePushIdentifier(fnd::UserDefaults::standard()));
+  const auto before = pushServiceCallNames();
+  const auto binds = std::count(before.begin(), before.end(), "bindChannel");
+
+  qltest::SignedInUser parent;
+  fnd::RunLoop::main().runUntilIdle();
+  const auto names = pushServiceCallNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "bindChannel"), binds + 1);
+  EXPECT_EQ(service.pushIdentifier()->bPushChannelID(), channel);
+  EXPECT_EQ(service.pushIdentifier()->bPushUserID(), userID);
+  ASSERT_EQ(sent(), 1u);
+  EXPECT_EQ(last().url().rfind("http://api.test/parent/user/add-device?", 0), 0u) << last().url();
+  EXPECT_NE(last().url().find("bPushChannelID=" + channel), std::string::npos) << last().url();
 }
 
 TEST_F(QLPushServiceTest, ALaunchWithStoredIdsAndNobodySignedInUnbindsAndCleansBeforeRegistering) {

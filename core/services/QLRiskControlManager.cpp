@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/portal/QLPortalRouter.h"
-#include "core/portal/QLRootTabBarController.h"
 #include "core/services/QLUserService.h"
 #include "kit/SimAlertView.h"
 
@@ -26,31 +25,17 @@ void QLRiskControlManager::handleRiskError(long) {
   if (handling_) return;
   handling_ = true;
 
-  auto& users = QLUserService::sharedUserService();
-  const std::string previousMobile = users.user() ? users.user()->mobile() : std::string();
   // Removing needs no free space; what could not be removed was logged, and the parent is
   // signed out of this run either way.
-  (void)users.userWantLogout();
+  (void)QLUserService::sharedUserService().userWantLogout();
 
   if (!alert_) {
-    alert_ = SimAlertView::initWithTitle(kReloginTitle, "", {kConfirmTitle}, [this, previousMobile](int) {
+    alert_ = SimAlertView::initWithTitle(kReloginTitle, "", {kConfirmTitle}, [this](int) {
       alert_ = nullptr;
-      presentStartScreen(previousMobile);
+      // Nothing to run after the sign-in: the root hands the tabs to whoever signs in, and any
+      // sign-in ends the handling.
+      QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion([] {}, [] {});
     });
   }
   alert_->show();
-}
-
-void QLRiskControlManager::presentStartScreen(const std::string& previousMobile) {
-  QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion([] {}, [this, previousMobile] {
-    auto user = QLUserService::sharedUserService().user();
-    if (user && user->mobile() != previousMobile) {
-      if (auto root = QLRootTabBarController::appRoot()) {
-        // Nothing the previous parent opened may stay reachable under the new one's tabs.
-        root->popEveryTabToRoot();
-        root->resetViewControllers();
-      }
-    }
-    handling_ = false;
-  });
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <string>
 
 #include "fnd/NotificationCenter.h"
 
@@ -26,7 +25,6 @@ class QLRiskControlManager {
 
  private:
   QLRiskControlManager();
-  void presentStartScreen(const std::string& previousMobile);
 
   bool handling_ = false;
   std::shared_ptr<SimAlertView> alert_;

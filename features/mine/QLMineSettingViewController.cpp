@@ -10,7 +10,6 @@
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/portal/QLPortalRouter.h"
-#include "core/portal/QLRootTabBarController.h"
 #include "core/services/QLUploadService.h"
 #include "core/services/QLUserService.h"
 #include "core/services/UMengAnalyticsService.h"
@@ -303,13 +302,6 @@ void QLMineSettingViewController::logout() {
   QLUserService::sharedUserService().logoutWithCompletion();
   UMengAnalyticsService::eventWithType(kQLEventMeSettingLogout);
   QLConfigService::sharedConfigService().clearAppConfig();
-  QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion(
-      [] {
-        auto root = QLRootTabBarController::appRoot();
-        if (!root) return;
-        // The next parent must not find this parent's screens under the tabs.
-        root->popEveryTabToRoot();
-        root->resetViewControllers();
-      },
-      [] {});
+  // The root gives the tabs to whoever signs in next.
+  QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion([] {}, [] {});
 }

@@ -17,6 +17,7 @@
 #include "features/account/QLStartLoginViewController.h"
 #include "features/child/QLChildActivityViewController.h"
 #include "features/feed/QLCommentListService.h"
+#include "features/feed/QLChatBoxView.h"
 #include "features/feed/QLCommentListViewController.h"
 #include "features/feed/QLFeedStatusCell.h"
 #include "features/feed/QLFeedStatusService.h"
@@ -36,6 +37,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TouchDriver.h"
 
@@ -55,6 +57,18 @@ enum class HerThing {
   PeriodSheet,
   AvatarSheet,
   DeleteCommentSheet,
+  CommentDraft,
+  FeedbackText,
+};
+
+// A message of hers that comes while the relogin alert is up: with the app in use, or opened
+// from the background.
+enum class HerMessage { None, InUse, InBackground };
+
+struct Row {
+  HerThing thing;
+  HerMessage message = HerMessage::None;
+  ui::ScreenClass device = ui::ScreenClass::iPhone6;
 };
 
 const char* nameOf(HerThing thing) {
@@ -71,11 +85,21 @@ const char* nameOf(HerThing thing) {
     case HerThing::PeriodSheet: return "PeriodSheet";
     case HerThing::AvatarSheet: return "AvatarSheet";
     case HerThing::DeleteCommentSheet: return "DeleteCommentSheet";
+    case HerThing::CommentDraft: return "CommentDraft";
+    case HerThing::FeedbackText: return "FeedbackText";
   }
   return "?";
 }
 
-void PrintTo(HerThing thing, std::ostream* out) { *out << nameOf(thing); }
+std::string nameOf(const Row& row) {
+  std::string name = nameOf(row.thing);
+  if (row.message == HerMessage::InUse) name += "AndHerMessageOpened";
+  if (row.message == HerMessage::InBackground) name += "AndHerMessageOpenedFromTheBackground";
+  if (row.device == ui::ScreenClass::iPad) name += "OnIPad";
+  return name;
+}
+
+void PrintTo(const Row& row, std::ostream* out) { *out << nameOf(row); }
 
 constexpr const char* kExpiryLinkPath = "/parent/user/relation-student";
 constexpr const char* kExpiryReloginTitle = "登录信息已失效，需重新登录";
@@ -88,6 +112,11 @@ std::vector<std::string> expiryHerTexts() {
   texts.push_back("谢谢老师！");
   return texts;
 }
+// Her draft in the comment box, her feedback's text, and her messages about 王小雨.
+constexpr const char* kExpiryHerDraft = "请王老师多提醒她喝水";
+constexpr const char* kExpiryHerFeedback = "希望多些口算练习";
+const fnd::Json kExpiryHerBehaviourMessage = {{"msgType", 15}, {"content", "王小雨今天获得了积极发言表扬"}};
+const fnd::Json kExpiryHerFeedMessage = {{"msgType", 14}, {"content", "王老师发布了王小雨班级的新动态"}};
 // 张伟's, when the link form is his: the form's title and the pupil account he typed.
 const std::vector<std::string> kExpiryHisFormTexts = {"张伟", "13712345678", "请关联学生账号", "13987650001"};
 // Her class's photos and her avatar: addresses no parent without a child is ever shown.
@@ -96,12 +125,14 @@ const std::vector<std::string> kExpiryHerPictures = {"/resources/feed/", qltest:
 // One parent has something open over (or on) her tabs when a reply of hers is the expiry of her
 // sign-in: the relogin alert, 确认, the start screen with 登录 in reach, and the next parent signs
 // in. Nothing of hers may be in any window's view tree, nor on any screen of his tabs, and a tap
-// where her link form's button was links nothing.
-class NextParentAfterExpiryTest : public qltest::NextParentApp, public ::testing::WithParamInterface<HerThing> {
+// where her link form's button was links nothing. A message of hers while the relogin alert is up
+// shows nothing and opens nothing, and no request of his carries her words.
+class NextParentAfterExpiryTest : public qltest::NextParentApp, public ::testing::WithParamInterface<Row> {
  protected:
   void SetUp() override {
-    const sim::Options options = withOnePhoto();
-    const bool formOfHis = GetParam() == HerThing::LinkForm;
+    sim::Options options = withOnePhoto();
+    options.device = GetParam().device;
+    const bool formOfHis = GetParam().thing == HerThing::LinkForm;
     ASSERT_NO_FATAL_FAILURE(startSession(options, formOfHis ? Parent::Nobody : Parent::DemoParent));
     ASSERT_NO_FATAL_FAILURE(launchApp());
     ASSERT_TRUE(configurationArrived());
@@ -262,6 +293,23 @@ class NextParentAfterExpiryTest : public qltest::NextParentApp, public ::testing
         ASSERT_EQ(run("tap \"更换头像\"\nadvance 1s\n"), "");
         ASSERT_NO_FATAL_FAILURE(rememberHerViewsShowing({"相册", "拍照"}));
         break;
+      case HerThing::CommentDraft: {
+        auto comments = openComments();
+        ASSERT_TRUE(comments);
+        ASSERT_EQ(run(std::string("type \"") + kExpiryHerDraft + "\"\nadvance 1s\n"), "");
+        ASSERT_EQ(comments->chatBoxView()->inputTextView()->text(), kExpiryHerDraft);
+        ASSERT_NO_FATAL_FAILURE(rememberHerView(comments->view(), "her comment screen"));
+        ASSERT_NO_FATAL_FAILURE(rememberHerViewsShowing({kExpiryHerDraft}));
+        break;
+      }
+      case HerThing::FeedbackText:
+        ASSERT_EQ(run(std::string("tap \"我的\"\nadvance 1s\ntap \"意见反馈\"\nadvance 1s\n"
+                                  "tap \"请输入你的宝贵意见\"\ntype \"") + kExpiryHerFeedback + "\"\nadvance 1s\n"),
+                  "");
+        ASSERT_NO_FATAL_FAILURE(rememberHerView(root()->mineNavigationController()->topViewController()->view(),
+                                                "her feedback screen"));
+        ASSERT_NO_FATAL_FAILURE(rememberHerViewsShowing({kExpiryHerFeedback}));
+        break;
       case HerThing::DeleteCommentSheet: {
         auto comments = openComments();
         ASSERT_TRUE(comments);
@@ -336,6 +384,30 @@ class NextParentAfterExpiryTest : public qltest::NextParentApp, public ::testing
     EXPECT_FALSE(onServer->value("hasbindStudent", false)) << onServer->dump();
   }
 
+  // Her message comes while the relogin alert is up: it shows nothing and brings no start screen.
+  // Where one shows all the same, it is looked at (看看), as she would.
+  void deliverHerMessage(HerMessage how, const fnd::Json& message) {
+    const std::string push = "push " + message.dump() + "\n";
+    ASSERT_EQ(run(how == HerMessage::InUse ? push + "advance 1s\n" : "resign\nbackground\n" + push + "activate\nadvance 1s\n"),
+              "");
+    EXPECT_TRUE(session_->driver().find(message.value("content", "")).empty()) << "her message shows";
+    EXPECT_FALSE(startScreenShown()) << "her message's link brought a start screen";
+    if (!session_->driver().find("看看").empty()) ASSERT_EQ(run("tap \"看看\"\nadvance 1s\n"), "");
+  }
+
+  // He taps `tab` and, where his screen has it, `send`: no request the server heard, before or
+  // after, carries `herText`.
+  void expectHisSendCarriesNothingOfHers(const std::string& tab, const std::string& send, const std::string& herText) {
+    ASSERT_EQ(run("tap \"" + tab + "\"\nadvance 1s\n"), "");
+    if (!session_->driver().find(send).empty()) ASSERT_EQ(run("tap \"" + send + "\"\nadvance 1s\n"), "");
+    const auto answered = sendOneRoundThroughTheServer();
+    ASSERT_TRUE(waitWithTheClock([&] { return *answered; }));
+    for (const auto& request : server().requestLog()) {
+      EXPECT_EQ(request.query.dump(-1, ' ', false).find(herText), std::string::npos) << request.path;
+      EXPECT_EQ(request.body.dump(-1, ' ', false).find(herText), std::string::npos) << request.path;
+    }
+  }
+
   struct HerView {
     std::weak_ptr<ui::View> view;
     std::string what;
@@ -349,7 +421,8 @@ class NextParentAfterExpiryTest : public qltest::NextParentApp, public ::testing
 };
 
 TEST_P(NextParentAfterExpiryTest, NothingOfHersIsLeftForTheNextParent) {
-  const HerThing thing = GetParam();
+  const Row row = GetParam();
+  const HerThing thing = row.thing;
   const bool formOfHis = thing == HerThing::LinkForm;
   ASSERT_NO_FATAL_FAILURE(openHerThing(thing));
   ASSERT_NO_FATAL_FAILURE(answerHerWithTheExpiry(thing));
@@ -358,13 +431,18 @@ TEST_P(NextParentAfterExpiryTest, NothingOfHersIsLeftForTheNextParent) {
   auto alert = QLRiskControlManager::shareManager().reloginAlert();
   ASSERT_TRUE(alert) << "no relogin alert";
   ASSERT_EQ(session_->driver().find(kExpiryReloginTitle).size(), 1u) << "the relogin alert does not show";
+  const fnd::Json& message = thing == HerThing::FeedbackText ? kExpiryHerFeedMessage : kExpiryHerBehaviourMessage;
+  if (row.message != HerMessage::None) {
+    ASSERT_NO_FATAL_FAILURE(deliverHerMessage(row.message, message));
+    ASSERT_EQ(run("screenshot " + shot(nameOf(row) + "-message.png") + "\n"), "");
+  }
   ui::TouchDriver::tap(*alert->buttons().at(0));
   ASSERT_EQ(run("advance 1s\n"), "");
   EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
   ASSERT_TRUE(startScreenShown()) << "确认 brought no start screen";
-  ASSERT_EQ(run("screenshot " + shot(std::string(nameOf(thing)) + "-start-screen.png") + "\n"), "");
+  ASSERT_EQ(run("screenshot " + shot(nameOf(row) + "-start-screen.png") + "\n"), "");
   ASSERT_NO_FATAL_FAILURE(signInFromTheStartScreen(formOfHis ? kExpiryChenXiaoyan : kExpiryZhangWei));
-  ASSERT_EQ(run("screenshot " + shot(std::string(nameOf(thing)) + "-first-look.png") + "\n"), "");
+  ASSERT_EQ(run("screenshot " + shot(nameOf(row) + "-first-look.png") + "\n"), "");
 
   const std::vector<std::string> tabTexts = formOfHis ? kExpiryHisFormTexts : expiryHerTexts();
   std::set<std::string> texts(tabTexts.begin(), tabTexts.end());
@@ -373,18 +451,30 @@ TEST_P(NextParentAfterExpiryTest, NothingOfHersIsLeftForTheNextParent) {
   for (const auto& view : herViews_) {
     if (!view.text.empty()) texts.insert(view.text);
   }
+  if (row.message != HerMessage::None) texts.insert(message.value("content", ""));
   expectNothingOfHers(texts);
   if (formOfHis) expectATapWhereHerFormsButtonWasLinksNothing();
+  if (thing == HerThing::CommentDraft) expectHisSendCarriesNothingOfHers("动态", "发送", kExpiryHerDraft);
+  if (thing == HerThing::FeedbackText) expectHisSendCarriesNothingOfHers("我的", "提交", kExpiryHerFeedback);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachThingShown, NextParentAfterExpiryTest,
-                         ::testing::Values(HerThing::StudyTab, HerThing::CommentScreen, HerThing::LinkForm,
-                                           HerThing::PhotoBrowser, HerThing::PhotoPicker, HerThing::GradePicker,
-                                           HerThing::Legend, HerThing::SignOutAlert, HerThing::EmptyReplyAlert,
-                                           HerThing::PeriodSheet, HerThing::AvatarSheet,
-                                           HerThing::DeleteCommentSheet),
-                         [](const ::testing::TestParamInfo<HerThing>& info) {
-                           return std::string(nameOf(info.param));
-                         });
+std::vector<Row> expiryRows() {
+  std::vector<Row> rows;
+  for (HerThing thing : {HerThing::StudyTab, HerThing::CommentScreen, HerThing::LinkForm, HerThing::PhotoBrowser,
+                         HerThing::PhotoPicker, HerThing::GradePicker, HerThing::Legend, HerThing::SignOutAlert,
+                         HerThing::EmptyReplyAlert, HerThing::PeriodSheet, HerThing::AvatarSheet,
+                         HerThing::DeleteCommentSheet}) {
+    rows.push_back({thing});
+  }
+  for (HerThing thing : {HerThing::CommentDraft, HerThing::FeedbackText}) {
+    for (HerMessage message : {HerMessage::InUse, HerMessage::InBackground}) {
+      for (ui::ScreenClass device : {ui::ScreenClass::iPhone6, ui::ScreenClass::iPad}) rows.push_back({thing, message, device});
+    }
+  }
+  return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachThingShown, NextParentAfterExpiryTest, ::testing::ValuesIn(expiryRows()),
+                         [](const ::testing::TestParamInfo<Row>& info) { return nameOf(info.param); });
 
 }  // namespace

@@ -10,14 +10,17 @@
 #include "app/QLRootViewController.h"
 #include "core/model/QLConfigService.h"
 #include "core/model/QLPushIdentifier.h"
+#include "core/net/QLCommonRequest.h"
+#include "core/portal/QLPortalRouter.h"
 #include "core/services/QLPushService.h"
+#include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "features/child/QLChildActivityViewController.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/QLNavigationController.h"
-#include "tests/e2e/EndToEndApp.h"
+#include "tests/e2e/NextParentApp.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/ScrollView.h"
@@ -25,7 +28,7 @@
 namespace {
 
 // A launch of the app, signed in as 李静 or not, against the session's own demo server.
-class PushFlowTest : public qltest::EndToEndApp {
+class PushFlowTest : public qltest::NextParentApp {
  protected:
   // Starts as quillor-sim does with `arguments` (its --launch-push among them).
   void start(bool signedIn, const std::vector<std::string>& arguments = {}) {
@@ -73,13 +76,18 @@ TEST_F(PushFlowTest, AFeedMessageWhileInUseAsksAndLookingOpensTheFeedTab) {
   EXPECT_NE(run("expect \"王老师发布了新的班级动态\"\n"), "");
 }
 
-TEST_F(PushFlowTest, AMessageTheAppWasLaunchedWithWaitsForTheSignIn) {
+// The payload names nobody: with nobody signed in it is for no one, also once a parent signs in.
+TEST_F(PushFlowTest, AMessageWhileNobodyIsSignedInShowsAndOpensNothingAlsoAfterTheSignIn) {
   int tabRebuilds = 0;
   auto rebuilt = fnd::NotificationCenter::defaultCenter().addObserver(
       kQLConfigTabbarReloadNotification, nullptr, [&](const fnd::Notification&) { ++tabRebuilds; });
   start(false, {"--launch-push", R"({"msgType": 14})"});
   auto root = QLAppDelegate::current()->rootViewController();
-  ASSERT_EQ(run("advance 20ms\nadvance 1s\nexpect \"免费注册\"\n"), "");
+  ASSERT_EQ(run("advance 20ms\nadvance 1s\nexpect \"免费注册\"\n"
+                "push {\"msgType\": 15, \"content\": \"王小雨今天获得了积极发言表扬\"}\nadvance 1s\n"),
+            "");
+  EXPECT_NE(run("expect \"王小雨今天获得了积极发言表扬\"\n"), "") << "a message shown to nobody";
+  EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
   // The launch's configuration first; the one fetched with the sign-in lands well after the
   // start screen has gone, and rebuilds the tabs on the children tab.
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return tabRebuilds == 1; }, fnd::Seconds(30)));
@@ -90,9 +98,11 @@ TEST_F(PushFlowTest, AMessageTheAppWasLaunchedWithWaitsForTheSignIn) {
   ASSERT_TRUE(waitWithTheClock(
       [&] { return root->presentedViewController() == nullptr && tabRebuilds == 2; }));
   session_->demoServer()->clearFault("/parent/app/config");
-  // The message's screen comes a moment after the tabs were rebuilt.
+  // Neither message opened its screen: she is on the children tab, on its first page.
   ASSERT_EQ(run("advance 1s\n"), "");
-  EXPECT_EQ(root->selectedIndex(), 1u);
+  EXPECT_EQ(root->selectedIndex(), 0u);
+  ASSERT_TRUE(childScreen());
+  EXPECT_EQ(childScreen()->backScrollView()->contentOffset().x, 0);
   EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
 }
 
@@ -121,5 +131,45 @@ TEST_F(PushFlowTest, TheDeviceIsAddedForTheParentOnceSheSignsInAndDroppedWhenShe
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
   EXPECT_TRUE(devices.devicesOf("13712345678").empty());
 }
+
+// The server's record of this device after 李静 leaves it, by an expiry or by a sign-out whose
+// logout never reached the server, and 张伟 signs in: the channel is his alone.
+class PushFlowChannelTest : public PushFlowTest, public ::testing::WithParamInterface<bool /*expiry*/> {};
+
+TEST_P(PushFlowChannelTest, AfterHerSignInEndsAndHisBeginsTheDevicesChannelIsHisAlone) {
+  constexpr const char* kLiJing = "13812345678";
+  constexpr const char* kZhangWei = "13712345678";
+  start(true);
+  ASSERT_TRUE(configurationArrived());
+  auto& devices = session_->demoServer()->devices();
+  ASSERT_TRUE(waitWithTheClock([&] { return !devices.devicesOf(kLiJing).empty(); }));
+  const auto hers = devices.devicesOf(kLiJing);
+  ASSERT_EQ(hers.size(), 1u);
+
+  if (GetParam()) {
+    session_->demoServer()->setFault("/parent/user/get-user-info", DemoFault::code(20003));
+    QLCommonRequest::requestPathQueryParam("/parent/user/get-user-info", std::nullopt, fnd::Json::object(),
+                                           [](const auto&, const fnd::Json&) {}, [](const auto&, const fnd::Error&) {});
+    ASSERT_TRUE(waitWithTheClock([] { return QLRiskControlManager::shareManager().reloginAlert() != nullptr; }));
+    session_->demoServer()->clearFault("/parent/user/get-user-info");
+    ASSERT_EQ(run("advance 1s\ntap \"确认\"\nadvance 1s\n"), "");
+  } else {
+    session_->demoServer()->setFault("/parent/user/logout", DemoFault::drop());
+    bool done = false;
+    QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError&) { done = true; });
+    ASSERT_TRUE(waitWithTheClock([&] { return done; }));
+    session_->demoServer()->clearFault("/parent/user/logout");
+    QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion({}, {});
+    ASSERT_EQ(run("advance 1s\n"), "");
+  }
+  EXPECT_EQ(devices.devicesOf(kLiJing), hers) << "nothing told the server she left";
+  ASSERT_NO_FATAL_FAILURE(signInFromTheStartScreen(kZhangWei));
+  ASSERT_TRUE(waitWithTheClock([&] { return !devices.devicesOf(kZhangWei).empty(); }));
+  EXPECT_EQ(devices.devicesOf(kZhangWei), hers);
+  EXPECT_TRUE(devices.devicesOf(kLiJing).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(HerLeaving, PushFlowChannelTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "ByAnExpiry" : "ByASignOutWhoseLogoutWasLost"; });
 
 }  // namespace

@@ -86,8 +86,8 @@ class SettingsScreenTest : public qltest::EndToEndApp {
   }
 
   // Confirms the sign-out: at once, whatever the server makes of the logout, nobody is
-  // stored, and the start screen comes over rebuilt tabs with the mine stack at its root. The
-  // logout reaches the server all the same.
+  // stored and the start screen comes; the logout reaches the server all the same. Her next
+  // sign-in finds the mine stack at its root, on the children tab.
   void settingsExpectSignOutReachesStart() {
     ASSERT_EQ(settingsSignOut("确认"), "");
     EXPECT_FALSE(QLUserService::sharedUserService().user());
@@ -96,8 +96,13 @@ class SettingsScreenTest : public qltest::EndToEndApp {
     EXPECT_EQ(settingsLoadingText(), "");
     ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/user/logout").size() == 1; }));
     EXPECT_FALSE(QLUserService::sharedUserService().user());
-    EXPECT_EQ(mine()->viewControllers().size(), 1u);
     EXPECT_FALSE(QLAppDelegate::current()->rootViewController()->viewControllers().empty());
+    ASSERT_EQ(run("tap \"登录\"\nadvance 1s\nwait 10s for \"输入手机号\"\ntap \"输入手机号\"\n"
+                  "type \"13812345678\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
+              "");
+    ASSERT_TRUE(waitWithTheClock([] { return QLUserService::sharedUserService().userAvailable(); }));
+    EXPECT_EQ(mine()->viewControllers().size(), 1u);
+    EXPECT_EQ(QLAppDelegate::current()->rootViewController()->selectedIndex(), 0u);
   }
 
   std::shared_ptr<QLMineSettingViewController> settings_ = std::make_shared<QLMineSettingViewController>();

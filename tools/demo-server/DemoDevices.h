@@ -4,10 +4,11 @@
 #include <string>
 #include <vector>
 
-// The push ids each parent's devices were bound with: where the demo would send that
-// parent's messages. A parent who signs out on a device drops its ids, so the device gets
-// none of her messages while nobody is signed in there. Locked: the server's threads call in
-// at once.
+// The push service's record of the devices, as the demo keeps it: where it would send each
+// parent's messages. A device's channel belongs to one parent, the one who added it last, as
+// a push service sends to a channel by its one binding; a parent who signs out drops hers, so
+// the device gets none of her messages while nobody is signed in there. Locked: the server's
+// threads call in at once.
 class DemoDevices {
  public:
   struct Device {
@@ -16,12 +17,17 @@ class DemoDevices {
     bool operator==(const Device&) const = default;
   };
 
-  // Keeps the pair for the parent of `mobile`; a pair already kept is kept once.
+  // The channel becomes the parent's of `mobile`, taken from any other parent.
   void addDevice(const std::string& mobile, const Device& device);
   void dropDevicesOf(const std::string& mobile);
+  // In the order of their channels' ids.
   std::vector<Device> devicesOf(const std::string& mobile) const;
 
  private:
+  struct Binding {
+    std::string mobile;  // the parent's
+    std::string userId;
+  };
   mutable std::mutex mutex_;
-  std::map<std::string, std::vector<Device>> devices_;  // by the parent's mobile
+  std::map<std::string, Binding> channels_;  // by the channel's id
 };

@@ -1274,3 +1274,58 @@ TEST_F(DemoServerStateTest, TheAvatarCarriesOverUnderTheNextServersAddress) {
   EXPECT_EQ(kept.contentType, "image/png");
   EXPECT_EQ(kept.body, png);
 }
+
+namespace {
+
+// The push service's record of a device's channel: one parent holds it, the one who added it
+// last; her sign-out drops hers and a sign-out with a token that signs nobody in drops nothing.
+TEST_F(DemoServerTest, ADevicesChannelBelongsToTheParentWhoAddedItLast) {
+  const auto signIn = [this](const char* mobile) {
+    auto reply = post(signedTarget("/parent/user/login", kCommonQuery),
+                      signedBody({{"mobile", mobile}, {"password", "quillor123"}}));
+    EXPECT_TRUE(reply);
+    return reply ? envelope(reply)["data"].value("token", "") : std::string();
+  };
+  const std::string liJing = signIn("13812345678");
+  const std::string chen = signIn("13612345678");
+  ASSERT_FALSE(liJing.empty());
+  ASSERT_FALSE(chen.empty());
+  const std::string liJingsEarlier = liJing + "-ended";
+
+  using Devices = std::vector<DemoDevices::Device>;
+  struct Step {
+    const char* name;
+    const std::string& token;
+    const char* channel;  // add-device with this channel; null: a sign-out
+    long code;
+    Devices liJings;
+    Devices chens;
+  };
+  const Step steps[] = {
+      {"she adds the channel", liJing, "c1", 99999, {{"c1", "u1"}}, {}},
+      {"she adds it again", liJing, "c1", 99999, {{"c1", "u1"}}, {}},
+      {"he adds it: his alone", chen, "c1", 99999, {}, {{"c1", "u1"}}},
+      {"she adds another", liJing, "c2", 99999, {{"c2", "u1"}}, {{"c1", "u1"}}},
+      {"an add with a token that signs nobody in", liJingsEarlier, "c1", 20003, {{"c2", "u1"}}, {{"c1", "u1"}}},
+      {"a sign-out with a token that signs nobody in", liJingsEarlier, nullptr, 99999, {{"c2", "u1"}}, {{"c1", "u1"}}},
+      {"her sign-out", liJing, nullptr, 99999, {}, {{"c1", "u1"}}},
+      {"her sign-out again, her token now stale", liJing, nullptr, 99999, {}, {{"c1", "u1"}}},
+      {"his sign-out", chen, nullptr, 99999, {}, {}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::string query = queryWithToken(step.token);
+    std::string path = "/parent/user/logout";
+    if (step.channel) {
+      path = "/parent/user/add-device";
+      query.insert(query.find("buildVersion="), std::string("bPushChannelID=") + step.channel + "&bPushUserID=u1&");
+    }
+    auto reply = get(signedTarget(path, query));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(envelope(reply)["code"], step.code) << reply->body;
+    EXPECT_EQ(server->devices().devicesOf("13812345678"), step.liJings);
+    EXPECT_EQ(server->devices().devicesOf("13612345678"), step.chens);
+  }
+}
+
+}  // namespace
