@@ -511,7 +511,11 @@ TEST_F(FFmpegVideoPlayerTest, WithoutAnAudioDevicePlaysSilently) {
             (std::vector<std::string>{kPreparedNotification, kPlaybackCompletedNotification}));
 }
 
-TEST_F(FFmpegVideoPlayerTest, TheSoundReachesTheDevice) {
+// The audio device is opened once for a process, with the driver set then: this case sets
+// its own, and begins a process of its own.
+class FFmpegVideoPlayerFreshProcessTest : public FFmpegVideoPlayerTest {};
+
+TEST_F(FFmpegVideoPlayerFreshProcessTest, TheSoundReachesTheDevice) {
   std::string sink = (folder / "sound.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", sink.c_str(), 1);
