@@ -13,10 +13,9 @@
 #include "gfx/Image.h"
 #include "tests/e2e/DemoRequestLog.h"
 #include "tests/e2e/SimScript.h"
+#include "tests/e2e/ClosedApp.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "tests/support/SignedInUser.h"
-#include "ui/Application.h"
-#include "ui/Window.h"
 
 namespace qltest {
 
@@ -32,11 +31,7 @@ void EndToEndApp::endTheApp() {
   // clock would carry it over into that test's app.
   clearScreenLeftovers();
   runOutTheClock();
-  // The app's objects go with the windows and the delegate that hold them.
-  auto& application = ui::Application::shared();
-  for (const auto& window : application.windows()) window->setHidden(true);
-  application.setDelegate(nullptr);
-  fnd::RunLoop::main().runUntilIdle();
+  closeTheApp();
   // A stopped server answers what is still on its way at once; the request layer and the
   // services hear of each end in this session, not the next one's.
   if (session_->demoServer()) session_->demoServer()->stop();
@@ -45,10 +40,11 @@ void EndToEndApp::endTheApp() {
   fnd::RunLoop::main().runUntilIdle();
   SimRequest::setTransport(nullptr);
   // The services are the process's: the next session starts with nobody signed in and no
-  // configuration, as a process of its own would.
+  // configuration, as a process of its own would. What the sign-out shows goes too.
   signOutWhoeverSignedIn();
   QLConfigService::sharedConfigService().clearAppConfig();
-  clearScreenLeftovers();
+  closeTheApp();
+  // The tips' fades, begun as the app closed.
   runOutTheClock();
 }
 

@@ -73,7 +73,11 @@ TEST_F(PushFlowTest, AFeedMessageWhileInUseAsksAndLookingOpensTheFeedTab) {
   EXPECT_NE(run("expect \"王老师发布了新的班级动态\"\n"), "");
 }
 
-TEST_F(PushFlowTest, AMessageTheAppWasLaunchedWithWaitsForTheSignIn) {
+// The push service holds a launch's message until the first screen of the process settles,
+// once: the launch this case is about is the first of a process.
+class PushFlowFreshProcessTest : public PushFlowTest {};
+
+TEST_F(PushFlowFreshProcessTest, AMessageTheAppWasLaunchedWithWaitsForTheSignIn) {
   int tabRebuilds = 0;
   auto rebuilt = fnd::NotificationCenter::defaultCenter().addObserver(
       kQLConfigTabbarReloadNotification, nullptr, [&](const fnd::Notification&) { ++tabRebuilds; });

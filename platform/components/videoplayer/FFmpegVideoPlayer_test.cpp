@@ -367,6 +367,10 @@ TEST_F(FFmpegVideoPlayerTest, HttpsPlaysOnlyFromAServerWhoseCertificateIsTrusted
   player.stop();
 
   MediaInput::setCertificateAuthorityFile(authority);
+  // The setting is the process's: the next test trusts the system's authorities again.
+  struct SystemAuthorities {
+    ~SystemAuthorities() { MediaInput::setCertificateAuthorityFile("/etc/ssl/certs/ca-certificates.crt"); }
+  } systemAuthoritiesAfter;
   start(server.url("/clip.mp4"));
   ASSERT_TRUE(log.waitFor(kPreparedNotification));
   EXPECT_NEAR(player.duration(), 2.0, 0.05);
