@@ -23,7 +23,9 @@ constexpr double kCommentTriggerHeight = 30;
 constexpr std::size_t kCommentMaxLength = 140;
 constexpr std::size_t kCommentNoRow = static_cast<std::size_t>(-1);
 
-// The one refusal alert of the process: a second refusal while it shows adds nothing.
+// The one refusal alert of the process: a second refusal while it shows adds nothing. Taken
+// away without its button (the sweep of a sign-out's end) it no longer shows, and the next
+// refusal takes its place.
 std::shared_ptr<SimAlertView>& commentRefusalSlot() {
   static std::shared_ptr<SimAlertView> slot;
   return slot;
@@ -218,12 +220,15 @@ bool QLCommentListViewController::takeListChangedAt(std::size_t row, bool insert
 
 // Sending.
 
-std::shared_ptr<SimAlertView> QLCommentListViewController::shownRefusalAlert() { return commentRefusalSlot(); }
+std::shared_ptr<SimAlertView> QLCommentListViewController::shownRefusalAlert() {
+  const auto& slot = commentRefusalSlot();
+  return slot && slot->popKit() ? slot : nullptr;
+}
 
 void QLCommentListViewController::showRefusal(const std::string& title, const std::string& button) {
   if (auto first = findViewThatIsFirstResponder(*view())) first->resignFirstResponder();
+  if (shownRefusalAlert()) return;
   auto& slot = commentRefusalSlot();
-  if (slot) return;
   slot = SimAlertView::initWithTitle(title, "", {button}, [](int) { commentRefusalSlot().reset(); });
   slot->show();
 }

@@ -25,6 +25,7 @@
 #include "kit/QLLineSpacingLabel.h"
 #include "kit/SimAlertView.h"
 #include "kit/SimOverlay.h"
+#include "kit/SimPopKit.h"
 #include "tests/support/RequestsOnTheirWay.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "tests/support/SignedInUser.h"
@@ -277,6 +278,20 @@ TEST_F(QLCommentListViewControllerTest, ASecondRefusalWhileTheFirstIsUpShowsNoth
   send(commentRepeated("字", 141));
   EXPECT_EQ(refusal(), "评论应该在140字以内");
   EXPECT_EQ(sent(), 1u);
+}
+
+// The end of a sign-in takes every pop-up away without running its button's block: the next
+// parent's empty reply is still refused with its alert.
+TEST_F(QLCommentListViewControllerTest, ARefusalTakenAwayByASweepLeavesTheNextOneItsAlert) {
+  showComments(fnd::Json::array());
+  send("   ");
+  ASSERT_EQ(refusal(), "回复内容不能为空哦");
+  SimPopKit::dismissAllExcept({});
+  EXPECT_EQ(refusal(), "");
+  send(commentRepeated("字", 141));
+  EXPECT_EQ(refusal(), "评论应该在140字以内");
+  closeRefusal();
+  EXPECT_EQ(sent(), 1u) << "the list's request alone";
 }
 
 TEST_F(QLCommentListViewControllerTest, TheReplyGoesToTheTappedCommentByItsIdWhereverItMoved) {

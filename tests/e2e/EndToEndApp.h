@@ -12,6 +12,7 @@
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Json.h"
 #include "fnd/NotificationCenter.h"
+#include "tests/e2e/RepliesOnTheirWay.h"
 #include "tests/e2e/SignedInSession.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Options.h"
@@ -28,7 +29,8 @@ class EndToEndApp : public ::testing::Test {
  protected:
   enum class Parent { DemoParent, Nobody };
 
-  // Ends the session before its home goes.
+  // Ends the app and its session before its home goes, leaving the process as the next
+  // test's session expects to find it.
   void TearDown() override;
 
   // Starts the session on the test's home (whatever `options.home` says) and registers the
@@ -65,6 +67,12 @@ class EndToEndApp : public ::testing::Test {
   sim::Options withOnePhoto() const;
 
  private:
+  // Takes the app down: what it shows, its delegate and windows, the signed-in parent and the
+  // configuration the services keep for the process.
+  void endTheApp();
+  // Moves the session's clock past the work waiting on it, so that work runs now.
+  void runOutTheClock();
+
   // Before the session, so the session ends first.
   TemporaryFolder home_;
   std::optional<KeptFolder> shots_;  // made at the first shot
@@ -73,6 +81,7 @@ class EndToEndApp : public ::testing::Test {
   std::unique_ptr<sim::Session> session_;
 
  private:
+  std::shared_ptr<RepliesOnTheirWay> replies_ = std::make_shared<RepliesOnTheirWay>(net::defaultTransport());
   int tabRebuilds_ = 0;
   fnd::ObserverToken tabRebuildObserver_;
 };

@@ -13,6 +13,8 @@
 #include "kit/SimActionSheet.h"
 #include "kit/SimDatePicker.h"
 #include "kit/SimEmptyView.h"
+#include "kit/SimLineView.h"
+#include "tests/e2e/ClosedApp.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
 #include "ui/ApplicationDelegate.h"
@@ -141,10 +143,17 @@ class KitWidgetsTest : public ::testing::Test {
     std::string error;
     session = sim::Session::start(options, error);
     ASSERT_TRUE(session) << error;
+    // The kit's own hairlines: an app launched earlier in the process set the app's colour for
+    // every line made after it.
+    SimLineViewSetDefaultLineColor(gfx::Color::rgb(230, 230, 230));
     // 1 January 2026, 08:00 in Beijing.
     static_cast<fnd::ManualClock&>(fnd::Clock::current()).setWallTime(1767225600);
     app = std::make_shared<WidgetsApp>(reports);
     session->launch(app);
+  }
+  void TearDown() override {
+    qltest::closeTheApp();
+    session.reset();
   }
   Reports reports;
   std::shared_ptr<WidgetsApp> app;

@@ -33,6 +33,7 @@
 #include "tests/e2e/NextParentApp.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
+#include "ui/Button.h"
 #include "ui/TouchDriver.h"
 
 namespace {

@@ -76,8 +76,12 @@ TEST_F(PushFlowTest, AFeedMessageWhileInUseAsksAndLookingOpensTheFeedTab) {
   EXPECT_NE(run("expect \"王老师发布了新的班级动态\"\n"), "");
 }
 
+// The push service treats a launch's message at the first screen of the process, once: the
+// launch this case is about is the first of a process.
+class PushFlowFreshProcessTest : public PushFlowTest {};
+
 // The payload names nobody: with nobody signed in it is for no one, also once a parent signs in.
-TEST_F(PushFlowTest, AMessageWhileNobodyIsSignedInShowsAndOpensNothingAlsoAfterTheSignIn) {
+TEST_F(PushFlowFreshProcessTest, AMessageWhileNobodyIsSignedInShowsAndOpensNothingAlsoAfterTheSignIn) {
   int tabRebuilds = 0;
   auto rebuilt = fnd::NotificationCenter::defaultCenter().addObserver(
       kQLConfigTabbarReloadNotification, nullptr, [&](const fnd::Notification&) { ++tabRebuilds; });

@@ -49,13 +49,16 @@ class RegistrationFlowTest : public SignedOutSessionTest {
     return "";
   }
 
+  // Those of this test: the analytics client keeps the records of the process's earlier ones.
   std::vector<std::string> registrationEvents() const {
     std::vector<std::string> ids;
-    for (const auto& record : analytics::AnalyticsClient::shared().records()) {
-      if (record.id.starts_with("me_register")) ids.push_back(record.id);
+    const auto records = analytics::AnalyticsClient::shared().records();
+    for (std::size_t i = recordsBefore_; i < records.size(); ++i) {
+      if (records[i].id.starts_with("me_register")) ids.push_back(records[i].id);
     }
     return ids;
   }
+  const std::size_t recordsBefore_ = analytics::AnalyticsClient::shared().records().size();
 };
 
 TEST_F(RegistrationFlowTest, ANumberAPupilHasIsOfferedItsLinkAndYesLinksIt) {

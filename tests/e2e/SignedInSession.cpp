@@ -3,7 +3,6 @@
 #include "core/model/QLUser.h"
 #include "core/model/QLVersion.h"
 #include "core/services/QLUserService.h"
-#include "fnd/SecureStore.h"
 #include "features/account/QLUserGuideManager.h"
 #include "fnd/UserDefaults.h"
 #include "tools/demo-server/DemoData.h"
@@ -32,10 +31,10 @@ std::unique_ptr<sim::Session> startSignedInSession(const sim::Options& options, 
     error = "the demo parent is not a user";
     return nullptr;
   }
-  // A service of its own over the app's stores writes her exactly as the app's one keeps a
-  // signed-in user; the app's service, made at launch, reads her back.
-  QLUserService writer(fnd::UserDefaults::standard(), fnd::SecureStore::shared());
-  if (!writer.userWantLogin(parent)) {
+  // Through the app's service, which is the process's: an earlier session's test may have
+  // made it, and it would not read the stores again. It keeps her in the home's stores, where
+  // the launch finds her.
+  if (!QLUserService::sharedUserService().userWantLogin(parent)) {
     error = "cannot store the demo parent in " + session->home().string();
     return nullptr;
   }

@@ -17,6 +17,7 @@
 #include "kit/QLNavigationController.h"
 #include "kit/SimBottomTabBarVC.h"
 #include "kit/SimTabBarItem.h"
+#include "tests/e2e/ClosedApp.h"
 #include "tools/sim/Session.h"
 #include "ui/ApplicationDelegate.h"
 #include "ui/Button.h"
@@ -143,7 +144,10 @@ class TabsAndNavigationTest : public ::testing::Test {
     QLRegisterClassLoadHooks();
     session->launch(delegate);
   }
-  void TearDown() override { session.reset(); }
+  void TearDown() override {
+    qltest::closeTheApp();
+    session.reset();
+  }
   // Whether some pixel of the screen rect (points) shows the colour, glyph edges aside.
   static bool showsColour(const gfx::Image& shot, const gfx::Rect& rect, gfx::Color colour) {
     for (int y = static_cast<int>(rect.minY() * 2); y < static_cast<int>(rect.maxY() * 2); ++y)

@@ -15,6 +15,7 @@
 #include "fnd/Settings.h"
 #include "gfx/Image.h"
 #include "tests/support/LoopbackDemoServer.h"
+#include "tests/support/SignedInUser.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ using fnd::Json;
 class UploadRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fnd::Settings settings = fnd::Settings::shared();
+    fnd::Settings settings = settingsBefore_;
     settings.uploadURL = "";
     fnd::Settings::override(settings);
     QLEnviroment::enviroment().doStartUpConfigurationIfNeed();
@@ -33,6 +34,13 @@ class UploadRoadTest : public ::testing::Test {
     user->setToken("demo-7f3a9c2e41b84d6f");
     EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(user));
   }
+  // The user service and the settings are the process's: the next test starts with nobody
+  // signed in and the settings it found.
+  void TearDown() override {
+    qltest::signOutWhoeverSignedIn();
+    fnd::Settings::override(settingsBefore_);
+  }
+  const fnd::Settings settingsBefore_ = fnd::Settings::shared();
 
   // The one completion of an upload of one picture: its address, or "nil".
   std::string uploadOnce() {

@@ -58,6 +58,7 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
   // version check's, and the configuration's, whose rebuilt tabs' children tab asks for both
   // its lists again.
   void launch() {
+    openedBefore_ = ui::Application::shared().openedURLs().size();
     launchApp();
     ASSERT_TRUE(waitWithTheClock([&] {
       if (fnd::UserDefaults::standard().doubleValue(kQLCheckVersionLastTimeKey) <= 0 || tabRebuilds() < 1) return false;
@@ -159,6 +160,14 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
     return cell ? cell->statusHeadView()->authorNameLabel() : nullptr;
   }
 
+  // The addresses the app has handed to the system since its launch: the application keeps
+  // those of the process's earlier tests too.
+  std::vector<std::string> openedSinceLaunch() const {
+    const auto& all = ui::Application::shared().openedURLs();
+    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(openedBefore_), all.end());
+  }
+  std::size_t openedBefore_ = 0;
+
   // The signed-in parent's mobile number; empty when nobody is signed in.
   static std::string signedInMobile() {
     auto user = QLUserService::sharedUserService().user();
@@ -171,7 +180,7 @@ TEST_F(VersionCheckAndReloginTest, AnOfferedUpdateOpensTheAddressOnlyWhenThePare
   launch();
   EXPECT_EQ(requestsTo("/parent/app/version").size(), 1u);
   ASSERT_EQ(run("expect \"更新日志\"\nexpect \"2. 修复已知问题\"\nexpect \"以后再说\"\ntap \"立即更新\"\nadvance 1s\n"), "");
-  EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{kVersionReloginDownload}));
+  EXPECT_EQ(openedSinceLaunch(), (std::vector<std::string>{kVersionReloginDownload}));
   EXPECT_NE(run("expect \"更新日志\"\n"), "");
 }
 
@@ -181,7 +190,7 @@ TEST_F(VersionCheckAndReloginTest, ARequiredUpdateHasOnlyTheUpdateButton) {
   ASSERT_EQ(run("expect \"更新日志\"\n"), "");
   EXPECT_NE(run("expect \"以后再说\"\n"), "");
   ASSERT_EQ(run("tap \"立即更新\"\nadvance 1s\n"), "");
-  EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{kVersionReloginDownload}));
+  EXPECT_EQ(openedSinceLaunch(), (std::vector<std::string>{kVersionReloginDownload}));
 }
 
 TEST_F(VersionCheckAndReloginTest, AnUnusableVersionOnAnotherPathShowsItsTipAndChecksOnce) {

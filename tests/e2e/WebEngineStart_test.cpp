@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 using webview::WebEngineState;
 using webview::WebView;
 
-class WebEngineStartTest : public qltest::EndToEndApp {
+class WebEngineStartFreshProcessTest : public qltest::EndToEndApp {
  protected:
   // The simulator's session turns the start off; the test sets it before the launch.
   void launchWith(Parent parent, bool startWhenIdle) {
@@ -50,7 +50,7 @@ class WebEngineStartTest : public qltest::EndToEndApp {
   }
 };
 
-TEST_F(WebEngineStartTest, SignedInItStartsOnceAtIdleAfterTheSplashHasFadedAndTheParksPageTakesIt) {
+TEST_F(WebEngineStartFreshProcessTest, SignedInItStartsOnceAtIdleAfterTheSplashHasFadedAndTheParksPageTakesIt) {
   launchWith(Parent::DemoParent, true);
   // The splash fades over the children tab for 0.8 s: idle moments then start nothing.
   session_->driver().advance(500ms);
@@ -72,7 +72,7 @@ TEST_F(WebEngineStartTest, SignedInItStartsOnceAtIdleAfterTheSplashHasFadedAndTh
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, false, false}));
 }
 
-TEST_F(WebEngineStartTest, SignedOutItWaitsForTheStartScreen) {
+TEST_F(WebEngineStartFreshProcessTest, SignedOutItWaitsForTheStartScreen) {
   launchWith(Parent::Nobody, true);
   // The start screen comes over the root 10 ms into the launch.
   idleMoments(5);
@@ -83,7 +83,7 @@ TEST_F(WebEngineStartTest, SignedOutItWaitsForTheStartScreen) {
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true}));
 }
 
-TEST_F(WebEngineStartTest, TheSettingOffLeavesTheEngineToTheFirstPage) {
+TEST_F(WebEngineStartFreshProcessTest, TheSettingOffLeavesTheEngineToTheFirstPage) {
   launchWith(Parent::DemoParent, false);
   session_->driver().advance(1s);
   idleMoments(8);

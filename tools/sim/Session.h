@@ -24,7 +24,8 @@ namespace sim {
 // server address, which is the in-process demo server's unless one is given; that server
 // keeps what the parent changed in the home, for the next session on it. The web engine's
 // start at idle is off: an engine is opened only for what needs it. The app's singletons
-// live for the process, so a process runs one session.
+// live for the process: a process that runs another session after this one (the end-to-end
+// tests do) closes the app and signs its parent out first.
 class Session {
  public:
   // The in-process demo server keeps its state in this folder of the home.

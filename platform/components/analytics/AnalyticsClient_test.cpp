@@ -20,7 +20,8 @@ TEST(AnalyticsClientTest, KeepsEveryRecordInOrderAndAppendsItToTheFile) {
   qltest::TemporaryHome home;
   fnd::useManualClock(1767225600.0);
 
-  auto& client = AnalyticsClient::shared();
+  // Of its own: the shared one keeps the records of the process's earlier tests.
+  AnalyticsClient client;
   client.setAppVersion("2.3.1");
   client.start({"5f3c9a1e7b2d4c6e8a0f1b3d", "App Store", true, 6});
   EXPECT_TRUE(client.isStarted());

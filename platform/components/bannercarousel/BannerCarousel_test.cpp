@@ -33,7 +33,11 @@ class BannerCarouselTest : public ::testing::Test {
   }
   // The pages' disk-cache lookups run on the cache's queue, which outlives the test; one still
   // hashing its key while the process exits would meet OpenSSL already torn down.
-  void TearDown() override { webimage::ImageCache::shared().waitForDiskWrites(); }
+  // The window would stay on screen for the next test of the process, over its own.
+  void TearDown() override {
+    window_->setHidden(true);
+    webimage::ImageCache::shared().waitForDiskWrites();
+  }
   // The banner URLs point at a closed port: the pictures stay empty, the pages do not.
   void show(std::size_t count) {
     std::vector<std::string> urls;

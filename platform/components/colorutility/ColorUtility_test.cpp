@@ -28,7 +28,8 @@ TEST(ColorUtilityTest, HexTexts) {
   for (const auto& c : cases) EXPECT_EQ(ColorUtility::colorWithHexString(c.text), c.color) << c.text;
 }
 
-TEST(ColorUtilityTest, NamesAreCachedFromAnEmptyCache) {
+// The cache is made once for a process, when the app's classes load: from before that.
+TEST(ColorUtilityFreshProcessTest, NamesAreCachedFromAnEmptyCache) {
   EXPECT_EQ(ColorUtility::cachedNameCount(), std::nullopt);
   ColorUtility::load();
   EXPECT_EQ(ColorUtility::cachedNameCount(), 0u);

@@ -63,7 +63,10 @@ TEST_F(CrashReporterTest, AFatalSignalLeavesOneReportAndStillEndsTheProcess) {
   }
 }
 
-TEST_F(CrashReporterTest, TheNextStartLogsThePendingReportOnceAndRemovesIt) {
+// The reporter starts once for a process: a case about that start begins a process of its own.
+class CrashReporterFreshProcessTest : public CrashReporterTest {};
+
+TEST_F(CrashReporterFreshProcessTest, TheNextStartLogsThePendingReportOnceAndRemovesIt) {
   ASSERT_EQ(crashChild(SIGABRT), SIGABRT);
   fnd::LogCapture capture;
   EXPECT_TRUE(CrashReporter::start("2.3.1"));
@@ -77,7 +80,7 @@ TEST_F(CrashReporterTest, TheNextStartLogsThePendingReportOnceAndRemovesIt) {
   EXPECT_NE(capture.lines()[0].find(",version 2.3.1"), std::string::npos);
 }
 
-TEST_F(CrashReporterTest, AStartWithoutAReportLogsNothing) {
+TEST_F(CrashReporterFreshProcessTest, AStartWithoutAReportLogsNothing) {
   fnd::LogCapture capture;
   EXPECT_TRUE(CrashReporter::start("1.0"));
   EXPECT_TRUE(capture.lines().empty());

@@ -24,6 +24,8 @@ class ProgressOverlayTest : public ::testing::Test {
     window->makeKeyAndVisible();
     window->addSubview(page);
   }
+  // The window would stay on screen for the next test of the process, over its own.
+  void TearDown() override { window->setHidden(true); }
 
   // What the overlay looks like on screen now: its opacity and whether it is still there.
   std::string overlayShows(const std::shared_ptr<ProgressOverlay>& overlay) const {

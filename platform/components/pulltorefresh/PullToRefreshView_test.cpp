@@ -48,6 +48,8 @@ class PullToRefreshTest : public ::testing::Test {
     scroll_->setContentSize({375, 1000});
     window_->addSubview(scroll_);
   }
+  // The window would stay on screen for the next test of the process, over its own.
+  void TearDown() override { window_->setHidden(true); }
 
   void touch(ui::TouchPhase phase, double y) {
     now_ += fnd::Seconds(0.05);

@@ -16,6 +16,9 @@ std::vector<unsigned char> pushClientTestToken(unsigned char first) {
   return token;
 }
 
+// Each test has a client of its own: the shared one keeps every call of the tests before it
+// in the process.
+
 struct PushClientBinding {
   fnd::Json result;
   fnd::OptionalError error;
@@ -36,7 +39,7 @@ PushClientBinding pushClientBind(push::PushClient& client) {
 
 TEST(PushClientTest, BindingYieldsIdsDerivedFromTheKeyAndTheToken) {
   fnd::useManualClock();
-  auto& client = push::PushClient::shared();
+  push::PushClient client;
   fnd::LogCapture log;
   client.registerChannel({{"UIApplicationLaunchOptionsRemoteNotificationKey", {{"msgType", 15}}}},
                          kPushClientTestKey, push::PushClient::kPushModeProduction);
@@ -69,7 +72,7 @@ TEST(PushClientTest, BindingYieldsIdsDerivedFromTheKeyAndTheToken) {
 
 TEST(PushClientTest, BindingWithoutARegisteredTokenYieldsNoIds) {
   fnd::useManualClock();
-  auto& client = push::PushClient::shared();
+  push::PushClient client;
   client.registerChannel(fnd::Json::object(), kPushClientTestKey, push::PushClient::kPushModeProduction);
   auto binding = pushClientBind(client);
   ASSERT_TRUE(binding.error);
@@ -78,7 +81,7 @@ TEST(PushClientTest, BindingWithoutARegisteredTokenYieldsNoIds) {
 }
 
 TEST(PushClientTest, EveryPayloadReachesTheClientEvenANullOne) {
-  auto& client = push::PushClient::shared();
+  push::PushClient client;
   client.handleNotification({{"msgType", 14}, {"content", "王老师发布了新的班级动态"}});
   client.handleNotification(nullptr);
   EXPECT_EQ(client.calls(),
@@ -90,7 +93,7 @@ TEST(PushClientTest, EveryPayloadReachesTheClientEvenANullOne) {
 // A crafted payload 100,000 levels deep, as a sender could put into a message.
 TEST(PushClientTest, APayloadDeeperThanRepliesMayBeIsRecordedAsNull) {
   const int depths[] = {128, 129, 100000};
-  auto& client = push::PushClient::shared();
+  push::PushClient client;
   for (int depth : depths) {
     // Built by parsing and moving: a copy of the deepest one would itself overflow.
     const std::string text = std::string(depth, '[') + std::string(depth, ']');

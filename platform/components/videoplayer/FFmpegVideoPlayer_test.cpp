@@ -367,6 +367,10 @@ TEST_F(FFmpegVideoPlayerTest, HttpsPlaysOnlyFromAServerWhoseCertificateIsTrusted
   player.stop();
 
   MediaInput::setCertificateAuthorityFile(authority);
+  // The setting is the process's: the next test trusts the system's authorities again.
+  struct SystemAuthorities {
+    ~SystemAuthorities() { MediaInput::setCertificateAuthorityFile("/etc/ssl/certs/ca-certificates.crt"); }
+  } systemAuthoritiesAfter;
   start(server.url("/clip.mp4"));
   ASSERT_TRUE(log.waitFor(kPreparedNotification));
   EXPECT_NEAR(player.duration(), 2.0, 0.05);
@@ -511,7 +515,11 @@ TEST_F(FFmpegVideoPlayerTest, WithoutAnAudioDevicePlaysSilently) {
             (std::vector<std::string>{kPreparedNotification, kPlaybackCompletedNotification}));
 }
 
-TEST_F(FFmpegVideoPlayerTest, TheSoundReachesTheDevice) {
+// The audio device is opened once for a process, with the driver set then: this case sets
+// its own, and begins a process of its own.
+class FFmpegVideoPlayerFreshProcessTest : public FFmpegVideoPlayerTest {};
+
+TEST_F(FFmpegVideoPlayerFreshProcessTest, TheSoundReachesTheDevice) {
   std::string sink = (folder / "sound.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", sink.c_str(), 1);

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "ui/Screen.h"
 #include "webview/GlibContextSource.h"
@@ -49,6 +50,13 @@ WebEngine* WebEngine::shared() {
 }
 
 WebEngine::WebEngine() {
+  makeContext();
+  loopSource_ = std::make_shared<GlibContextSource>();
+  runningEngine = this;
+}
+
+void WebEngine::makeContext() {
+  homeGeneration_ = fnd::Paths::homeGeneration();
   std::string data = privateFolder(websiteDataFolder()).string();
   std::string cookies = privateFolder(cookiesFolder()).string();
   WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
@@ -65,8 +73,20 @@ WebEngine::WebEngine() {
                      webkit_download_cancel(download);
                    }),
                    nullptr);
-  loopSource_ = std::make_shared<GlibContextSource>();
-  runningEngine = this;
+}
+
+void WebEngine::followHome() {
+  if (homeGeneration_ == fnd::Paths::homeGeneration()) return;
+  // The page started ahead keeps the old home's session: it goes, unseen.
+  if (started_.web) {
+    gtk_widget_destroy(std::exchange(started_, Page{}).window);
+    startedReady_ = false;
+    viewDestroyed();
+  }
+  // Pages still alive hold the old context; they keep it until they go.
+  if (views_ > 0) return;
+  g_object_unref(context_);
+  makeContext();
 }
 
 void WebEngine::startWhenIdle(double width, double height) {
@@ -129,6 +149,7 @@ WebEngine::Page WebEngine::makePage(int widthPixels, int heightPixels) {
 }
 
 void WebEngine::startPage(int widthPixels, int heightPixels) {
+  followHome();
   if (started_.web) return;
   started_ = makePage(widthPixels, heightPixels);
   startedReady_ = false;
@@ -146,6 +167,7 @@ void WebEngine::startPage(int widthPixels, int heightPixels) {
 }
 
 WebEngine::Page WebEngine::takePage() {
+  followHome();
   if (!started_.web) return makePage();
   startedReady_ = false;
   return std::exchange(started_, Page{});
@@ -165,6 +187,7 @@ void WebEngine::purgeWebsiteData(std::function<void()> done) {
     if (done) fnd::mainQueue().async(std::move(done));
     return;
   }
+  runningEngine->followHome();
   auto* box = new std::function<void()>(std::move(done));
   WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(runningEngine->context_);
   // Served even while no web view lives, until the engine answers.

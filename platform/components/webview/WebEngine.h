@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -15,7 +16,10 @@ class GlibContextSource;
 // The process's one engine: GTK started on a display, the web context whose cookies, disk
 // cache and local storage live under the app's home (Library/Caches/WebKit and
 // Library/Cookies, mode 0700), and GLib's main context served by the main run loop while any
-// web view lives. Main thread only.
+// web view lives. The context follows the home: once it has moved (another session of the
+// simulator, another test) and no page of the old one lives, the next page or purge gets a
+// context of the new home, so no session reads or writes another's web data. Main thread
+// only.
 class WebEngine {
  public:
   // One engine page: the web view in the offscreen window that owns it.
@@ -60,8 +64,13 @@ class WebEngine {
   // A page sized to `widthPixels` × `heightPixels`, or left to its view when 0.
   Page makePage(int widthPixels = 0, int heightPixels = 0);
   void startPage(int widthPixels, int heightPixels);
+  // A context whose data lives under the home in use now.
+  void makeContext();
+  // A new context when the home has moved since this one was made, once no page holds it.
+  void followHome();
 
   WebKitWebContext* context_ = nullptr;
+  std::uint64_t homeGeneration_ = 0;  // fnd::Paths' when context_ was made
   std::shared_ptr<GlibContextSource> loopSource_;
   int views_ = 0;
   int pagesMade_ = 0;

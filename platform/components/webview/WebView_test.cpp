@@ -164,11 +164,16 @@ class WebViewTest : public ::testing::Test {
     return fnd::RunLoop::main().runUntil([&] { return delegate->finishes + delegate->failures >= n; }, 60s);
   }
   std::vector<std::string> takeCalls() { return std::exchange(delegate->calls, {}); }
+  // A window a case shows would stay on screen for the next test of the process.
+  void TearDown() override {
+    if (window) window->setHidden(true);
+  }
 
   qltest::TemporaryHome home;
   WebViewTestSite site;
   std::shared_ptr<WebViewRecordingDelegate> delegate = std::make_shared<WebViewRecordingDelegate>();
   std::shared_ptr<WebView> view = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+  std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(WebViewTest, EveryPathOffersItsNavigationOnceWithItsUrlMainDocumentAndType) {
@@ -291,6 +296,28 @@ TEST_F(WebViewTest, CachedPagesComeFromTheCacheUntilThePurgeWhichAlsoEmptiesTheE
   EXPECT_EQ(view->stringByEvaluatingJavaScript("String(localStorage.getItem('kept'))"), "null");
 }
 
+// Another session of the process (the simulator's next, a test's) on another home: its pages
+// start from nothing of the one before, and keep their data under their own home.
+TEST_F(WebViewTest, APageOnAnotherHomeSeesNoCookieOfTheHomeBefore) {
+  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
+    res.set_content("<p>会话</p>", "text/html; charset=utf-8");
+  });
+  start();
+  view->loadRequest(WebRequest{site.url("/session")});
+  ASSERT_TRUE(settled(1));
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.cookie"), "visit=1");
+  view.reset();
+
+  qltest::TemporaryHome next;
+  auto nextView = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+  nextView->setDelegate(delegate);
+  nextView->loadRequest(WebRequest{site.url("/b")});
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(nextView->stringByEvaluatingJavaScript("document.cookie"), "");
+  EXPECT_TRUE(std::filesystem::is_directory(next / "Library/Cookies"));
+}
+
 // A page shown cache-first whose fetch began before its storage epoch ended (the sign-out of
 // the parent it was for) and came after the purge that followed: it is shown, not kept.
 TEST_F(WebViewTest, ACacheFirstPageThatComesAfterItsEpochEndedIsShownButNotKept) {
@@ -381,8 +408,22 @@ TEST_F(WebViewTest, AScriptThatNeverEndsIsGivenUpAfterFiveSeconds) {
   EXPECT_LT(held, 8.0);
 }
 
-TEST_F(WebViewTest, WithoutADisplayThePageIsDrawnTappedAndScrolledOnAPrivateServer) {
+// The display is had once for a process, at the engine's start: a case that starts it without
+// one begins a process of its own.
+class WebViewFreshProcessTest : public WebViewTest {};
+
+TEST_F(WebViewFreshProcessTest, WithoutADisplayThePageShowsOnAPrivateServer) {
   ::unsetenv("DISPLAY");
+  start();
+  view->loadRequest(WebRequest{site.url("/a")});
+  ASSERT_TRUE(settled(1));
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr);
+  EXPECT_EQ(display[0], ':');
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.querySelector('h1').textContent"), "第一页");
+}
+
+TEST_F(WebViewTest, ThePageIsDrawnTappedAndScrolled) {
   site.page("/long", "<html><body style='margin:0'>"
                      "<div style='height:60px;font-size:40px;color:#000;overflow:hidden'>汉字</div>"
                      "<div style='height:40px;overflow:hidden'><a href='/b' style='font-size:20px'>前往</a></div>"
@@ -390,9 +431,6 @@ TEST_F(WebViewTest, WithoutADisplayThePageIsDrawnTappedAndScrolledOnAPrivateServ
   start();
   view->loadRequest(WebRequest{site.url("/long")});
   ASSERT_TRUE(settled(1));
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_NE(display, nullptr);
-  EXPECT_EQ(display[0], ':');
 
   // The texts with their boxes; the snapshot shows dark glyph pixels inside the heading's.
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] {
@@ -420,7 +458,7 @@ TEST_F(WebViewTest, WithoutADisplayThePageIsDrawnTappedAndScrolledOnAPrivateServ
 
   // A drag scrolls the page; a tap on the link arrives as a clicked link.
   auto& clock = fnd::useManualClock();
-  auto window = std::make_shared<ui::Window>(gfx::Rect(0, 0, 375, 667));
+  window = std::make_shared<ui::Window>(gfx::Rect(0, 0, 375, 667));
   window->addSubview(view);
   window->makeKeyAndVisible();
   ui::TouchDriver::drag({100, 350}, {100, 150});
@@ -502,7 +540,8 @@ void webViewIdleMoments(int count) {
   }
 }
 
-TEST_F(WebViewTest, TheEngineStartedAtIdleHandsItsPageToTheNextViewAlone) {
+// From an engine not yet running: the first start of a process.
+TEST_F(WebViewFreshProcessTest, TheEngineStartedAtIdleHandsItsPageToTheNextViewAlone) {
   auto& clock = fnd::useManualClock();
   start();
   WebView::startEngineWhenIdle({375, 400});
@@ -540,12 +579,13 @@ TEST_F(WebViewTest, TheEngineStartedAtIdleHandsItsPageToTheNextViewAlone) {
 
 TEST_F(WebViewTest, AViewMadeDuringTheStartEndsItWithoutAPageStartedAhead) {
   start();
+  const int pagesBefore = WebView::engineState().pagesMade;
   WebView::startEngineWhenIdle({375, 400});
   webViewIdleMoments(2);
   view->loadRequest(WebRequest{site.url("/a")});
   ASSERT_TRUE(settled(1));
   webViewIdleMoments(4);
-  EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, false, false}));
+  EXPECT_EQ(WebView::engineState(), (WebEngineState{true, pagesBefore + 1, false, false}));
 }
 
 TEST_F(WebViewTest, APageThatReplacesTheScriptGlobalsNeitherCrashesNorInventsTheFacts) {
