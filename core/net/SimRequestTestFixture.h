@@ -14,6 +14,7 @@
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "net-testing/FakeTransport.h"
+#include "tests/support/RequestsOnTheirWay.h"
 
 // Requests go to a recording transport, signed with test salts, from a fresh home folder.
 class SimRequestTestFixture : public ::testing::Test {
@@ -34,7 +35,9 @@ class SimRequestTestFixture : public ::testing::Test {
 
   void TearDown() override {
     // The clients of unanswered requests hold the transport, so it cannot fail them itself.
-    transport_->failPending();
+    // Their failures land here: one that landed in the next test would free a write that
+    // test sends again (it would be refused as on its way) and reach blocks of this test.
+    qltest::endRequestsOnTheirWay(*transport_);
     SimRequest::setTransport(nullptr);
   }
 

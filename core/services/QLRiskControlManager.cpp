@@ -41,6 +41,11 @@ void QLRiskControlManager::handleRiskError(long) {
   alert_->show();
 }
 
+void QLRiskControlManager::reset() {
+  handling_ = false;
+  alert_ = nullptr;
+}
+
 void QLRiskControlManager::presentStartScreen(const std::string& previousMobile) {
   QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion([] {}, [this, previousMobile] {
     auto user = QLUserService::sharedUserService().user();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fnd/Bundle.h"
 #include "fnd/Calendar.h"
 #include "fnd/Clock.h"
 #include "fnd/Paths.h"
@@ -13,12 +14,21 @@ extern char** environ;
 namespace qltest {
 namespace {
 
+// The variables the app reads (its settings, its home) and those its home falls back on.
+// Only these: the platform sets others for the whole process on first use (the private
+// display of the web views), which must stay for the later tests.
+bool isTheAppsVariable(const std::string& name) {
+  return name.starts_with("QUILLOR_") || name == "HOME" || name == "XDG_DATA_HOME";
+}
+
 std::map<std::string, std::string> currentEnvironment() {
   std::map<std::string, std::string> variables;
   for (char** entry = environ; entry && *entry; ++entry) {
     const std::string text = *entry;
     const auto equals = text.find('=');
-    if (equals != std::string::npos) variables.emplace(text.substr(0, equals), text.substr(equals + 1));
+    if (equals == std::string::npos) continue;
+    std::string name = text.substr(0, equals);
+    if (isTheAppsVariable(name)) variables.emplace(std::move(name), text.substr(equals + 1));
   }
   return variables;
 }
@@ -40,6 +50,7 @@ FoundationLeftovers::FoundationLeftovers()
     : environment_(currentEnvironment()),
       timeZone_(fnd::Calendar::defaultTimeZone()),
       locale_(fnd::Calendar::defaultLocale()),
+      resources_(fnd::Bundle::main().resourcesDir()),
       manualClock_(fnd::Clock::current().isManual()) {}
 
 void FoundationLeftovers::OnTestEnd(const ::testing::TestInfo&) {
@@ -55,6 +66,7 @@ void FoundationLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   if (fnd::Calendar::defaultTimeZone() != timeZone_) fnd::Calendar::setDefaultTimeZone(timeZone_);
   if (fnd::Calendar::defaultLocale() != locale_) fnd::Calendar::setDefaultLocale(locale_);
   restoreSettings();
+  if (fnd::Bundle::main().resourcesDir() != resources_) fnd::Bundle::main().setResourcesDir(resources_);
   // A temporary home is gone with its test: the next test's files would land in a folder of
   // nobody's, made again on first use.
   fnd::Paths::resetHome();

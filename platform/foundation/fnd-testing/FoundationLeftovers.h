@@ -7,8 +7,8 @@
 namespace qltest {
 
 // Puts back, after each test, the process-wide state of the foundation that tests change on
-// purpose: the environment, the calendar's default zone and locale, the settings, the home
-// folder and the clock. The state when this is made is the one every test gets, as a test
+// purpose: the app's environment variables, the calendar's default zone and locale, the settings, the home
+// folder, the main bundle's resources and the clock. The state when this is made is the one every test gets, as a test
 // that runs alone in its process finds it; the settings are put back to what the restored
 // environment loads. Installed by every test binary's main (see
 // installLeftoverChecks() of each layer), after the result printer.
@@ -22,6 +22,7 @@ class FoundationLeftovers final : public ::testing::EmptyTestEventListener {
   std::map<std::string, std::string> environment_;
   std::string timeZone_;
   std::string locale_;
+  std::string resources_;
   bool manualClock_;
 };
 

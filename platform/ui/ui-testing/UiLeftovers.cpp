@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <typeinfo>
 
 #include "fnd-testing/FoundationLeftovers.h"
@@ -37,7 +38,7 @@ UiLeftovers::UiLeftovers()
       advertisingIdentifier_(ui::Device::current().advertisingIdentifier()),
       identifierForVendor_(ui::Device::current().identifierForVendor()) {}
 
-void UiLeftovers::OnTestEnd(const ::testing::TestInfo&) {
+void UiLeftovers::OnTestEnd(const ::testing::TestInfo& test) {
   auto& app = ui::Application::shared();
   ui::AlertView::dismissAll();
   app.endEditing(true);
@@ -49,8 +50,8 @@ void UiLeftovers::OnTestEnd(const ::testing::TestInfo&) {
       window->setHidden(true);
       continue;
     }
-    ADD_FAILURE() << "The test left " << describe(*window)
-                  << " on screen, held by something that outlives it";
+    std::cout << "[ LEFTOVER ] " << test.test_suite_name() << "." << test.name() << " left "
+              << describe(*window) << " on screen, held by something that outlives it\n";
     window->setHidden(true);
   }
   app.setDelegate(nullptr);

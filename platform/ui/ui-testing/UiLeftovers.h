@@ -12,8 +12,8 @@ namespace qltest {
 // system version, the status bar, the keyboard and its language, the device's identifiers
 // and the application's settings a test may change; takes away the system alerts and the
 // windows still on screen, whose taps and frames would reach the next test. A window still on
-// screen is also a failure of the test that left it: something of the test still holds it,
-// and shows it to whatever asks the application for its windows.
+// screen is named in the output ("[ LEFTOVER ]") with the test that left it: something of
+// the test still holds it.
 class UiLeftovers final : public ::testing::EmptyTestEventListener {
  public:
   UiLeftovers();

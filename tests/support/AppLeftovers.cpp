@@ -1,0 +1,23 @@
+#include "tests/support/AppLeftovers.h"
+
+#include "core/services/QLRiskControlManager.h"
+#include "core/services/QLUserService.h"
+#include "tests/support/ScreenLeftovers.h"
+#include "ui-testing/UiLeftovers.h"
+
+namespace qltest {
+
+void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
+  clearScreenLeftovers();
+  QLRiskControlManager::shareManager().reset();
+  auto& users = QLUserService::sharedUserService();
+  // Removing needs no free space; what could not be removed was logged.
+  if (users.user()) (void)users.userWantLogout();
+}
+
+void installAppLeftoverChecks() {
+  installUiLeftoverChecks();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new AppLeftovers);
+}
+
+}  // namespace qltest
