@@ -114,7 +114,8 @@ class SimRequest : public net::HttpClient {
   // (kErrorCancelled) instead, as from a cancelled task, so that it can free what it held.
   virtual bool answerOutlivedItsSender();
 
-  // Where requests go instead of the network (tests); nullptr restores the network.
+  // Where requests go instead of the network (tests); nullptr restores the network. Writes
+  // sent before no longer count as on their way: the same write may be sent again.
   static void setTransport(std::shared_ptr<net::Transport> transport);
 
  protected:

@@ -14,7 +14,6 @@
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
 #include "net-testing/FakeTransport.h"
-#include "tests/support/RequestsOnTheirWay.h"
 
 // Requests go to a recording transport, signed with test salts, from a fresh home folder.
 class SimRequestTestFixture : public ::testing::Test {
@@ -35,9 +34,7 @@ class SimRequestTestFixture : public ::testing::Test {
 
   void TearDown() override {
     // The clients of unanswered requests hold the transport, so it cannot fail them itself.
-    // Their failures land here: one that landed in the next test would free a write that
-    // test sends again (it would be refused as on its way) and reach blocks of this test.
-    qltest::endRequestsOnTheirWay(*transport_);
+    transport_->failPending();
     SimRequest::setTransport(nullptr);
   }
 

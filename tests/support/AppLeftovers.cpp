@@ -8,7 +8,7 @@
 namespace qltest {
 
 void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
-  clearScreenLeftovers();
+  takeScreenLeftoversAway();
   QLRiskControlManager::shareManager().reset();
   auto& users = QLUserService::sharedUserService();
   // Removing needs no free space; what could not be removed was logged.

@@ -7,7 +7,6 @@
 #include <typeinfo>
 
 #include "fnd-testing/FoundationLeftovers.h"
-#include "fnd/RunLoop.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
@@ -69,8 +68,6 @@ void UiLeftovers::OnTestEnd(const ::testing::TestInfo& test) {
   device.setAdvertisingIdentifier(advertisingIdentifier_);
   device.setIdentifierForVendor(identifierForVendor_);
   device.setRecordPermissionGranted(true);
-  // What hiding and dismissing posted runs now, not in the next test.
-  fnd::RunLoop::main().runUntilIdle();
 }
 
 void installUiLeftoverChecks() {
