@@ -16,7 +16,8 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
 }
 
 void installAppLeftoverChecks() {
-  installUiLeftoverChecks();
+  // The app's tests still leave requests' failures on their way to blocks of their own.
+  installUiLeftoverChecks(false);
   ::testing::UnitTest::GetInstance()->listeners().Append(new AppLeftovers);
 }
 

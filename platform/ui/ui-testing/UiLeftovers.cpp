@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "fnd-testing/FoundationLeftovers.h"
+#include "fnd/RunLoop.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
@@ -30,12 +31,13 @@ std::string describe(const ui::Window& window) {
 
 }  // namespace
 
-UiLeftovers::UiLeftovers()
+UiLeftovers::UiLeftovers(bool runWhatItPosts)
     : screenClass_(ui::Screen::main().screenClass()),
       systemVersion_(ui::Screen::main().systemVersion()),
       keyboardLanguage_(ui::Keyboard::shared()->primaryLanguage()),
       advertisingIdentifier_(ui::Device::current().advertisingIdentifier()),
-      identifierForVendor_(ui::Device::current().identifierForVendor()) {}
+      identifierForVendor_(ui::Device::current().identifierForVendor()),
+      runWhatItPosts_(runWhatItPosts) {}
 
 void UiLeftovers::OnTestEnd(const ::testing::TestInfo& test) {
   auto& app = ui::Application::shared();
@@ -68,11 +70,12 @@ void UiLeftovers::OnTestEnd(const ::testing::TestInfo& test) {
   device.setAdvertisingIdentifier(advertisingIdentifier_);
   device.setIdentifierForVendor(identifierForVendor_);
   device.setRecordPermissionGranted(true);
+  if (runWhatItPosts_) fnd::RunLoop::main().runUntilIdle();
 }
 
-void installUiLeftoverChecks() {
+void installUiLeftoverChecks(bool runWhatItPosts) {
   installFoundationLeftoverChecks();
-  ::testing::UnitTest::GetInstance()->listeners().Append(new UiLeftovers);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new UiLeftovers(runWhatItPosts));
 }
 
 }  // namespace qltest

@@ -16,7 +16,10 @@ namespace qltest {
 // the test still holds it.
 class UiLeftovers final : public ::testing::EmptyTestEventListener {
  public:
-  UiLeftovers();
+  // With `runWhatItPosts`, what taking things away posts to the main loop runs at once, in
+  // the test that left them. Without it, that waits for the next turn of the loop: for
+  // binaries whose tests leave blocks there that reach their finished test's locals.
+  explicit UiLeftovers(bool runWhatItPosts);
 
   void OnTestEnd(const ::testing::TestInfo& test) override;
 
@@ -26,9 +29,10 @@ class UiLeftovers final : public ::testing::EmptyTestEventListener {
   std::string keyboardLanguage_;
   std::optional<std::string> advertisingIdentifier_;
   std::optional<std::string> identifierForVendor_;
+  bool runWhatItPosts_;
 };
 
 // Appends the foundation's checks and a UiLeftovers to the running program's listeners.
-void installUiLeftoverChecks();
+void installUiLeftoverChecks(bool runWhatItPosts = true);
 
 }  // namespace qltest
