@@ -2,19 +2,24 @@
 set(QUILLOR_TEST_ENVIRONMENT
     "QUILLOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/resources/fonts/fonts.conf")
 
-# ql_add_test(NAME target SOURCES ... LIBS ...)
+# ql_add_test(NAME target SOURCES ... LIBS ... [MAIN library])
 # One test binary per library; ctest runs every case in its own process, labelled with the
 # binary's name (ctest -L ql_net_tests), and scripts/test-whole runs each binary whole (see
-# ql_write_test_binaries). Test files are
+# ql_write_test_binaries). MAIN is the library with the binary's main(), the layer's own that
+# puts back after each test what the test left of the process (ql_foundation_test_main,
+# ql_ui_test_main, ql_app_test_main); gtest's plain one without it. Test files are
 # compiled in unity batches (see QUILLOR_UNITY_TESTS) and lighter than the app (see
 # QUILLOR_TEST_COMPILE_OPTIONS).
 function(ql_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;MAIN" "SOURCES;LIBS" ${ARGN})
   if(NOT QUILLOR_BUILD_TESTS OR NOT T_SOURCES)
     return()
   endif()
+  if(NOT T_MAIN)
+    set(T_MAIN GTest::gtest_main)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${T_MAIN})
   target_compile_options(${T_NAME} PRIVATE ${QUILLOR_TEST_COMPILE_OPTIONS})
   set_target_properties(${T_NAME} PROPERTIES
     UNITY_BUILD ${QUILLOR_UNITY_TESTS}

@@ -38,7 +38,8 @@ TEST(SimCommonDataTest, StoreAddressesPerSystem) {
   EXPECT_EQ(SimCommonData::rateAppUrl("1183402017"), "itms-apps://itunes.apple.com/app/id1183402017");
 }
 
-TEST(SimCommonDataTest, OlderStoreAddressesBeforeSeven) {
+// The system version is read once a process: the test must read it first.
+TEST(SimCommonDataFreshProcessTest, OlderStoreAddressesBeforeSeven) {
   ui::Screen::main().setSystemVersion("6.1");
   EXPECT_EQ(SimCommonData::systemFloatVersion(), 6.1);
   EXPECT_EQ(SimCommonData::updateAppUrl("1"),

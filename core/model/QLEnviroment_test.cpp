@@ -32,7 +32,9 @@
 
 namespace {
 
-class QLEnviromentTest : public ::testing::Test {
+// The environment is configured once a process (the app's information, the device, the push
+// token): each test begins a process of its own.
+class QLEnviromentFreshProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::ofstream(dir_ / "Info.json") << R"({"CFBundleShortVersionString": "2.3.0",
@@ -65,11 +67,11 @@ fnd::Json expectedParameters() {
 }
 
 // One device per process: the device's name is worked out once.
-class QLEnviromentDeviceTest
-    : public QLEnviromentTest,
+class QLEnviromentDeviceFreshProcessTest
+    : public QLEnviromentFreshProcessTest,
       public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
 
-TEST_P(QLEnviromentDeviceTest, DeviceTypeNamesTheHardware) {
+TEST_P(QLEnviromentDeviceFreshProcessTest, DeviceTypeNamesTheHardware) {
   ui::Device::current().setHardwareMachine(GetParam().first);
   auto& environment = QLEnviroment::enviroment();
   environment.doStartUpConfigurationIfNeed();
@@ -77,19 +79,19 @@ TEST_P(QLEnviromentDeviceTest, DeviceTypeNamesTheHardware) {
 }
 
 // The codes the simulator gives its smallest phone and its pad.
-INSTANTIATE_TEST_SUITE_P(Hardware, QLEnviromentDeviceTest,
+INSTANTIATE_TEST_SUITE_P(Hardware, QLEnviromentDeviceFreshProcessTest,
                          ::testing::Values(std::pair{"iPhone4,1", "iPhone 4s"},
                                            std::pair{"iPad4,1", "iPad Air (WiFi)"}),
                          [](const auto& info) { return info.index == 0 ? "iPhone4" : "iPad"; });
 
-TEST_F(QLEnviromentTest, CommonParametersWithoutASignedInUser) {
+TEST_F(QLEnviromentFreshProcessTest, CommonParametersWithoutASignedInUser) {
   writeDefaultAppInfo();
   auto& environment = QLEnviroment::enviroment();
   environment.doStartUpConfigurationIfNeed();
   EXPECT_EQ(environment.commonParameter(), expectedParameters());
 }
 
-TEST_F(QLEnviromentTest, CommonParametersCarryTheSignedInUsersToken) {
+TEST_F(QLEnviromentFreshProcessTest, CommonParametersCarryTheSignedInUsersToken) {
   writeDefaultAppInfo();
   auto& environment = QLEnviroment::enviroment();
   environment.doStartUpConfigurationIfNeed();
@@ -106,7 +108,7 @@ TEST_F(QLEnviromentTest, CommonParametersCarryTheSignedInUsersToken) {
   EXPECT_EQ(environment.commonParameter(), expectedParameters());
 }
 
-TEST_F(QLEnviromentTest, WithoutDefaultAppInfoPlatformAndChannelAreLeftOut) {
+TEST_F(QLEnviromentFreshProcessTest, WithoutDefaultAppInfoPlatformAndChannelAreLeftOut) {
   auto& environment = QLEnviroment::enviroment();
   environment.doStartUpConfigurationIfNeed();
   auto expected = expectedParameters();
@@ -115,14 +117,14 @@ TEST_F(QLEnviromentTest, WithoutDefaultAppInfoPlatformAndChannelAreLeftOut) {
   EXPECT_EQ(environment.commonParameter(), expected);
 }
 
-TEST_F(QLEnviromentTest, WithoutAnAdvertisingIdentifierTheDeviceIdIsEmpty) {
+TEST_F(QLEnviromentFreshProcessTest, WithoutAnAdvertisingIdentifierTheDeviceIdIsEmpty) {
   ui::Device::current().setAdvertisingIdentifier(std::nullopt);
   auto& environment = QLEnviroment::enviroment();
   environment.doStartUpConfigurationIfNeed();
   EXPECT_EQ(environment.commonParameter()["deviceId"], "");
 }
 
-TEST_F(QLEnviromentTest, AppInfoIsReadOnce) {
+TEST_F(QLEnviromentFreshProcessTest, AppInfoIsReadOnce) {
   writeDefaultAppInfo();
   auto& environment = QLEnviroment::enviroment();
   EXPECT_EQ(environment.appInfo(), nullptr);
@@ -141,7 +143,7 @@ TEST_F(QLEnviromentTest, AppInfoIsReadOnce) {
   EXPECT_EQ(environment.appInfo(), first);
 }
 
-TEST_F(QLEnviromentTest, SignOutEmptiesCachesAndCookies) {
+TEST_F(QLEnviromentFreshProcessTest, SignOutEmptiesCachesAndCookies) {
   auto& environment = QLEnviroment::enviroment();
   net::CookieStore::shared().setCookie(
       {.domain = "127.0.0.1", .path = "/", .name = "session", .value = "abc"});
@@ -187,7 +189,7 @@ class EnviromentPageLoads : public webview::WebViewDelegate {
   int ended = 0;
 };
 
-TEST_F(QLEnviromentTest, SignOutAlsoEmptiesTheWebPagesCookiesAndStorage) {
+TEST_F(QLEnviromentFreshProcessTest, SignOutAlsoEmptiesTheWebPagesCookiesAndStorage) {
   using namespace std::chrono_literals;
   auto& environment = QLEnviroment::enviroment();
   net::LocalTestServer site;
@@ -228,7 +230,7 @@ TEST_F(QLEnviromentTest, SignOutAlsoEmptiesTheWebPagesCookiesAndStorage) {
   (void)environment;
 }
 
-TEST_F(QLEnviromentTest, PushTokenIsKept) {
+TEST_F(QLEnviromentFreshProcessTest, PushTokenIsKept) {
   auto& environment = QLEnviroment::enviroment();
   EXPECT_EQ(environment.pushToken(), "");
   environment.setPushToken("0a1b2c");

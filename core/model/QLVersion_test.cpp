@@ -13,7 +13,8 @@
 namespace {
 
 // A bundle of version 1.2.0 build 15.
-class QLVersionTest : public ::testing::Test {
+// The app's version is read once a process: each test begins a process of its own.
+class QLVersionFreshProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::ofstream(dir_ / "Info.json")
@@ -23,14 +24,14 @@ class QLVersionTest : public ::testing::Test {
   qltest::TemporaryFolder dir_;
 };
 
-TEST_F(QLVersionTest, VersionTexts) {
+TEST_F(QLVersionFreshProcessTest, VersionTexts) {
   EXPECT_EQ(QLVersion::shortVersion(), "1.2.0");
   EXPECT_EQ(QLVersion::buildVersion(), "15");
   EXPECT_EQ(QLVersion::apiVersion(), "120");
   EXPECT_EQ(QLVersion::version(), "1.2.0.15");
 }
 
-TEST_F(QLVersionTest, IsNewerThan) {
+TEST_F(QLVersionFreshProcessTest, IsNewerThan) {
   struct Case {
     std::optional<std::string> other;
     bool newer;
@@ -43,7 +44,7 @@ TEST_F(QLVersionTest, IsNewerThan) {
     EXPECT_EQ(QLVersion::isNewerThan(c.other), c.newer) << c.other.value_or("nil");
 }
 
-TEST_F(QLVersionTest, IsOlderThanAnswersNoForTheSameVersion) {
+TEST_F(QLVersionFreshProcessTest, IsOlderThanAnswersNoForTheSameVersion) {
   struct Case {
     std::optional<std::string> other;
     bool older;

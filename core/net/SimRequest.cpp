@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
-#include <set>
 #include <sstream>
 
 #include "fnd/AtomicFile.h"
@@ -40,10 +40,18 @@ std::shared_ptr<net::Transport>& transportOverride() {
   return transport;
 }
 
-// Keys of the POSTs whose reply has not arrived yet (main thread only).
-std::set<std::string>& inFlightKeys() {
-  static std::set<std::string> keys;
+// Keys of the POSTs whose reply has not arrived yet (main thread only), each with the
+// transport generation it was sent under. A write sent through a transport that has since
+// been replaced (a test's) no longer holds its key, and its late failure frees nothing that
+// a write sent under the new one holds.
+std::map<std::string, std::uint64_t>& inFlightKeys() {
+  static std::map<std::string, std::uint64_t> keys;
   return keys;
+}
+
+std::uint64_t& transportGeneration() {
+  static std::uint64_t generation = 0;
+  return generation;
 }
 
 struct ReplyCacheDir {
@@ -110,6 +118,7 @@ std::string SimRequest::serverAddress() { return serverAddressStorage(); }
 
 void SimRequest::setTransport(std::shared_ptr<net::Transport> transport) {
   transportOverride() = std::move(transport);
+  ++transportGeneration();
 }
 
 SimRequest::Task SimRequest::requestPath(const std::string& path,
@@ -176,14 +185,19 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
   }
   const std::string key = keyForURLString(keyText);
 
-  if (isPost && !inFlightKeys().insert(key).second) {
-    // A second tap on a submit button must not send the same write twice. Its caller still
-    // hears, on a later turn like any answer, so a button it marked busy is freed; the first
-    // request's answer goes to the first caller alone.
-    if (failure) {
-      ql_reportDuplicateRequest(path, [manager, failure](const fnd::Error& error) { failure(manager, error); });
+  const std::uint64_t generation = transportGeneration();
+  if (isPost) {
+    auto [held, sent] = inFlightKeys().try_emplace(key, generation);
+    if (!sent && held->second == generation) {
+      // A second tap on a submit button must not send the same write twice. Its caller still
+      // hears, on a later turn like any answer, so a button it marked busy is freed; the first
+      // request's answer goes to the first caller alone.
+      if (failure) {
+        ql_reportDuplicateRequest(path, [manager, failure](const fnd::Error& error) { failure(manager, error); });
+      }
+      return nullptr;
     }
-    return nullptr;
+    held->second = generation;
   }
 
   const LoadingDic loading = loadingDic.value_or(LoadingDic{});
@@ -203,8 +217,9 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
     }
   }
 
-  auto finish = [key, shown] {
-    inFlightKeys().erase(key);
+  auto finish = [key, shown, generation] {
+    const auto held = inFlightKeys().find(key);
+    if (held != inFlightKeys().end() && held->second == generation) inFlightKeys().erase(held);
     dismissLoading(shown);
   };
 

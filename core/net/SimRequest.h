@@ -126,7 +126,8 @@ class SimRequest : public net::HttpClient {
   // server refused the request.
   virtual bool answerOutlivedItsSender();
 
-  // Where requests go instead of the network (tests); nullptr restores the network.
+  // Where requests go instead of the network (tests); nullptr restores the network. Writes
+  // sent before no longer count as on their way: the same write may be sent again.
   static void setTransport(std::shared_ptr<net::Transport> transport);
 
  protected:

@@ -156,7 +156,10 @@ TEST_F(SimRequestTest, WithoutServerAddressNothingIsSentOrShownAndTheCallerHears
   EXPECT_TRUE(SimOverlay::shownOverlays().empty());
 }
 
-TEST_F(SimRequestTest, ClearCacheEmptiesTheFolderAnEarlierProcessFilled) {
+// The cache's folder is looked up at the process's first use: the test must be that use.
+class SimRequestFreshProcessTest : public SimRequestTestFixture {};
+
+TEST_F(SimRequestFreshProcessTest, ClearCacheEmptiesTheFolderAnEarlierProcessFilled) {
   // Left by the previous user's session; this process never touched the cache.
   const auto folder = home_ / "Library/Caches/SimRequestCache";
   std::filesystem::create_directories(folder);

@@ -19,8 +19,9 @@ using VC = std::shared_ptr<ui::ViewController>;
 
 fnd::Url portalURL(const char* text) { return *fnd::Url::parse(text); }
 
-// Each test is a process of its own, so each starts with an empty registry. Handlers log
-// their calls as "name(url,transfer)" and answer their controller or null.
+// Handlers log their calls as "name(url,transfer)" and answer their controller or null. The
+// registry is the process's: a handler stays after its test, and then logs and answers
+// nothing, so the later tests of the process go on to their own.
 class QLPortalTest : public ::testing::Test {
  protected:
   // The delegate is the process's: one a test sets would take over the next test's showing.
@@ -35,15 +36,19 @@ class QLPortalTest : public ::testing::Test {
     std::optional<fnd::Url> key;
     if (registered) key = portalURL(registered);
     QLPortal::registerPortalWithURL(
-        key, [this, name, answer](const std::optional<fnd::Url>& u, bool transfer, const VC&) {
-          calls_.push_back(name + "(" + (u ? u->absoluteString() : "nil") + "," +
+        key, [log = std::weak_ptr(log_), name, answer](const std::optional<fnd::Url>& u, bool transfer,
+                                                       const VC&) -> VC {
+          const auto calls = log.lock();
+          if (!calls) return nullptr;
+          calls->push_back(name + "(" + (u ? u->absoluteString() : "nil") + "," +
                            (transfer ? "YES" : "NO") + ")");
           return answer;
         });
   }
 
   fnd::ManualClock& clock_ = fnd::useManualClock();
-  std::vector<std::string> calls_;
+  std::shared_ptr<std::vector<std::string>> log_ = std::make_shared<std::vector<std::string>>();
+  std::vector<std::string>& calls_ = *log_;
 };
 
 TEST_F(QLPortalTest, KeysAreSchemeHostAndPath) {
@@ -142,13 +147,16 @@ TEST_F(QLPortalTest, AnUnhandledURLGoesToTheApplicationOrFailsWith404) {
   EXPECT_EQ(missing.error->userInfo,
             (fnd::Json{{"NSURL", "Page not Found according to URL:quillor://h/nothing"}}));
 
+  // The application's log is the process's: earlier tests' URLs come first.
+  auto& application = ui::Application::shared();
+  const std::size_t logged = application.openedURLs().size();
   Outcome web = transfer("https://www.example.com/a");
   EXPECT_EQ(web.found, nullptr);
   EXPECT_FALSE(web.error) << "the application takes the URL";
-  auto& application = ui::Application::shared();
-  EXPECT_TRUE(application.openedURLs().empty()) << "opened on the next turn";
+  EXPECT_EQ(application.openedURLs().size(), logged) << "opened on the next turn";
   fnd::RunLoop::main().runUntilIdle();
-  EXPECT_EQ(application.openedURLs(), (std::vector<std::string>{"https://www.example.com/a"}));
+  EXPECT_EQ(std::vector<std::string>(application.openedURLs().begin() + logged, application.openedURLs().end()),
+            (std::vector<std::string>{"https://www.example.com/a"}));
 }
 
 TEST_F(QLPortalTest, ADefaultHandlerTakesWhatNoKeyTakes) {

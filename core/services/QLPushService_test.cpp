@@ -42,9 +42,16 @@ std::vector<std::string> pushServiceLabelTexts(const ui::View& view) {
   return texts;
 }
 
+// The push client is the process's: the calls of earlier tests come before this test's.
+std::size_t& pushCallsBeforeTheTest() {
+  static std::size_t count = 0;
+  return count;
+}
+
 std::vector<std::string> pushServiceCallNames() {
   std::vector<std::string> names;
-  for (const auto& call : push::PushClient::shared().calls()) names.push_back(call.method);
+  const auto calls = push::PushClient::shared().calls();
+  for (std::size_t i = pushCallsBeforeTheTest(); i < calls.size(); ++i) names.push_back(calls[i].method);
   return names;
 }
 
@@ -54,11 +61,17 @@ class QLPushServiceTest : public SimRequestTestFixture {
  protected:
   void SetUp() override {
     SimRequestTestFixture::SetUp();
+    pushCallsBeforeTheTest() = push::PushClient::shared().calls().size();
     window_->makeKeyAndVisible();
     for (const char* path : {"/behavior", "/feedstatus"}) {
+      // The portal's registry is the process's: the handler stays after the test, and then
+      // answers nothing.
       QLPortal::registerPortalWithURL(
-          ql_deepLinkURL(path), [this](const std::optional<fnd::Url>& url, bool needTransfer,
-                                       const QLPortal::ViewControllerPtr&) {
+          ql_deepLinkURL(path), [alive = std::weak_ptr(alive_), this](const std::optional<fnd::Url>& url,
+                                                                      bool needTransfer,
+                                                                      const QLPortal::ViewControllerPtr&)
+                                    -> std::shared_ptr<ui::ViewController> {
+            if (alive.expired()) return nullptr;
             if (needTransfer && url) transfers_.push_back(url->absoluteString());
             return tabRoot_;
           });
@@ -92,6 +105,8 @@ class QLPushServiceTest : public SimRequestTestFixture {
   std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>();
   std::shared_ptr<ui::ViewController> tabRoot_ = std::make_shared<ui::ViewController>();
   std::vector<std::string> transfers_;
+  // Gone with the test: what the portal's handlers of this test ask before they touch it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 TEST_F(QLPushServiceTest, AMessageOpensItsScreenAtOnceUnlessTheAppIsInUseThenItAsksFirst) {

@@ -39,3 +39,8 @@ void QLRiskControlManager::handleRiskError(long) {
   }
   alert_->show();
 }
+
+void QLRiskControlManager::reset() {
+  handling_ = false;
+  alert_ = nullptr;
+}

@@ -23,6 +23,10 @@ class QLRiskControlManager {
   // The re-login alert on screen; null when none.
   const std::shared_ptr<SimAlertView>& reloginAlert() const { return alert_; }
 
+  // Back to a new process's state: not handling, no alert (the alert itself is taken off
+  // the screen by whoever clears it). For tests that share a process.
+  void reset();
+
  private:
   QLRiskControlManager();
 

@@ -31,9 +31,18 @@ using fnd::Json;
 // the user notifications in the order they came and each operation's completions counted.
 class QLUserServiceAccountTest : public SimRequestTestFixture {
  protected:
+  // A test's own: what its requests' completions tell while it runs. A request still on its
+  // way when the test ends is failed after the test's locals are gone: its completion then
+  // tells nobody.
   struct Heard {
+    Heard() = default;
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+    ~Heard() { *alive = false; }
+
     int calls = 0;
     fnd::OptionalError error;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
   };
 
   void SetUp() override {
@@ -49,7 +58,8 @@ class QLUserServiceAccountTest : public SimRequestTestFixture {
   static QLUserService& service() { return QLUserService::sharedUserService(); }
 
   QLUserService::Completion record(Heard& heard) {
-    return [&heard](const fnd::OptionalError& error) {
+    return [&heard, alive = heard.alive](const fnd::OptionalError& error) {
+      if (!*alive) return;
       ++heard.calls;
       heard.error = error;
     };

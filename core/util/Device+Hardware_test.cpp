@@ -21,7 +21,8 @@ TEST(DeviceHardwareTest, MarketingNames) {
   for (const auto& c : cases) EXPECT_EQ(ql_marketingNameOfHardwareCode(c.code), c.name);
 }
 
-TEST(DeviceHardwareTest, FactsAreKeptFromTheFirstAsk) {
+// The device's facts are read once a process: these tests must ask first.
+TEST(DeviceHardwareFreshProcessTest, FactsAreKeptFromTheFirstAsk) {
   auto& device = ui::Device::current();
   device.setHardwareMachine("iPhone7,2");
   device.setAdvertisingIdentifier("6D92078A-8246-4BA4-AE5B-76104861E7DC");
@@ -41,7 +42,7 @@ TEST(DeviceHardwareTest, FactsAreKeptFromTheFirstAsk) {
   EXPECT_EQ(canMakePhoneCalls(), calls);
 }
 
-TEST(DeviceHardwareTest, NoAdvertisingIdentifierIsTheEmptyText) {
+TEST(DeviceHardwareFreshProcessTest, NoAdvertisingIdentifierIsTheEmptyText) {
   ui::Device::current().setAdvertisingIdentifier(std::nullopt);
   ui::Device::current().setIdentifierForVendor(std::nullopt);
   EXPECT_EQ(IDFA(), "");
@@ -59,7 +60,7 @@ TEST(DeviceHardwareTest, InterfaceAddressesAreReadOnEachCall) {
   EXPECT_EQ(ipAddressCell(), "100.64.1.2");
 }
 
-TEST(DeviceHardwareTest, PadAndModelPerScreenClass) {
+TEST(DeviceHardwareFreshProcessTest, PadAndModelPerScreenClass) {
   ui::Screen::setMain(ui::ScreenClass::iPad);
   EXPECT_TRUE(isPad());
   EXPECT_EQ(modelName(), "iPad");
@@ -84,7 +85,7 @@ TEST(DeviceUIConfigureTest, ScreenClassPerScreenSize) {
     EXPECT_EQ(ql_UIConfigPlatformStringFor(c.idiom, c.size), c.text) << c.size.width << "x" << c.size.height;
 }
 
-TEST(DeviceUIConfigureTest, EachScreenClassOfTheDevice) {
+TEST(DeviceUIConfigureFreshProcessTest, EachScreenClassOfTheDevice) {
   struct Case {
     ui::ScreenClass screenClass;
     const char* text;

@@ -10,6 +10,9 @@ namespace {
 
 TEST(NavigationBarSimCategoryTest, RestoreBringsBackWhatWasSavedOnce) {
   auto& application = ui::Application::shared();
+  // The saved look is the process's: a screen of an earlier test may have saved one that it
+  // never brought back.
+  restoreNavBgImage(*std::make_shared<ui::NavigationBar>());
   auto original = gfx::Image::filled(2, 2, 1, gfx::Color::whiteColor());
   auto changed = gfx::Image::filled(2, 2, 1, gfx::Color::black());
   struct Case {

@@ -26,6 +26,8 @@ class SimImageCacheTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directories(root_ / SimImageCache::kImagesDirectory);
     fnd::Bundle::main().setResourcesDir(root_.path().string());
+    // The cache is the process's: what an earlier test of the process read would count.
+    SimImageCache::sharedInstance().removeAllObjects();
   }
 
   void addPicture(const std::string& fileName) {
@@ -115,8 +117,11 @@ TEST_F(SimImageCacheTest, MemoryWarningEmptiesTheCacheAndTheNextRequestLoadsAgai
   EXPECT_NE(after, before);
 }
 
-// Nobody posts the warning by hand here: the pictures the process holds pass the mark.
-TEST_F(SimImageCacheTest, PicturesPassingTheMemoryMarkEmptyTheCache) {
+// Nobody posts the warning by hand here: the pictures the process holds pass the mark. The
+// application reads the mark once, when it is made: the test must make it.
+class SimImageCacheFreshProcessTest : public SimImageCacheTest {};
+
+TEST_F(SimImageCacheFreshProcessTest, PicturesPassingTheMemoryMarkEmptyTheCache) {
   addPicture("icon@2x.png");
   ASSERT_TRUE(SimImageCache::imageNamed("icon", true));
   fnd::Settings settings = fnd::Settings::shared();

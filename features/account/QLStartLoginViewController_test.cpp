@@ -113,6 +113,9 @@ class QLStartLoginViewControllerTest : public QLStartLoginScreenFixture, public 
 TEST_F(QLStartLoginViewControllerTest, HotlineAlertCallsOnlyOnDial) {
   const std::string number = QLProductTexts::hotline();
   ASSERT_FALSE(number.empty());
+  // The application's log is the process's: earlier tests' URLs come first.
+  const auto& opened = ui::Application::shared().openedURLs();
+  const std::size_t logged = opened.size();
   for (int choice : {0, 1}) {
     start_->didClickCallButton();
     auto alerts = ui::AlertView::visibleAlerts();
@@ -125,7 +128,7 @@ TEST_F(QLStartLoginViewControllerTest, HotlineAlertCallsOnlyOnDial) {
     clock_.advance(1s);
     fnd::RunLoop::main().runUntilIdle();
   }
-  EXPECT_EQ(ui::Application::shared().openedURLs(), (std::vector<std::string>{"tel://" + number}));
+  EXPECT_EQ(std::vector<std::string>(opened.begin() + logged, opened.end()), (std::vector<std::string>{"tel://" + number}));
 }
 
 TEST_F(QLStartLoginViewControllerTest, ATapOutsideAFieldEndsEditing) {

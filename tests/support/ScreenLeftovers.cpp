@@ -14,7 +14,7 @@
 
 namespace qltest {
 
-void clearScreenLeftovers() {
+void takeScreenLeftoversAway() {
   for (const auto& overlay : SimOverlay::shownOverlays()) overlay->hideOverlay();
   for (const auto& alert : ui::AlertView::visibleAlerts()) {
     alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
@@ -41,6 +41,10 @@ void clearScreenLeftovers() {
   // would leave it up for the next test.
   ui::Application::shared().endEditing(true);
   if (ui::Keyboard::shared()->isVisible()) ui::Keyboard::shared()->inputDidEndEditing();
+}
+
+void clearScreenLeftovers() {
+  takeScreenLeftoversAway();
   fnd::RunLoop::main().runUntilIdle();
 }
 

@@ -10,5 +10,8 @@ namespace qltest {
 // clock starts again below it. So the tips start their fade (SimOverlay::willHide) and
 // finish it on that later clock; everything else goes at once.
 void clearScreenLeftovers();
+// The same without running what that posts to the main loop: for the checks after a test,
+// when blocks that reach the test's locals must no longer run.
+void takeScreenLeftoversAway();
 
 }  // namespace qltest

@@ -11,13 +11,15 @@
 namespace qltest {
 namespace {
 
-std::mutex& liveMutex() {
+std::mutex& usedMutex() {
   static std::mutex mutex;
   return mutex;
 }
-// The folders of this process that are still there: a second one in the same test gets a
-// name of its own rather than wiping the first.
-std::set<std::filesystem::path>& livePaths() {
+// The folders this process has made, gone or not: a second one in the same test gets a name
+// of its own rather than wiping the first, and so does the same test's folder in a later
+// round (--gtest_repeat): the process's stores still remember what they read from the
+// first round's, which would look like the second's own.
+std::set<std::filesystem::path>& usedPaths() {
   static auto* paths = new std::set<std::filesystem::path>;
   return *paths;
 }
@@ -33,11 +35,11 @@ TemporaryFolder::TemporaryFolder() {
   const std::filesystem::path base = std::filesystem::temp_directory_path() / "quillor-tests" /
                                      (name + "-" + std::to_string(::getpid()));
   {
-    std::lock_guard lock(liveMutex());
+    std::lock_guard lock(usedMutex());
     path_ = base;
-    for (int n = 2; livePaths().count(path_) != 0; ++n)
+    for (int n = 2; usedPaths().count(path_) != 0; ++n)
       path_ = base.string() + "-" + std::to_string(n);
-    livePaths().insert(path_);
+    usedPaths().insert(path_);
   }
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
@@ -46,8 +48,6 @@ TemporaryFolder::TemporaryFolder() {
 TemporaryFolder::~TemporaryFolder() {
   std::error_code ignored;  // a file still open elsewhere must not turn a pass into a crash
   std::filesystem::remove_all(path_, ignored);
-  std::lock_guard lock(liveMutex());
-  livePaths().erase(path_);
 }
 
 }  // namespace qltest

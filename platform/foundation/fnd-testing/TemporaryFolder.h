@@ -6,8 +6,8 @@ namespace qltest {
 // A fresh, empty folder for the running test, removed with everything in it when this
 // goes. Its name carries the test's name and the process id, so the test processes ctest
 // runs side by side never share one, and a folder left by a crash is easy to trace; a second
-// folder while the first is still there adds "-2" (and so on), so one process never shares
-// one either.
+// folder of the same test in one process (while the first is there, or in a later round)
+// adds "-2" (and so on), so one process never uses a folder twice either.
 class TemporaryFolder {
  public:
   TemporaryFolder();

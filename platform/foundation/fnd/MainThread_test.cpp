@@ -15,8 +15,9 @@ void bumpOnMainThreadOnly() {
 }
 
 TEST(MainThreadTest, RunsOnTheMainThread) {
+  const int before = mainThreadOnlyCounter;
   bumpOnMainThreadOnly();
-  EXPECT_EQ(mainThreadOnlyCounter, 1);
+  EXPECT_EQ(mainThreadOnlyCounter, before + 1);
   EXPECT_TRUE(isMainThread());
   bool workerIsMain = true;
   std::thread([&] { workerIsMain = isMainThread(); }).join();

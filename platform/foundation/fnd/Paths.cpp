@@ -65,6 +65,13 @@ void Paths::setHome(const fs::path& path) {
   ++homeMoves;
 }
 
+void Paths::resetHome() {
+  std::lock_guard lock(homeMutex());
+  if (!explicitHome()) return;
+  explicitHome().reset();
+  ++homeMoves;
+}
+
 std::uint64_t Paths::homeGeneration() { return homeMoves.load(); }
 
 fs::path Paths::library() { return ensured(home() / "Library"); }

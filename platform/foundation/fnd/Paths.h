@@ -17,6 +17,8 @@ class Paths {
   // For --home and tests; folders asked for afterwards live under the new home, and so do
   // the files of UserDefaults::standard() and SecureStore::shared() from their next use.
   static void setHome(const std::filesystem::path& path);
+  // Forgets setHome(): the home comes from the environment again (tests, between tests).
+  static void resetHome();
   // Counts setHome() calls. What keeps files under the home compares it at each use and
   // looks its files up again only when it moved: looking them up means system calls.
   static std::uint64_t homeGeneration();

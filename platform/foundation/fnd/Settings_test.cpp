@@ -148,7 +148,10 @@ TEST_F(SettingsTest, AnEnvironmentValueCanMendAMalformedFileValue) {
   EXPECT_EQ(Settings::loadFromEnvironment().querySalt, "8charsOK");
 }
 
-TEST_F(SettingsTest, SharedLoadsOnceAndOverrideReplacesIt) {
+// Settings::shared() loads once a process: the test must be the first to ask.
+class SettingsFreshProcessTest : public SettingsTest {};
+
+TEST_F(SettingsFreshProcessTest, SharedLoadsOnceAndOverrideReplacesIt) {
   setenv("QUILLOR_SETTINGS_FILE", write(kValidFile.dump()).c_str(), 1);
   const Settings& first = Settings::shared();
   EXPECT_EQ(first.serverURL, "http://127.0.0.1:9000");

@@ -45,7 +45,8 @@ class RecordingDelegate : public ApplicationDelegate {
 
 // As a phone's system warns an app whose pictures fill its memory: once each time the pixels
 // of live pictures rise past the mark, on the main thread, to the delegate and observers.
-TEST(ApplicationTest, PicturesPassingTheMemoryMarkSendTheMemoryWarning) {
+// The application reads the mark once, when it is made: the test must make it.
+TEST(ApplicationFreshProcessTest, PicturesPassingTheMemoryMarkSendTheMemoryWarning) {
   fnd::Settings settings = fnd::Settings::shared();
   settings.pictureMemoryWarningBytes = gfx::PictureMemory::bytes() + 4000;
   fnd::Settings::override(settings);
@@ -153,14 +154,20 @@ TEST(ApplicationTest, RemoteRegistrationAnswersWithTheInstallsKeptToken) {
 
 TEST(ApplicationTest, OpensKnownSchemesIntoALog) {
   auto& app = Application::shared();
+  // The log and the installed schemes are the process's: a second round of this test in the
+  // same process installs a scheme of its own and reads the log from where it began.
+  static int round = 0;
+  const std::string scheme = ++round == 1 ? "weixin" : "weixin" + std::to_string(round);
+  const std::size_t logged = app.openedURLs().size();
   EXPECT_TRUE(app.openURL("tel://4000000000"));
   EXPECT_TRUE(app.openURL("HTTPS://example.com/a"));
-  EXPECT_FALSE(app.canOpenURL("weixin://"));
-  EXPECT_FALSE(app.openURL("weixin://"));
+  EXPECT_FALSE(app.canOpenURL(scheme + "://"));
+  EXPECT_FALSE(app.openURL(scheme + "://"));
   EXPECT_FALSE(app.canOpenURL("no scheme"));
-  app.registerInstalledScheme("weixin");
-  EXPECT_TRUE(app.openURL("weixin://x"));
-  EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"tel://4000000000", "HTTPS://example.com/a", "weixin://x"}));
+  app.registerInstalledScheme(scheme);
+  EXPECT_TRUE(app.openURL(scheme + "://x"));
+  EXPECT_EQ(std::vector<std::string>(app.openedURLs().begin() + logged, app.openedURLs().end()),
+            (std::vector<std::string>{"tel://4000000000", "HTTPS://example.com/a", scheme + "://x"}));
 }
 
 TEST(ApplicationTest, ShowingOrHidingTheStatusBarAnnouncesTheFrameChange) {

@@ -24,6 +24,8 @@ TEST(MenuControllerTest, OffersWhatTheFirstResponderCanDoAndSendsIt) {
   auto view = std::make_shared<CopyingView>(gfx::Rect{10, 10, 100, 20});
   window->addSubview(view);
   auto& menu = MenuController::shared();
+  // The pasteboard is the process's: what an earlier test copied stays there.
+  Pasteboard::general().setString("copied earlier");
 
   menu.setMenuVisible(true, true);
   EXPECT_FALSE(menu.isMenuVisible());  // nobody to send a command to
@@ -41,7 +43,7 @@ TEST(MenuControllerTest, OffersWhatTheFirstResponderCanDoAndSendsIt) {
   EXPECT_EQ(MenuController::titleForAction(EditAction::Copy), "拷贝");
   EXPECT_EQ(menu.targetRect(), (gfx::Rect{10, 10, 100, 20}));
   EXPECT_EQ(menu.targetView(), window);
-  EXPECT_FALSE(Pasteboard::general().string());
+  EXPECT_EQ(Pasteboard::general().string(), "copied earlier");
 
   EXPECT_TRUE(menu.performAction(EditAction::Copy));
   EXPECT_EQ(Pasteboard::general().string(), "13812345678");

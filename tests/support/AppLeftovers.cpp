@@ -1,0 +1,24 @@
+#include "tests/support/AppLeftovers.h"
+
+#include "core/services/QLRiskControlManager.h"
+#include "core/services/QLUserService.h"
+#include "tests/support/ScreenLeftovers.h"
+#include "ui-testing/UiLeftovers.h"
+
+namespace qltest {
+
+void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
+  takeScreenLeftoversAway();
+  QLRiskControlManager::shareManager().reset();
+  auto& users = QLUserService::sharedUserService();
+  // Removing needs no free space; what could not be removed was logged.
+  if (users.user()) (void)users.userWantLogout();
+}
+
+void installAppLeftoverChecks() {
+  // The app's tests still leave requests' failures on their way to blocks of their own.
+  installUiLeftoverChecks(false);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new AppLeftovers);
+}
+
+}  // namespace qltest

@@ -1,0 +1,19 @@
+#pragma once
+#include <gtest/gtest.h>
+
+namespace qltest {
+
+// Puts back, after each test, what the app keeps for the whole process: takes off the screen
+// what the test left there (tips, alerts, the app's alert queue, pop-ups, presented screens),
+// ends the relogin manager's handling and signs out whoever is still signed in. Runs before
+// the UI layer's and the foundation's checks, which then find their state as the app left it.
+class AppLeftovers final : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo& test) override;
+};
+
+// Appends the UI layer's checks (with the foundation's) and an AppLeftovers to the running
+// program's listeners.
+void installAppLeftoverChecks();
+
+}  // namespace qltest
