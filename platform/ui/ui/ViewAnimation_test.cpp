@@ -109,6 +109,9 @@ TEST_F(ViewAnimationTest, PerformWithoutAnimationInsideABlockChangesAtOnce) {
   }, record());
   EXPECT_FALSE(view->layer()->hasRunningAnimations());
   EXPECT_DOUBLE_EQ(shownAlpha(*view), 0.2);
+  // Nothing moved, so the completion comes at the next pass, finished.
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(completions, std::vector<bool>{true});
 }
 
 TEST_F(ViewAnimationTest, AnimatedViewsTakeNoTouchesUnlessAllowed) {
