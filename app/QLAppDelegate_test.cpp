@@ -64,8 +64,11 @@ class QLAppDelegateTest : public ::testing::Test {
     if (!guideDue_) fnd::UserDefaults::standard().set(QLUserGuideManager::kVersionGuideKey, QLVersion::version());
     QLRegisterClassLoadHooks();
     // The window shows the launch screen only until the start-up steps put the root there.
-    ui::ViewController::addViewWillAppearHook([this](ui::ViewController& controller, bool) {
-      if (launchScreen_) return;
+    // The hook stays for the whole process (there is no taking it back): past this test it
+    // does nothing.
+    ui::ViewController::addViewWillAppearHook([alive = std::weak_ptr<bool>(alive_), this](
+                                                  ui::ViewController& controller, bool) {
+      if (alive.expired() || launchScreen_) return;
       if (auto delegate = QLAppDelegate::current(); delegate && delegate->window()) {
         launchScreen_ = std::dynamic_pointer_cast<QLLaunchScreenViewController>(
             delegate->window()->rootViewController());
@@ -85,6 +88,8 @@ class QLAppDelegateTest : public ::testing::Test {
   qltest::TemporaryHome home_;
   std::optional<qltest::SignedInUser> signedIn_;
   std::shared_ptr<QLLaunchScreenViewController> launchScreen_;
+  // Gone with the test: what its process-wide hooks ask before they touch it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool guideDue_ = false;
 };
 

@@ -39,8 +39,11 @@ TEST(QLLauchSettingsTest, TheEnvironmentStepEndsWithTheRatingPromptAfterAnalytic
   // The message's comma is the full-width one followed by an ASCII space.
   EXPECT_NE(prompt.configuration().message.find("\xEF\xBC\x8C "), std::string::npos);
 
+  // The application is the process's: what earlier tests opened stays in its list.
+  const auto opened = ui::Application::shared().openedURLs().size();
   ASSERT_TRUE(prompt.openRatingsPageInAppStore());
-  EXPECT_EQ(ui::Application::shared().openedURLs(),
+  const auto& urls = ui::Application::shared().openedURLs();
+  EXPECT_EQ(std::vector<std::string>(urls.begin() + static_cast<std::ptrdiff_t>(opened), urls.end()),
             std::vector<std::string>{"itms-apps://store.test/app/id1183402017"});
 }
 

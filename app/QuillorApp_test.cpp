@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(QuillorAppTest, ClassLoadHooksBringHitTestInsetsAndTheEmptyColourNameCache) {
+// The hooks are registered once a process, before anything else is: the test starts one.
+TEST(QuillorAppFreshProcessTest, ClassLoadHooksBringHitTestInsetsAndTheEmptyColourNameCache) {
   auto view = std::make_shared<ui::View>(gfx::Rect{0, 0, 20, 20});
   setHitTestEdgeInsets(*view, {-10, -10, -10, -10});
   EXPECT_FALSE(view->pointInside({-8, 25}, nullptr));

@@ -20,7 +20,9 @@ struct UIConfigurationCase {
   bool hasImage;
 };
 
-class QLUIConfigurationTest : public ::testing::TestWithParam<UIConfigurationCase> {
+// The device's configuration name is worked out once a process, from the first screen it
+// finds: each screen class needs a process of its own.
+class QLUIConfigurationFreshProcessTest : public ::testing::TestWithParam<UIConfigurationCase> {
  protected:
   void SetUp() override {
     ui::Screen::setMain(GetParam().screenClass);
@@ -28,7 +30,7 @@ class QLUIConfigurationTest : public ::testing::TestWithParam<UIConfigurationCas
   }
 };
 
-TEST_P(QLUIConfigurationTest, LooksUpTheRunningScreenClass) {
+TEST_P(QLUIConfigurationFreshProcessTest, LooksUpTheRunningScreenClass) {
   const QLUIConfig fonts{{"iPhone4", "15"}, {"iPhone5", "16.5"}, {"iPhone6", "17b"}, {"iPhone6P", "18b"}};
   const QLUIConfig numbers{{"iPhone4", "12.5"}, {"iPhone5", "abc"}, {"iPhone6", "24"}, {"iPhone6P", " 114px"}};
   const QLUIConfig colors{{"iPhone4", "#27B8F4"}, {"iPhone5", "27b8f4"}, {"iPhone6", "FF27B8F4"}, {"iPhone6P", "zz"}};
@@ -48,7 +50,7 @@ std::string uiConfigurationCaseName(const ::testing::TestParamInfo<UIConfigurati
 const gfx::Color kUIConfigurationBlue = gfx::Color::rgb(39, 184, 244);
 
 INSTANTIATE_TEST_SUITE_P(
-    ScreenClasses, QLUIConfigurationTest,
+    ScreenClasses, QLUIConfigurationFreshProcessTest,
     ::testing::Values(
         UIConfigurationCase{ui::ScreenClass::iPhone4, gfx::Font::systemFont(15), 12.5, kUIConfigurationBlue, true},
         UIConfigurationCase{ui::ScreenClass::iPhone5, gfx::Font::systemFont(16.5), 0, kUIConfigurationBlue, false},

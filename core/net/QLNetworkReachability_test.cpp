@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -105,11 +106,16 @@ TEST_F(QLNetworkReachabilityTest, RadioTechnologyChangesPostTheMobileType) {
 TEST_F(QLNetworkReachabilityTest, RadioTechnologyIsWatchedOnlyAfterSystem7) {
   for (const char* version : {"7.0", "6.1.3"}) {
     ui::Screen::main().setSystemVersion(version);
+    // The process's shared reachability, once an earlier test has made it, tells its own
+    // changes: this one must add none.
+    posted_.clear();
+    net::TelephonyNetworkInfo::shared().setCurrentRadioAccessTechnology(std::string("before ") + version);
+    const std::size_t withoutIt = posted_.size();
     QLNetworkReachability reachability;
     settle();
     posted_.clear();
     net::TelephonyNetworkInfo::shared().setCurrentRadioAccessTechnology(version);
-    EXPECT_TRUE(posted_.empty()) << version;
+    EXPECT_EQ(posted_.size(), withoutIt) << version;
   }
 }
 

@@ -53,6 +53,16 @@ class SimRequestTestFixture : public ::testing::Test {
     fnd::RunLoop::main().runUntilIdle();
   }
 
+  // Fails the requests still on their way and lets the failures land. TearDown fails them
+  // too, but theirs land in a later test, after this one's locals are gone: a test whose
+  // blocks reach its locals calls this before they go.
+  void failAndLandPending() {
+    fnd::testing::StepExecutor background(fnd::globalQueue());
+    transport_->failPending();
+    background.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+  }
+
   net::FakeTransport::Exchange& last() { return transport_->last(); }
   std::size_t sent() const { return transport_->exchanges().size(); }
 

@@ -244,6 +244,7 @@ TEST_F(SimRequestTest, PostCarriesTheSignedQueryAndBody) {
   EXPECT_EQ(last().header("Content-Type"), "application/json");
   EXPECT_EQ(last().body(), R"({"min_id":"0","time_range":1,"vqparam":")" +
                                std::string("93C9E1579F2FAEA6DC87D46D94B20A46") + "\"}");
+  failAndLandPending();
 }
 
 TEST_F(SimRequestTest, PostWithoutBodyEntriesGoesOutAsGetWithoutTheDuplicateGuard) {
@@ -256,6 +257,8 @@ TEST_F(SimRequestTest, PostWithoutBodyEntriesGoesOutAsGetWithoutTheDuplicateGuar
                                      second.failure()));
     EXPECT_EQ(last().method(), "GET");
     EXPECT_EQ(last().body(), "");
+    failAndLandPending();
+    EXPECT_EQ(first.failures + second.failures, 2);
   }
   EXPECT_EQ(sent(), 4u);
 }
@@ -301,6 +304,7 @@ TEST_F(SimRequestTest, DuplicatePostInFlightIsDroppedUntilItsReplyOrFailure) {
   fnd::RunLoop::main().runUntilIdle();
   EXPECT_EQ(first.successes, 1);
   EXPECT_EQ(dropped.failures, 1);  // the first one's answer was not handed on
+  failAndLandPending();
 }
 
 TEST_F(SimRequestTest, TwoEqualGetsMayBeInFlightTogether) {
@@ -435,6 +439,7 @@ TEST_F(SimRequestTest, LoadingIsShownByTypeAndDismissedOnReplyOrFailure) {
   EchoRequest::request("/p", SimRequest::LoadingDic{0, view, 0}, nullptr, nullptr, false,
                        none.success(), none.failure());
   EXPECT_EQ(countIn(view), 0);
+  failAndLandPending();
 }
 
 TEST_F(SimRequestTest, ReplyCacheKeepsSuccessfulRepliesAndServesThemFirstOrOnFailure) {

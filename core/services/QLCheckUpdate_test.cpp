@@ -112,8 +112,11 @@ TEST_F(QLCheckUpdateTest, AForcedCheckWhileOneWaitsForItsReplySendsNothing) {
   fnd::RunLoop::main().runUntilIdle();
   EXPECT_EQ(shownTip(), "");
   EXPECT_EQ(versionRequests(), 1u);
-  EXPECT_TRUE(QLCheckUpdate::checkUpdateForce(true));
+  auto again = QLCheckUpdate::checkUpdateForce(true);
+  EXPECT_TRUE(again);
   EXPECT_EQ(versionRequests(), 2u);
+  // Answered here: a check still waiting would keep the next test's checks from asking.
+  answer(again, R"({"code": 99999, "msg": "success", "data": {"type": 0}})");
 }
 
 TEST_F(QLCheckUpdateTest, AnUnusableVersionOnAnotherPathForcesOneCheckAtOnce) {
@@ -130,6 +133,10 @@ TEST_F(QLCheckUpdateTest, AnUnusableVersionOnAnotherPathForcesOneCheckAtOnce) {
   clock_.advance(fnd::Seconds(20));
   fnd::RunLoop::main().runUntilIdle();
   EXPECT_EQ(versionRequests(), 2u);
+  // Answered here: a check still waiting would keep the next test's checks from asking.
+  answerAndLand(last(), [](net::FakeTransport::Exchange& check) {
+    check.respond(200, "application/json", R"({"code": 99999, "data": {"type": 0}})");
+  });
 }
 
 TEST_F(QLCheckUpdateTest, TheAlertOffersOrDemandsTheUpdateAndOnlyUpdatingOpensTheAddress) {
@@ -191,6 +198,9 @@ TEST_F(QLCheckUpdateTest, ASecondOfferWhileTheAlertShowsAddsNoAlert) {
   forceAndAnswer(R"({"type": 2, "downloadUrl": "https://d.example/b", "newFeature": "二"})");
   EXPECT_EQ(QLCheckUpdate::updateAlert(), first);
   EXPECT_EQ(first->messageLabel()->text(), "一");
+  // The alert is the process's one: left up, it would stand in the next test's way.
+  first->didClickOnBtn(0);
+  EXPECT_FALSE(QLCheckUpdate::updateAlert());
 }
 
 TEST_F(QLCheckUpdateTest, OnlyWebAndStoreAddressesAreHandedToTheSystem) {

@@ -48,10 +48,15 @@ std::size_t& pushCallsBeforeTheTest() {
   return count;
 }
 
+// The push client's calls made by this test.
+std::vector<push::PushClient::Call> pushServiceCalls() {
+  const auto calls = push::PushClient::shared().calls();
+  return {calls.begin() + static_cast<std::ptrdiff_t>(pushCallsBeforeTheTest()), calls.end()};
+}
+
 std::vector<std::string> pushServiceCallNames() {
   std::vector<std::string> names;
-  const auto calls = push::PushClient::shared().calls();
-  for (std::size_t i = pushCallsBeforeTheTest(); i < calls.size(); ++i) names.push_back(calls[i].method);
+  for (const auto& call : pushServiceCalls()) names.push_back(call.method);
   return names;
 }
 
@@ -109,6 +114,10 @@ class QLPushServiceTest : public SimRequestTestFixture {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
+// What the service does once in a process: it reads the stored ids when first asked for, and
+// holds a launch message only until the process's first screen has settled.
+class QLPushServiceFreshProcessTest : public QLPushServiceTest {};
+
 TEST_F(QLPushServiceTest, AMessageOpensItsScreenAtOnceUnlessTheAppIsInUseThenItAsksFirst) {
   const std::string behavior = "quillor://" + fnd::Settings::shared().deepLinkHost + "/behavior?tab=1";
   const std::string feed = "quillor://" + fnd::Settings::shared().deepLinkHost + "/feedstatus";
@@ -135,6 +144,8 @@ TEST_F(QLPushServiceTest, AMessageOpensItsScreenAtOnceUnlessTheAppIsInUseThenItA
       {"active, passed as from launch after the launch", ui::ApplicationState::Active, false, true, true},
   };
   qltest::SignedInUser parent;
+  // The application is the process's: what earlier tests opened stays in its list.
+  const std::size_t openedBefore = ui::Application::shared().openedURLs().size();
   bool launching = false;
   QLPushService::setLaunchingFlag([&launching] { return launching; });
   QLPushService::sharedInstance().firstScreenDidSettle();
@@ -177,10 +188,10 @@ TEST_F(QLPushServiceTest, AMessageOpensItsScreenAtOnceUnlessTheAppIsInUseThenItA
     }
   }
   // Nothing the system was asked to open: the links are the app's own.
-  EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+  EXPECT_EQ(ui::Application::shared().openedURLs().size(), openedBefore);
 }
 
-TEST_F(QLPushServiceTest, ALaunchMessageWaitsUntilTheFirstScreenHasSettled) {
+TEST_F(QLPushServiceFreshProcessTest, ALaunchMessageWaitsUntilTheFirstScreenHasSettled) {
   qltest::SignedInUser parent;
   QLPushService::setLaunchingFlag([] { return true; });
   auto& service = QLPushService::sharedInstance();
@@ -287,7 +298,7 @@ TEST_F(QLPushServiceTest, EveryPayloadReachesThePushClientANullOneToo) {
   service.firstScreenDidSettle();
   service.handleNotification(nullptr, true);
   service.handleNotification({{"msgType", 14}}, false);
-  const auto calls = push::PushClient::shared().calls();
+  const auto calls = pushServiceCalls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0], (push::PushClient::Call{"handleNotification", nullptr}));
   EXPECT_EQ(calls[1], (push::PushClient::Call{"handleNotification", {{"msgType", 14}}}));
@@ -304,7 +315,7 @@ TEST_F(QLPushServiceTest, AMessageNestedFarTooDeepStillAsksAndTheClientKeepsNull
   service.handleNotification(
       Json::parse(R"({"msgType":14,"content":"王老师发布了新的班级动态","extra":)" + deep + "}"), false);
   clock_.advance(1s);
-  const auto calls = push::PushClient::shared().calls();
+  const auto calls = pushServiceCalls();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0], (push::PushClient::Call{"handleNotification", nullptr}));
   auto alert = shownAlert();
@@ -365,14 +376,14 @@ TEST_F(QLPushServiceTest, ASignInAfterASignOutThatForgotTheIdsBindsAgainAndSends
   EXPECT_NE(last().url().find("bPushChannelID=" + channel), std::string::npos) << last().url();
 }
 
-TEST_F(QLPushServiceTest, ALaunchWithStoredIdsAndNobodySignedInUnbindsAndCleansBeforeRegistering) {
+TEST_F(QLPushServiceFreshProcessTest, ALaunchWithStoredIdsAndNobodySignedInUnbindsAndCleansBeforeRegistering) {
   fnd::UserDefaults::standard().set(kQLPushIdentifierDefaultsKey,
                                     {{"bPushChannelID", "c1"}, {"bPushUserID", "u1"}});
   auto& service = QLPushService::sharedInstance();
   ASSERT_EQ(service.pushIdentifier()->bPushUserID(), "u1");
   service.startPush({{"k", 1}});
   EXPECT_EQ(pushServiceCallNames(), (std::vector<std::string>{"unbindChannel", "registerChannel"}));
-  EXPECT_EQ(push::PushClient::shared().calls()[1].arguments,
+  EXPECT_EQ(pushServiceCalls()[1].arguments,
             (Json{{"launchOptions", {{"k", 1}}}, {"pushMode", 1}}));
   EXPECT_TRUE(push::PushClient::shared().isRegisteredWithApiKey(fnd::Settings::shared().pushApiKey));
   EXPECT_TRUE(service.pushIdentifier()->isInvalid());
@@ -380,7 +391,7 @@ TEST_F(QLPushServiceTest, ALaunchWithStoredIdsAndNobodySignedInUnbindsAndCleansB
   EXPECT_TRUE(ui::Application::shared().isRegisteredForRemoteNotifications());
 }
 
-TEST_F(QLPushServiceTest, ASignedInLaunchKeepsTheStoredIds) {
+TEST_F(QLPushServiceFreshProcessTest, ASignedInLaunchKeepsTheStoredIds) {
   qltest::SignedInUser parent;
   fnd::UserDefaults::standard().set(kQLPushIdentifierDefaultsKey,
                                     {{"bPushChannelID", "c1"}, {"bPushUserID", "u1"}});
@@ -390,7 +401,7 @@ TEST_F(QLPushServiceTest, ASignedInLaunchKeepsTheStoredIds) {
   EXPECT_EQ(service.pushIdentifier()->bPushUserID(), "u1");
 }
 
-TEST_F(QLPushServiceTest, ABindingWithoutIdsRemovesTheStoredOnesAndSendsNothing) {
+TEST_F(QLPushServiceFreshProcessTest, ABindingWithoutIdsRemovesTheStoredOnesAndSendsNothing) {
   fnd::UserDefaults::standard().set(kQLPushIdentifierDefaultsKey,
                                     {{"bPushChannelID", "c1"}, {"bPushUserID", "u1"}});
   auto& service = QLPushService::sharedInstance();

@@ -50,7 +50,9 @@ class QLUploadServiceTest : public SimRequestTestFixture {
     // test: it fails and is heard here, while they live.
     std::size_t tokenRequests = 0;
     for (const auto& exchange : transport_->pending()) {
-      if (exchange->url() != kUploadServiceEndpoint) ++tokenRequests;
+      // Only token requests: a sign-in may send others (the push service's ids, once an
+      // earlier test of the process has bound them).
+      if (exchange->url().find("/parent/user/get-qiniu-token?") != std::string::npos) ++tokenRequests;
     }
     const std::size_t heard = events.size();
     transport_->failPending();

@@ -501,11 +501,13 @@ TEST_F(QLFeedStatusViewControllerTest, ASignOutEmptiesTheFeedAndAParentWithoutAC
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   EXPECT_EQ(screen_->feedListView()->numberOfRows(0), 0u);
   EXPECT_EQ(screen_->messageView()->superview(), nullptr);
+  // The list of shown panels is the process's: screens of earlier tests may have left theirs.
+  const std::size_t earlier = QLAssociateView::shownCount();
 
   auto next = std::make_shared<QLUser>();
   next->setToken("beef");
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(next));
-  EXPECT_EQ(QLAssociateView::shownCount(), 1u);
+  EXPECT_EQ(QLAssociateView::shownCount(), earlier + 1);
   EXPECT_EQ(sent(), 1u);
 }
 
@@ -514,13 +516,15 @@ TEST_F(QLFeedStatusViewControllerTest, ASignOutEmptiesTheFeedAndAParentWithoutAC
 TEST_F(QLFeedStatusViewControllerTest, ASignOutTakesAwayThePromptOfAParentWithoutAChild) {
   auto& users = QLUserService::sharedUserService();
   ASSERT_TRUE(users.userWantLogout());
+  // The list of shown panels is the process's: screens of earlier tests may have left theirs.
+  const std::size_t earlier = QLAssociateView::shownCount();
   auto unlinked = std::make_shared<QLUser>();
   unlinked->setToken("beef");
   ASSERT_TRUE(users.userWantLogin(unlinked));
-  ASSERT_EQ(QLAssociateView::shownCount(), 1u);
+  ASSERT_EQ(QLAssociateView::shownCount(), earlier + 1);
 
   ASSERT_TRUE(users.userWantLogout());
-  EXPECT_EQ(QLAssociateView::shownCount(), 0u);
+  EXPECT_EQ(QLAssociateView::shownCount(), earlier);
   auto linked = std::make_shared<QLUser>();
   linked->setToken("c0ffee");
   linked->setHasAssociate(true);

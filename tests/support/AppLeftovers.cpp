@@ -1,8 +1,11 @@
 #include "tests/support/AppLeftovers.h"
 
+#include "core/model/QLPushIdentifier.h"
+#include "core/services/QLPushService.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "tests/support/ScreenLeftovers.h"
+#include "fnd/UserDefaults.h"
 #include "ui-testing/UiLeftovers.h"
 
 namespace qltest {
@@ -10,6 +13,10 @@ namespace qltest {
 void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   takeScreenLeftoversAway();
   QLRiskControlManager::shareManager().reset();
+  // The push ids a test bound stay with the service, read from the defaults once a process:
+  // every later sign-in would send them.
+  const auto& pushIds = QLPushService::sharedInstance().pushIdentifier();
+  if (!pushIds->isInvalid()) (void)pushIds->cleanIdentifier(fnd::UserDefaults::standard());
   auto& users = QLUserService::sharedUserService();
   // Removing needs no free space; what could not be removed was logged.
   if (users.user()) (void)users.userWantLogout();

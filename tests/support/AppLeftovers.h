@@ -5,7 +5,7 @@ namespace qltest {
 
 // Puts back, after each test, what the app keeps for the whole process: takes off the screen
 // what the test left there (tips, alerts, the app's alert queue, pop-ups, presented screens),
-// ends the relogin manager's handling and signs out whoever is still signed in. Runs before
+// ends the relogin manager's handling, forgets the push ids bound and signs out whoever is still signed in. Runs before
 // the UI layer's and the foundation's checks, which then find their state as the app left it.
 class AppLeftovers final : public ::testing::EmptyTestEventListener {
  public:

@@ -34,6 +34,9 @@ std::string describe(const ui::Window& window) {
 UiLeftovers::UiLeftovers(bool runWhatItPosts)
     : screenClass_(ui::Screen::main().screenClass()),
       systemVersion_(ui::Screen::main().systemVersion()),
+      navigationBars_(ui::NavigationBar::appearance()),
+      barButtonItems_(ui::BarButtonItem::appearance()),
+      tabBars_(ui::TabBar::appearance()),
       keyboardLanguage_(ui::Keyboard::shared()->primaryLanguage()),
       advertisingIdentifier_(ui::Device::current().advertisingIdentifier()),
       identifierForVendor_(ui::Device::current().identifierForVendor()),
@@ -64,6 +67,9 @@ void UiLeftovers::OnTestEnd(const ::testing::TestInfo& test) {
   app.setApplicationIconBadgeNumber(0);
   if (ui::Screen::main().screenClass() != screenClass_) ui::Screen::setMain(screenClass_);
   ui::Screen::main().setSystemVersion(systemVersion_);
+  ui::NavigationBar::appearance() = navigationBars_;
+  ui::BarButtonItem::appearance() = barButtonItems_;
+  ui::TabBar::appearance() = tabBars_;
   ui::Keyboard::shared()->setPrimaryLanguage(keyboardLanguage_);
   auto& device = ui::Device::current();
   device.setHardwareMachine(std::nullopt);

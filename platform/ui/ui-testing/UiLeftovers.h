@@ -4,12 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "ui/BarButtonItem.h"
+#include "ui/NavigationBar.h"
 #include "ui/Screen.h"
+#include "ui/TabBar.h"
 
 namespace qltest {
 
 // Puts back, after each test, what the UI layer keeps for the whole process: the screen and
-// system version, the status bar, the keyboard and its language, the device's identifiers
+// system version, the status bar, the bars' class-wide looks, the keyboard and its language, the device's identifiers
 // and the application's settings a test may change; takes away the system alerts and the
 // windows still on screen, whose taps and frames would reach the next test. A window still on
 // screen is named in the output ("[ LEFTOVER ]") with the test that left it: something of
@@ -26,6 +29,9 @@ class UiLeftovers final : public ::testing::EmptyTestEventListener {
  private:
   ui::ScreenClass screenClass_;
   std::string systemVersion_;
+  ui::NavigationBar::Appearance navigationBars_;
+  ui::BarButtonItem::Appearance barButtonItems_;
+  ui::TabBar::Appearance tabBars_;
   std::string keyboardLanguage_;
   std::optional<std::string> advertisingIdentifier_;
   std::optional<std::string> identifierForVendor_;
