@@ -44,6 +44,13 @@ rc=$?
 [ $rc -eq 0 ] || fail "all passing: exit $rc, expected 0"
 [ "$(cat "$tmp/out")" = "test-whole: all 1 test binaries passed, each run whole" ] || fail "all passing said: $(cat "$tmp/out")"
 
+printf '%s\n' "$build/bin/passes" "$build/bin/fails" >"$build/test-binaries"
+QUILLOR_WHOLE_SKIP="other fails" QUILLOR_BUILD_DIR="$build" "$whole" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 0 ] || fail "the failing one left out: exit $rc, expected 0"
+grep -qxF "test-whole: fails is not run whole (QUILLOR_WHOLE_SKIP)" "$tmp/err" || fail "the left-out one is not said: $(cat "$tmp/err")"
+[ -e "$build/test-whole/fails.log" ] && fail "the left-out one ran"
+
 printf '%s\n' "$build/bin/missing" >"$build/test-binaries"
 QUILLOR_BUILD_DIR="$build" "$whole" >"$tmp/out" 2>"$tmp/err"
 rc=$?
