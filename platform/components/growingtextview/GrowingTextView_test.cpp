@@ -48,8 +48,12 @@ class GrowingTextViewTest : public ::testing::Test {
     window_->makeKeyAndVisible();
     window_->layoutIfNeeded();
   }
-  // The window would stay on screen for the next test of the process, over its own.
-  void TearDown() override { window_->setHidden(true); }
+  // The window would stay on screen for the next test of the process, over its own; a text
+  // view still editing would keep the keyboard up, taking the touches on the screen's bottom.
+  void TearDown() override {
+    window_->endEditing(true);
+    window_->setHidden(true);
+  }
 
   std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>();
   std::shared_ptr<GrowingTextView> view_ = GrowingTextView::make({15, 300, 276, 34});

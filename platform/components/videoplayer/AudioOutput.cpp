@@ -39,7 +39,6 @@ AudioOutput* AudioOutput::open() {
 
 void AudioOutput::play(void* self, std::uint8_t* stream, int length) {
   AudioOutput* output = *static_cast<AudioOutput**>(self);
-  std::lock_guard lock(output->mutex_);
   if (output->fill_) {
     output->fill_(output->source_, stream, length);
   } else {
@@ -48,20 +47,21 @@ void AudioOutput::play(void* self, std::uint8_t* stream, int length) {
 }
 
 void AudioOutput::attach(void* source, Fill fill) {
-  {
-    std::lock_guard lock(mutex_);
-    source_ = source;
-    fill_ = fill;
-  }
+  SDL_LockAudioDevice(device_);
+  source_ = source;
+  fill_ = fill;
   SDL_PauseAudioDevice(device_, 0);
+  SDL_UnlockAudioDevice(device_);
 }
 
 void AudioOutput::detach(void* source) {
-  std::lock_guard lock(mutex_);
-  if (source_ != source) return;
-  source_ = nullptr;
-  fill_ = nullptr;
-  SDL_PauseAudioDevice(device_, 1);
+  SDL_LockAudioDevice(device_);
+  if (source_ == source) {
+    source_ = nullptr;
+    fill_ = nullptr;
+    SDL_PauseAudioDevice(device_, 1);
+  }
+  SDL_UnlockAudioDevice(device_);
 }
 
 }  // namespace videoplayer

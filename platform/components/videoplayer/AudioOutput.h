@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <future>
-#include <mutex>
 
 namespace videoplayer {
 
@@ -11,7 +10,7 @@ namespace videoplayer {
 class AudioOutput {
  public:
   // Fills `length` bytes of interleaved 16-bit stereo at sampleRate(); runs on the device's
-  // thread.
+  // thread, with the device locked.
   using Fill = void (*)(void* source, std::uint8_t* stream, int length);
 
   // The device, opened on a thread of its own on the first call; the result (nullptr when no
@@ -22,6 +21,9 @@ class AudioOutput {
   // Makes `source` the one the device plays, in place of any other, and starts the device.
   void attach(void* source, Fill fill);
   // Stops playing `source` if it is the one attached; once this returns it is not called.
+  // Both wait while the device's thread is filling: the device's own lock is the only one,
+  // since a second one taken in either order with it would let a stop and the device's next
+  // fill wait for each other for good.
   void detach(void* source);
 
  private:
@@ -31,7 +33,6 @@ class AudioOutput {
 
   const std::uint32_t device_;
   const int sampleRate_;
-  std::mutex mutex_;
   void* source_ = nullptr;
   Fill fill_ = nullptr;
 };
