@@ -160,6 +160,25 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
     return cell ? cell->statusHeadView()->authorNameLabel() : nullptr;
   }
 
+  // Launches her, opens 动态 and then the newest status's comments, and waits for its two
+  // comments to show: into status_ (its count before, countBeforeOpening_) and comments_.
+  void openNewestStatusComments() {
+    launch();
+    ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
+    ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
+    status_ = feedScreen()->statusService()->layoutItems()[0]->feedStatus();
+    countBeforeOpening_ = status_->commentNum();
+    feedScreen()->didClickCommentButton(status_);
+    ASSERT_EQ(run("advance 1s\n"), "");
+    comments_ = std::dynamic_pointer_cast<QLCommentListViewController>(
+        QLAppDelegate::current()->rootViewController()->classNewsNavigationController()->topViewController());
+    ASSERT_TRUE(comments_);
+    ASSERT_TRUE(waitWithTheClock([&] { return comments_->commentListView()->numberOfRows(0) == 2; }));
+  }
+  std::shared_ptr<QLFeedStatusModel> status_;
+  std::int64_t countBeforeOpening_ = 0;
+  std::shared_ptr<QLCommentListViewController> comments_;
+
   // The addresses the app has handed to the system since its launch: the application keeps
   // those of the process's earlier tests too.
   std::vector<std::string> openedSinceLaunch() const {
@@ -325,19 +344,11 @@ TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasS
 // are answered with the expiry. That refusal posted nothing: once she has signed in again the
 // text is still in the box, the status's count has not moved, and 发送 posts it, once.
 TEST_F(VersionCheckAndReloginTest, ACommentRefusedWithTheExpiryKeepsItsTextAndPostsOnceAfterHerReturn) {
-  launch();
-  auto root = QLAppDelegate::current()->rootViewController();
-  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
-  ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
-  auto feed = feedScreen();
-  const auto status = feed->statusService()->layoutItems()[0]->feedStatus();
-  const std::int64_t countBefore = status->commentNum();
-  feed->didClickCommentButton(status);
-  ASSERT_EQ(run("advance 1s\n"), "");
-  auto stack = root->classNewsNavigationController();
-  auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
-  ASSERT_TRUE(comments);
-  ASSERT_TRUE(waitWithTheClock([&] { return comments->commentListView()->numberOfRows(0) == 2; }));
+  ASSERT_NO_FATAL_FAILURE(openNewestStatusComments());
+  const auto status = status_;
+  const auto comments = comments_;
+  const std::int64_t countBefore = countBeforeOpening_;
+  auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
   const std::string text = "收到，谢谢王老师";
   const auto input = comments->chatBoxView()->inputTextView();
   ASSERT_EQ(run("type \"" + text + "\"\ntap \"发送\"\n"), "");
@@ -379,18 +390,11 @@ TEST_F(VersionCheckAndReloginTest, ACommentRefusedWithTheExpiryKeepsItsTextAndPo
 // dropped. The list asked for then shows her comment, once: the bar is emptied and 发送 posts
 // nothing more. She is still on 动态, on the comment screen.
 TEST_F(VersionCheckAndReloginTest, ACommentTakenButAnsweredAfterHerReturnShowsOnceAndEmptiesTheBar) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(openNewestStatusComments());
   auto root = QLAppDelegate::current()->rootViewController();
-  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
-  ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
-  auto feed = feedScreen();
-  const auto status = feed->statusService()->layoutItems()[0]->feedStatus();
-  feed->didClickCommentButton(status);
-  ASSERT_EQ(run("advance 1s\n"), "");
+  const auto status = status_;
+  const auto comments = comments_;
   auto stack = root->classNewsNavigationController();
-  auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
-  ASSERT_TRUE(comments);
-  ASSERT_TRUE(waitWithTheClock([&] { return comments->commentListView()->numberOfRows(0) == 2; }));
 
   const std::string text = "谢谢老师，辛苦了";
   const auto serverHasIt = [&] {
