@@ -20,9 +20,11 @@
 #include "core/services/QLUserService.h"
 #include "features/account/QLGuideViewController.h"
 #include "features/account/QLUserGuideManager.h"
+#include "fnd-testing/StepExecutor.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "crashreporter/CrashReporter.h"
 #include "fnd/Clock.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/Paths.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
@@ -48,7 +50,8 @@
 
 namespace {
 
-// The app launched as main() launches it, in a home of its own.
+// The app launched as main() launches it, in a home of its own, its requests on a recording
+// transport.
 class QLAppDelegateTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,6 +60,22 @@ class QLAppDelegateTest : public ::testing::Test {
     auto settings = fnd::Settings::shared();
     settings.startWebEngineWhenIdle = false;
     fnd::Settings::override(settings);
+    serverAddressBefore_ = SimRequest::serverAddress();
+    SimRequest::setTransport(transport_);
+  }
+  // The launch's delayed steps run and its requests end here: left to a later test, the start
+  // screen would come over this test's root, keeping it alive, and the configuration still on
+  // its way would hold the next launch's message.
+  void TearDown() override {
+    clock_.advance(fnd::Seconds(1));
+    {
+      fnd::testing::StepExecutor background(fnd::globalQueue());
+      transport_->failPending();
+      background.runAll();
+      fnd::RunLoop::main().runUntilIdle();
+    }
+    SimRequest::setTransport(nullptr);
+    SimRequest::setServerAddress(serverAddressBefore_);
   }
   void signIn() { signedIn_.emplace(); }
   // Launches as on a start after the first of this version unless the guide is asked for.
@@ -86,6 +105,8 @@ class QLAppDelegateTest : public ::testing::Test {
   }
   fnd::ManualClock& clock_ = fnd::useManualClock();
   qltest::TemporaryHome home_;
+  std::shared_ptr<net::FakeTransport> transport_ = std::make_shared<net::FakeTransport>();
+  std::string serverAddressBefore_;
   std::optional<qltest::SignedInUser> signedIn_;
   std::shared_ptr<QLLaunchScreenViewController> launchScreen_;
   // Gone with the test: what its process-wide hooks ask before they touch it.
@@ -129,7 +150,10 @@ TEST_F(QLAppDelegateTest, LaunchShowsTheLaunchScreenInAWhiteKeyWindowAndAppliesT
   EXPECT_EQ(analytics.appVersion(), QLVersion::version());
 }
 
-TEST_F(QLAppDelegateTest, InterfaceSettingsComeFirstWhileLauching) {
+// The environment is configured once a process: the launch must be the process's first.
+class QLAppDelegateFreshProcessTest : public QLAppDelegateTest {};
+
+TEST_F(QLAppDelegateFreshProcessTest, InterfaceSettingsComeFirstWhileLauching) {
   // Showing the status bar is the interface step's one outward sign.
   auto& application = ui::Application::shared();
   application.setStatusBarHidden(true);
@@ -157,7 +181,7 @@ TEST_F(QLAppDelegateTest, InterfaceSettingsComeFirstWhileLauching) {
   EXPECT_FALSE(delegate->lauching());
 }
 
-// Each case launches once, in a process of its own.
+// Each case launches once.
 struct QLAppDelegateSplashCase {
   bool signedIn;
   bool guideDue;
@@ -248,10 +272,9 @@ INSTANTIATE_TEST_SUITE_P(User, QLAppDelegateSplashTest,
 
 // A message the app was started with waits for the guide: nothing opens under it, and
 // "立即体验" leads to the message's tab without an alert, once the launch's configuration
-// has rebuilt the tabs on the children tab.
-TEST_F(QLAppDelegateTest, ALaunchMessageWaitsForTheGuide) {
-  auto transport = std::make_shared<net::FakeTransport>();
-  SimRequest::setTransport(transport);
+// has rebuilt the tabs on the children tab. The push service holds a message only until the
+// process's first screen has settled: the launch must be the process's first.
+TEST_F(QLAppDelegateFreshProcessTest, ALaunchMessageWaitsForTheGuide) {
   signIn();
   guideDue_ = true;
   auto delegate = launch({{ui::kLaunchOptionsRemoteNotificationKey, {{"msgType", 14}}}});
@@ -270,7 +293,7 @@ TEST_F(QLAppDelegateTest, ALaunchMessageWaitsForTheGuide) {
   EXPECT_EQ(root->selectedIndex(), 0u) << "the configuration is still on its way";
 
   std::shared_ptr<net::FakeTransport::Exchange> config;
-  for (const auto& exchange : transport->exchanges()) {
+  for (const auto& exchange : transport_->exchanges()) {
     if (exchange->url().find("/parent/app/config") != std::string::npos) config = exchange;
   }
   ASSERT_TRUE(config);
@@ -284,8 +307,6 @@ TEST_F(QLAppDelegateTest, ALaunchMessageWaitsForTheGuide) {
   EXPECT_EQ(root->viewControllers().size(), 4u);
   EXPECT_EQ(root->selectedIndex(), 1u);
   EXPECT_EQ(QLAlertContainerView::currentAlertView(), nullptr);
-  transport->failPending();
-  SimRequest::setTransport(nullptr);
 }
 
 TEST_F(QLAppDelegateTest, ResigningActiveClearsTheBadgeEveryTime) {

@@ -41,6 +41,8 @@ class TabRootLinksTest : public ::testing::Test {
     window_->makeKeyAndVisible();
     root_->resetViewControllers();
   }
+  // She signs out while her tabs are there, so each takes its own link prompt away.
+  void TearDown() override { signedIn_.reset(); }
 
   std::shared_ptr<QLChildActivityViewController> children() {
     return std::dynamic_pointer_cast<QLChildActivityViewController>(
@@ -94,6 +96,8 @@ TEST_F(TabRootLinksTest, ATransferSelectsTheTabOfTheLink) {
     QLPortal::transferFromViewController(nullptr, tabRootLink(c.link),
                                          [&](const auto& controller, const auto&) { found = controller; });
     EXPECT_EQ(root_->selectedIndex(), c.tab);
+    // The router answers a moment later.
+    clock_.advance(1s);
     EXPECT_TRUE(found);
   }
 }

@@ -145,9 +145,9 @@ struct CellLayoutCase {
   gfx::Rect title;
 };
 
-class SimCommonCellLayoutTest : public ::testing::TestWithParam<CellLayoutCase> {};
+class SimCommonCellLayoutFreshProcessTest : public ::testing::TestWithParam<CellLayoutCase> {};
 
-TEST_P(SimCommonCellLayoutTest, ImageAndTitleByScreenClass) {
+TEST_P(SimCommonCellLayoutFreshProcessTest, ImageAndTitleByScreenClass) {
   ui::Screen::setMain(GetParam().screen);
   auto cell = SimCommonCell::initWithStyle(ui::TableViewCellStyle::Default, "row");
   cell->textLabel()->setText("标题");
@@ -159,7 +159,7 @@ TEST_P(SimCommonCellLayoutTest, ImageAndTitleByScreenClass) {
 
 // The phone keeps the standard layout (15 pt between image and title); the pad puts the
 // title 10 pt after the image.
-INSTANTIATE_TEST_SUITE_P(ScreenClasses, SimCommonCellLayoutTest,
+INSTANTIATE_TEST_SUITE_P(ScreenClasses, SimCommonCellLayoutFreshProcessTest,
                          ::testing::Values(CellLayoutCase{ui::ScreenClass::iPhone5, {15, 12, 20, 20}, {50, 0, 255, 44}},
                                            CellLayoutCase{ui::ScreenClass::iPad, {15, 12, 20, 20}, {45, 0, 255, 44}}),
                          [](const ::testing::TestParamInfo<CellLayoutCase>& info) {

@@ -169,9 +169,9 @@ struct VersionCase {
   std::vector<double> unitX;
 };
 
-class SimDatePickerVersionTest : public SimDatePickerTest, public ::testing::WithParamInterface<VersionCase> {};
+class SimDatePickerVersionFreshProcessTest : public SimDatePickerTest, public ::testing::WithParamInterface<VersionCase> {};
 
-TEST_P(SimDatePickerVersionTest, ToolbarAndUnitLabels) {
+TEST_P(SimDatePickerVersionFreshProcessTest, ToolbarAndUnitLabels) {
   ui::Screen::main().setSystemVersion(GetParam().version);
   auto picker = make(std::nullopt, std::nullopt);
   EXPECT_EQ(picker->toolbar()->items().size(), GetParam().items);
@@ -186,7 +186,7 @@ TEST_P(SimDatePickerVersionTest, ToolbarAndUnitLabels) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, SimDatePickerVersionTest,
+INSTANTIATE_TEST_SUITE_P(Versions, SimDatePickerVersionFreshProcessTest,
                          ::testing::Values(VersionCase{"9.3", 5, {55, 139, 203}},
                                            VersionCase{"6.1", 3, {55, 137, 199}}),
                          [](const auto& info) { return info.param.version[0] == '9' ? "System9" : "System6"; });

@@ -77,9 +77,9 @@ struct ItemsCase {
   double titleX;  // negative: no title item
 };
 
-class SimPickerViewItemsTest : public SimPickerViewTest, public ::testing::WithParamInterface<ItemsCase> {};
+class SimPickerViewItemsFreshProcessTest : public SimPickerViewTest, public ::testing::WithParamInterface<ItemsCase> {};
 
-TEST_P(SimPickerViewItemsTest, ToolbarItems) {
+TEST_P(SimPickerViewItemsFreshProcessTest, ToolbarItems) {
   const auto& c = GetParam();
   ui::Screen::main().setSystemVersion(c.version);
   auto panel = SimPickerView::initWithTitle(c.title);
@@ -107,7 +107,7 @@ TEST_P(SimPickerViewItemsTest, ToolbarItems) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Versions, SimPickerViewItemsTest,
+    Versions, SimPickerViewItemsFreshProcessTest,
     ::testing::Values(ItemsCase{"9.3", "", 5, {10, 0, 50, 44}, {260, 0, 50, 44}, -1},
                       ItemsCase{"9.3", "选择年级", 7, {10, 0, 50, 44}, {260, 0, 50, 44}, 132},
                       ItemsCase{"6.1", "", 3, {0, 0, 50, 44}, {270, 0, 50, 44}, -1},

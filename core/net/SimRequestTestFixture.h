@@ -29,13 +29,17 @@ class SimRequestTestFixture : public ::testing::Test {
     fnd::Settings::override(settings);
     transport_ = std::make_shared<net::FakeTransport>();
     SimRequest::setTransport(transport_);
+    serverAddressBefore_ = SimRequest::serverAddress();
     SimRequest::setServerAddress(kServer);
   }
 
+  // What is still on its way fails and lands here, while the fixture's screens live: landing
+  // in a later test, a failure would keep this test's screens alive into it, answering its
+  // notifications and sending on its transport.
   void TearDown() override {
-    // The clients of unanswered requests hold the transport, so it cannot fail them itself.
-    transport_->failPending();
+    failAndLandPending();
     SimRequest::setTransport(nullptr);
+    SimRequest::setServerAddress(serverAddressBefore_);
   }
 
   // Runs the main loop until `done` holds (HTTP replies come back through other threads).
@@ -53,9 +57,8 @@ class SimRequestTestFixture : public ::testing::Test {
     fnd::RunLoop::main().runUntilIdle();
   }
 
-  // Fails the requests still on their way and lets the failures land. TearDown fails them
-  // too, but theirs land in a later test, after this one's locals are gone: a test whose
-  // blocks reach its locals calls this before they go.
+  // Fails the requests still on their way and lets the failures land. TearDown does too, but
+  // after the test's own locals are gone: a test whose blocks reach them calls this first.
   void failAndLandPending() {
     fnd::testing::StepExecutor background(fnd::globalQueue());
     transport_->failPending();
@@ -68,4 +71,5 @@ class SimRequestTestFixture : public ::testing::Test {
 
   qltest::TemporaryHome home_;
   std::shared_ptr<net::FakeTransport> transport_;
+  std::string serverAddressBefore_;
 };

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/services/QLUserService.h"
 #include "core/util/SimImageCache.h"
 #include "core/util/View+SimCategory.h"
 #include "features/account/QLAssociateTheme.h"
 #include "features/account/QLAssociationSteps.h"
 #include "fnd/MainThread.h"
+#include "fnd/NotificationCenter.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
 #include "gfx/Image.h"
@@ -20,10 +22,25 @@
 
 namespace {
 
-// Holds the panels strongly: a panel whose host went away still gets its block run.
+void dropPanelsWhoseHostIsGone();
+
+// Holds the panels strongly: a panel whose host went away still gets its block run, unless
+// a sign-out comes first. A live host's screen takes its own panel away at a sign-out.
 std::vector<std::shared_ptr<QLAssociateView>>& associateShownPanels() {
-  static auto* panels = new std::vector<std::shared_ptr<QLAssociateView>>();
+  static auto* panels = [] {
+    // The blocks of screens that are gone were the leaving parent's: the next parent's link
+    // must not run them, nor the list keep them for good.
+    static auto* signOuts = new fnd::ObserverToken(fnd::NotificationCenter::defaultCenter().addObserver(
+        kQLUserDidLogoutNotification, nullptr, [](const fnd::Notification&) { dropPanelsWhoseHostIsGone(); }));
+    (void)signOuts;
+    return new std::vector<std::shared_ptr<QLAssociateView>>();
+  }();
   return *panels;
+}
+
+void dropPanelsWhoseHostIsGone() {
+  std::erase_if(associateShownPanels(),
+                [](const std::shared_ptr<QLAssociateView>& panel) { return panel->superview() == nullptr; });
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ class QLLineSpacingLabel;
 // The white panel a tab screen lays over its content while the parent has no linked child,
 // with a button that opens the link form. Shown panels are kept in one process-wide list
 // until a child gets linked: then each panel's block runs, in the order the panels were
-// shown, and every panel goes, wherever its host is by then. Main thread only.
+// shown, and every panel goes, wherever its host is by then. A sign-out drops, unrun, the
+// panels whose host is gone. Main thread only.
 class QLAssociateView : public ui::View {
  public:
   // Shows a panel over `host`'s content unless `host` already holds one as a direct subview;

@@ -422,6 +422,29 @@ TEST_F(QLAssociationTest, APromptWhoseHostIsGoneStillRunsItsBlock) {
   EXPECT_EQ(ran, 1);
 }
 
+// A prompt whose screen is gone goes with her sign-out, unrun: the next parent's link runs
+// none of it. A prompt still shown is its screen's to take away.
+TEST_F(QLAssociationTest, ASignOutDropsUnrunThePromptsWhoseHostIsGone) {
+  auto kept = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
+  QLAssociateView::showInView(kept, [&] { heard_.push_back("shown"); });
+  {
+    auto gone = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
+    QLAssociateView::showInView(gone, [&] { heard_.push_back("host gone"); });
+  }
+  ASSERT_EQ(QLAssociateView::shownCount(), 2u);
+
+  ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
+  EXPECT_EQ(QLAssociateView::shownCount(), 1u);
+  EXPECT_EQ(kept->subviews().size(), 1u);
+  EXPECT_EQ(heard_, std::vector<std::string>{});
+
+  ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(QLBaseModel::modelWithJson<QLUser>(
+      Json::parse(R"({"userID":"100284","mobile":"13812345678","token":"t-2","hasbindStudent":false})"))));
+  QLAssociateView::associteSuccessNotification();
+  EXPECT_EQ(heard_, (std::vector<std::string>{"shown"}));
+  EXPECT_TRUE(kept->subviews().empty());
+}
+
 TEST_F(QLAssociationTest, ThePromptsButtonPresentsTheFormOverWhatTheParentSees) {
   QLAssociateView::showInView(root_->home->view(), nullptr);
   auto panel = std::dynamic_pointer_cast<QLAssociateView>(root_->home->view()->subviews().back());

@@ -57,15 +57,16 @@ struct StartLoginLayoutCase {
   double groupLeft;  // the mark and the name, 36 + 6 + 68 wide, centred
 };
 
-class QLStartLoginLayoutTest : public QLStartLoginScreenFixture,
+// The screen class is decided once a process: each class needs a process of its own.
+class QLStartLoginLayoutFreshProcessTest : public QLStartLoginScreenFixture,
                                public ::testing::TestWithParam<StartLoginLayoutCase> {
  protected:
-  QLStartLoginLayoutTest() : QLStartLoginScreenFixture(GetParam().screenClass) {}
+  QLStartLoginLayoutFreshProcessTest() : QLStartLoginScreenFixture(GetParam().screenClass) {}
 };
 
 // Title pictures are 200 × 44 on phones and 300 × 66 on iPad; the sign-in button's bottom is
 // 110 above the page's bottom on a 480-point phone and 156 elsewhere.
-TEST_P(QLStartLoginLayoutTest, PlacesTitleAndButtonsByScreenClass) {
+TEST_P(QLStartLoginLayoutFreshProcessTest, PlacesTitleAndButtonsByScreenClass) {
   const auto& c = GetParam();
   EXPECT_EQ(start_->titleImageView()->frame(), c.title);
   EXPECT_EQ(start_->loginButton()->frame(), c.loginButton);
@@ -91,7 +92,7 @@ TEST_P(QLStartLoginLayoutTest, PlacesTitleAndButtonsByScreenClass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    ScreenClasses, QLStartLoginLayoutTest,
+    ScreenClasses, QLStartLoginLayoutFreshProcessTest,
     ::testing::Values(
         StartLoginLayoutCase{ui::ScreenClass::iPhone4, "iPhone4", {60, 30, 200, 44},
                              {20, 325, 280, 45}, {20, 268, 280, 45}, 105},

@@ -1,22 +1,34 @@
 #include "tests/support/AppLeftovers.h"
 
+#include "core/model/QLConfigService.h"
+#include "core/model/QLEnviroment.h"
 #include "core/model/QLPushIdentifier.h"
 #include "core/services/QLPushService.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "tests/support/ScreenLeftovers.h"
+#include "fnd/Paths.h"
 #include "fnd/UserDefaults.h"
 #include "ui-testing/UiLeftovers.h"
 
 namespace qltest {
 
 void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
+  // A fixture's temporary home is gone by now: what putting things back stores goes to the
+  // environment's home, not to a deleted folder (each failed write is logged, and tried
+  // again in the next test).
+  fnd::Paths::resetHome();
   takeScreenLeftoversAway();
   QLRiskControlManager::shareManager().reset();
   // The push ids a test bound stay with the service, read from the defaults once a process:
   // every later sign-in would send them.
   const auto& pushIds = QLPushService::sharedInstance().pushIdentifier();
   if (!pushIds->isInvalid()) (void)pushIds->cleanIdentifier(fnd::UserDefaults::standard());
+  // With the device token of a launch kept, every later sign-in would bind the channel again.
+  QLEnviroment::enviroment().setPushToken("");
+  // The last configuration read stays with the service when the next home has none: its
+  // tabs would be the next test's.
+  QLConfigService::sharedConfigService().setConfigModel(nullptr);
   auto& users = QLUserService::sharedUserService();
   // Removing needs no free space; what could not be removed was logged.
   if (users.user()) (void)users.userWantLogout();
