@@ -254,6 +254,9 @@ class QLRootSignOutTest : public SimRequestTestFixture {
     clock_.advance(fnd::Seconds(1));
   }
   void TearDown() override {
+    // The update alert is the process's one until its button is tapped: left up, the next
+    // test's offers would find it there.
+    if (auto update = QLCheckUpdate::updateAlert()) update->didClickOnBtn(0);
     qltest::clearScreenLeftovers();
     QLPortalRouter::setStartLoginMaker(nullptr);
     SimRequestTestFixture::TearDown();

@@ -73,7 +73,11 @@ TEST_F(SimAlertViewTest, Layouts) {
   }
 }
 
-TEST_F(SimAlertViewTest, TwoButtonsShareTheWidthAndThePrimaryColourComesFromTheSetter) {
+// The primary colour is the process's: the card made before the setter needs a process in
+// which nothing set it yet.
+class SimAlertViewFreshProcessTest : public SimAlertViewTest {};
+
+TEST_F(SimAlertViewFreshProcessTest, TwoButtonsShareTheWidthAndThePrimaryColourComesFromTheSetter) {
   auto before = SimAlertView::initWithTitle("提示", "", {"取消", "拨打"});
   SimAlertViewSetDefaultBtnTitleColor(gfx::Color::rgb(39, 184, 244));
   auto after = SimAlertView::initWithTitle("提示", "", {"取消", "拨打"});

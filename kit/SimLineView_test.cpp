@@ -6,7 +6,8 @@
 
 namespace {
 
-TEST(SimLineViewTest, MadeBeforeAnyDefaultIsLightGrey) {
+// The default colour is the process's: no default may have been set before this test.
+TEST(SimLineViewFreshProcessTest, MadeBeforeAnyDefaultIsLightGrey) {
   auto line = std::make_shared<SimLineView>();
   EXPECT_EQ(line->lineColor(), gfx::Color::rgb(230, 230, 230));
   EXPECT_EQ(line->frame(), (gfx::Rect{0, 0, 0.5, 0.5}));

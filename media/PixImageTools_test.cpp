@@ -30,7 +30,9 @@ TEST(PixImageToolsTest, DockingNumbers) {
             static_cast<double>(std::numeric_limits<std::size_t>::max()));
 }
 
-TEST(PixImageToolsTest, ListsTheLoadedToolsInDockingOrderWithUnlistedOnesLast) {
+// The class list is the process's and the tools' list is kept from its first call: the test
+// must be the first to load and list them.
+TEST(PixImageToolsFreshProcessTest, ListsTheLoadedToolsInDockingOrderWithUnlistedOnesLast) {
   // Registered ahead of the real tools: the order comes from docking.
   PixClassList::registerClass(pixTestToolClass("PixStickerTool", "PixImageToolBase"));
   PixImageToolBase::load();

@@ -44,6 +44,9 @@ UiLeftovers::UiLeftovers(bool runWhatItPosts)
 
 void UiLeftovers::OnTestEnd(const ::testing::TestInfo& test) {
   auto& app = ui::Application::shared();
+  // The delegate is the process's, like the application: the windows only it holds go with it
+  // and are no leftover of the test.
+  app.setDelegate(nullptr);
   ui::AlertView::dismissAll();
   app.endEditing(true);
   if (ui::Keyboard::shared()->isVisible()) ui::Keyboard::shared()->inputDidEndEditing();
@@ -58,7 +61,6 @@ void UiLeftovers::OnTestEnd(const ::testing::TestInfo& test) {
               << describe(*window) << " on screen, held by something that outlives it\n";
     window->setHidden(true);
   }
-  app.setDelegate(nullptr);
   while (app.isIgnoringInteractionEvents()) app.endIgnoringInteractionEvents();
   app.setStatusBarHidden(false);
   app.setStatusBarStyle(ui::StatusBarStyle::Default);
