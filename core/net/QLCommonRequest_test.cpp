@@ -285,6 +285,7 @@ TEST_F(QLCommonRequestTest, QueryCarriesTheCommonParametersOverTheCallersAndIsSi
 }
 
 TEST_F(QLCommonRequestTest, TransportErrorTextDependsOnTheNetwork) {
+  const auto sourceBefore = net::ReachabilitySource::current();
   net::ReachabilitySource::install(std::make_shared<net::FakeReachabilitySource>());
   QLNetworkReachability::shareReachability();
   const fnd::Error timeout = net::makeNetError(net::kErrorTimedOut, "http://api.test/x");
@@ -295,6 +296,7 @@ TEST_F(QLCommonRequestTest, TransportErrorTextDependsOnTheNetwork) {
   fnd::NotificationCenter::defaultCenter().post("com.orvane.mobile.reachability.change", nullptr,
                                                 {{"reachType", 5}});
   EXPECT_EQ(QLCommonRequest::msgOfError(timeout), "数据请求失败");
+  net::ReachabilitySource::install(sourceBefore);
 }
 
 TEST_F(QLCommonRequestTest, ErrorTextOfBusinessErrorsPrefersMsgThenDescription) {

@@ -22,6 +22,8 @@ using Posted = std::vector<std::pair<std::string, long long>>;
 class QLNetworkReachabilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    sourceBefore_ = net::ReachabilitySource::current();
+    technologyBefore_ = net::TelephonyNetworkInfo::shared().currentRadioAccessTechnology();
     source_ = std::make_shared<net::FakeReachabilitySource>(net::kReachabilityReachable);
     net::ReachabilitySource::install(source_);
     for (const char* name :
@@ -33,8 +35,17 @@ class QLNetworkReachabilityTest : public ::testing::Test {
     }
   }
 
+  // The radio and the source are the process's: later monitors would read this test's.
+  void TearDown() override {
+    observers_.clear();
+    net::TelephonyNetworkInfo::shared().setCurrentRadioAccessTechnology(technologyBefore_);
+    net::ReachabilitySource::install(sourceBefore_);
+  }
+
   void settle() { fnd::RunLoop::main().runUntilIdle(); }
 
+  std::shared_ptr<net::ReachabilitySource> sourceBefore_;
+  std::string technologyBefore_;
   std::shared_ptr<net::FakeReachabilitySource> source_;
   std::vector<fnd::ObserverToken> observers_;
   Posted posted_;
@@ -66,7 +77,11 @@ TEST_F(QLNetworkReachabilityTest, StatusIsOneUntilTheFirstChangeThenFollowsIt) {
   EXPECT_TRUE(posted_.empty());
 }
 
-TEST_F(QLNetworkReachabilityTest, RadioTechnologyChangesPostTheMobileType) {
+// The default route the mobile type reads is made once a process, from the source installed
+// then: the test must be the first to ask for it.
+class QLNetworkReachabilityFreshProcessTest : public QLNetworkReachabilityTest {};
+
+TEST_F(QLNetworkReachabilityFreshProcessTest, RadioTechnologyChangesPostTheMobileType) {
   ui::Screen::main().setSystemVersion("7.0.1");
   QLNetworkReachability reachability;
   struct Case {

@@ -35,8 +35,7 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
 }
 
 void installAppLeftoverChecks() {
-  // The app's tests still leave requests' failures on their way to blocks of their own.
-  installUiLeftoverChecks(false);
+  installUiLeftoverChecks();
   ::testing::UnitTest::GetInstance()->listeners().Append(new AppLeftovers);
 }
 

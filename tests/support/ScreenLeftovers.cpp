@@ -9,13 +9,19 @@
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Keyboard.h"
+#include "ui/ViewAnimation.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
 
 namespace qltest {
 
 void takeScreenLeftoversAway() {
+  // Without the fade, which would end on a later test's clock: each is gone at the next turn
+  // of the loop.
+  const bool animating = ui::ViewAnimation::areAnimationsEnabled();
+  ui::ViewAnimation::setAnimationsEnabled(false);
   for (const auto& overlay : SimOverlay::shownOverlays()) overlay->hideOverlay();
+  ui::ViewAnimation::setAnimationsEnabled(animating);
   for (const auto& alert : ui::AlertView::visibleAlerts()) {
     alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
   }

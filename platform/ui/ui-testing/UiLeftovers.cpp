@@ -75,6 +75,7 @@ void UiLeftovers::OnTestEnd(const ::testing::TestInfo& test) {
   ui::Keyboard::shared()->setPrimaryLanguage(keyboardLanguage_);
   auto& device = ui::Device::current();
   device.setHardwareMachine(std::nullopt);
+  device.forgetInterfaceAddresses();
   device.setAdvertisingIdentifier(advertisingIdentifier_);
   device.setIdentifierForVendor(identifierForVendor_);
   device.setRecordPermissionGranted(true);

@@ -12,7 +12,7 @@
 namespace qltest {
 
 // Puts back, after each test, what the UI layer keeps for the whole process: the screen and
-// system version, the status bar, the bars' class-wide looks, the keyboard and its language, the device's identifiers
+// system version, the status bar, the bars' class-wide looks, the keyboard and its language, the device's identifiers and interfaces
 // and the application's settings a test may change; takes away the system alerts and the
 // windows still on screen, whose taps and frames would reach the next test. A window still on
 // screen is named in the output ("[ LEFTOVER ]") with the test that left it: something of

@@ -34,6 +34,8 @@ class Device {
   // Emulates an interface (nullopt: the interface has no IPv4 address); once set, the
   // host is no longer asked for that name.
   void setInterfaceAddress(const std::string& interfaceName, std::optional<std::string> address);
+  // Every name is read from the host again.
+  void forgetInterfaceAddresses();
 
   // Upper-case UUID texts, stable for the machine: derived from the host's machine id (never
   // the id itself), random per process when there is none. A null value means the device
