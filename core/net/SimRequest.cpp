@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -367,6 +369,15 @@ void SimRequest::saveResponseDict(const fnd::Json& reply, const std::string& key
   replyCacheQueue().async([path = std::move(path), text = std::move(text)] {
     (void)fnd::writeFileAtomically(path, text, 0600);
   });
+}
+
+bool SimRequest::waitForReplyWrites(std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  const auto left = [&] {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()));
+  };
+  return replyLogQueue().waitUntilIdle(left()) && replyCacheQueue().waitUntilIdle(left());
 }
 
 void SimRequest::clearCache() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,6 +105,9 @@ class SimRequest : public net::HttpClient {
   static fnd::Json cacheDictForURLKey(const std::string& key);
   void saveResponseDict(const fnd::Json& reply, const std::string& key) const;
   static void clearCache();
+  // Waits at most `limit` for the log lines and cache files of the replies already parsed;
+  // false when some are still being written.
+  static bool waitForReplyWrites(std::chrono::milliseconds limit);
 
   // Hooks, asked of the object serving the request. A reply that is not a JSON object
   // reaches them as null.

@@ -35,9 +35,11 @@ class SimRequestTestFixture : public ::testing::Test {
 
   // What is still on its way fails and lands here, while the fixture's screens live: landing
   // in a later test, a failure would keep this test's screens alive into it, answering its
-  // notifications and sending on its transport.
+  // notifications and sending on its transport. The replies' log lines and cache files are
+  // written by then too, not in the next test's capture or home.
   void TearDown() override {
     failAndLandPending();
+    EXPECT_TRUE(SimRequest::waitForReplyWrites(std::chrono::seconds(30)));
     SimRequest::setTransport(nullptr);
     SimRequest::setServerAddress(serverAddressBefore_);
   }

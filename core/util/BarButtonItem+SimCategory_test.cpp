@@ -28,13 +28,13 @@ std::string fileOf(const std::shared_ptr<const gfx::Image>& image) {
 
 // The system version is read once per process, so each version is a case of its own, set
 // before anything reads it.
-class IconItemTest : public ::testing::TestWithParam<const char*> {
+class IconItemFreshProcessTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override { ui::Screen::main().setSystemVersion(GetParam()); }
   bool modern() const { return SimCommonData::systemFloatVersion() >= 7; }
 };
 
-TEST_P(IconItemTest, ShowsTheFirstPicture) {
+TEST_P(IconItemFreshProcessTest, ShowsTheFirstPicture) {
   int taps = 0;
   auto item = itemWithIcons({"simCloseIcon", "simBackIcon"}, [&] { ++taps; });
   if (modern()) {
@@ -52,7 +52,7 @@ TEST_P(IconItemTest, ShowsTheFirstPicture) {
   EXPECT_EQ(taps, 1);
 }
 
-TEST_P(IconItemTest, EnablingReachesOnlyControls) {
+TEST_P(IconItemFreshProcessTest, EnablingReachesOnlyControls) {
   auto icon = itemWithIcons({"simCloseIcon"}, {});
   setBtnEnabled(*icon, false);
   if (modern()) {
@@ -67,7 +67,7 @@ TEST_P(IconItemTest, EnablingReachesOnlyControls) {
   EXPECT_TRUE(std::dynamic_pointer_cast<ui::Control>(text->customView())->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemVersions, IconItemTest, ::testing::Values("6.1", "7.0", "9.3"));
+INSTANTIATE_TEST_SUITE_P(SystemVersions, IconItemFreshProcessTest, ::testing::Values("6.1", "7.0", "9.3"));
 
 // White for the kit's coloured bars; black for the app's white bars, where white would not
 // show.

@@ -230,6 +230,11 @@ TEST_F(QLBaseWebViewVCTest, TheBridgeAnswersTheOriginsItsSettingNamesAndNoOther)
 
 TEST_F(QLBaseWebViewVCTest, TheBridgeSettingIsTrimmedAndAHostThatIsNoNameIsLeftOutAloud) {
   fnd::Settings settings = fnd::Settings::shared();
+  // A setting is read, and its refusals logged, once for each text it takes: another text
+  // first, so this one is read anew whatever an earlier test read.
+  settings.bridgeHosts = "a.test";
+  fnd::Settings::override(settings);
+  (void)QLCacheWebViewVC::bridgeOrigins();
   settings.bridgeHosts = "  例子.test ,\thttp://127.0.0.1:8080/\n, 例子..test,,a.test";
   fnd::Settings::override(settings);
   fnd::LogCapture log;

@@ -1,17 +1,29 @@
 #include "tests/support/AppLeftovers.h"
 
+#include <string_view>
+
 #include "core/model/QLConfigService.h"
 #include "core/model/QLEnviroment.h"
 #include "core/model/QLPushIdentifier.h"
 #include "core/services/QLPushService.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
+#include "core/util/Device+UIConfigure.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "fnd/Paths.h"
 #include "fnd/UserDefaults.h"
+#include "kit/SimCommonData.h"
+#include "ui/Device.h"
 #include "ui-testing/UiLeftovers.h"
 
 namespace qltest {
+
+void AppLeftovers::OnTestStart(const ::testing::TestInfo& test) {
+  if (deviceRead_ || std::string_view(test.test_suite_name()).ends_with("FreshProcessTest")) return;
+  deviceRead_ = true;
+  (void)SimCommonData::systemFloatVersion();
+  (void)ql_UIConfigPlatformString(ui::Device::current());
+}
 
 void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   // A fixture's temporary home is gone by now: what putting things back stores goes to the

@@ -10,7 +10,15 @@ namespace qltest {
 // checks, which then find their state as the app left it.
 class AppLeftovers final : public ::testing::EmptyTestEventListener {
  public:
+  // The system version and the screen class are read once a process, by whoever asks first:
+  // read here under the default device before the first test that does not begin a process
+  // (a *FreshProcessTest, which makes that first read itself), so no test's own version or
+  // screen becomes every later test's.
+  void OnTestStart(const ::testing::TestInfo& test) override;
   void OnTestEnd(const ::testing::TestInfo& test) override;
+
+ private:
+  bool deviceRead_ = false;
 };
 
 // Appends the UI layer's checks (with the foundation's) and an AppLeftovers to the running
