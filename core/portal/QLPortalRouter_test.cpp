@@ -77,6 +77,8 @@ class QLPortalRouterTest : public ::testing::Test {
     window_->makeKeyAndVisible();
     root_->resetViewControllers();
   }
+  // The maker reaches this fixture: a later test's sign-in would call into it.
+  void TearDown() override { QLPortalRouter::setStartLoginMaker(nullptr); }
 
   std::shared_ptr<ui::ViewController> rootOfStack(const std::shared_ptr<QLNavigationController>& stack) {
     return stack->viewControllers().front();

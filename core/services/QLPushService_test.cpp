@@ -82,6 +82,11 @@ class QLPushServiceTest : public SimRequestTestFixture {
           });
     }
   }
+  // Some tests' launching flags read their locals.
+  void TearDown() override {
+    QLPushService::setLaunchingFlag(nullptr);
+    SimRequestTestFixture::TearDown();
+  }
 
   static void setState(ui::ApplicationState state) {
     auto& application = ui::Application::shared();

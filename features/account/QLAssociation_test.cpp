@@ -425,16 +425,18 @@ TEST_F(QLAssociationTest, APromptWhoseHostIsGoneStillRunsItsBlock) {
 // A prompt whose screen is gone goes with her sign-out, unrun: the next parent's link runs
 // none of it. A prompt still shown is its screen's to take away.
 TEST_F(QLAssociationTest, ASignOutDropsUnrunThePromptsWhoseHostIsGone) {
+  // The list is the process's: prompts of screens an earlier test still holds stay in it.
+  const std::size_t before = QLAssociateView::shownCount();
   auto kept = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
   QLAssociateView::showInView(kept, [&] { heard_.push_back("shown"); });
   {
     auto gone = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
     QLAssociateView::showInView(gone, [&] { heard_.push_back("host gone"); });
   }
-  ASSERT_EQ(QLAssociateView::shownCount(), 2u);
+  ASSERT_EQ(QLAssociateView::shownCount(), before + 2);
 
   ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
-  EXPECT_EQ(QLAssociateView::shownCount(), 1u);
+  EXPECT_EQ(QLAssociateView::shownCount(), before + 1);
   EXPECT_EQ(kept->subviews().size(), 1u);
   EXPECT_EQ(heard_, std::vector<std::string>{});
 
