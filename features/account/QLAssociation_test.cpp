@@ -425,8 +425,13 @@ TEST_F(QLAssociationTest, APromptWhoseHostIsGoneStillRunsItsBlock) {
 // A prompt whose screen is gone goes with her sign-out, unrun: the next parent's link runs
 // none of it. A prompt still shown is its screen's to take away.
 TEST_F(QLAssociationTest, ASignOutDropsUnrunThePromptsWhoseHostIsGone) {
-  // The list is the process's: prompts of screens an earlier test still holds stay in it.
+  // The list is the process's: prompts an earlier test left go with a sign-out when their
+  // host is gone, and stay when it is still held.
+  auto& users = QLUserService::sharedUserService();
+  ASSERT_TRUE(users.userWantLogout());
   const std::size_t before = QLAssociateView::shownCount();
+  ASSERT_TRUE(users.userWantLogin(QLBaseModel::modelWithJson<QLUser>(
+      Json::parse(R"({"userID":"100285","mobile":"13712345678","token":"t-1","hasbindStudent":false})"))));
   auto kept = std::make_shared<ui::View>(gfx::Rect{0, 0, 375, 667});
   QLAssociateView::showInView(kept, [&] { heard_.push_back("shown"); });
   {
@@ -435,12 +440,12 @@ TEST_F(QLAssociationTest, ASignOutDropsUnrunThePromptsWhoseHostIsGone) {
   }
   ASSERT_EQ(QLAssociateView::shownCount(), before + 2);
 
-  ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
+  ASSERT_TRUE(users.userWantLogout());
   EXPECT_EQ(QLAssociateView::shownCount(), before + 1);
   EXPECT_EQ(kept->subviews().size(), 1u);
   EXPECT_EQ(heard_, std::vector<std::string>{});
 
-  ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(QLBaseModel::modelWithJson<QLUser>(
+  ASSERT_TRUE(users.userWantLogin(QLBaseModel::modelWithJson<QLUser>(
       Json::parse(R"({"userID":"100284","mobile":"13812345678","token":"t-2","hasbindStudent":false})"))));
   QLAssociateView::associteSuccessNotification();
   EXPECT_EQ(heard_, (std::vector<std::string>{"shown"}));
