@@ -15,6 +15,7 @@
 #include "kit/SimCommonData.h"
 #include "ui/Device.h"
 #include "ui-testing/UiLeftovers.h"
+#include "webimage/ImageDownloader.h"
 
 namespace qltest {
 
@@ -44,6 +45,12 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   auto& users = QLUserService::sharedUserService();
   // Removing needs no free space; what could not be removed was logged.
   if (users.user()) (void)users.userWantLogout();
+  // Pictures a test's views asked for outlive them: one still looking on disk would ask the
+  // next test's transport, and one on the network would be joined by the next test's caller
+  // of the same address and hand it this test's answer.
+  auto& pictures = webimage::ImageDownloader::shared();
+  pictures.cancelAllDownloads();
+  pictures.setTransport(nullptr);
 }
 
 void installAppLeftoverChecks() {

@@ -1,5 +1,7 @@
 #include "webimage/ImageDownloader.h"
 
+#include <utility>
+
 #include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
@@ -30,7 +32,15 @@ void ImageDownloader::setTransport(std::shared_ptr<net::Transport> transport) {
 
 ImageDownloader::~ImageDownloader() {
   *self_ = nullptr;
-  for (auto& [key, fetch] : fetches_) {
+  cancelAllDownloads();
+}
+
+void ImageDownloader::cancelAllDownloads() {
+  // Taken out first: news of a cancelled task, and lookups and decodes still on their way,
+  // find no fetch of their number and deliver nothing.
+  auto fetches = std::exchange(fetches_, {});
+  for (auto& [key, fetch] : fetches) {
+    for (auto& waiter : fetch.waiters) waiter.operation->cancelled_ = true;
     if (fetch.task) fetch.task->cancel();
   }
 }

@@ -79,6 +79,11 @@ class ImageDownloader {
 
   // Downloads on their way (tests).
   std::size_t runningDownloads() const { return fetches_.size(); }
+  // Ends every download on its way as if each of its callers cancelled: nothing more is
+  // delivered, and a later caller of the same picture starts a download of its own. For the
+  // tests of a process: a finished test's downloads would otherwise go over, or be joined by,
+  // the next one's.
+  void cancelAllDownloads();
 
  private:
   friend class ImageOperation;

@@ -95,7 +95,11 @@ class ImageDownloaderTest : public ::testing::Test {
   }
 
   std::shared_ptr<ImageOperation> load(const std::string& url, Load& l, gfx::Size neededPixels = {}) {
-    return downloader_.downloadImage(
+    return load(downloader_, url, l, neededPixels);
+  }
+  static std::shared_ptr<ImageOperation> load(ImageDownloader& downloader, const std::string& url, Load& l,
+                                              gfx::Size neededPixels = {}) {
+    return downloader.downloadImage(
         url, [&l](std::int64_t received, std::int64_t) { l.progress.push_back(received); },
         [&l](std::shared_ptr<gfx::Image> image, const fnd::OptionalError& error, CacheType type,
              const std::string&) {
@@ -232,6 +236,47 @@ TEST_F(ImageDownloaderTest, CancellingTheLastCallerStopsTheDownload) {
   wait(again);
   EXPECT_TRUE(again.image);
   EXPECT_FALSE(l.done);
+}
+
+// Every download is ended at once: one waiting for its answer, one still looking on disk, and
+// one whose answer is being decoded. None delivers; the one still looking never asks the
+// network (it would ask a transport set after it was ended); a new caller of the same picture
+// starts over, never joining an ended one.
+TEST_F(ImageDownloaderTest, CancellingEveryDownloadEndsThemWhereverTheyAre) {
+  auto transport = std::make_shared<net::FakeTransport>();
+  ImageDownloader downloader(cache_, transport);
+  Load onTheNetwork, decoding, onDisk;
+  load(downloader, "http://h/waits.png", onTheNetwork);
+  load(downloader, "http://h/decodes.png", decoding);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return transport->exchanges().size() == 2; }, 10s));
+  {
+    fnd::testing::StepExecutor decodes(fnd::globalQueue());
+    transport->exchanges().at(1)->respond(200, "image/png", png_);
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return decodes.pending() == 1; }, 10s));
+    load(downloader, "http://h/looks.png", onDisk);
+
+    downloader.cancelAllDownloads();
+    EXPECT_EQ(downloader.runningDownloads(), 0u);
+    EXPECT_TRUE(transport->exchanges().at(0)->isCancelled());
+    decodes.runAll();
+  }
+  cache_.waitForDiskWrites();  // the disk lookup's queue
+  fnd::RunLoop::main().runUntilIdle();
+  cache_.waitForDiskWrites();
+
+  EXPECT_EQ(transport->exchanges().size(), 2u);
+  EXPECT_EQ(onTheNetwork.calls + decoding.calls + onDisk.calls, 0);
+  EXPECT_FALSE(cache_.diskImageExists("http://h/decodes.png"));
+  EXPECT_EQ(downloader.runningDownloads(), 0u);
+
+  Load again;
+  load(downloader, "http://h/waits.png", again);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return transport->exchanges().size() == 3; }, 10s));
+  transport->last().respond(200, "image/png", png_);
+  wait(again);
+  ASSERT_TRUE(again.image);
+  EXPECT_EQ(again.image->pixelWidth(), 4);
+  EXPECT_EQ(onTheNetwork.calls, 0);
 }
 
 // The answer came, but its caller went (a closed screen) while the picture was decoded:
