@@ -77,6 +77,9 @@ class QLPortalRouterTest : public ::testing::Test {
     window_->makeKeyAndVisible();
     root_->resetViewControllers();
   }
+  // The maker is the process's and reaches this fixture: a later test's sign-in prompt would
+  // write through it into a finished test.
+  void TearDown() override { QLPortalRouter::setStartLoginMaker(nullptr); }
 
   std::shared_ptr<ui::ViewController> rootOfStack(const std::shared_ptr<QLNavigationController>& stack) {
     return stack->viewControllers().front();

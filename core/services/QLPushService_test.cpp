@@ -82,6 +82,11 @@ class QLPushServiceTest : public SimRequestTestFixture {
           });
     }
   }
+  // The flag is the process's, and the tests' reads a local of theirs.
+  void TearDown() override {
+    QLPushService::setLaunchingFlag(nullptr);
+    SimRequestTestFixture::TearDown();
+  }
 
   static void setState(ui::ApplicationState state) {
     auto& application = ui::Application::shared();
