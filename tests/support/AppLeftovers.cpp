@@ -9,6 +9,7 @@
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "core/util/Device+UIConfigure.h"
+#include "features/child/QLChildActivityManager.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "fnd/Paths.h"
 #include "fnd/UserDefaults.h"
@@ -31,7 +32,9 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   // environment's home, not to a deleted folder (each failed write is logged, and tried
   // again in the next test).
   fnd::Paths::resetHome();
-  takeScreenLeftoversAway();
+  // Gone before the sign-out: a fading tip still holds its screen's view, whose panels and
+  // blocks the sign-out lets go only when that view is gone.
+  clearScreenLeftovers();
   QLRiskControlManager::shareManager().reset();
   // The push ids a test bound stay with the service, read from the defaults once a process:
   // every later sign-in would send them.
@@ -42,6 +45,10 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   // The last configuration read stays with the service when the next home has none: its
   // tabs would be the next test's.
   QLConfigService::sharedConfigService().setConfigModel(nullptr);
+  // The children tab's lists are the process's, emptied by its screen at a sign-out: a screen
+  // gone with its test leaves them full for the next test's, whose first pages seem landed
+  // before they are.
+  QLChildActivityManager::shareManager()->removeAllRecords();
   auto& users = QLUserService::sharedUserService();
   // Removing needs no free space; what could not be removed was logged.
   if (users.user()) (void)users.userWantLogout();

@@ -9,6 +9,8 @@
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Keyboard.h"
+#include "ui/Layer.h"
+#include "ui/View.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewController.h"
 #include "ui/Window.h"
@@ -20,7 +22,17 @@ void takeScreenLeftoversAway() {
   // of the loop.
   const bool animating = ui::ViewAnimation::areAnimationsEnabled();
   ui::ViewAnimation::setAnimationsEnabled(false);
-  for (const auto& overlay : SimOverlay::shownOverlays()) overlay->hideOverlay();
+  for (const auto& overlay : SimOverlay::shownOverlays()) {
+    if (!overlay->willHide()) {
+      overlay->hideOverlay();
+      continue;
+    }
+    // A fade under way ends with its animations: until then the overlay holds its root view,
+    // and with it a screen's panels and blocks, into the next test.
+    for (const auto* part : {&overlay->overlay(), &overlay->background()}) {
+      if (*part) (*part)->layer()->removeAllAnimations();
+    }
+  }
   ui::ViewAnimation::setAnimationsEnabled(animating);
   for (const auto& alert : ui::AlertView::visibleAlerts()) {
     alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
