@@ -1,28 +1,47 @@
 #include "fnd-testing/StepExecutor.h"
 
+#include <utility>
+
+#include "fnd/RunLoop.h"
+
 namespace fnd::testing {
 
 StepExecutor::StepExecutor(DispatchQueue& queue) : queue_(queue) {
-  queue_.setExecutor([this](std::function<void()> work) {
-    std::lock_guard lock(mutex_);
-    work_.push_back(std::move(work));
+  queue_.setExecutor([held = held_](std::function<void()> work) {
+    {
+      std::lock_guard lock(held->mutex);
+      if (held->taking) {
+        held->work.push_back(std::move(work));
+        return;
+      }
+    }
+    // What it holds may be the main thread's to let go (views, screens).
+    mainQueue().async([gone = std::move(work)] {});
   });
 }
 
-StepExecutor::~StepExecutor() { queue_.setExecutor(nullptr); }
+StepExecutor::~StepExecutor() {
+  queue_.setExecutor(nullptr);
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(held_->mutex);
+    held_->taking = false;
+    dropped.swap(held_->work);
+  }
+}
 
 std::size_t StepExecutor::pending() const {
-  std::lock_guard lock(mutex_);
-  return work_.size();
+  std::lock_guard lock(held_->mutex);
+  return held_->work.size();
 }
 
 bool StepExecutor::runNext() {
   std::function<void()> next;
   {
-    std::lock_guard lock(mutex_);
-    if (work_.empty()) return false;
-    next = std::move(work_.front());
-    work_.pop_front();
+    std::lock_guard lock(held_->mutex);
+    if (held_->work.empty()) return false;
+    next = std::move(held_->work.front());
+    held_->work.pop_front();
   }
   next();
   return true;
@@ -31,10 +50,10 @@ bool StepExecutor::runNext() {
 bool StepExecutor::runLast() {
   std::function<void()> last;
   {
-    std::lock_guard lock(mutex_);
-    if (work_.empty()) return false;
-    last = std::move(work_.back());
-    work_.pop_back();
+    std::lock_guard lock(held_->mutex);
+    if (held_->work.empty()) return false;
+    last = std::move(held_->work.back());
+    held_->work.pop_back();
   }
   last();
   return true;
