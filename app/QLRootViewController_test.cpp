@@ -46,10 +46,13 @@
 
 namespace {
 
-// The root in a key window on an iPhone 6, built with or without the learning park.
-class QLRootViewControllerTest : public ::testing::TestWithParam<bool /*learning park*/> {
+// The root in a key window on an iPhone 6, built with or without the learning park. What the
+// tabs ask for goes to the fixture's transport and ends with the test.
+class QLRootViewControllerTest : public SimRequestTestFixture,
+                                 public ::testing::WithParamInterface<bool /*learning park*/> {
  protected:
   void SetUp() override {
+    SimRequestTestFixture::SetUp();
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
     QLConfigService::sharedConfigService().dealWithJsonData(
         fnd::Json{{"isDisplayLearningCenter", GetParam()}});
@@ -67,7 +70,6 @@ class QLRootViewControllerTest : public ::testing::TestWithParam<bool /*learning
     return ids;
   }
 
-  qltest::TemporaryHome home_;
   fnd::ManualClock& clock_ = fnd::useManualClock();
   std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());
   std::shared_ptr<QLRootViewController> root_ = std::make_shared<QLRootViewController>();

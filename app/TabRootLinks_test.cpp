@@ -9,12 +9,12 @@
 #include "app/QuillorApp.h"
 #include "core/model/QLConfigService.h"
 #include "core/model/QLUser.h"
+#include "core/net/SimRequestTestFixture.h"
 #include "core/portal/QLPortal.h"
 #include "core/services/QLUserService.h"
 #include "features/child/QLChildActivityViewController.h"
 #include "features/feed/QLFeedStatusViewController.h"
 #include "features/park/QLLearningParkViewController.h"
-#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
 #include "fnd/NotificationCenter.h"
 #include "kit/QLNavigationController.h"
@@ -27,10 +27,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A signed-in parent with the five tabs built on an iPhone 6 (375 points wide).
-class TabRootLinksTest : public ::testing::Test {
+// A signed-in parent with the five tabs built on an iPhone 6 (375 points wide). What the tabs
+// ask for goes to the fixture's transport and ends with the test.
+class TabRootLinksTest : public SimRequestTestFixture {
  protected:
   void SetUp() override {
+    SimRequestTestFixture::SetUp();
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
     QLRegisterClassLoadHooks();
     QLRegisterClassLoadHooks();
@@ -42,7 +44,10 @@ class TabRootLinksTest : public ::testing::Test {
     root_->resetViewControllers();
   }
   // She signs out while her tabs are there, so each takes its own link prompt away.
-  void TearDown() override { signedIn_.reset(); }
+  void TearDown() override {
+    signedIn_.reset();
+    SimRequestTestFixture::TearDown();
+  }
 
   std::shared_ptr<QLChildActivityViewController> children() {
     return std::dynamic_pointer_cast<QLChildActivityViewController>(
@@ -50,7 +55,6 @@ class TabRootLinksTest : public ::testing::Test {
   }
   static fnd::Url tabRootLink(const std::string& text) { return *fnd::Url::parse(text); }
 
-  qltest::TemporaryHome home_;
   fnd::ManualClock& clock_ = fnd::useManualClock();
   std::optional<qltest::SignedInUser> signedIn_;
   std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());

@@ -6,11 +6,11 @@
 #include "app/QLRootViewController.h"
 #include "core/model/QLUser.h"
 #include "core/model/QLConfigService.h"
+#include "core/net/SimRequestTestFixture.h"
 #include "core/services/QLUserService.h"
 #include "core/util/QLBaseViewController.h"
 #include "features/account/QLAssociateView.h"
 #include "features/child/QLChildActivityViewController.h"
-#include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
 #include "fnd/NotificationCenter.h"
 #include "kit/QLNavigationController.h"
@@ -21,15 +21,22 @@
 
 namespace {
 
-// The app's root on an iPhone 6 with a parent signed in who has no linked child.
-class TabRootPromptsTest : public ::testing::Test {
+// The app's root on an iPhone 6 with a parent signed in who has no linked child. What the
+// tabs ask for goes to the fixture's transport and ends with the test.
+class TabRootPromptsTest : public SimRequestTestFixture {
  protected:
   void SetUp() override {
+    SimRequestTestFixture::SetUp();
     ui::Screen::setMain(ui::ScreenClass::iPhone6);
     QLRootTabBarController::setAppRoot(root_);
     window_->setRootViewController(root_);
     window_->makeKeyAndVisible();
     root_->resetViewControllers();
+  }
+  // She signs out while her tabs are there and on the fixture's transport.
+  void TearDown() override {
+    qltest::signOutWhoeverSignedIn();
+    SimRequestTestFixture::TearDown();
   }
 
   static std::shared_ptr<ui::ViewController> tabRootOf(const std::shared_ptr<QLNavigationController>& stack) {
@@ -63,7 +70,6 @@ class TabRootPromptsTest : public ::testing::Test {
         tabRootOf(root_->childActivityNavigationController()));
   }
 
-  qltest::TemporaryHome home_;
   fnd::ManualClock& clock_ = fnd::useManualClock();
   qltest::SignedInUser parent_;
   std::shared_ptr<ui::Window> window_ = std::make_shared<ui::Window>(ui::Screen::main().bounds());

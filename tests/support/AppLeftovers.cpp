@@ -8,6 +8,7 @@
 #include "core/services/QLPushService.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
+#include "core/util/Device+Hardware.h"
 #include "core/util/Device+UIConfigure.h"
 #include "features/child/QLChildActivityManager.h"
 #include "tests/support/ScreenLeftovers.h"
@@ -23,8 +24,13 @@ namespace qltest {
 void AppLeftovers::OnTestStart(const ::testing::TestInfo& test) {
   if (deviceRead_ || std::string_view(test.test_suite_name()).ends_with("FreshProcessTest")) return;
   deviceRead_ = true;
+  auto& device = ui::Device::current();
   (void)SimCommonData::systemFloatVersion();
-  (void)ql_UIConfigPlatformString(ui::Device::current());
+  (void)ql_UIConfigPlatformString(device);
+  (void)isPad();
+  (void)modelName();
+  (void)systemVersion();
+  (void)ql_platform(device);
 }
 
 void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {

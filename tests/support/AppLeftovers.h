@@ -12,10 +12,10 @@ namespace qltest {
 // which then find their state as the app left it.
 class AppLeftovers final : public ::testing::EmptyTestEventListener {
  public:
-  // The system version and the screen class are read once a process, by whoever asks first:
-  // read here under the default device before the first test that does not begin a process
-  // (a *FreshProcessTest, which makes that first read itself), so no test's own version or
-  // screen becomes every later test's.
+  // The system version, the screen class, the idiom and the model are read once a process,
+  // by whoever asks first: read here under the default device before the first test that
+  // does not begin a process (a *FreshProcessTest, which makes that first read itself), so
+  // no test's own version or screen becomes every later test's.
   void OnTestStart(const ::testing::TestInfo& test) override;
   void OnTestEnd(const ::testing::TestInfo& test) override;
 

@@ -23,17 +23,13 @@ void takeScreenLeftoversAway() {
   const bool animating = ui::ViewAnimation::areAnimationsEnabled();
   ui::ViewAnimation::setAnimationsEnabled(false);
   for (const auto& overlay : SimOverlay::shownOverlays()) {
-    if (!overlay->willHide()) {
-      overlay->hideOverlay();
-      continue;
-    }
-    // A fade under way ends with its animations: until then the overlay holds its root view,
-    // and with it a screen's panels and blocks, into the next test.
-    for (const auto* part : {&overlay->overlay(), &overlay->background()}) {
-      if (*part) (*part)->layer()->removeAllAnimations();
-    }
+    if (!overlay->willHide()) overlay->hideOverlay();
   }
   ui::ViewAnimation::setAnimationsEnabled(animating);
+  // A fade under way ends with its animations, which include whatever its layout moved in any
+  // window, gone or not: until then the overlay holds its root view, and with it a screen's
+  // panels and blocks, into the next test.
+  ui::Layer::removeEveryAnimation();
   for (const auto& alert : ui::AlertView::visibleAlerts()) {
     alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
   }

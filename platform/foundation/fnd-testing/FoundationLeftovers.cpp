@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fnd-testing/TemporaryFolder.h"
 #include "fnd/Bundle.h"
 #include "fnd/Calendar.h"
 #include "fnd/Clock.h"
@@ -77,6 +78,11 @@ void FoundationLeftovers::OnTestEnd(const ::testing::TestInfo&) {
 }
 
 void installFoundationLeftoverChecks() {
+  // The process's own home between the tests' temporary ones: what a test's clean-up stores
+  // there reaches neither the user's data nor a test process running beside this one (a
+  // cache folder one of them empties while another writes to it).
+  static const TemporaryFolder home;
+  setenv("QUILLOR_HOME", home.path().c_str(), 1);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FoundationLeftovers);
 }
 

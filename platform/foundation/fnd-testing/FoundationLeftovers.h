@@ -26,7 +26,8 @@ class FoundationLeftovers final : public ::testing::EmptyTestEventListener {
   bool manualClock_;
 };
 
-// Appends a FoundationLeftovers to the running program's listeners.
+// Gives the process a temporary home of its own (QUILLOR_HOME, removed at exit), then appends
+// a FoundationLeftovers to the running program's listeners.
 void installFoundationLeftoverChecks();
 
 }  // namespace qltest

@@ -28,7 +28,7 @@ std::set<std::filesystem::path>& usedPaths() {
 
 TemporaryFolder::TemporaryFolder() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "no-test";
+  std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "process";
   // Parameterised names carry '/', which would make a folder per part.
   for (char& c : name)
     if (c == '/') c = '-';

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_set>
 
 #include "fnd/RunLoop.h"
 #include "ui/LayerAnimation.h"
@@ -34,11 +36,31 @@ template <class T>
 const T* as(const AnimationValue& v) {
   return std::get_if<T>(&v);
 }
+
+// The layers that hold animations, for removeEveryAnimation(). A layer may go on any thread.
+struct AnimatedLayers {
+  std::mutex mutex;
+  std::unordered_set<Layer*> layers;
+};
+AnimatedLayers& animatedLayers() {
+  static auto* animated = new AnimatedLayers;  // layers may go at exit, after statics
+  return *animated;
+}
+void setAnimated(Layer* layer, bool animated) {
+  auto& all = animatedLayers();
+  std::lock_guard lock(all.mutex);
+  if (animated) {
+    all.layers.insert(layer);
+  } else {
+    all.layers.erase(layer);
+  }
+}
 }  // namespace
 
 Layer::Layer() = default;
 
 Layer::~Layer() {
+  if (!animations_.empty()) setAnimated(this, false);
   for (auto& sub : sublayers_) sub->superlayer_ = nullptr;
   for (auto& [key, running] : animations_) {
     if (running->timer) running->timer->cancel();
@@ -234,6 +256,7 @@ void Layer::addAnimation(const std::shared_ptr<LayerAnimation>& animation, const
     });
   }
   if (redrawsFor(*copy)) needsDisplay_ = true;
+  if (animations_.empty()) setAnimated(this, true);
   animations_.emplace_back(name, std::move(running));
 }
 
@@ -246,7 +269,10 @@ void Layer::finishAnimation(const std::string& key, std::uint64_t serial, bool f
   running->stopped = true;
   // The last step: the end value, or the model value again.
   if (redrawsFor(*running->animation)) needsDisplay_ = true;
-  if (running->animation->isRemovedOnCompletion()) animations_.erase(it);
+  if (running->animation->isRemovedOnCompletion()) {
+    animations_.erase(it);
+    if (animations_.empty()) setAnimated(this, false);
+  }
   notifyStop(running->animation, finished);
 }
 
@@ -269,6 +295,7 @@ void Layer::removeAnimation(const std::string& key) {
   if (it == animations_.end()) return;
   auto running = it->second;
   animations_.erase(it);
+  if (animations_.empty()) setAnimated(this, false);
   if (redrawsFor(*running->animation)) needsDisplay_ = true;
   if (running->timer) running->timer->cancel();
   if (!running->stopped) {
@@ -280,6 +307,19 @@ void Layer::removeAnimation(const std::string& key) {
 
 void Layer::removeAllAnimations() {
   while (!animations_.empty()) removeAnimation(animations_.front().first);
+}
+
+void Layer::removeEveryAnimation() {
+  std::vector<std::shared_ptr<Layer>> held;
+  {
+    auto& all = animatedLayers();
+    std::lock_guard lock(all.mutex);
+    for (Layer* layer : all.layers) {
+      // One not owned by a shared pointer stops with its animations' end.
+      if (auto shared = layer->weak_from_this().lock()) held.push_back(std::move(shared));
+    }
+  }
+  for (const auto& layer : held) layer->removeAllAnimations();
 }
 
 bool Layer::hasRunningAnimations() const {

@@ -133,6 +133,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
   std::vector<std::string> animationKeys() const;
   void removeAnimation(const std::string& key);
   void removeAllAnimations();
+  // Removes the animations of every layer of the process: what a test leaves running would
+  // end on a later test's clock, holding its completion's captures until then.
+  static void removeEveryAnimation();
   bool hasRunningAnimations() const;
 
   // Key-path access to the animatable properties ("position", "position.x", "bounds",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,38 @@ TEST_F(LayerDisplayTest, KeptAnimationShowsItsEndWhileTheModelStays) {
   EXPECT_EQ(*layer->drawn, std::vector<double>{0.8});
   EXPECT_NE(layer->animationForKey("fill"), nullptr);
   EXPECT_FALSE(frame()) << "a kept end is drawn once";
+}
+
+// What a test leaves running anywhere (a fade of a view no window holds any more) stops at
+// once, unfinished, and nothing of it reaches a later clock.
+TEST_F(LayerDisplayTest, RemovingEveryAnimationStopsThemAllUnfinished) {
+  auto detached = std::make_shared<Layer>();
+  std::vector<std::string> stops;
+  const auto fade = [&stops](const char* name) {
+    auto a = BasicAnimation::withKeyPath("opacity");
+    a->setFromValue(1.0);
+    a->setToValue(0.0);
+    a->setDuration(1s);
+    a->setStopBlock([&stops, name](bool finished) {
+      stops.push_back(std::string(name) + (finished ? " finished" : " stopped"));
+    });
+    return a;
+  };
+  layer->addAnimation(fill(0, 1, false), "fill");
+  layer->addAnimation(fade("shown"), "fade");
+  detached->addAnimation(fade("detached"), "fade");
+
+  Layer::removeEveryAnimation();
+  EXPECT_TRUE(layer->animationKeys().empty());
+  EXPECT_TRUE(detached->animationKeys().empty());
+  EXPECT_TRUE(stops.empty()) << "stops are reported later, on the main queue";
+  fnd::RunLoop::main().runUntilIdle();
+  std::sort(stops.begin(), stops.end());
+  EXPECT_EQ(stops, (std::vector<std::string>{"detached stopped", "shown stopped"}));
+
+  clock.advance(2s);
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(stops.size(), 2u);
 }
 
 }  // namespace
