@@ -22,8 +22,6 @@
 
 namespace {
 
-void dropPanelsWhoseHostIsGone();
-
 // Holds the panels strongly: a panel whose host went away still gets its block run, unless
 // a sign-out comes first. A live host's screen takes its own panel away at a sign-out.
 std::vector<std::shared_ptr<QLAssociateView>>& associateShownPanels() {
@@ -31,19 +29,20 @@ std::vector<std::shared_ptr<QLAssociateView>>& associateShownPanels() {
     // The blocks of screens that are gone were the leaving parent's: the next parent's link
     // must not run them, nor the list keep them for good.
     static auto* signOuts = new fnd::ObserverToken(fnd::NotificationCenter::defaultCenter().addObserver(
-        kQLUserDidLogoutNotification, nullptr, [](const fnd::Notification&) { dropPanelsWhoseHostIsGone(); }));
+        kQLUserDidLogoutNotification, nullptr, [](const fnd::Notification&) { QLAssociateView::dropPanelsWhoseHostIsGone(); }));
     (void)signOuts;
     return new std::vector<std::shared_ptr<QLAssociateView>>();
   }();
   return *panels;
 }
 
-void dropPanelsWhoseHostIsGone() {
+}  // namespace
+
+void QLAssociateView::dropPanelsWhoseHostIsGone() {
+  FND_ASSERT_MAIN_THREAD();
   std::erase_if(associateShownPanels(),
                 [](const std::shared_ptr<QLAssociateView>& panel) { return panel->superview() == nullptr; });
 }
-
-}  // namespace
 
 void QLAssociateView::showInView(const std::shared_ptr<ui::View>& host,
                                  std::function<void()> associateSuccessBlock) {

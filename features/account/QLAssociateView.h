@@ -29,6 +29,8 @@ class QLAssociateView : public ui::View {
   static void associteSuccessNotification();
   // The panels shown since the last success, in show order.
   static std::size_t shownCount();
+  // Lets go, unrun, the panels whose host is gone, as a sign-out does (and a test's end).
+  static void dropPanelsWhoseHostIsGone();
 
   // Screen-wide from 64 points down, keeping the frame's height; its views come with
   // build().

@@ -33,6 +33,8 @@ void QLGuideViewController::showWithFinishBlock(std::function<void()> finishBloc
   window->makeKeyAndVisible();
 }
 
+void QLGuideViewController::letShownGuideGo() { guideWindowOnScreen().reset(); }
+
 void QLGuideViewController::start() {
   // The window is the guide's last owner: without this the guide would go inside its own
   // method when the window does.

@@ -23,6 +23,9 @@ class QLGuideViewController : public ui::ViewController,
                               public ui::CollectionViewDelegate {
  public:
   void showWithFinishBlock(std::function<void()> finishBlock);
+  // Lets the guide on screen go unfinished, with its window (a test's clean-up: the process
+  // would hold them into the next test).
+  static void letShownGuideGo();
   void didClickStartButton() { start(); }
   void start();
 

@@ -10,6 +10,7 @@
 #include "core/services/QLUserService.h"
 #include "core/util/Device+Hardware.h"
 #include "core/util/Device+UIConfigure.h"
+#include "features/account/QLAssociateView.h"
 #include "features/child/QLChildActivityManager.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "fnd/Paths.h"
@@ -41,6 +42,9 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   // Gone before the sign-out: a fading tip still holds its screen's view, whose panels and
   // blocks the sign-out lets go only when that view is gone.
   clearScreenLeftovers();
+  // The link panels of the test's screens, gone with it, would stay listed until a sign-out,
+  // with blocks that hold those screens.
+  QLAssociateView::dropPanelsWhoseHostIsGone();
   QLRiskControlManager::shareManager().reset();
   // The push ids a test bound stay with the service, read from the defaults once a process:
   // every later sign-in would send them.

@@ -4,11 +4,11 @@
 namespace qltest {
 
 // Puts back, after each test, what the app keeps for the whole process: takes off the screen
-// what the test left there (tips, alerts, the app's alert queue, pop-ups, presented screens),
-// ends the relogin manager's handling, forgets the push ids bound, the configuration read and
-// the children tab's lists,
-// signs out whoever is still signed in, and ends the pictures' downloads (later ones go over
-// the network's transport again). Runs before the UI layer's and the foundation's checks,
+// what the test left there (tips, alerts, the app's alert queue, pop-ups, presented screens,
+// the guide, running animations), lets the link panels of gone screens go, ends the relogin
+// manager's handling, forgets the push ids bound, the configuration read and the children
+// tab's lists, signs out whoever is still signed in, and ends the pictures' downloads (later
+// ones go over the network's transport again). Runs before the UI layer's and the foundation's checks,
 // which then find their state as the app left it.
 class AppLeftovers final : public ::testing::EmptyTestEventListener {
  public:

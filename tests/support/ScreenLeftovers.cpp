@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "features/account/QLGuideViewController.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/SimOverlay.h"
@@ -44,6 +45,7 @@ void takeScreenLeftoversAway() {
   QLAlertContainerView::setCurrentAlertView(nullptr);
   QLAlertContainerView::setAnimating(false);
   QLAlertContainerView::hideBackgroundAnimated(false);
+  QLGuideViewController::letShownGuideGo();
   for (const auto& window : ui::Application::shared().windows()) {
     for (const auto& view : std::vector(window->subviews())) {
       if (auto pop = std::dynamic_pointer_cast<SimPopKit>(view)) pop->dismiss(false);
