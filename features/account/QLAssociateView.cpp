@@ -29,7 +29,8 @@ std::vector<std::shared_ptr<QLAssociateView>>& associateShownPanels() {
     // The blocks of screens that are gone were the leaving parent's: the next parent's link
     // must not run them, nor the list keep them for good.
     static auto* signOuts = new fnd::ObserverToken(fnd::NotificationCenter::defaultCenter().addObserver(
-        kQLUserDidLogoutNotification, nullptr, [](const fnd::Notification&) { QLAssociateView::dropPanelsWhoseHostIsGone(); }));
+        kQLUserDidLogoutNotification, nullptr,
+        [](const fnd::Notification&) { QLAssociateView::dropPanelsWhoseHostIsGone(); }));
     (void)signOuts;
     return new std::vector<std::shared_ptr<QLAssociateView>>();
   }();

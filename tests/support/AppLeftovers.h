@@ -8,8 +8,8 @@ namespace qltest {
 // the guide, running animations), lets the link panels of gone screens go, ends the relogin
 // manager's handling, forgets the push ids bound, the configuration read and the children
 // tab's lists, signs out whoever is still signed in, and ends the pictures' downloads (later
-// ones go over the network's transport again). Runs before the UI layer's and the foundation's checks,
-// which then find their state as the app left it.
+// ones go over the network's transport again). Runs before the UI layer's and the
+// foundation's checks, which then find their state as the app left it.
 class AppLeftovers final : public ::testing::EmptyTestEventListener {
  public:
   // The system version, the screen class, the idiom and the model are read once a process,
