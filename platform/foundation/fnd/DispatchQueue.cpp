@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "fnd/Log.h"
 
@@ -20,6 +24,9 @@ struct ProcessWork {
   std::mutex mutex;
   std::condition_variable none;
   std::vector<const DispatchQueue*> queues;  // under mutex
+  // Set by the first beginExit(): when the exit's wait ends at the latest, and the bound then.
+  std::optional<std::chrono::steady_clock::time_point> exitDeadline;  // under mutex
+  std::chrono::milliseconds exitBound{0};                              // under mutex
 
   void added() { ++count; }
   void ended() {
@@ -28,9 +35,13 @@ struct ProcessWork {
     { std::lock_guard<std::mutex> lock(mutex); }
     none.notify_all();
   }
-  bool waitForNone(std::chrono::milliseconds limit) {
+  bool waitForNone(std::chrono::steady_clock::time_point deadline) {
     std::unique_lock<std::mutex> lock(mutex);
-    return none.wait_for(lock, limit, [this] { return count == 0; });
+    return none.wait_until(lock, deadline, [this] { return count == 0; });
+  }
+  std::chrono::milliseconds bound() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return exitBound;
   }
   // "1 on \"global\", 2 on \"webimage.cache\"".
   std::string unfinished() {
@@ -60,17 +71,34 @@ void flushIfFree(std::FILE* stream) {
   ::funlockfile(stream);
 }
 
+// Logs `line` and flushes the output streams on a thread of its own, and waits for that at
+// most `limit`: the caller ends the process next, whatever the streams do.
+void sayBeforeTheEnd(std::string line, std::chrono::milliseconds limit) {
+  auto said = std::make_shared<std::promise<void>>();
+  std::future<void> done = said->get_future();
+  try {
+    std::thread([line = std::move(line), said] {
+      log(line);
+      flushIfFree(stdout);
+      flushIfFree(stderr);
+      said->set_value();
+    }).detach();
+  } catch (const std::system_error&) {
+    return;  // no thread to be had: the end comes without its line
+  }
+  done.wait_for(limit);
+}
+
 // The main thread's own: C++ ends the exiting thread's thread_local objects before any static
 // object or exit handler, so its end waits for the queues' work while all of that still stands.
 struct ExitWait {
   ~ExitWait() {
     ProcessWork& work = processWork();
-    const std::chrono::milliseconds limit = DispatchQueue::exitWaitLimit();
-    if (work.waitForNone(limit)) return;
-    log("the exit waited " + std::to_string(limit.count()) + " ms for the queues' work, still unfinished (" +
-        work.unfinished() + "); ending without the exit's clean-ups");
-    flushIfFree(stdout);
-    flushIfFree(stderr);
+    if (work.waitForNone(DispatchQueue::beginExit())) return;
+    sayBeforeTheEnd("the end's bound of " + std::to_string(work.bound().count()) +
+                        " ms has passed with the queues' work still unfinished (" + work.unfinished() +
+                        "); ending without the exit's clean-ups",
+                    DispatchQueue::kExitLineLimit);
     std::_Exit(1);
   }
 };
@@ -86,6 +114,16 @@ std::chrono::milliseconds DispatchQueue::exitWaitLimit() {
 
 void DispatchQueue::setExitWaitLimit(std::chrono::milliseconds limit) {
   processWork().exitWaitLimit = limit.count();
+}
+
+std::chrono::steady_clock::time_point DispatchQueue::beginExit() {
+  ProcessWork& work = processWork();
+  std::lock_guard<std::mutex> lock(work.mutex);
+  if (!work.exitDeadline) {
+    work.exitBound = exitWaitLimit();
+    work.exitDeadline = std::chrono::steady_clock::now() + work.exitBound;
+  }
+  return *work.exitDeadline;
 }
 
 DispatchQueue::DispatchQueue(std::string label, unsigned workers) : label_(std::move(label)) {

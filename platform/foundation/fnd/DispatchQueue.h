@@ -19,18 +19,28 @@ namespace fnd {
 // queued or running, before any static object is destroyed or any exit handler runs. Work
 // that another thread hands a queue after that can still meet the exit.
 //
-// That wait is bounded (exitWaitLimit): work may never end, such as a write to a file system
-// that stopped answering, or work that waits for the main thread, which is exiting. Past
-// the bound one log line names each queue that still has work, stdout and stderr are
-// flushed (unless a thread holds one), and the process ends at once with status 1, as
-// std::_Exit does: no exit handler and no static destructor runs, since the unfinished work
-// could still be using what they free.
+// That wait is bounded: work may never end, such as a write to a file system that stopped
+// answering, or work that waits for the main thread, which is exiting. The bound runs from
+// the moment the process began to end (beginExit) for exitWaitLimit(). Past it one log line
+// names each queue that still has work, stdout and stderr are flushed (unless a thread holds
+// one), and the process ends with status 1, as std::_Exit does: no exit handler and no static
+// destructor runs, since the unfinished work could still be using what they free. That line
+// and the flushes are given at most kExitLineLimit more, on a thread of their own: a worker
+// blocked writing a log line (standard error a pipe nobody reads) holds the log, and a stream
+// nobody reads blocks its flush, so they may never end either.
 class DispatchQueue {
  public:
   static constexpr std::chrono::milliseconds kExitWaitLimit{5000};
+  static constexpr std::chrono::milliseconds kExitLineLimit{1000};
   // The exit's bound (kExitWaitLimit unless set); tests shorten it. Any thread.
   static std::chrono::milliseconds exitWaitLimit();
   static void setExitWaitLimit(std::chrono::milliseconds limit);
+  // Marks, the first time it is called, that the process has begun to end, and answers when
+  // the exit's wait for the queues' work ends at the latest: exitWaitLimit() after that first
+  // call. The exit calls it itself; a program whose end first waits for work of its own (the
+  // simulator's session) calls it before those waits and bounds them by the same moment, so
+  // the whole end has one bound. Any thread.
+  static std::chrono::steady_clock::time_point beginExit();
 
   DispatchQueue(std::string label, unsigned workers);
   ~DispatchQueue();

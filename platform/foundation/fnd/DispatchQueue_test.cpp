@@ -1,6 +1,9 @@
 #include "fnd/DispatchQueue.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <future>
 #include <thread>
 
+#include "fnd/Log.h"
 #include "fnd/RunLoop.h"
 
 namespace {
@@ -118,9 +122,51 @@ TEST(DispatchQueueDeathTest, PastItsBoundTheExitEndsWithoutItsHandlersNamingTheQ
           std::exit(0);
         },
         ::testing::ExitedWithCode(1),
-        std::string("written before the exit\n.*the exit waited 50 ms for the queues' work, still unfinished \\(") +
+        std::string("written before the exit\n.*the end's bound of 50 ms has passed with the queues' work still "
+                    "unfinished \\(") +
             c.logged + "\\); ending without the exit's clean-ups");
   }
+}
+
+// A worker blocked writing a log line, its standard error a pipe nobody reads, holds the log
+// and the stream: the exit's own line cannot be written, and the end comes all the same, with
+// status 1, within a moment of its bound. A hang would end as SIGALRM.
+TEST(DispatchQueueDeathTest, TheExitEndsInItsBoundWhileAWorkerIsBlockedInALogLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fnd::DispatchQueue::setExitWaitLimit(milliseconds(50));
+        ::alarm(10);
+        int unread[2];
+        if (::pipe(unread) != 0 || ::dup2(unread[1], STDERR_FILENO) < 0) std::_Exit(4);
+        const int capacity = ::fcntl(unread[0], F_GETPIPE_SZ);
+        // More than the pipe holds: the write blocks with the log's lock held.
+        fnd::globalQueue().async([capacity] { fnd::log(std::string(static_cast<std::size_t>(capacity), 'x')); });
+        for (int held = 0; held < capacity;) {
+          if (::ioctl(unread[0], FIONREAD, &held) != 0) std::_Exit(5);
+          std::this_thread::yield();
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+// The bound runs from the first beginExit(): an end that waited for work of its own first
+// leaves the exit only what is left of the same bound.
+TEST(DispatchQueueDeathTest, TheExitsBoundRunsFromTheBeginningOfTheEnd) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fnd::DispatchQueue::setExitWaitLimit(milliseconds(100));
+        const auto deadline = fnd::DispatchQueue::beginExit();
+        if (fnd::DispatchQueue::beginExit() != deadline) std::_Exit(6);
+        fnd::DispatchQueue::setExitWaitLimit(seconds(60));
+        fnd::globalQueue().async([] { std::promise<void>().get_future().wait(); });
+        // Were the bound counted anew, or by the limit set since, the exit would wait a minute.
+        ::alarm(10);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "the end's bound of 100 ms has passed");
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ namespace fnd {
 
 // Writes one line to standard error behind a time stamp, like the phone's system log. Every
 // line first goes through redactedText(), so tokens, passwords and the like never reach it.
-// Thread-safe.
+// Thread-safe: lines are written one at a time, under the log's lock. A line may block on its
+// stream (standard error a pipe nobody reads, a paused terminal), and every other thread's
+// log() then waits for it: what must end whatever the streams do logs from a thread it need
+// not wait for, as the exit does.
 void log(std::string_view line);
 
 // While alive, log() lines go to this capture (the innermost one, when nested) instead of
