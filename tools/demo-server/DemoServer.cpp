@@ -527,24 +527,45 @@ void DemoServer::startLoop() {
   });
 }
 
-void DemoServer::stop() {
-  // The loading reads files only and ends soon; it starts the loop that stopServing ends.
-  if (impl_->loaderThread.joinable()) impl_->loaderThread.join();
-  stopServing();
-  if (impl_->state) impl_->state->flush();
+void DemoServer::stop() { stopBy(std::nullopt); }
+
+bool DemoServer::stop(std::chrono::steady_clock::time_point deadline) { return stopBy(deadline); }
+
+bool DemoServer::stopBy(std::optional<std::chrono::steady_clock::time_point> deadline) {
+  // The loading reads files and ends soon; it starts the loop that stopServing ends.
+  if (impl_->loaderThread.joinable()) {
+    std::unique_lock lock(impl_->stopMutex);
+    const auto loaded = [this] { return impl_->loading != Impl::Loading::Running; };
+    if (!deadline) {
+      impl_->stopSignal.wait(lock, loaded);
+    } else if (!impl_->stopSignal.wait_until(lock, *deadline, loaded)) {
+      return false;
+    }
+    lock.unlock();
+    impl_->loaderThread.join();
+  }
+  if (!stopServing(deadline)) return false;
+  if (!impl_->state) return true;
+  if (!deadline) {
+    impl_->state->flush();
+    return true;
+  }
+  return impl_->state->flush(*deadline);
 }
 
-void DemoServer::stopServing() {
-  if (!impl_->http) return;
+bool DemoServer::stopServing(std::optional<std::chrono::steady_clock::time_point> deadline) {
+  if (!impl_->http) return true;
   {
     std::lock_guard lock(impl_->stopMutex);
     impl_->stopping = true;
   }
   impl_->stopSignal.notify_all();
   // The library's stop() does nothing until its loop has begun, which may still be ahead
-  // of a server stopped right after start(): ask again until the loop has ended.
+  // of a server stopped right after start(): ask again until the loop has ended. The loop
+  // ends once the requests in progress have.
   std::unique_lock lock(impl_->stopMutex);
   while (!impl_->loopEnded) {
+    if (deadline && std::chrono::steady_clock::now() >= *deadline) return false;
     lock.unlock();
     impl_->http->stop();
     lock.lock();
@@ -555,6 +576,7 @@ void DemoServer::stopServing() {
   impl_->loop.join();
   impl_->http.reset();
   impl_->port = -1;
+  return true;
 }
 
 int DemoServer::port() const { return impl_->port; }

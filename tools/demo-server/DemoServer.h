@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -89,6 +90,11 @@ class DemoServer {
   // Stops serving; waits for the requests in progress (slow ones are cut short), for the
   // data still loading and for the state still to be saved.
   void stop();
+  // The same, waiting until `deadline` at most: false when something had not ended by then (a
+  // save to a disk that stopped answering holds it and the request that waits for it). The
+  // server is then stopping still; a later stop() waits for the rest, and so does its
+  // destructor.
+  [[nodiscard]] bool stop(std::chrono::steady_clock::time_point deadline);
   int port() const;
   // "http://127.0.0.1:PORT", the server address for the app.
   std::string baseURL() const;
@@ -153,7 +159,9 @@ class DemoServer {
   // start() in two: bindPort() returns the port or -1, startLoop() serves on a new thread.
   int bindPort(int port);
   void startLoop();
-  void stopServing();
+  // stop() with a deadline or without.
+  bool stopBy(std::optional<std::chrono::steady_clock::time_point> deadline);
+  bool stopServing(std::optional<std::chrono::steady_clock::time_point> deadline);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

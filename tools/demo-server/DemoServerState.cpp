@@ -54,12 +54,7 @@ DemoServerState::DemoServerState(std::filesystem::path folder, int lockDescripto
     : folder_(std::move(folder)), file_(folder_ / kFileName), lockDescriptor_(lockDescriptor) {}
 
 DemoServerState::~DemoServerState() {
-  {
-    std::lock_guard lock(mutex_);
-    ending_ = true;
-  }
-  signal_.notify_all();
-  if (writer_.joinable()) writer_.join();
+  flush();
   ::close(lockDescriptor_);
 }
 
@@ -104,7 +99,11 @@ void DemoServerState::startSaving(std::function<fnd::Json()> snapshot,
                                   std::function<void(const fnd::Json&)> restore) {
   snapshot_ = std::move(snapshot);
   restore_ = std::move(restore);
-  writer_ = std::thread([this] { runWriter(); });
+  {
+    std::lock_guard lock(mutex_);
+    saving_ = true;
+  }
+  writes_.async([this] { takeFallback(); });
 }
 
 std::shared_lock<std::shared_mutex> DemoServerState::holdForChange() {
@@ -121,74 +120,86 @@ void DemoServerState::changed() {
     std::lock_guard lock(mutex_);
     generation = ++changes_;
   }
-  signal_.notify_all();
   changeMark = {this, generation};
+  // The first write to run takes every change noted by then; the others find nothing left.
+  writes_.async([this] { writeChanges(); });
 }
 
 bool DemoServerState::awaitSaveOfThisThread() {
   const ChangeMark mark = changeMark;
   if (mark.state != this) return true;
   changeMark = {};
-  return awaitSaved(mark.generation);
+  return *awaitSaved(mark.generation);
 }
 
-void DemoServerState::flush() {
-  std::uint64_t generation;
-  {
-    std::lock_guard lock(mutex_);
-    generation = changes_;
-  }
-  awaitSaved(generation);
+void DemoServerState::flush() { (void)awaitSaved(noted()); }
+
+bool DemoServerState::flush(std::chrono::steady_clock::time_point deadline) {
+  return awaitSaved(noted(), deadline).has_value();
 }
 
-bool DemoServerState::awaitSaved(std::uint64_t generation) {
+std::uint64_t DemoServerState::noted() {
+  std::lock_guard lock(mutex_);
+  return changes_;
+}
+
+std::optional<bool> DemoServerState::awaitSaved(std::uint64_t generation,
+                                                std::optional<std::chrono::steady_clock::time_point> deadline) {
   std::unique_lock lock(mutex_);
-  if (!writer_.joinable()) return true;
-  signal_.wait(lock, [&] { return saved_ >= generation; });
+  if (!saving_) return true;
+  const auto saved = [&] { return saved_ >= generation; };
+  if (!deadline) {
+    signal_.wait(lock, saved);
+  } else if (!signal_.wait_until(lock, *deadline, saved)) {
+    return std::nullopt;
+  }
   return std::none_of(undone_.begin(), undone_.end(),
                       [generation](const auto& undone) { return undone.first <= generation && generation <= undone.second; });
 }
 
-void DemoServerState::runWriter() {
-  // What a failed write falls back to: the state as the file holds it, or as it was when
-  // saving began. Taken here, off the starting thread: it may hash the seeded passwords.
-  fnd::Json lastWritten;
+void DemoServerState::takeFallback() {
+  // Taken here, off the starting thread: it may hash the seeded passwords.
   {
     std::unique_lock noChange(changing_);
-    lastWritten = snapshot_();
+    lastWritten_ = snapshot_();
     std::lock_guard lock(mutex_);
     fallbackTaken_ = true;
   }
   signal_.notify_all();
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    signal_.wait(lock, [this] { return changes_ > saved_ || ending_; });
+}
+
+void DemoServerState::writeChanges() {
+  {
+    std::lock_guard lock(mutex_);
     if (changes_ == saved_) return;
-    lock.unlock();
-    std::unique_lock noChange(changing_);
-    lock.lock();
+  }
+  std::unique_lock noChange(changing_);
+  std::uint64_t generation;
+  {
     // Whatever is noted up to here is in the snapshot taken after it, and no change comes
     // between the snapshot and its undoing.
-    const std::uint64_t generation = changes_;
-    lock.unlock();
-    fnd::Json state = snapshot_();
-    state["version"] = kVersion;
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    // Tokens and password hashes: for the user alone.
-    const auto error = fnd::writeFileAtomically(file_, state.dump(), 0600);
-    state.erase("version");
-    if (error) {
-      fnd::log(std::string(kOwner) + ": cannot save " + file_.string() + ": " + error->description +
-               "; its changes are undone");
-      restore_(lastWritten);
-    } else {
-      lastWritten = std::move(state);
-    }
-    noChange.unlock();
-    lock.lock();
+    std::lock_guard lock(mutex_);
+    generation = changes_;
+  }
+  fnd::Json state = snapshot_();
+  state["version"] = kVersion;
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  // Tokens and password hashes: for the user alone.
+  const auto error = fnd::writeFileAtomically(file_, state.dump(), 0600);
+  state.erase("version");
+  if (error) {
+    fnd::log(std::string(kOwner) + ": cannot save " + file_.string() + ": " + error->description +
+             "; its changes are undone");
+    restore_(lastWritten_);
+  } else {
+    lastWritten_ = std::move(state);
+  }
+  noChange.unlock();
+  {
+    std::lock_guard lock(mutex_);
     if (error) undone_.emplace_back(saved_ + 1, generation);
     saved_ = generation;
-    signal_.notify_all();
   }
+  signal_.notify_all();
 }

@@ -1,22 +1,27 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "fnd/DispatchQueue.h"
 #include "fnd/Json.h"
 
 // What parents changed on a demo server (accounts, sign-ins, links, comments and likes),
 // kept in a folder so that the next server on the same folder carries on where this one
-// stopped. The file is replaced atomically on a thread of its own, so several changes close
-// together cost one write; a request that changed something is answered only once the write
+// stopped. The file is replaced atomically on a queue of its own, so several changes close
+// together cost one write, and the process's exit waits for a write under way (to its bound:
+// see fnd::DispatchQueue); a request that changed something is answered only once the write
 // that holds its change has landed, so no answered change is lost to a crash. A change whose
 // write fails is undone in memory too: its request is answered as the server's failure, and
 // neither a later answer nor a later write may carry a change that was refused.
@@ -39,7 +44,7 @@ class DemoServerState {
   // The state kept in `folder` (made if missing), owned by this server: nullptr with the
   // reason in `error` when another server, in this process or another, owns it.
   static std::unique_ptr<DemoServerState> claim(std::filesystem::path folder, std::string& error);
-  // Saves what is still pending, then ends the writer and gives up the folder.
+  // Saves what is still pending, then gives up the folder.
   ~DemoServerState();
   DemoServerState(const DemoServerState&) = delete;
   DemoServerState& operator=(const DemoServerState&) = delete;
@@ -69,6 +74,9 @@ class DemoServerState {
   [[nodiscard]] bool awaitSaveOfThisThread();
   // Blocks until every change noted so far is saved or failed.
   void flush();
+  // The same, until `deadline` at most; false when a write had not ended by then (the disk
+  // stopped answering). Later writes still land.
+  [[nodiscard]] bool flush(std::chrono::steady_clock::time_point deadline);
 
   // A saved whole number (a count, a time in seconds) from `lowest` to kMaxSavedId, read
   // without an undefined conversion; throws std::runtime_error ("<what> out of range") for
@@ -80,9 +88,16 @@ class DemoServerState {
  private:
   DemoServerState(std::filesystem::path folder, int lockDescriptor);
 
-  // True when the write that covers `generation` landed, false when it failed.
-  bool awaitSaved(std::uint64_t generation);
-  void runWriter();
+  // Until the write that covers `generation` has ended, or until `deadline`: the write's end,
+  // true when it landed and false when it failed; nullopt at the deadline.
+  std::optional<bool> awaitSaved(std::uint64_t generation,
+                                 std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+  // The generation of the last change noted.
+  std::uint64_t noted();
+  // On the queue: takes the state a failed write falls back to, then lets changes begin.
+  void takeFallback();
+  // On the queue: writes what changed since the last write, if anything did.
+  void writeChanges();
 
   const std::filesystem::path folder_;
   const std::filesystem::path file_;
@@ -90,17 +105,21 @@ class DemoServerState {
   const int lockDescriptor_;
   std::function<fnd::Json()> snapshot_;
   std::function<void(const fnd::Json&)> restore_;
-  // Shared by changes, taken whole by the writer; never taken while `mutex_` is held.
+  // The state as the file holds it, or as it was when saving began: what a failed write
+  // falls back to. On the queue.
+  fnd::Json lastWritten_;
+  // Shared by changes, taken whole by a write; never taken while `mutex_` is held.
   std::shared_mutex changing_;
 
-  std::mutex mutex_;  // guards the six below
+  std::mutex mutex_;  // guards the five below the signal
   std::condition_variable signal_;
   std::uint64_t changes_ = 0;  // generation of the last change noted
   std::uint64_t saved_ = 0;    // generation of the last change written or undone
   // The generations whose write failed, so they were undone: first and last of each write.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> undone_;
-  // Until the writer holds the state to fall back on, no change may begin.
+  // Until the queue holds the state to fall back on, no change may begin.
   bool fallbackTaken_ = false;
-  bool ending_ = false;
-  std::thread writer_;
+  bool saving_ = false;
+  // Last, so its work has ended before what the work uses goes.
+  fnd::SerialQueue writes_{"demo-server.state"};
 };

@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -1033,6 +1036,47 @@ TEST_F(DemoServerStateTest, AChangeThatCannotBeSavedIsAnsweredAsTheServersFailur
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->status, 200);
   EXPECT_EQ(envelope(saved)["code"], 99999);
+  EXPECT_TRUE(std::filesystem::exists(folder / "state.json"));
+}
+
+// A save to a disk that stopped answering holds the request whose change it writes, and so
+// the server's end: a stop with a deadline returns by it, saying so. Once the disk answers,
+// the server stops and the request is answered.
+TEST_F(DemoServerStateTest, AStopWithADeadlineReturnsByItWhileASaveHangs) {
+  std::promise<void> diskAnswers;
+  std::shared_future<void> answers = diskAnswers.get_future().share();
+  std::promise<void> writing;
+  std::atomic<bool> reached{false};
+  fnd::setAtomicWriteFaultForTesting(
+      [answers, &writing, &reached](const std::filesystem::path&) -> fnd::OptionalError {
+        if (!reached.exchange(true)) writing.set_value();
+        answers.wait();
+        return std::nullopt;
+      });
+  auto changed = std::async(std::launch::async, [this] { return get(passwordChangeTarget("quillor123", "n3wpass1")); });
+  ASSERT_EQ(writing.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  auto stopped = std::async(std::launch::async, [this] {
+    return server->stop(std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+  });
+  const bool returned = stopped.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  diskAnswers.set_value();
+  fnd::setAtomicWriteFaultForTesting(nullptr);
+  ASSERT_TRUE(returned);
+  EXPECT_FALSE(stopped.get());
+
+  server->stop();
+  auto answer = changed.get();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(envelope(answer)["code"], 99999);
+  EXPECT_NE(stateText().find("\"version\":1"), std::string::npos) << stateText();
+}
+
+// A stop with a deadline that everything meets says so, and leaves the state saved.
+TEST_F(DemoServerStateTest, AStopWithADeadlineThatIsMetSaysSo) {
+  auto changed = get(passwordChangeTarget("quillor123", "n3wpass1"));
+  ASSERT_TRUE(changed);
+  EXPECT_TRUE(server->stop(std::chrono::steady_clock::now() + std::chrono::seconds(30)));
+  EXPECT_FALSE(get(signedTarget("/test/echo", kCommonQuery)));
   EXPECT_TRUE(std::filesystem::exists(folder / "state.json"));
 }
 
