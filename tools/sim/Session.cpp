@@ -2,10 +2,14 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "fnd/Clock.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/Log.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
@@ -139,15 +143,37 @@ std::unique_ptr<Session> Session::start(const Options& options, const std::files
 }
 
 Session::~Session() {
-  if (demoServer_) demoServer_->stop();
+  end(std::chrono::steady_clock::now() + fnd::DispatchQueue::exitWaitLimit());
+}
+
+void Session::end(std::chrono::steady_clock::time_point deadline) {
+  if (ended_) return;
+  ended_ = true;
+  std::vector<std::string> unfinished;
+  if (demoServer_ && !demoServer_->stop(deadline)) {
+    unfinished.push_back("the demo server's stop (its save to the home)");
+    // Its threads still use it.
+    (void)demoServer_.release();
+  }
   // A picture still arriving, and the cache's copy of it, are written into the home folder
-  // from other threads; let them land (a stopped server answers at once) before it goes.
-  fnd::RunLoop::main().runUntil([] { return webimage::ImageDownloader::shared().runningDownloads() == 0; },
-                                fnd::Seconds(5));
-  // A write to a file system that stopped answering never returns: the run ends all the same,
-  // and the home is left to what may still land in it.
-  if (!webimage::ImageCache::shared().waitForDiskWrites(std::chrono::seconds(5))) {
-    fnd::log("sim: the picture cache's disk writes have not ended within 5 s; the home is left as it is");
+  // from other threads; let them land before it goes.
+  const auto left = [deadline] {
+    return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+                    std::chrono::milliseconds(0));
+  };
+  if (!fnd::RunLoop::main().runUntil([] { return webimage::ImageDownloader::shared().runningDownloads() == 0; },
+                                     left())) {
+    unfinished.push_back("the pictures still arriving");
+  }
+  if (!webimage::ImageCache::shared().waitForDiskWrites(left())) {
+    unfinished.push_back("the picture cache's disk writes");
+  }
+  if (!unfinished.empty()) {
+    std::string what;
+    for (std::size_t i = 0; i < unfinished.size(); ++i) {
+      what += (i == 0 ? "" : i + 1 == unfinished.size() ? " and " : ", ") + unfinished[i];
+    }
+    fnd::log("sim: " + what + " had not ended by the end's bound; the home is left as it is");
     return;
   }
   if (removeHome_) {

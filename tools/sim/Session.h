@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,8 +40,7 @@ class Session {
   // The same with the demo server's data read from `demoData`.
   static std::unique_ptr<Session> start(const Options& options, const std::filesystem::path& demoData,
                                         std::string& error);
-  // Stops the demo server, waits up to 5 s each for the pictures still arriving and for the
-  // picture cache's disk writes, and removes a fresh home folder unless a write is unfinished.
+  // Ends the session (see end) by the exit's bound from now, unless it has ended.
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -52,6 +52,15 @@ class Session {
   // Waits until the in-process demo server has loaded its data (at once when there is none);
   // false with the reason in `error` when that data is broken.
   bool waitForDemoServer(std::string& error);
+
+  // Stops the demo server and lets the pictures still arriving (a stopped server answers at
+  // once) and the picture cache's disk writes land, all by `deadline`, then removes a fresh
+  // home folder. What has not ended by then (a save or a write to a file system that stopped
+  // answering) is named in one log line and left to itself, and so is the home, which it may
+  // still write into: the process is ending. The simulator ends a session with the deadline
+  // of its exit (fnd::DispatchQueue::beginExit), so the session's end and the exit's wait for
+  // the queues' work share one bound. Once; later calls do nothing.
+  void end(std::chrono::steady_clock::time_point deadline);
 
   AppDriver& driver() { return driver_; }
   // Null when the app talks to a server given on the command line.
@@ -69,6 +78,7 @@ class Session {
   std::string serverURL_;
   std::filesystem::path home_;
   bool removeHome_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace sim

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/QuillorApp.h"
+#include "fnd/DispatchQueue.h"
 #include "tools/sim/Options.h"
 #include "tools/sim/ScriptRunner.h"
 #include "tools/sim/Session.h"
@@ -66,11 +67,17 @@ int main(int argc, char** argv) {
 
   sim::ScriptRunner runner(session->driver(), std::cout, std::cerr);
   std::string scriptName = options->script ? options->script->string() : std::string();
+  int status = 0;
   if (window) {
-    return window->run(session->driver(), runner, options->script ? &script : nullptr, scriptName,
-                       !options->script);
+    status = window->run(session->driver(), runner, options->script ? &script : nullptr, scriptName,
+                         !options->script);
+    window.reset();
+  } else if (options->script) {
+    status = runner.runScript(script, scriptName) ? 0 : 1;
+  } else {
+    runner.runInteractive(std::cin, isatty(STDIN_FILENO));
   }
-  if (options->script) return runner.runScript(script, scriptName) ? 0 : 1;
-  runner.runInteractive(std::cin, isatty(STDIN_FILENO));
-  return 0;
+  // The session's end and the exit's wait for the queues' work share one bound.
+  session->end(fnd::DispatchQueue::beginExit());
+  return status;
 }
