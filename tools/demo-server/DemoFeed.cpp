@@ -106,6 +106,15 @@ fnd::Json feedSeedByParent(const fnd::Json& seed, const char* key) {
   return *it;
 }
 
+// The "minutesAgo" of a seeded status, comment or notice (`what`), 0 when it has none. One of
+// another type, or beyond any time, is refused by file and key, as the other shapes are.
+long long seedMinutesAgo(const fnd::Json& item, const std::string& what) {
+  const auto it = item.find("minutesAgo");
+  if (it == item.end()) return 0;
+  return DemoServerState::readSavedNumber(*it, -DemoServerState::kMaxSavedId,
+                                          "feed.json: \"minutesAgo\" of " + what);
+}
+
 }  // namespace
 
 DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
@@ -119,7 +128,8 @@ DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
     status.fields.erase("likes");
     status.fields.erase("comments");
     status.fields.erase("minutesAgo");
-    status.fields["addTime"] = now - s.value("minutesAgo", 0LL) * 60;
+    const std::string statusName = "status " + textOf(s.value("fragmentID", fnd::Json()));
+    status.fields["addTime"] = now - seedMinutesAgo(s, statusName) * 60;
     for (const auto& l : s.value("likes", fnd::Json::array())) {
       status.likes.push_back({textOf(l["praiseID"]), textOf(l["userID"]), textOf(l["userName"]),
                               textOf(l["headPhoto"])});
@@ -128,7 +138,7 @@ DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
       status.comments.push_back({textOf(c["replyID"]), textOf(c["userID"]),
                                  textOf(c["fromUserName"]), c.value("toUserName", std::string()),
                                  textOf(c["headPhoto"]), c.value("content", std::string()),
-                                 now - c.value("minutesAgo", 0LL) * 60, true});
+                                 now - seedMinutesAgo(c, "a comment of " + statusName) * 60, true});
     }
     status.seededComments = status.comments;
     statuses_.push_back(std::move(status));
@@ -139,7 +149,7 @@ DemoFeed::DemoFeed(const fnd::Json& seed, DemoAccounts& accounts,
     fnd::Json& own = notices_[userID] = fnd::Json::array();
     for (auto n : notices) {
       if (!n.is_object()) throw std::runtime_error("feed.json: a notice of " + userID + " is not an object");
-      n["addTime"] = now - n.value("minutesAgo", 0LL) * 60;
+      n["addTime"] = now - seedMinutesAgo(n, "a notice of " + userID) * 60;
       n.erase("minutesAgo");
       own.push_back(std::move(n));
     }

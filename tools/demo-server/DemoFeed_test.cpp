@@ -244,6 +244,15 @@ TEST_F(DemoFeedTest, ASeedOfAnotherShapeIsRefusedByItsKey) {
       {"a count of 1e19", "unreadCount", R"({"100284":1e19})", R"(feed.json: "unreadCount" of 100284 out of range)"},
       {"a negative count", "unreadCount", R"({"100284":-1})", R"(feed.json: "unreadCount" of 100284 out of range)"},
       {"a count in text", "unreadCount", R"({"100284":"3"})", R"(feed.json: "unreadCount" of 100284 out of range)"},
+      {"a notice's minutes in text", "notices", R"({"100284":[{"type":2,"minutesAgo":"x"}]})",
+       R"(feed.json: "minutesAgo" of a notice of 100284 out of range)"},
+      {"a notice's minutes beyond any time", "notices", R"({"100284":[{"type":2,"minutesAgo":1e300}]})",
+       R"(feed.json: "minutesAgo" of a notice of 100284 out of range)"},
+      {"a status's minutes as a list", "statuses", R"([{"fragmentID":"5060","minutesAgo":[25]}])",
+       R"(feed.json: "minutesAgo" of status 5060 out of range)"},
+      {"a comment's minutes as a fraction", "statuses",
+       R"([{"fragmentID":5060,"comments":[{"replyID":"1","minutesAgo":2.5}]}])",
+       R"(feed.json: "minutesAgo" of a comment of status 5060 out of range)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
