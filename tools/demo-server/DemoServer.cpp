@@ -30,6 +30,9 @@
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
+// Connections waiting for the server's loop to take them: room for a few hundred clients at
+// once (the system may hold it lower: net.core.somaxconn).
+constexpr int kListenBacklog = 512;
 constexpr const char* kContentType = "application/json; charset=utf-8";
 // Cut short, as a broken upstream would: valid JSON it is not.
 constexpr const char* kMalformedBody = "{\"code\":99999,\"msg\":\"success\",\"data\":{";
@@ -496,9 +499,11 @@ int DemoServer::bindPort(int port) {
   };
   // The library's default also sets SO_REUSEPORT, which lets a second server bind the same
   // port and take a share of the connections; a port in use must fail to bind instead.
-  http->set_socket_options([](socket_t sock) {
+  socket_t listening = INVALID_SOCKET;
+  http->set_socket_options([&listening](socket_t sock) {
     int on = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    listening = sock;
   });
   // One request per connection: a kept-alive connection holds stop() for the library's
   // whole keep-alive time-out, and a local demo server gains nothing from reuse.
@@ -512,6 +517,10 @@ int DemoServer::bindPort(int port) {
     logLine("cannot bind " + std::string(kHost) + ":" + std::to_string(port));
     return -1;
   }
+  // The library listens with a backlog of 5: clients that connect at once beyond what its
+  // loop has taken were turned away (their connection waited for a resent SYN, or was reset).
+  // Listening again on the bound socket sets the backlog.
+  ::listen(listening, kListenBacklog);
   impl_->http = std::move(http);
   impl_->port = bound;
   impl_->loopEnded = false;

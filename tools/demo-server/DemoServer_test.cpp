@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -242,6 +243,43 @@ TEST_F(DemoServerTest, LogsEveryRequestInOrderWithSecretsMasked) {
 
   server->clearRequestLog();
   EXPECT_TRUE(server->requestLog().empty());
+}
+
+// 64 clients at once, each sending its requests one after another on a connection of its
+// own: the listen backlog holds every connection the server has not taken yet, so every
+// request is answered. A connection the backlog turns away is dropped, and waits for its SYN
+// to be sent again a second later, or is reset: a connect's time-out under a second makes
+// either a failure.
+TEST_F(DemoServerTest, SixtyFourClientsAtOnceAreAllAnswered) {
+  constexpr int kClients = 64;
+  constexpr int kRequestsEach = 40;
+  const std::string target = signedTarget("/test/echo", kCommonQuery);
+  std::promise<void> go;
+  const std::shared_future<void> started = go.get_future().share();
+  std::atomic<int> answered{0};
+  std::mutex mutex;
+  std::map<std::string, int> failures;  // by the client's error
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back([&] {
+      started.wait();
+      for (int r = 0; r < kRequestsEach; ++r) {
+        httplib::Client c = client();
+        c.set_connection_timeout(std::chrono::milliseconds(900));
+        auto result = c.Get(target);
+        if (result && result->status == 200) {
+          ++answered;
+        } else {
+          std::lock_guard lock(mutex);
+          ++failures[result ? "HTTP " + std::to_string(result->status) : httplib::to_string(result.error())];
+        }
+      }
+    });
+  }
+  go.set_value();
+  for (auto& thread : clients) thread.join();
+  EXPECT_EQ(answered, kClients * kRequestsEach);
+  EXPECT_TRUE(failures.empty()) << fnd::Json(failures).dump();
 }
 
 TEST_F(DemoServerTest, AnswersAnUnknownPathWithNotFound) {
