@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fnd/Clock.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
 
@@ -32,16 +33,23 @@ class PipeSource final : public ExternalEventSource {
   }
   void dispatch(const pollfd* fds, std::size_t count) override {
     ++dispatches;
-    if (count == 1 && (fds[0].revents & POLLIN)) {
+    const bool readable = count == 1 && (fds[0].revents & POLLIN);
+    if (readable) {
       char buffer[64];
       auto n = ::read(fds_[0], buffer, sizeof buffer);
       if (n > 0) received.append(buffer, static_cast<std::size_t>(n));
     }
+    // Not yet run: the loop runs its due work after the sources'.
+    const auto due = RunLoop::main().nextDueTime();
+    if (!readable && !(due && *due <= Clock::current().now())) ++turnsWithNothingReady;
   }
 
   std::optional<Seconds> limit;
   int prepares = 0;
   int dispatches = 0;
+  // Turns of the loop that found neither this pipe nor any of the loop's work ready: what a
+  // busy loop repeats without end.
+  int turnsWithNothingReady = 0;
   std::string received;
 
  private:
@@ -67,10 +75,18 @@ TEST_F(ExternalEventSourceTest, WorkPostedFromAnotherThreadWakesThePoll) {
   EXPECT_TRUE(RunLoop::main().runUntil([&] { return done.load(); }, 5s));
 }
 
+// A busy loop would turn thousands of times in this span with nothing ready; a sleeping one
+// a few (one turn before its wait, one after, one to see the time is up). Work that comes
+// wakes it, as two timers do here and other threads' work may in any test: such turns find
+// something ready, and are not counted.
 TEST_F(ExternalEventSourceTest, TheLoopSleepsWhileNothingIsReady) {
-  // A busy loop would prepare thousands of times in this span; a sleeping one a few.
+  int ran = 0;
+  RunLoop::main().postAfter(Seconds(0.1), [&] { ++ran; });
+  RunLoop::main().postAfter(Seconds(0.2), [&] { ++ran; });
   EXPECT_FALSE(RunLoop::main().runUntil([] { return false; }, 300ms));
-  EXPECT_LE(source->prepares, 4);
+  EXPECT_EQ(ran, 2);
+  EXPECT_LE(source->turnsWithNothingReady, 4);
+  EXPECT_EQ(source->prepares, source->dispatches);
   EXPECT_EQ(source->received, "");
 }
 
