@@ -51,6 +51,36 @@ rc=$?
 grep -qxF "test-whole: fails is not run whole (QUILLOR_WHOLE_SKIP)" "$tmp/err" || fail "the left-out one is not said: $(cat "$tmp/err")"
 [ -e "$build/test-whole/fails.log" ] && fail "the left-out one ran"
 
+printf '%s\n' "$build/bin/passes" "$build/bin/fails" "$build/bin/crashes" >"$build/test-binaries"
+(cd "$tmp" && touch A-file && QUILLOR_WHOLE_ONLY="passes:A* fails:-B* crashes:C*:D*-E*" \
+  QUILLOR_BUILD_DIR="$build" "$whole" >"$tmp/out" 2>"$tmp/err")
+rc=$?
+[ $rc -eq 1 ] || fail "the named ones, two failing: exit $rc, expected 1"
+[ "$(cat "$build/test-whole/passes.log")" = "args: --gtest_filter=A*-*FreshProcessTest.*; mark: planted" ] ||
+  fail "a positive filter: $(cat "$build/test-whole/passes.log")"
+grep -qxF "args: --gtest_filter=-B*:*FreshProcessTest.*; mark: planted" "$build/test-whole/fails.log" ||
+  fail "a negative filter: $(cat "$build/test-whole/fails.log")"
+grep -qxF "args: --gtest_filter=C*:D*-E*:*FreshProcessTest.*; mark: planted" "$build/test-whole/crashes.log" ||
+  fail "a filter of both: $(cat "$build/test-whole/crashes.log")"
+QUILLOR_WHOLE_ONLY="passes" QUILLOR_BUILD_DIR="$build" "$whole" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 0 ] || fail "only the passing one: exit $rc, expected 0"
+[ -e "$build/test-whole/fails.log" ] && fail "one not named ran"
+QUILLOR_WHOLE_ONLY="passes other" QUILLOR_BUILD_DIR="$build" "$whole" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 1 ] && grep -qxF "test-whole: other is no test binary of $build" "$tmp/err" ||
+  fail "a name of no binary: exit $rc, said $(cat "$tmp/err")"
+
+# A sanitizer's report is shown from its first line, whatever follows it.
+plant reports 'echo "[ RUN      ] Suite.Writes"; echo "==77==ERROR: AddressSanitizer: heap-use-after-free"; echo "    #0 0x1 in Suite_Writes_Test::TestBody() a_test.cpp:12"; for i in $(seq 40); do echo "more $i"; done; exit 1'
+printf '%s\n' "$build/bin/reports" >"$build/test-binaries"
+QUILLOR_BUILD_DIR="$build" "$whole" >"$tmp/out" 2>"$tmp/err"
+rc=$?
+[ $rc -eq 1 ] || fail "a sanitizer's report: exit $rc, expected 1"
+grep -qxF -- "--- the sanitizer's report (line 3 of its log):" "$tmp/err" &&
+  grep -qxF "    #0 0x1 in Suite_Writes_Test::TestBody() a_test.cpp:12" "$tmp/err" ||
+  fail "the report is not shown: $(cat "$tmp/err")"
+
 printf '%s\n' "$build/bin/missing" >"$build/test-binaries"
 QUILLOR_BUILD_DIR="$build" "$whole" >"$tmp/out" 2>"$tmp/err"
 rc=$?
