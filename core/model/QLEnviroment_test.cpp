@@ -175,6 +175,9 @@ TEST_F(QLEnviromentFreshProcessTest, SignOutEmptiesCachesAndCookies) {
   EXPECT_TRUE(net::CookieStore::shared().cookies().empty());
   EXPECT_EQ(net::URLCache::shared().count(), 0u);
   EXPECT_FALSE(std::filesystem::exists(replyCacheDir / "reply"));
+  // The pictures count as gone at once; their files go in the background.
+  EXPECT_FALSE(pictures.diskImageExists(webimage::ImageCache::cacheKeyForURL("http://127.0.0.1/class/1.jpg")));
+  ASSERT_TRUE(pictures.waitForDiskWrites(std::chrono::seconds(10)));
   EXPECT_FALSE(std::filesystem::exists(pictures.defaultCachePathForKey("http://127.0.0.1/class/1.jpg")));
   EXPECT_FALSE(std::filesystem::exists(pictures.defaultCachePathForKey("http://127.0.0.1/avatar/2.png")));
   EXPECT_EQ(pictures.memoryCount(), 0u);
