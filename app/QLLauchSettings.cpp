@@ -35,6 +35,7 @@ void QLLauchSettings::launchEnviromentSetting() {
   crashreporter::CrashReporter::start(QLVersion::version());
   QLCommonRequest::setServerAddress(fnd::Settings::shared().serverURL);
   QLEnviroment::enviroment().doStartUpConfigurationIfNeed();
+  QLEnviroment::removeAbandonedTemporaryFiles();
   webimage::ImageCache::shared().setMaxCacheAge(fnd::Seconds(2592000));
   auto& analytics = analytics::AnalyticsClient::shared();
   analytics.setAppVersion(QLVersion::version());

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
 #include "analytics/AnalyticsClient.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/Settings.h"
 #include "ratingprompt/RatingPrompt.h"
 #include "ui/Application.h"
+#include "ui/ImagePickerController.h"
 
 namespace {
 
@@ -18,10 +24,16 @@ TEST(QLLauchSettingsTest, TheEnvironmentStepEndsWithTheRatingPromptAfterAnalytic
   settings.appStoreId = "1183402017";
   settings.appStoreHost = "store.test";
   fnd::Settings::override(settings);
+  // A save to the album that the end of the last run cut short.
+  const auto cut = ui::ImagePickerController::photoFolder() / "IMG_0001.JPG.tmp-Ab12Cd";
+  std::filesystem::create_directories(cut.parent_path());
+  std::ofstream(cut) << "half";
 
   QLLauchSettings::launchEnviromentSetting();
 
   EXPECT_TRUE(analytics::AnalyticsClient::shared().isStarted());
+  ASSERT_TRUE(fnd::globalQueue().waitUntilIdle(std::chrono::seconds(10)));
+  EXPECT_FALSE(std::filesystem::exists(cut));
   ratingprompt::Configuration expected;
   expected.messageTitle = "说说Quillor";
   expected.message = "感谢您对Quillor以及在线教育的支持， 赏个评价可否？";

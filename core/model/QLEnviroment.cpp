@@ -7,9 +7,14 @@
 #include "core/services/QLUserService.h"
 #include "core/util/Device+Hardware.h"
 #include "core/util/Dictionary+QLSafe.h"
+#include "fnd/AtomicFile.h"
+#include "fnd/DispatchQueue.h"
+#include "fnd/Log.h"
+#include "fnd/Paths.h"
 #include "fnd/SystemNotifications.h"
 #include "net/CookieStore.h"
 #include "net/URLCache.h"
+#include "ui/ImagePickerController.h"
 #include "webimage/ImageCache.h"
 #include "webview/WebView.h"
 
@@ -32,6 +37,7 @@ void QLEnviroment::registerNotifications() {
         clearCookie();
         // The storage token was handed to the parent who left.
         QLUploadTokenFiles::removeAll();
+        removeAbandonedTemporaryFiles();
       });
 }
 
@@ -89,6 +95,17 @@ void QLEnviroment::clearCache() {
   net::URLCache::shared().removeAllCachedResponses();
   // Class photos and avatars on disk belong to the parent who signs out.
   webimage::ImageCache::shared().clearDisk();
+}
+
+void QLEnviroment::removeAbandonedTemporaryFiles() {
+  fnd::globalQueue().async([] {
+    for (const auto& folder : {fnd::Paths::caches(), ui::ImagePickerController::photoFolder()}) {
+      if (const std::size_t removed = fnd::removeAbandonedTemporaryFiles(folder)) {
+        fnd::log("QLEnviroment: removed " + std::to_string(removed) + " temp files of cut writes under " +
+                 folder.string());
+      }
+    }
+  });
 }
 
 void QLEnviroment::clearCookie() {

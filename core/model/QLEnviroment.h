@@ -33,6 +33,10 @@ class QLEnviroment {
   void clearCache();
   // Deletes every cookie, and the web pages' cookies, cache and storage.
   void clearCookie();
+  // In the background: removes the temp files that writes cut short by an earlier end of the
+  // process left under the caches and in the photo album (fnd::removeAbandonedTemporaryFiles);
+  // a write still running keeps its own. At each start and each sign-out.
+  static void removeAbandonedTemporaryFiles();
 
  private:
   QLEnviroment();

@@ -4,14 +4,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/services/QLUserService.h"
 #include "fnd-testing/TemporaryFolder.h"
+#include "fnd-testing/WriteCutShort.h"
 #include "fnd/Bundle.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/Paths.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/SystemNotifications.h"
@@ -25,6 +30,8 @@
 #include "net/URLCache.h"
 #include "tests/support/SignedInUser.h"
 #include "ui/Device.h"
+#include "ui/ImagePickerController.h"
+#include "ui/SavedPhotosAlbum.h"
 #include "ui/Screen.h"
 #include "webview/WebView.h"
 #include "webview/WebViewDelegate.h"
@@ -175,10 +182,48 @@ TEST_F(QLEnviromentFreshProcessTest, SignOutEmptiesCachesAndCookies) {
   EXPECT_TRUE(net::CookieStore::shared().cookies().empty());
   EXPECT_EQ(net::URLCache::shared().count(), 0u);
   EXPECT_FALSE(std::filesystem::exists(replyCacheDir / "reply"));
+  // The pictures count as gone at once; their files go in the background.
+  EXPECT_FALSE(pictures.diskImageExists(webimage::ImageCache::cacheKeyForURL("http://127.0.0.1/class/1.jpg")));
+  ASSERT_TRUE(pictures.waitForDiskWrites(std::chrono::seconds(10)));
   EXPECT_FALSE(std::filesystem::exists(pictures.defaultCachePathForKey("http://127.0.0.1/class/1.jpg")));
   EXPECT_FALSE(std::filesystem::exists(pictures.defaultCachePathForKey("http://127.0.0.1/avatar/2.png")));
   EXPECT_EQ(pictures.memoryCount(), 0u);
   (void)environment;
+}
+
+// At her sign-out the temp files that cut writes left under the caches and in the album go,
+// in the background; the temp file of a write still running (another process, held in the
+// middle of a save to the album) stays with it.
+TEST_F(QLEnviromentFreshProcessTest, SignOutRemovesTheTempFilesOfCutWrites) {
+  namespace fs = std::filesystem;
+  QLEnviroment::enviroment();
+  const fs::path album = ui::ImagePickerController::photoFolder();
+  const fs::path cut[] = {fnd::Paths::caches() / "CrashReports" / "pending.crash.tmp-Ab12Cd",
+                          album / "IMG_0001.JPG.tmp-Zz98Yy"};
+  for (const auto& file : cut) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "half";
+  }
+  qltest::WriteCutShort running(1024, [&] {
+    std::filesystem::path written;
+    (void)ui::SavedPhotosAlbum::writeNewFile(album, std::string(4096, 'x'), written);
+  });
+  ASSERT_TRUE(running.isHeld());
+  auto albumFiles = [&] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(album)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  auto files = albumFiles();
+  ASSERT_EQ(files.size(), 2u);
+  const fs::path runningTemp = files[0] == cut[1] ? files[1] : files[0];
+
+  fnd::NotificationCenter::defaultCenter().post("com.orvane.notification.user.didlogout");
+  ASSERT_TRUE(fnd::globalQueue().waitUntilIdle(std::chrono::seconds(10)));
+
+  for (const auto& file : cut) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_EQ(albumFiles(), std::vector<fs::path>{runningTemp});
 }
 
 // Counts a web view's ended loads.

@@ -8,20 +8,24 @@
 #include <string>
 
 #include "analytics/AnalyticsClient.h"
+#include "core/model/QLEnviroment.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/net/QLLoadParameter.h"
 #include "core/net/SimRequestTestFixture.h"
 #include "core/services/QLPushService.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
+#include "fnd-testing/HeldWrites.h"
 #include "fnd/AtomicFile.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "fnd/SecureStore.h"
 #include "fnd/UserDefaults.h"
+#include "gfx/Image.h"
 #include "net/HttpTask.h"
 #include "net/NetError.h"
+#include "webimage/ImageCache.h"
 
 namespace {
 
@@ -569,6 +573,39 @@ TEST_F(QLUserServiceAccountTest, HerSignOutAnsweredAfterAnotherSignInSignsNobody
     EXPECT_EQ(fnd::SecureStore::shared().get(kQLUserTokenSecureKey), std::optional<std::string>("zw-token"));
     ASSERT_TRUE(service().userWantLogout());
   }
+}
+
+// 退出当前的账号 → 确认 while a class photo of hers is being written to a disk that stopped
+// answering: the sign-out ends at once and the logout is sent; her pictures count as gone at
+// once and are gone from the disk once the write lands, with the one queued behind it never
+// written.
+TEST_F(QLUserServiceAccountTest, ASignOutEndsAndIsSentWhileAPictureWriteNeverReturns) {
+  using namespace std::chrono_literals;
+  QLEnviroment::enviroment();  // its sign-out clean-up purges the pictures
+  auto& pictures = webimage::ImageCache::shared();
+  const std::string held = "http://127.0.0.1/class/1.jpg", queued = "http://127.0.0.1/class/2.jpg";
+  signIn(Json::parse(R"({"userID":"100284","userName":"李静","token":"li-token"})"));
+  {
+    qltest::HeldWrites disk(pictures.directory());
+    const auto photo = gfx::Image::filled(2, 2, 1, gfx::Color::rgb(9, 9, 9));
+    pictures.storeImage(photo, "bytes", held);
+    ASSERT_TRUE(disk.waitForHeldWrite(10s));
+    pictures.storeImage(photo, "bytes", queued);
+
+    const std::size_t before = sent();
+    Heard heard;
+    service().logoutWithCompletion(record(heard));
+    EXPECT_TRUE(disk.isHolding());  // it returned with the write still held
+    ASSERT_EQ(sent(), before + 1);
+    EXPECT_EQ(lastPath(), "/parent/user/logout");
+    EXPECT_FALSE(service().user());
+    EXPECT_FALSE(pictures.diskImageExists(held));
+    answer(R"({"code":99999})", heard);
+    EXPECT_FALSE(heard.error);
+  }
+  ASSERT_TRUE(pictures.waitForDiskWrites(10s));
+  EXPECT_FALSE(std::filesystem::exists(pictures.defaultCachePathForKey(held)));
+  EXPECT_FALSE(std::filesystem::exists(pictures.defaultCachePathForKey(queued)));
 }
 
 TEST_F(QLUserServiceAccountTest, SignOutWithoutACompletionStillSignsOut) {

@@ -66,18 +66,22 @@ TEST_F(QLUserGuideManagerTest, VersionGuideIsDueForANewerApp) {
   }
 }
 
-TEST_F(QLUserGuideManagerTest, SavingStoresTheVersionOrAFlagInTheBackground) {
+// The record is on disk when the save returns: work left on a queue is what the end of the
+// process cuts, and the guide would come back. The global queue runs nothing meanwhile.
+TEST_F(QLUserGuideManagerTest, SavingStoresTheVersionOrAFlagBeforeItReturns) {
   EXPECT_FALSE(QLUserGuideManager::hasShowUserGuideForKey("QLOtherGuide"));
-  QLUserGuideManager::saveUserGuideForKey("QLShowVersionGuide");
-  QLUserGuideManager::saveUserGuideForKey("QLOtherGuide");
-  auto& defaults = fnd::UserDefaults::standard();
-  // The saves post nothing to the main queue: what ends them is the global queue going idle.
-  ASSERT_TRUE(fnd::globalQueue().waitUntilIdle(30s));
-  EXPECT_EQ(defaults.string("QLShowVersionGuide"), "2.3.0.2301");
+  {
+    fnd::testing::StepExecutor cut(fnd::globalQueue());
+    QLUserGuideManager::saveUserGuideForKey("QLShowVersionGuide");
+    QLUserGuideManager::saveUserGuideForKey("QLOtherGuide");
+    EXPECT_EQ(cut.pending(), 0u);
+  }
+  // Written through: a new process reads it.
+  fnd::UserDefaults again(fnd::UserDefaults::standard().file());
+  EXPECT_EQ(again.string("QLShowVersionGuide"), "2.3.0.2301");
+  EXPECT_TRUE(again.boolean("QLOtherGuide"));
   EXPECT_FALSE(QLUserGuideManager::hasShowUserGuideForKey("QLShowVersionGuide"));
   EXPECT_TRUE(QLUserGuideManager::hasShowUserGuideForKey("QLOtherGuide"));
-  // Written through: a new process reads it.
-  EXPECT_EQ(fnd::UserDefaults(defaults.file()).string("QLShowVersionGuide"), "2.3.0.2301");
 }
 
 TEST(QLHorizontalCollectionViewLayoutTest, PagedGrid) {

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/model/QLVersion.h"
-#include "fnd/DispatchQueue.h"
 #include "fnd/UserDefaults.h"
 
 bool QLUserGuideManager::hasShowUserGuideForKey(const std::string& key) {
@@ -14,10 +13,8 @@ bool QLUserGuideManager::hasShowUserGuideForKey(const std::string& key) {
 
 void QLUserGuideManager::saveUserGuideForKey(const std::string& key) {
   fnd::Json value = key == kVersionGuideKey ? fnd::Json(QLVersion::version()) : fnd::Json(true);
-  fnd::globalQueue().async([key, value] {
-    auto& defaults = fnd::UserDefaults::standard();
-    defaults.set(key, value);
-    // Unsaved, the guide shows once more at the next start: nothing is lost.
-    (void)defaults.synchronize();
-  });
+  auto& defaults = fnd::UserDefaults::standard();
+  defaults.set(key, value);
+  // Unsaved (a full disk), the guide shows once more at the next start: nothing is lost.
+  (void)defaults.synchronize();
 }

@@ -10,7 +10,9 @@ class QLUserGuideManager {
   // For the version-guide key: whether this app's version is newer than the stored one
   // (so true when none is stored); otherwise the stored flag.
   static bool hasShowUserGuideForKey(const std::string& key);
-  // Records the guide as done. Returns at once; the store happens on the global queue,
-  // since nothing reads the key again in this run and the defaults are thread-safe.
+  // Records the guide as done, written through before it returns. Not on a queue: the end of
+  // the process cuts the work left on queues after a bounded wait, and a record cut there
+  // would show the guide again at the next start. The write is one small file, written
+  // aside and renamed as every change of the defaults is.
   static void saveUserGuideForKey(const std::string& key);
 };

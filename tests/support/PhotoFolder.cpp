@@ -1,6 +1,7 @@
 #include "tests/support/PhotoFolder.h"
 
 #include <fstream>
+#include <string>
 
 #include "gfx/Image.h"
 
@@ -25,7 +26,8 @@ std::filesystem::path PhotoFolder::addPicture(const std::string& album, const st
 
 std::filesystem::path PhotoFolder::addBrokenPicture(const std::string& album, const std::string& name) {
   auto file = fileFor(album, name);
-  std::ofstream(file, std::ios::binary) << "not a picture";
+  // A PNG's signature and its end chunk, with nothing between: whole, yet no picture.
+  std::ofstream(file, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\0IEND\xae\x42\x60\x82", 20);
   return file;
 }
 

@@ -18,7 +18,8 @@ class PhotoFolder {
   // A PNG of one colour; an empty album means "Saved Photos".
   std::filesystem::path addPicture(const std::string& album, const std::string& name, int pixelWidth = 8,
                                    int pixelHeight = 8, gfx::Color color = gfx::Color::blue());
-  // A file the library lists as a picture but that decodes as nothing.
+  // A file the library lists as a picture (whole by its format's end) but that decodes as
+  // nothing.
   std::filesystem::path addBrokenPicture(const std::string& album, const std::string& name);
 
  private:

@@ -6,6 +6,7 @@
 
 #include "fnd/Calendar.h"
 #include "fnd/Digest.h"
+#include "gfx/WholeImageFile.h"
 
 namespace photolibrary {
 namespace {
@@ -38,6 +39,8 @@ std::vector<AssetEntry> filesOf(const std::filesystem::path& folder, const std::
   for (const auto& item : std::filesystem::directory_iterator(folder, ec)) {
     AssetType type;
     if (!item.is_regular_file(ec) || !isLibraryFile(item.path(), type)) continue;
+    // A picture whose write was cut short would show as its top over grey.
+    if (type == AssetType::Photo && !gfx::isWholeImageFile(item.path())) continue;
     AssetEntry entry;
     entry.file = item.path();
     entry.relativePath = prefix + item.path().filename().string();

@@ -39,8 +39,8 @@ struct AlbumEntry {
 };
 
 // What the photo folder holds: "Saved Photos" first, then the sub-folders' albums in name
-// order. Files of other kinds and deeper folders are left out. A missing folder is an
-// empty "Saved Photos".
+// order. Files of other kinds, pictures cut short (gfx::isWholeImageFile) and deeper folders
+// are left out. A missing folder is an empty "Saved Photos".
 std::vector<AlbumEntry> scanPhotoFolder(const std::filesystem::path& folder);
 
 // Stable per relative path, so an asset keeps its address across scans and launches:

@@ -82,7 +82,8 @@ class PhotoLibraryTest : public ::testing::Test {
     writeLibraryFile(folder / "a.jpg", gfx::Image::filled(1000, 500, 1, gfx::Color::red())->encodeJPEG(0.9));
     writeLibraryFile(folder / "notes.txt", "not a picture");
     writeLibraryFile(folder / "Trip" / "b.png", libraryPNG(100, 50));
-    writeLibraryFile(folder / "Trip" / "broken.webp", "RIFF....WEBPnot really");
+    // Whole by its header, yet no picture.
+    writeLibraryFile(folder / "Trip" / "broken.webp", std::string("RIFF\x0e\0\0\0WEBPnot really", 22));
     writeLibraryFile(folder / "Trip" / "deeper" / "c.png", libraryPNG(10, 10));
     writeLibraryFile(folder / "Art" / "d.png", libraryPNG(10, 10));
   }
@@ -113,6 +114,17 @@ TEST_F(PhotoLibraryTest, AlbumsComeInOrderWithTheirTypesAndFilters) {
   EXPECT_TRUE(trip->assetsAtIndexes({0}).empty());
   trip->setFilter(AssetFilter::Photos);
   EXPECT_EQ(trip->numberOfAssets(), 2u);
+}
+
+// A save an earlier build's end cut short (its top over grey when decoded) and a write's temp
+// file are no assets.
+TEST_F(PhotoLibraryTest, APictureCutShortAndATempFileAreNoAssets) {
+  const std::string photo = gfx::Image::filled(200, 100, 1, gfx::Color::red())->encodeJPEG(0.9);
+  writeLibraryFile(folder / "IMG_0001.JPG", photo.substr(0, photo.size() / 2));
+  writeLibraryFile(folder / "Trip" / "IMG_0002.JPG.tmp-Ab12Cd", photo);
+  auto library = PhotoLibrary::make(folder.path());
+  EXPECT_EQ(libraryAlbums(*library, kGroupAll), (std::vector<std::string>{"相机胶卷 16 1", "Art 2 1", "Trip 2 2"}));
+  EXPECT_FALSE(library->assetForURL(assetURL("IMG_0001.JPG")));
 }
 
 TEST_F(PhotoLibraryTest, AssetsAreFoundByAStableAddressAndKeepTheirLibrary) {

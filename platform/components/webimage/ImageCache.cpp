@@ -11,6 +11,7 @@
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
+#include "fnd/StorageEpoch.h"
 #include "fnd/SystemNotifications.h"
 #include "gfx/Image.h"
 
@@ -128,17 +129,43 @@ void ImageCache::storeImage(std::shared_ptr<gfx::Image> image, std::string data,
   // The write holds the picture only when it must encode it: writes queue behind each other,
   // and a decoded photo held by one outlives the screen that let it go.
   std::shared_ptr<gfx::Image> toEncode = data.empty() ? std::move(image) : nullptr;
-  io_.async([toEncode = std::move(toEncode), data = std::move(data), path, storedAt]() mutable {
+  io_.async([this, toEncode = std::move(toEncode), data = std::move(data), path, storedAt,
+             epoch = fnd::StorageEpoch::current(), purgesBefore = purgesRequested()]() mutable {
+    // Queued under a sign-in that has ended, or before a purge: not kept.
+    auto outlived = [&] { return epoch->hasEnded() || purgesRequested() != purgesBefore; };
+    if (outlived()) return;
     if (toEncode) data = toEncode->encodePNG();
     if (data.empty()) return;
+    waitForPurges(purgesBefore);
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
     fs::permissions(path.parent_path(), fs::perms::owner_all, ec);
     // Written aside and renamed, so a reader never sees half a file; the user's alone, as
     // the pictures may show the family.
     if (fnd::writeFileAtomically(path, data, 0600)) return;
+    // A write that outlived its sign-in (a disk that took long to answer) may have landed
+    // after the purge that followed: it takes its picture back itself.
+    if (outlived()) {
+      fs::remove(path, ec);
+      return;
+    }
     fs::last_write_time(path, fileTimeAt(storedAt), ec);
   });
+}
+
+std::uint64_t ImageCache::purgesRequested() const {
+  std::lock_guard lock(purges_.mutex);
+  return purges_.requested;
+}
+
+void ImageCache::waitForPurges(std::uint64_t requested) {
+  std::unique_lock lock(purges_.mutex);
+  purges_.finishedOne.wait(lock, [&] { return purges_.finished >= requested; });
+}
+
+bool ImageCache::isPurging() const {
+  std::lock_guard lock(purges_.mutex);
+  return purges_.finished < purges_.requested;
 }
 
 std::size_t ImageCache::costOf(const gfx::Image& image) {
@@ -165,6 +192,8 @@ bool ImageCache::isExpired(const fs::path& file) const {
 }
 
 bool ImageCache::diskImageExists(const std::string& key) const {
+  // What the disk holds until a purge is done is what the purge takes.
+  if (isPurging()) return false;
   fs::path path = defaultCachePathForKey(key);
   std::error_code ec;
   return fs::is_regular_file(path, ec) && !isExpired(path);
@@ -225,9 +254,19 @@ void ImageCache::clearMemory() {
 }
 
 void ImageCache::clearDisk() {
-  io_.sync([directory = directory()] {
+  {
+    std::lock_guard lock(purges_.mutex);
+    ++purges_.requested;
+  }
+  // Not behind the writes on the cache's own queue: one of them may never return.
+  fnd::globalQueue().async([this, directory = directory()] {
     std::error_code ec;
     fs::remove_all(directory, ec);
+    {
+      std::lock_guard lock(purges_.mutex);
+      ++purges_.finished;
+    }
+    purges_.finishedOne.notify_all();
   });
 }
 
@@ -263,8 +302,14 @@ void ImageCache::setTotalCostLimit(std::size_t bytes) {
 
 void ImageCache::waitForDiskWrites() {
   io_.sync([] {});
+  waitForPurges(purgesRequested());
 }
 
-bool ImageCache::waitForDiskWrites(std::chrono::milliseconds limit) { return io_.waitUntilIdle(limit); }
+bool ImageCache::waitForDiskWrites(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  if (!io_.waitUntilIdle(limit)) return false;
+  std::unique_lock lock(purges_.mutex);
+  return purges_.finishedOne.wait_until(lock, deadline, [&] { return purges_.finished >= purges_.requested; });
+}
 
 }  // namespace webimage

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -59,7 +60,8 @@ class ImageCache {
   // Keeps `image` in memory (under memoryKey(key, neededPixels): what it was decoded for)
   // and, with `toDisk`, its bytes on disk under `key`: `data` when given (the downloaded file
   // as it came), else the image encoded as PNG. The disk write happens on the cache's own
-  // queue.
+  // queue, and not at all once the storage epoch it was asked in has ended or a purge
+  // (clearDisk) was asked for after it: the parent it was for has signed out.
   void storeImage(std::shared_ptr<gfx::Image> image, std::string data, const std::string& key,
                   bool toDisk = true, gfx::Size neededPixels = {});
 
@@ -76,6 +78,11 @@ class ImageCache {
 
   void removeImage(const std::string& key);
   void clearMemory();
+  // Removes every disk copy, in the background, and returns at once: the sign-out asks it on
+  // the main thread, and the cache's own queue may be held by a write that never returns.
+  // From the call on the disk counts as empty until the purge is done, a write asked for
+  // before it is not made (or, already running, takes its picture back), and one asked for
+  // after it waits for it.
   void clearDisk();
   // Removes the disk copies older than the maximum age.
   void cleanDisk();
@@ -87,10 +94,10 @@ class ImageCache {
   // What a picture costs in memory: its decoded bytes.
   static std::size_t costOf(const gfx::Image& image);
 
-  // Waits for the disk writes queued so far (tests).
+  // Waits for the disk writes and purges asked for so far (tests).
   void waitForDiskWrites();
-  // Waits until no disk write is queued or running, at most `limit` (a write to a file system
-  // that stopped answering never returns); false when one still was.
+  // Waits until no disk write or purge is queued or running, at most `limit` (a write to a
+  // file system that stopped answering never returns); false when one still was.
   bool waitForDiskWrites(std::chrono::milliseconds limit);
 
  private:
@@ -102,6 +109,10 @@ class ImageCache {
   std::shared_ptr<gfx::Image> readDiskImage(const std::string& key, gfx::Size neededPixels = {}) const;
   // Under the lock.
   void keepInMemory(const std::string& key, std::shared_ptr<gfx::Image> image);
+  std::uint64_t purgesRequested() const;
+  // Until the first `requested` purges are done.
+  void waitForPurges(std::uint64_t requested);
+  bool isPurging() const;
 
   // Mutable: a cache that follows the home moves on a read too.
   mutable fnd::HomePath directory_;
@@ -109,6 +120,15 @@ class ImageCache {
   // Mutable: a lookup makes its picture the most recently used.
   mutable fnd::LruCache<std::string, std::shared_ptr<gfx::Image>> memory_;
   fnd::Seconds maxAge_{7 * 24 * 3600};
+  // The purges asked for and those done, counted (clearDisk). Before the queue:
+  // its work asks them until it has stopped.
+  struct Purges {
+    std::mutex mutex;
+    std::condition_variable finishedOne;
+    std::uint64_t requested = 0;
+    std::uint64_t finished = 0;
+  };
+  mutable Purges purges_;
   fnd::SerialQueue io_{"webimage.cache"};
   fnd::ObserverToken memoryWarning_;
 };

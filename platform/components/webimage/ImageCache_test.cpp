@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <future>
 
+#include "fnd-testing/HeldWrites.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
+#include "fnd/StorageEpoch.h"
 #include "fnd/SystemNotifications.h"
 #include "gfx/Image.h"
 
@@ -199,6 +201,42 @@ TEST_F(ImageCacheTest, RemoveAndClear) {
   EXPECT_TRUE(cache_.diskImageExists("http://h/b.png"));
   cache_.clearDisk();
   EXPECT_FALSE(cache_.diskImageExists("http://h/b.png"));
+}
+
+// The sign-out purges while a picture's write never returns (a disk that stopped answering):
+// the purge does not wait for it and the disk counts as empty at once; the write queued
+// behind it for the parent who left is never made, and the held one, when it lands at last,
+// takes its picture back. A picture asked for after the purge is kept.
+TEST_F(ImageCacheTest, APurgeNeitherWaitsForAWriteThatNeverReturnsNorLetsItKeepItsPicture) {
+  struct Case {
+    const char* name;
+    bool signInEnds;  // else the purge alone
+  };
+  const Case cases[] = {{"her sign-in ended and the purge followed", true}, {"a purge alone", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cache_.storeImage(picture(), {}, "http://h/kept.png");
+    cache_.waitForDiskWrites();
+    {
+      qltest::HeldWrites held(cache_.directory());
+      cache_.storeImage(picture(), {}, "http://h/held.png");
+      ASSERT_TRUE(held.waitForHeldWrite(10s));
+      cache_.storeImage(picture(), {}, "http://h/queued.png");
+      if (c.signInEnds) fnd::StorageEpoch::renew();
+      cache_.clearDisk();
+      EXPECT_TRUE(held.isHolding());
+      EXPECT_FALSE(cache_.diskImageExists("http://h/kept.png"));
+      held.release();
+      ASSERT_TRUE(cache_.waitForDiskWrites(10s));
+    }
+    for (const char* key : {"http://h/kept.png", "http://h/held.png", "http://h/queued.png"}) {
+      EXPECT_FALSE(fs::exists(cache_.defaultCachePathForKey(key))) << key;
+    }
+    cache_.storeImage(picture(), {}, "http://h/his.png");
+    cache_.waitForDiskWrites();
+    EXPECT_TRUE(cache_.diskImageExists("http://h/his.png"));
+    cache_.removeImage("http://h/his.png");
+  }
 }
 
 TEST(SharedImageCacheTest, LivesUnderLibraryCaches) {

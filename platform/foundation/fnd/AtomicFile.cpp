@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -50,6 +53,81 @@ WriteFault& writeFault() {
   return *slot;
 }
 
+// The test hook's answer for a write of `file`. Asked outside the lock: a hook that holds one
+// write back must not hold back the writes of other files.
+OptionalError injectedFault(const std::filesystem::path& file) {
+  std::function<OptionalError(const std::filesystem::path&)> fault;
+  {
+    auto& slot = writeFault();
+    std::lock_guard lock(slot.mutex);
+    fault = slot.fault;
+  }
+  return fault ? fault(file) : std::nullopt;
+}
+
+// Whether `name` is a write's temp file: "<file>.tmp-" and mkostemp's six letters or digits.
+bool isTemporaryFileName(const std::string& name) {
+  constexpr std::string_view kMark = ".tmp-";
+  constexpr std::size_t kSuffix = 6;
+  if (name.size() <= kMark.size() + kSuffix) return false;
+  const std::size_t mark = name.size() - kSuffix - kMark.size();
+  if (name.compare(mark, kMark.size(), kMark) != 0) return false;
+  return std::all_of(name.end() - kSuffix, name.end(), [](unsigned char c) { return std::isalnum(c); });
+}
+
+// Creates the temp file of a write to `file`, locked for as long as the write runs, so a
+// sweep (removeAbandonedTemporaryFiles) never takes it from a running write. -1 with errno
+// on failure. Where the file system refuses locks, the sweep cannot lock the file either,
+// and leaves it.
+int createLockedTemporaryFile(const std::filesystem::path& file, std::filesystem::path& temp) {
+  for (;;) {
+    std::string pattern = file.string() + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    int locked;
+    do {
+      locked = ::flock(fd, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    // A sweep may have taken the file between its creation and the lock: it is then gone from
+    // the folder, and the write takes another.
+    struct stat info {};
+    if (locked == 0 && ::fstat(fd, &info) == 0 && info.st_nlink == 0) {
+      ::close(fd);
+      continue;
+    }
+    temp = pattern;
+    return fd;
+  }
+}
+
+// Writes `contents` to a locked temp file of its own, flushes it, and `place`s it at `file`
+// (0, or -1 with errno, as rename does). The temp file stays locked until it is placed.
+template <typename Place>
+OptionalError writeAside(const std::filesystem::path& file, std::string_view contents, mode_t mode, Place place) {
+  if (auto error = injectedFault(file)) return error;
+  std::filesystem::path temp;
+  const int fd = createLockedTemporaryFile(file, temp);
+  if (fd < 0) return fileError("cannot create", file.string() + ".tmp-XXXXXX", errno);
+
+  const char* failedStep = nullptr;
+  if (::fchmod(fd, mode) != 0) {
+    failedStep = "cannot set the mode of";
+  } else if (!writeAll(fd, contents)) {
+    failedStep = "cannot write";
+  } else if (::fsync(fd) != 0) {
+    failedStep = "cannot flush";
+  } else if (place(temp.c_str(), file.c_str()) != 0) {
+    failedStep = "cannot rename";
+  }
+  const int code = errno;
+  if (failedStep) ::unlink(temp.c_str());
+  // After the flush a close has nothing left to report about the bytes.
+  ::close(fd);
+  if (failedStep) return fileError(failedStep, temp, code);
+  syncDirectory(file.parent_path());
+  return std::nullopt;
+}
+
 // Reads a whole file through its descriptor, so a folder or an I/O error is an error value.
 OptionalError readWhole(const std::filesystem::path& file, std::string& out, bool& missing) {
   missing = false;
@@ -81,45 +159,49 @@ OptionalError readWhole(const std::filesystem::path& file, std::string& out, boo
 
 OptionalError writeFileAtomically(const std::filesystem::path& file, std::string_view contents,
                                   mode_t mode) {
-  {
-    auto& slot = writeFault();
-    std::lock_guard lock(slot.mutex);
-    if (slot.fault) {
-      if (auto error = slot.fault(file)) return error;
-    }
-  }
   // Earlier builds wrote through one shared "<file>.tmp"; one left by a crash is never reused.
   std::filesystem::path legacyTemp = file;
   legacyTemp += ".tmp";
   ::unlink(legacyTemp.c_str());
-  std::string pattern = file.string() + ".tmp-XXXXXX";
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return fileError("cannot create", pattern, errno);
-  const std::filesystem::path temp = pattern;
+  return writeAside(file, contents, mode, [](const char* from, const char* to) { return ::rename(from, to); });
+}
 
-  const char* failedStep = nullptr;
-  if (::fchmod(fd, mode) != 0) {
-    failedStep = "cannot set the mode of";
-  } else if (!writeAll(fd, contents)) {
-    failedStep = "cannot write";
-  } else if (::fsync(fd) != 0) {
-    failedStep = "cannot flush";
+OptionalError writeNewFileAtomically(const std::filesystem::path& file, std::string_view contents, mode_t mode,
+                                     RenameWithoutReplacing rename) {
+  return writeAside(file, contents, mode, [rename](const char* from, const char* to) {
+    int placed = rename(from, to);
+    if (placed != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // A link never replaces either; the temp name then goes as a failed write's would.
+      placed = ::link(from, to);
+      if (placed == 0) ::unlink(from);
+    }
+    return placed;
+  });
+}
+
+std::size_t removeAbandonedTemporaryFiles(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
+    if (!isTemporaryFileName(it->path().filename().string())) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    // Held by its write while that runs, in any process; let go when the write ends or its
+    // process does. The name must still be the file locked: a write that ended meanwhile
+    // has renamed it away.
+    struct stat locked {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &locked) == 0 &&
+        ::lstat(it->path().c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+        locked.st_ino == named.st_ino && ::unlink(it->path().c_str()) == 0) {
+      ++removed;
+    }
+    ::close(fd);
   }
-  int code = errno;
-  if (::close(fd) != 0 && !failedStep) {
-    failedStep = "cannot close";
-    code = errno;
-  }
-  if (!failedStep && ::rename(temp.c_str(), file.c_str()) != 0) {
-    failedStep = "cannot rename";
-    code = errno;
-  }
-  if (failedStep) {
-    ::unlink(temp.c_str());
-    return fileError(failedStep, temp, code);
-  }
-  syncDirectory(file.parent_path());
-  return std::nullopt;
+  return removed;
 }
 
 OptionalError shrinkFileInPlace(const std::filesystem::path& file, std::string_view contents) {

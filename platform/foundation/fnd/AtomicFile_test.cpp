@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "fnd-testing/TemporaryFolder.h"
+#include "fnd-testing/WriteCutShort.h"
 #include "fnd/Clock.h"
 #include "fnd/Log.h"
 
@@ -188,6 +191,80 @@ TEST_F(AtomicFileTest, WhereRenamingWithoutReplacingIsRefusedTheFileIsStillMoved
   EXPECT_EQ(moveFileAside(file, renameRefusedWith<EACCES>), "cannot move it aside: Permission denied");
   EXPECT_EQ(contentsOf(file), "third");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// A file that must be new takes its name whole or not at all, and never over one there, also
+// where renaming without replacing is refused and the file is linked instead.
+TEST_F(AtomicFileTest, ANewFileNeverReplacesOneThere) {
+  const std::pair<const char*, RenameWithoutReplacing> renames[] = {
+      {"renamed", renameWithoutReplacing}, {"linked", renameRefusedWith<EINVAL>}};
+  for (const auto& [name, rename] : renames) {
+    SCOPED_TRACE(name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    EXPECT_FALSE(writeNewFileAtomically(file, "first", 0600, rename));
+    const auto error = writeNewFileAtomically(file, "second", 0600, rename);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, EEXIST);
+    EXPECT_EQ(contentsOf(file), "first");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    // Neither temp file nor second name is left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  }
+}
+
+// A write held in the middle (its process stopped there) keeps its temp file from the sweep;
+// once its process has ended, the temp file is a cut write's and the next sweep takes it. The
+// file itself stays as it was throughout.
+TEST_F(AtomicFileTest, TheSweepTakesTheTempFileOfACutWriteOnlyOnceItsProcessEnded) {
+  for (const bool isNew : {false, true}) {
+    SCOPED_TRACE(isNew ? "a new file" : "a replaced file");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (!isNew) ASSERT_FALSE(writeFileAtomically(file, "before", 0600));
+    qltest::WriteCutShort write(4096, [&] {
+      const std::string bytes(8192, 'x');
+      (void)(isNew ? writeNewFileAtomically(file, bytes) : writeFileAtomically(file, bytes));
+    });
+    ASSERT_TRUE(write.isHeld());
+    std::vector<fs::path> temps;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path() != file) temps.push_back(entry.path());
+    }
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_EQ(fs::file_size(temps[0]), 4096u);
+
+    EXPECT_EQ(removeAbandonedTemporaryFiles(dir), 0u);
+    EXPECT_TRUE(fs::exists(temps[0]));
+    write.cut();
+    EXPECT_EQ(removeAbandonedTemporaryFiles(dir), 1u);
+    EXPECT_FALSE(fs::exists(temps[0]));
+    if (isNew) {
+      EXPECT_FALSE(fs::exists(file));
+    } else {
+      EXPECT_EQ(contentsOf(file), "before");
+    }
+  }
+}
+
+// Only a write's temp file, under the folder at any depth, is taken: a file of another name,
+// a folder or a link with a temp file's name stays.
+TEST_F(AtomicFileTest, TheSweepTakesOnlyTempFilesOfWrites) {
+  fs::create_directories(dir / "deeper");
+  const fs::path cut[] = {dir / "store.json.tmp-Ab12Cd", dir / "deeper" / "IMG_0001.JPG.tmp-zZ09yY"};
+  for (const auto& path : cut) std::ofstream(path) << "half";
+  const char* const kept[] = {"store.json",        "store.json.tmp",       "store.json.tmp-12345",
+                              "store.json.tmp-1234567", "store.json.tmp-12_456", ".tmp-Ab12Cd"};
+  for (const char* name : kept) std::ofstream(dir / name) << "kept";
+  fs::create_directory(dir / "folder.tmp-AbCdEf");
+  fs::create_symlink(dir / "store.json", dir / "link.tmp-AbCdEf");
+
+  EXPECT_EQ(removeAbandonedTemporaryFiles(dir), 2u);
+  for (const auto& path : cut) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir / "folder.tmp-AbCdEf"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link.tmp-AbCdEf"));
+  EXPECT_EQ(removeAbandonedTemporaryFiles(dir / "missing"), 0u);
 }
 
 TEST_F(AtomicFileTest, ShrinkingInPlaceNeedsNoNewFile) {

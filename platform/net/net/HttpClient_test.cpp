@@ -90,8 +90,10 @@ class HttpClientTest : public ::testing::Test {
     });
     s.Get("/cookie/held", [this](const httplib::Request&, httplib::Response& res) {
       ++heldArrivals_;
+      // A loop waiting for the arrival wakes for it, not for the next work it happens to get.
+      fnd::RunLoop::main().post([] {});
       std::unique_lock<std::mutex> lock(releaseMutex_);
-      releaseSlow_.wait_for(lock, 5s, [this] { return released_; });
+      releaseSlow_.wait_for(lock, 20s, [this] { return released_; });
       res.set_header("Set-Cookie", "late=1; Path=/");
       res.set_header("Cache-Control", "max-age=60");
       res.set_content("{}", "application/json");
@@ -382,6 +384,8 @@ TEST_F(HttpClientTest, AnOlderTransferEndingLastKeepsTheCookieANewerOneSet) {
   Outcome renewed;
   client_.get(server_.url("/cookie/renew"), nullptr, succeed(renewed), fail(renewed));
   wait(renewed);
+  // The race this is about: the renewal began and ended while the older transfer was held.
+  ASSERT_FALSE(held.done);
   {
     std::lock_guard<std::mutex> lock(releaseMutex_);
     released_ = true;

@@ -8,6 +8,7 @@
 #include "fnd/Paths.h"
 #include "gfx/Context.h"
 #include "gfx/Image.h"
+#include "gfx/WholeImageFile.h"
 #include "ui/BarButtonItem.h"
 #include "ui/ImagePickerAlbumsViewController.h"
 #include "ui/ImagePickerCameraViewController.h"
@@ -95,7 +96,10 @@ std::vector<std::filesystem::path> ImagePickerController::photoFiles() {
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(photoFolder(), ec)) {
-    if (entry.is_regular_file(ec) && isPictureFile(entry.path())) files.push_back(entry.path());
+    // A picture whose write was cut short would show as its top over grey.
+    if (entry.is_regular_file(ec) && isPictureFile(entry.path()) && gfx::isWholeImageFile(entry.path())) {
+      files.push_back(entry.path());
+    }
   }
   std::sort(files.begin(), files.end());
   return files;

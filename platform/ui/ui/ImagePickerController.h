@@ -61,7 +61,8 @@ class ImagePickerController : public NavigationController {
   static std::shared_ptr<ImagePickerLibrary> library();
   static void setLibrary(std::shared_ptr<ImagePickerLibrary> library);
   static std::filesystem::path photoFolder();
-  // The pictures of the photo folder, in file-name order.
+  // The pictures of the photo folder, in file-name order; a file cut short
+  // (gfx::isWholeImageFile) and a write's temp file are none.
   static std::vector<std::filesystem::path> photoFiles();
   // Whether the file's extension names a picture the library reads (PNG, JPEG, WebP).
   static bool isPictureFile(const std::filesystem::path& file);

@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
 
+#include "fnd/AtomicFile.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
 #include "gfx/Image.h"
@@ -32,20 +32,16 @@ fnd::OptionalError SavedPhotosAlbum::writeNewFile(const std::filesystem::path& f
     char name[16];
     std::snprintf(name, sizeof name, "IMG_%04d.JPG", number);
     const auto path = folder / name;
-    if (std::filesystem::exists(path, ec)) continue;
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
-    if (!file) {
-      if (errno == EEXIST) continue;
-      return albumError(SavedPhotosAlbum::kErrorNotWritable, path.string() + ": " + std::strerror(errno));
-    }
-    const bool complete = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (complete && closed) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+    // Written aside and named when whole: a save cut short (the process ended, the disk
+    // full) leaves no picture in the album, only a temp file the picker does not list.
+    const auto error = fnd::writeNewFileAtomically(path, bytes);
+    if (!error) {
       written = path;
       return std::nullopt;
     }
-    std::filesystem::remove(path, ec);  // a torn picture must not show in the album
-    return albumError(SavedPhotosAlbum::kErrorNotWritable, path.string() + ": write failed");
+    if (error->code == EEXIST) continue;  // copied in meanwhile, by another process
+    return albumError(SavedPhotosAlbum::kErrorNotWritable, error->description);
   }
   return albumError(SavedPhotosAlbum::kErrorNotWritable, folder.string() + ": the album is full");
 }
