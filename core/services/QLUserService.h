@@ -117,9 +117,10 @@ class QLUserService {
                                 Completion complete);
   // Signs the parent out on this device before it returns (a sign-out she chose), then asks
   // the server, with her token, to end her sign-in there too: an app ended while that request
-  // is on its way starts with nobody signed in. The completion hears the server's answer, which is nobody's (it
-  // changes no sign-in here); a logout the server never got is not sent again, as no token is
-  // left to send it with. With nobody signed in, or no token, it completes at once.
+  // is on its way starts with nobody signed in. The completion hears the server's answer,
+  // which is nobody's (it changes no sign-in here); a logout the server never got is not sent
+  // again, as no token is left to send it with. With nobody signed in, or no token, it
+  // completes at once.
   void logoutWithCompletion(Completion complete = nullptr);
   void resetMobile(const std::string& mobile, const std::string& password,
                    const std::string& checkCode,
@@ -128,7 +129,9 @@ class QLUserService {
  private:
   [[nodiscard]] bool saveUserLocked();
   [[nodiscard]] bool saveStorageLocked();
-  void post(const char* name, const std::shared_ptr<QLUser>& user, const std::optional<QLSignInEnd>& end = std::nullopt);
+  // `end`: of a sign-out, for its user info.
+  void post(const char* name, const std::shared_ptr<QLUser>& user,
+            const std::optional<QLSignInEnd>& end = std::nullopt);
   // A new sign-in serial and storage epoch.
   void endSignIn();
 
