@@ -596,7 +596,8 @@ TEST_F(QLChildActivityViewControllerTest, TheNextParentStartsFromHisOwnRangeAndL
 
 // Her own range outlives her sign-in's end: back after an expiry, 李静's first pages reach back
 // the days she chose, marked so in the sheet; anyone else starts from thirty days, and so does
-// she after another parent has been signed in.
+// she after another parent has been signed in, or after a sign-out she chose, and so does an
+// account without an id after another's expiry. Each parent chose seven days before leaving.
 TEST_F(QLChildActivityViewControllerTest, HerRangeIsHersAgainAtHerReturn) {
   openTab(true);
   auto& users = QLUserService::sharedUserService();
@@ -609,18 +610,22 @@ TEST_F(QLChildActivityViewControllerTest, HerRangeIsHersAgainAtHerReturn) {
   };
   struct Step {
     const char* who;
+    QLSignInEndKind how;  // of the sign-in before
     const char* id;
     const char* token;  // each sign-in its own: no page is a copy of one still on its way
     unsigned long days;  // the first pages' range
   };
-  const Step steps[] = {{"李静 back", "100284", "li-back", 7},
-                        {"张伟", "200", "zw-token", 30},
-                        {"李静 after 张伟", "100284", "li-again", 30}};
+  const Step steps[] = {{"李静 back", QLSignInEndKind::Expired, "100284", "li-back", 7},
+                        {"张伟", QLSignInEndKind::Expired, "200", "zw-token", 30},
+                        {"李静 after 张伟", QLSignInEndKind::Expired, "100284", "li-again", 30},
+                        {"李静 after her own sign-out", QLSignInEndKind::Chosen, "100284", "li-chosen", 30},
+                        {"an account without an id", QLSignInEndKind::Expired, "", "x-token", 30},
+                        {"another without an id", QLSignInEndKind::Expired, "", "y-token", 30}};
   ASSERT_TRUE(users.userWantLogin(parent("100284", "li-token")));
-  QLChildActivityManager::shareManager()->setTimeType(7);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.who);
-    ASSERT_TRUE(users.userWantLogout());
+    QLChildActivityManager::shareManager()->setTimeType(7);
+    ASSERT_TRUE(users.userWantLogout(step.how));
     const std::size_t before = sentTo(kChildScreenRecordPath).size();
     ASSERT_TRUE(users.userWantLogin(parent(step.id, step.token)));
     const auto records = sentTo(kChildScreenRecordPath);

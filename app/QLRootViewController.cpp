@@ -1,7 +1,6 @@
 #include "app/QLRootViewController.h"
 
 #include <array>
-#include <string>
 
 #include "core/model/QLConfigService.h"
 #include "core/services/QLCheckUpdate.h"
@@ -77,11 +76,8 @@ void QLRootViewController::viewDidLoad() {
   appearance.backgroundImage = gfx::Image::empty();
   appearance.shadowImage = gfx::Image::empty();
   auto& center = fnd::NotificationCenter::defaultCenter();
-  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr, [this](const fnd::Notification&) {
-    takeAwayWhatShowsOverTabs();
-    // Only an expiry keeps her stacks for her return; a sign-out she chose gives them to nobody.
-    if (!QLRiskControlManager::shareManager().isHandling()) tabsParentID_.reset();
-  });
+  didLogoutObserver_ = center.addObserver(kQLUserDidLogoutNotification, nullptr,
+                                          [this](const fnd::Notification&) { takeAwayWhatShowsOverTabs(); });
   // Posted before the sign-in's caller hears of it, so the tabs are handed over even when the
   // start screen that signed him in was not the one his caller asked for.
   didLoginObserver_ = center.addObserver(kQLUserDidLoginNotification, nullptr,
@@ -89,11 +85,11 @@ void QLRootViewController::viewDidLoad() {
 }
 
 void QLRootViewController::handOverTabsAtSignIn() {
-  auto parent = QLUserService::sharedUserService().user();
-  if (!parent || tabsParentID_ == parent->userID()) return;
+  // The tabs stay through an expiry for her return alone (the user service's record says
+  // whether this is it); a tab built for nobody is nobody's to come back to.
+  if (QLUserService::sharedUserService().isHerReturn()) return;
   popEveryTabToRoot();
-  tabsParentID_.reset();
-  resetViewControllers();
+  buildTabs(false);
 }
 
 void QLRootViewController::takeAwayWhatShowsOverTabs() {
@@ -149,6 +145,12 @@ bool QLRootViewController::isShowLearningPark() {
 }
 
 void QLRootViewController::resetViewControllers() {
+  // Every sign-in of anyone but her has handed the tabs over: while a parent is signed in,
+  // they are hers.
+  buildTabs(QLUserService::sharedUserService().userAvailable());
+}
+
+void QLRootViewController::buildTabs(bool keepHerTab) {
   const auto shown = selectedViewController();
   const std::size_t shownIndex = selectedIndex();
   std::vector<std::shared_ptr<ui::ViewController>> tabs{childActivityNavigationController(),
@@ -161,14 +163,10 @@ void QLRootViewController::resetViewControllers() {
   // title over another tab (four items over five tabs select the park under "我的").
   if (tabBarView()) tabBarView()->reloadData();
   // The rebuilds of a sign-in (its own, the configuration it fetches) leave the parent whose
-  // tabs these were on the tab she was on, as at her return after an expiry, with its stack;
+  // tabs these are on the tab she was on, as at her return after an expiry, with its stack;
   // anyone else, or nobody, starts on the children tab. So does she when the tab moved to
   // another place in the bar.
-  auto parent = QLUserService::sharedUserService().user();
-  const bool herTabs = parent && tabsParentID_ == parent->userID();
-  // An account without an id is nobody's to come back to.
-  if (parent) tabsParentID_ = parent->userID().empty() ? std::nullopt : std::optional(parent->userID());
-  if (herTabs && shown && selectedViewController() == shown && selectedIndex() == shownIndex) return;
+  if (keepHerTab && shown && selectedViewController() == shown && selectedIndex() == shownIndex) return;
   setSelectedIndex(0);
 }
 

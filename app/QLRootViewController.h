@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "core/portal/QLRootTabBarController.h"
 #include "fnd/NotificationCenter.h"
@@ -15,9 +14,10 @@
 //
 // It owns what is shown over the tabs: at every sign-out it takes all of it away at once (see
 // takeAwayWhatShowsOverTabs). It also owns the hand-over of the tabs' stacks: they stay through
-// an expiry for the parent they were built for, and at a sign-in of anyone else (told apart by
-// the account's id) every stack goes back to its root and the tabs are rebuilt for the one
-// signed in now, whatever opened the start screen and whatever its caller asked to run after.
+// an expiry for the parent they were built for, and at a sign-in of anyone else (as the user
+// service's record of the last sign-in's end tells) every stack goes back to its root and the
+// tabs are rebuilt for the one signed in now, whatever opened the start screen and whatever
+// its caller asked to run after.
 class QLRootViewController : public QLRootTabBarController, public SimSegmentBarDateSource {
  public:
   void viewDidLoad() override;
@@ -50,6 +50,9 @@ class QLRootViewController : public QLRootTabBarController, public SimSegmentBar
   void takeAwayWhatShowsOverTabs();
   // The tabs go to whoever signed in unless she is the parent they were built for.
   void handOverTabsAtSignIn();
+  // The tabs the configuration asks for, on the children tab unless `keepHerTab` and her tab
+  // is still where it was in the bar.
+  void buildTabs(bool keepHerTab);
 
   fnd::ObserverToken didLogoutObserver_;
   fnd::ObserverToken didLoginObserver_;
@@ -58,8 +61,4 @@ class QLRootViewController : public QLRootTabBarController, public SimSegmentBar
   std::shared_ptr<QLNavigationController> studyAnalyticsNavigationController_;
   std::shared_ptr<QLNavigationController> learningParkNavigationController_;
   std::shared_ptr<QLNavigationController> mineNavigationController_;
-  // The account id of the parent the tabs' stacks belong to: the one signed in at the last
-  // rebuild that had one, kept through her expiry for her return. None at a start with nobody
-  // signed in and after a sign-out she chose (设置), whose stacks no one gets back.
-  std::optional<std::string> tabsParentID_;
 };

@@ -431,16 +431,20 @@ TEST_F(QLRootHandOverTest, ASignInOfAnotherParentWithNoCallersActionPopsEverySta
   struct Case {
     const char* name;
     HerLeaving leaving;
+    const char* herID;
     const char* nextID;
     bool keeps;  // the stacks and 学情, else every stack at its root on 孩子
   };
   const Case cases[] = {
-      {"another parent after her expiry", HerLeaving::Expiry, "502", false},
-      {"she after her expiry", HerLeaving::Expiry, "501", true},
-      {"she after a sign-out she chose", HerLeaving::SignOutSheChose, "501", false},
-      {"another parent over her", HerLeaving::NoSignOut, "502", false},
-      {"she again over herself", HerLeaving::NoSignOut, "501", true},
-      {"a parent on tabs built for nobody", HerLeaving::NeverSignedIn, "501", false},
+      {"another parent after her expiry", HerLeaving::Expiry, "501", "502", false},
+      {"she after her expiry", HerLeaving::Expiry, "501", "501", true},
+      {"she after a sign-out she chose", HerLeaving::SignOutSheChose, "501", "501", false},
+      {"another parent over her", HerLeaving::NoSignOut, "501", "502", false},
+      {"she again over herself", HerLeaving::NoSignOut, "501", "501", true},
+      {"a parent on tabs built for nobody", HerLeaving::NeverSignedIn, "501", "501", false},
+      // An account without an id is nobody's: two in a row are two parents.
+      {"an id-less account after an id-less account's expiry", HerLeaving::Expiry, "", "", false},
+      {"an id-less account over an id-less account", HerLeaving::NoSignOut, "", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -448,7 +452,7 @@ TEST_F(QLRootHandOverTest, ASignInOfAnotherParentWithNoCallersActionPopsEverySta
     QLRootTabBarController::setAppRoot(root_);
     window_->setRootViewController(root_);
     std::unique_ptr<qltest::SignedInUser> her;
-    if (c.leaving != HerLeaving::NeverSignedIn) her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    if (c.leaving != HerLeaving::NeverSignedIn) her = std::make_unique<qltest::SignedInUser>("c0ffee", c.herID);
     root_->resetViewControllers();
     openScreensOnEveryTab();
     ASSERT_EQ(stackSizes(), (std::vector<std::size_t>{2, 2, 2, 2, 2}));
@@ -476,6 +480,36 @@ TEST_F(QLRootHandOverTest, ASignInOfAnotherParentWithNoCallersActionPopsEverySta
     qltest::signOutWhoeverSignedIn();
     her.reset();
   }
+}
+
+// Her tabs stayed through her expiry, and the configuration fetched at her return shows the
+// learning park, which it did not before: 我的 moves from the fourth item to the fifth. The item
+// the bar selects and the tab on screen are the same one.
+TEST_F(QLRootHandOverTest, AtHerReturnAfterHerTabMovedInTheBarTheBarAndTheScreenAgree) {
+  qltest::SignedInUser her("c0ffee", "501");
+  ASSERT_EQ(root_->viewControllers().size(), 4u);
+  ui::TouchDriver::tap(*root_->tabBarView()->itemAtIndex(3));
+  ASSERT_EQ(root_->selectedViewController(), root_->mineNavigationController());
+  QLRiskControlManager::shareManager().handleRiskError(20003);
+  QLRiskControlManager::shareManager().reloginAlert()->didClickOnBtn(0);
+  clock_.advance(fnd::Seconds(1));
+
+  qltest::SignedInUser back("c0ffee2", "501");
+  if (root_->presentedViewController()) root_->dismissViewController(false);
+  QLConfigService::sharedConfigService().dealWithJsonData(fnd::Json{{"isDisplayLearningCenter", true}});
+  ASSERT_EQ(root_->viewControllers().size(), 5u);
+  const std::vector<std::pair<std::shared_ptr<QLNavigationController>, std::string>> titles{
+      {root_->childActivityNavigationController(), "孩子"}, {root_->classNewsNavigationController(), "动态"},
+      {root_->studyAnalyticsNavigationController(), "学情"}, {root_->learningParkNavigationController(), "学习乐园"},
+      {root_->mineNavigationController(), "我的"}};
+  std::string shown;
+  for (const auto& [stack, title] : titles) {
+    if (stack == root_->selectedViewController()) shown = title;
+  }
+  const auto barIndex = root_->tabBarView()->selectedIndex();
+  ASSERT_GE(barIndex, 0);
+  EXPECT_EQ(root_->tabBarView()->itemAtIndex(barIndex)->titleForState(ui::ControlStateNormal), shown);
+  EXPECT_EQ(static_cast<std::size_t>(barIndex), root_->selectedIndex());
 }
 
 }  // namespace

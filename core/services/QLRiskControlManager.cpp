@@ -27,7 +27,7 @@ void QLRiskControlManager::handleRiskError(long) {
 
   // Removing needs no free space; what could not be removed was logged, and the parent is
   // signed out of this run either way.
-  (void)QLUserService::sharedUserService().userWantLogout();
+  (void)QLUserService::sharedUserService().userWantLogout(QLSignInEndKind::Expired);
 
   if (!alert_) {
     alert_ = SimAlertView::initWithTitle(kReloginTitle, "", {kConfirmTitle}, [this](int) {

@@ -6,7 +6,8 @@
 class SimAlertView;
 
 // Handles the server's word that the parent's sign-in is no longer valid: signs out on this
-// device once, says so, and brings up the start screen for a new sign-in. Replies that say
+// device once, as an expiry (she may come back to what she left), says so, and brings up the
+// start screen for a new sign-in. Replies that say
 // the same while this is under way change nothing. Main thread only.
 class QLRiskControlManager {
  public:

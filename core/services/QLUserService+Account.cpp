@@ -168,7 +168,7 @@ void QLUserService::logoutWithCompletion(Completion complete) {
   // Without a token there is nothing for the server to revoke. Removing needs no free space;
   // what could not be removed was logged.
   if (token.empty()) {
-    (void)userWantLogout();
+    (void)userWantLogout(QLSignInEndKind::Chosen);
     if (complete) complete(std::nullopt);
     return;
   }
@@ -181,7 +181,7 @@ void QLUserService::logoutWithCompletion(Completion complete) {
   const fnd::Json body = identifier->toDictionary();
   // Here first, whatever the server does and however long it takes: an app ended while the
   // logout is on its way must not start again with her signed in.
-  (void)userWantLogout();
+  (void)userWantLogout(QLSignInEndKind::Chosen);
   accountEndSignInOnServer(token, body, std::move(complete));
 }
 

@@ -79,7 +79,10 @@ bool QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
   endSignIn();
   // Another account's token, caches and cookies must not outlive the switch.
   bool saved = true;
-  if (isAnotherAccount(*user)) saved = userWantLogout();
+  const bool overHerself = this->user() && !isAnotherAccount(*user);
+  if (isAnotherAccount(*user)) saved = userWantLogout(QLSignInEndKind::Replaced);
+  // Before anyone hears of the sign-in: the observers of didlogin ask it.
+  herReturn_ = overHerself || (lastSignInEnd_ && lastSignInEnd_->isReturnOf(user->userID()));
 
   post(kQLUserWillLoginNotification, user);
   {
@@ -95,13 +98,16 @@ bool QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
   return saved;
 }
 
-bool QLUserService::userWantLogout() {
+bool QLUserService::userWantLogout(QLSignInEndKind how) {
   FND_ASSERT_MAIN_THREAD();
   std::shared_ptr<QLUser> old = user();
   if (!old) return true;
-  // Before any observer runs: what it cancels must already find her sign-in ended.
+  // Before any observer runs: what it cancels must already find her sign-in ended, and how.
   endSignIn();
-  post(kQLUserWillLogoutNotification, old);
+  const QLSignInEnd ended{old->userID(), how};
+  lastSignInEnd_ = ended;
+  herReturn_ = false;
+  post(kQLUserWillLogoutNotification, old, ended);
   bool removed = true;
   {
     std::lock_guard lock(mutex_);
@@ -112,7 +118,7 @@ bool QLUserService::userWantLogout() {
     defaults_.remove(kQLUserDefaultsKey);
     removed = defaults_.synchronize() && removed;
   }
-  post(kQLUserDidLogoutNotification, old);
+  post(kQLUserDidLogoutNotification, old, ended);
   {
     std::lock_guard lock(mutex_);
     storage_.reset();
@@ -169,8 +175,14 @@ bool QLUserService::saveStorageLocked() {
   return defaults_.synchronize();
 }
 
-void QLUserService::post(const char* name, const std::shared_ptr<QLUser>& user) {
+void QLUserService::forgetSignInEnds() {
+  lastSignInEnd_.reset();
+  herReturn_ = false;
+}
+
+void QLUserService::post(const char* name, const std::shared_ptr<QLUser>& user, const std::optional<QLSignInEnd>& end) {
   fnd::Json userInfo;
   if (user) userInfo = {{kQLUserNotificationUserKey, user->modelToDictionary()}};
+  if (end) userInfo[kQLUserNotificationSignInEndKey] = end->toJson();
   fnd::NotificationCenter::defaultCenter().post(name, this, userInfo);
 }

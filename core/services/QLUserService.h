@@ -9,6 +9,7 @@
 
 #include "core/model/QLUser.h"
 #include "core/model/QLUserStorageData.h"
+#include "core/services/QLSignInEnd.h"
 #include "fnd/Error.h"
 #include "fnd/Json.h"
 
@@ -22,7 +23,9 @@ class UserDefaults;
 // Owns the signed-in parent and the per-user values, so every screen reads one truth. Both
 // outlive the process (the token in the secure store, never in the plain defaults), and each
 // change is announced before and after it happens (object: the service; user info
-// {"user": the user's JSON}) so observers can drop the old user's state. Main thread only.
+// {"user": the user's JSON}, and for a sign-out {"signInEnd": how it ended}) so observers can
+// drop the old user's state. It also keeps how the last sign-in ended, which alone tells the
+// screens whether the parent signed in now is the same one back. Main thread only.
 class QLUserService {
  public:
   static QLUserService& sharedUserService();
@@ -43,11 +46,23 @@ class QLUserService {
   // change still holds in memory.
 
   // Makes a copy of `user` current, with fresh per-user values. A different user signed in
-  // before is signed out first. nullptr does nothing.
+  // before is signed out first (replaced). nullptr does nothing.
   [[nodiscard]] bool userWantLogin(const std::shared_ptr<QLUser>& user);
-  // Does nothing when nobody is signed in. Removing needs no free space, so this fails only
-  // when the files cannot be changed at all.
-  [[nodiscard]] bool userWantLogout();
+  // Ends the sign-in in use as `how` says, recorded before anyone hears of it. A sign-out is
+  // hers unless the server's expiry says otherwise. Does nothing when nobody is signed in.
+  // Removing needs no free space, so this fails only when the files cannot be changed at all.
+  [[nodiscard]] bool userWantLogout(QLSignInEndKind how = QLSignInEndKind::Chosen);
+
+  // Whose sign-in ended last and how; none before the first end in this process.
+  const std::optional<QLSignInEnd>& lastSignInEnd() const { return lastSignInEnd_; }
+  // Whether the sign-in in use now is the same parent back after her expiry (QLSignInEnd's
+  // rule), or her own again over herself, so what stayed of hers is hers again; false for
+  // every other sign-in and while nobody is signed in. Settled at the sign-in and true for as
+  // long as it lasts: a screen may ask later than the sign-in itself (a cancellation of her
+  // earlier sign-in's request that lands after her return).
+  bool isHerReturn() const { return herReturn_; }
+  // Back to a new process's state: no sign-in has ended. For tests that share a process.
+  void forgetSignInEnds();
   // Takes the values `user` has into the current user, saves and announces it.
   [[nodiscard]] bool updateCurrentUserWithUser(const QLUser& user);
 
@@ -100,11 +115,12 @@ class QLUserService {
                                 long long associateType,
                                 const std::shared_ptr<QLLoadParameter>& loadParameter,
                                 Completion complete);
-  // Signs the parent out on this device before it returns, then asks the server, with her
-  // token, to end her sign-in there too: an app ended while that request is on its way starts
-  // with nobody signed in. The completion hears the server's answer, which is nobody's (it
-  // changes no sign-in here); a logout the server never got is not sent again, as no token is
-  // left to send it with. With nobody signed in, or no token, it completes at once.
+  // Signs the parent out on this device before it returns (a sign-out she chose), then asks
+  // the server, with her token, to end her sign-in there too: an app ended while that request
+  // is on its way starts with nobody signed in. The completion hears the server's answer,
+  // which is nobody's (it changes no sign-in here); a logout the server never got is not sent
+  // again, as no token is left to send it with. With nobody signed in, or no token, it
+  // completes at once.
   void logoutWithCompletion(Completion complete = nullptr);
   void resetMobile(const std::string& mobile, const std::string& password,
                    const std::string& checkCode,
@@ -113,7 +129,9 @@ class QLUserService {
  private:
   [[nodiscard]] bool saveUserLocked();
   [[nodiscard]] bool saveStorageLocked();
-  void post(const char* name, const std::shared_ptr<QLUser>& user);
+  // `end`: of a sign-out, for its user info.
+  void post(const char* name, const std::shared_ptr<QLUser>& user,
+            const std::optional<QLSignInEnd>& end = std::nullopt);
   // A new sign-in serial and storage epoch.
   void endSignIn();
 
@@ -124,6 +142,8 @@ class QLUserService {
   bool userAvailable_ = false;
   std::shared_ptr<QLUserStorageData> storage_;
   std::uint64_t signInSerial_ = 0;
+  std::optional<QLSignInEnd> lastSignInEnd_;
+  bool herReturn_ = false;
 };
 
 inline constexpr const char* kQLUserWillLoginNotification = "com.orvane.notification.user.willlogin";
@@ -135,6 +155,8 @@ inline constexpr const char* kQLUserWillUpdateNotification =
     "com.orvane.notification.user.willupdate";
 inline constexpr const char* kQLUserDidUpdateNotification = "com.orvane.notification.user.didupdate";
 inline constexpr const char* kQLUserNotificationUserKey = "user";
+// Of the sign-out notifications: QLSignInEnd::toJson() of the sign-in they end.
+inline constexpr const char* kQLUserNotificationSignInEndKey = "signInEnd";
 
 // Where the signed-in user lives.
 inline constexpr const char* kQLUserDefaultsKey = "com.orvane.user";

@@ -34,6 +34,7 @@ class QLUserServiceTest : public ::testing::Test {
     std::string currentUserID;  // "" when none
     bool hasStorage;
     std::int64_t grade;
+    bool herReturn;
   };
 
   void SetUp() override {
@@ -60,7 +61,7 @@ class QLUserServiceTest : public ::testing::Test {
             auto storage = service_->userStorege();
             seen_.push_back({n.name, n.userInfo, service_->userAvailable(),
                              user ? user->userID() : "", storage != nullptr,
-                             storage ? storage->reportGradeId() : -1});
+                             storage ? storage->reportGradeId() : -1, service_->isHerReturn()});
           }));
     }
   }
@@ -297,6 +298,72 @@ TEST_F(QLUserServiceTest, OnlyAMatchingNonEmptyUserIdKeepsTheSignedInAccount) {
     EXPECT_EQ(names(), expected);
     EXPECT_TRUE(service_->userWantLogout());
   }
+}
+
+// Every sign-out records whose sign-in ended and how, before anyone hears of it and in its
+// notifications; every sign-in is settled, from that record, as her return or a fresh one,
+// before its observers run and for as long as it lasts.
+TEST_F(QLUserServiceTest, EverySignOutRecordsHowTheSignInEndedAndEverySignInReadsIt) {
+  struct Step {
+    const char* name;
+    std::function<void(QLUserService&)> act;
+    std::vector<std::string> notified;
+    Json ended;  // the sign-out notifications' record, and lastSignInEnd() after the step
+    bool herReturn;  // after the step, as the last observer heard it
+  };
+  const auto signIn = [](const char* id, const char* token) {
+    return [id, token](QLUserService& s) { EXPECT_TRUE(s.userWantLogin(makeUser(id, token))); };
+  };
+  const auto signOut = [](QLSignInEndKind how) {
+    return [how](QLUserService& s) { EXPECT_TRUE(s.userWantLogout(how)); };
+  };
+  const std::vector<std::string> in{kQLUserWillLoginNotification, kQLUserDidLoginNotification};
+  const std::vector<std::string> out{kQLUserWillLogoutNotification, kQLUserDidLogoutNotification};
+  const std::vector<std::string> outIn{kQLUserWillLogoutNotification, kQLUserDidLogoutNotification,
+                                       kQLUserWillLoginNotification, kQLUserDidLoginNotification};
+  const Json u1Expired{{"accountID", "u1"}, {"how", "expired"}};
+  const Json u1Replaced{{"accountID", "u1"}, {"how", "replaced"}};
+  const Json u1Chosen{{"accountID", "u1"}, {"how", "chosen"}};
+  const Json u2Chosen{{"accountID", "u2"}, {"how", "chosen"}};
+  const Json u2Expired{{"accountID", "u2"}, {"how", "expired"}};
+  const Step steps[] = {
+      {"u1's first sign-in", signIn("u1", "t1"), in, nullptr, false},
+      {"u1's expiry", signOut(QLSignInEndKind::Expired), out, u1Expired, false},
+      {"u1 back", signIn("u1", "t2"), in, u1Expired, true},
+      {"u1 again over herself", signIn("u1", "t3"), in, u1Expired, true},
+      {"u2 over u1", signIn("u2", "t4"), outIn, u1Replaced, false},
+      {"u2's own sign-out", signOut(QLSignInEndKind::Chosen), out, u2Chosen, false},
+      {"u2 after her sign-out", signIn("u2", "t5"), in, u2Chosen, false},
+      {"u2's expiry", signOut(QLSignInEndKind::Expired), out, u2Expired, false},
+      {"u1 after u2's expiry", signIn("u1", "t6"), in, u2Expired, false},
+      {"u1's own sign-out", signOut(QLSignInEndKind::Chosen), out, u1Chosen, false},
+      {"nobody to sign out", signOut(QLSignInEndKind::Expired), {}, u1Chosen, false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    seen_.clear();
+    step.act(*service_);
+    EXPECT_EQ(names(), step.notified);
+    for (const Seen& seen : seen_) {
+      if (seen.name == kQLUserWillLogoutNotification || seen.name == kQLUserDidLogoutNotification) {
+        EXPECT_EQ(seen.userInfo.value(kQLUserNotificationSignInEndKey, Json()), step.ended) << seen.name;
+        EXPECT_FALSE(seen.herReturn) << seen.name;
+      } else {
+        EXPECT_FALSE(seen.userInfo.contains(kQLUserNotificationSignInEndKey)) << seen.name;
+      }
+    }
+    if (!seen_.empty()) {
+      EXPECT_EQ(seen_.back().herReturn, step.herReturn);
+    }
+    EXPECT_EQ(service_->isHerReturn(), step.herReturn);
+    const auto& last = service_->lastSignInEnd();
+    EXPECT_EQ(last ? last->toJson() : Json(), step.ended);
+  }
+
+  service_->forgetSignInEnds();
+  EXPECT_FALSE(service_->lastSignInEnd());
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "t7")));
+  EXPECT_FALSE(service_->isHerReturn());
 }
 
 TEST_F(QLUserServiceTest, UpdateMergesOnlyWhatTheReplyCarriesAndSavesIt) {

@@ -24,7 +24,6 @@ void QLBaseViewController::viewDidLoad() {
   setEdgesForExtendedLayout(ui::RectEdgeAll);
   setExtendedLayoutIncludesOpaqueBars(true);
   auto& users = QLUserService::sharedUserService();
-  if (auto parent = users.user()) parentID_ = parent->userID();
   // Without a parent signed in the pan still goes back; the button comes with a sign-in.
   auto navigation = navigationController();
   if (navigation && navigation->viewControllers().size() > 1 && users.userAvailable()) {
@@ -71,22 +70,14 @@ void QLBaseViewController::followSignIns() {
   });
 }
 
-namespace {
-// Whether the parent signed in now is the one with `parentID`.
-bool isSignedIn(const std::string& parentID) {
-  auto& users = QLUserService::sharedUserService();
-  auto parent = users.user();
-  return users.userAvailable() && parent && parent->userID() == parentID;
-}
-}  // namespace
-
 void QLBaseViewController::askAgainAtHerReturn(QLPageLoad load, std::function<void()> askAgain) {
-  // The cancellation comes with the answer, which may be later than her return.
-  if (isSignedIn(parentID_)) {
-    askAgain();
+  auto& users = QLUserService::sharedUserService();
+  // The cancellation comes with the answer, which may be later than her return. A sign-in of
+  // anyone else popped the screen.
+  if (users.userAvailable()) {
+    if (users.isHerReturn()) askAgain();
     return;
   }
-  if (QLUserService::sharedUserService().userAvailable()) return;
   if (askAgain_ && askAgainLoad_ == QLPageLoad::Refresh && load == QLPageLoad::NextPage) return;
   askAgain_ = std::move(askAgain);
   askAgainLoad_ = load;
@@ -97,7 +88,7 @@ void QLBaseViewController::askAgainAtHerReturn(QLPageLoad load, std::function<vo
         if (!self) return;
         auto again = std::exchange(self->askAgain_, nullptr);
         self->returnObserver_ = {};
-        if (again && isSignedIn(self->parentID_)) again();
+        if (again && QLUserService::sharedUserService().isHerReturn()) again();
       });
 }
 

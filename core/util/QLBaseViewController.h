@@ -23,9 +23,9 @@ class TableViewDelegate;
 // The base of the app's screens: grey page under every bar, a back button of its own for
 // pushed screens of a signed-in parent, and the app's refresh indicators. Subclasses that
 // override viewDidLoad call it first. A pushed screen belongs to the parent signed in when its
-// view loaded: it goes when another parent signs in, and asks again only for her. A tab's root
-// outlives every parent; the one that shows a parent's data follows the sign-ins instead
-// (followSignIns()).
+// view loaded: it goes when another parent signs in (the root pops it), and asks again only at
+// her return after an expiry, as the user service's record tells. A tab's root outlives every
+// parent; the one that shows a parent's data follows the sign-ins instead (followSignIns()).
 class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
  public:
   void viewDidLoad() override;
@@ -88,7 +88,8 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   // when another parent signs in: called for a load that the end of her sign-in cut off (the
   // request layer answered it with its quiet cancellation; `load`: a first page, or the page
   // after the list). `askAgain` runs once, at her next sign-in, or at once when she has signed
-  // in again before the cancellation came; never at another parent's. A later cut-off takes
+  // in again before the cancellation came; never at another parent's, nor after a sign-out she
+  // chose. A later cut-off takes
   // the place of one still waiting, except that a waiting first page outdates a next page (the
   // page would follow a list that is replaced).
   void askAgainAtHerReturn(QLPageLoad load, std::function<void()> askAgain);
@@ -101,8 +102,6 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   std::shared_ptr<SimButton> backButton_;
   fnd::ObserverToken didLogoutObserver_;
   fnd::ObserverToken didLoginObserver_;
-  // The signed-in parent's id when the view loaded; empty when nobody was signed in.
-  std::string parentID_;
   std::function<void()> askAgain_;
   QLPageLoad askAgainLoad_ = QLPageLoad::Refresh;
   fnd::ObserverToken returnObserver_;

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/services/QLUserService.h"
 #include "core/util/SimImageCache.h"
 #include "fnd-testing/TemporaryHome.h"
 #include "fnd/Clock.h"
@@ -183,6 +184,56 @@ TEST_F(QLBaseViewControllerTest, APageThatLeavesTheListShortAsksForTheNextAtOnce
     QLBaseViewController::offerNextPage(*scroll, c.hasMore);
     EXPECT_EQ(asked, c.asked);
     scroll->removeFromSuperview();
+  }
+}
+
+// A pushed screen with a load the end of her sign-in cut off.
+class QLBaseCutOffScreen : public QLBaseViewController {
+ public:
+  using QLBaseViewController::askAgainAtHerReturn;
+};
+
+// What the end of her sign-in cut off is asked again once, at her return after an expiry as the
+// user service's record tells it, whether the cut-off is heard before that sign-in or after it
+// (an answer that outlived her sign-in lands late); never for anyone else, for an account
+// without an id, or after a sign-out she chose.
+TEST_F(QLBaseViewControllerTest, ACutOffLoadIsAskedAgainOnlyAtHerReturnAfterAnExpiry) {
+  struct Case {
+    const char* name;
+    const char* herID;
+    QLSignInEndKind how;
+    const char* nextID;
+    std::size_t asked;
+  };
+  const Case cases[] = {
+      {"she after her expiry", "501", QLSignInEndKind::Expired, "501", 1},
+      {"another parent after her expiry", "501", QLSignInEndKind::Expired, "502", 0},
+      {"an id-less account after an id-less account's expiry", "", QLSignInEndKind::Expired, "", 0},
+      {"she after a sign-out she chose", "501", QLSignInEndKind::Chosen, "501", 0},
+  };
+  auto& users = QLUserService::sharedUserService();
+  for (const Case& c : cases) {
+    for (bool heardAfterTheSignIn : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (heardAfterTheSignIn ? ", heard after the sign-in" : ", heard before it"));
+      auto her = std::make_unique<qltest::SignedInUser>("c0ffee", c.herID);
+      auto screen = std::make_shared<QLBaseCutOffScreen>();
+      auto stack = std::make_shared<QLNavigationController>(std::make_shared<QLBaseViewController>());
+      stack->pushViewController(screen, false);
+      window_->setRootViewController(stack);
+      std::size_t asked = 0;
+      const auto cutOff = [&] { screen->askAgainAtHerReturn(QLPageLoad::Refresh, [&] { ++asked; }); };
+      ASSERT_TRUE(users.userWantLogout(c.how));
+      if (!heardAfterTheSignIn) cutOff();
+      auto next = std::make_unique<qltest::SignedInUser>("d00d", c.nextID);
+      if (heardAfterTheSignIn) cutOff();
+      EXPECT_EQ(asked, c.asked);
+      // Once: her next return asks nothing more.
+      ASSERT_TRUE(users.userWantLogout(QLSignInEndKind::Expired));
+      next = std::make_unique<qltest::SignedInUser>("d00d2", c.nextID);
+      EXPECT_EQ(asked, c.asked);
+      next.reset();
+      her.reset();
+    }
   }
 }
 

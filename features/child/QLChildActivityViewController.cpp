@@ -86,7 +86,6 @@ void QLChildActivityViewController::viewDidLoad() {
   // are: the configuration that lands just after either rebuilds the tabs around this same
   // screen, and asking again then fetched the first pages and their pictures twice.
   followSignIns();
-  if (auto parent = QLUserService::sharedUserService().user()) shownParentID_ = parent->userID();
   std::weak_ptr<QLChildActivityViewController> weak = sharedAs<QLChildActivityViewController>();
   // The tables take the bars' room as insets of their own.
   setAutomaticallyAdjustsScrollViewInsets(false);
@@ -338,7 +337,6 @@ void QLChildActivityViewController::endOvertakenIndicator(QLActivityPageIndex pa
 
 void QLChildActivityViewController::parentDidSignOut() {
   // Her values are still there while the sign-out is announced; the next sign-in renews them.
-  leftParentID_ = std::exchange(shownParentID_, {});
   leftTimeType_ = requestManger().timeType();
   requestManger().removeAllRecords();
   // The next parent may have a child: the prompt is this one's.
@@ -359,9 +357,9 @@ void QLChildActivityViewController::parentDidSignOut() {
 }
 
 void QLChildActivityViewController::parentDidSignIn() {
-  auto parent = QLUserService::sharedUserService().user();
-  shownParentID_ = parent ? parent->userID() : std::string();
-  if (!shownParentID_.empty() && shownParentID_ == leftParentID_) requestManger().setTimeType(leftTimeType_);
+  // Kept for the sign-in right after her sign-out alone: a later one is not hers to restore.
+  const auto left = std::exchange(leftTimeType_, std::nullopt);
+  if (left && QLUserService::sharedUserService().isHerReturn()) requestManger().setTimeType(*left);
   reloadChildData();
 }
 

@@ -88,7 +88,7 @@ class QLChildActivityViewController : public QLBaseViewController,
   // Empties both lists, puts the headers back as made, ends the pulls and takes the prompt
   // away: the next parent starts blank. Her choice of days is kept for her return.
   void parentDidSignOut() override;
-  // Gives the parent back the days she chose when she is the one signed out last (her sign-in
+  // Gives the parent back the days she chose when she is back after her expiry (her sign-in
   // renewed her values), and loads.
   void parentDidSignIn() override;
   QLChildActivityManager& requestManger() const;
@@ -102,9 +102,6 @@ class QLChildActivityViewController : public QLBaseViewController,
   std::shared_ptr<QLEmptyView> recordEmptyView_;
   std::shared_ptr<QLEmptyView> behaviourEmptyView_;
   std::shared_ptr<ui::Button> dateButton_;
-  // Whose lists the tab shows (the user id; empty for nobody), and the days chosen by the
-  // parent signed out last.
-  std::string shownParentID_;
-  std::string leftParentID_;
-  unsigned long leftTimeType_ = 0;
+  // The days chosen by the parent signed out last, until the next sign-in.
+  std::optional<unsigned long> leftTimeType_;
 };

@@ -386,7 +386,7 @@ TEST_F(QLCommentListViewControllerTest, ASendRefusedOrCutOffAsHerSignInEndsKeeps
   showComments(fiveComments());
   for (End end : {End::RefusedByTheExpiry, End::RefusedAfterSheSignedOut, End::AnswerLost}) {
     SCOPED_TRACE(static_cast<int>(end));
-    auto her = std::make_unique<qltest::SignedInUser>("c0ffee");
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
     const std::vector<std::string> rowsBefore = shownRows();
     const std::size_t before = sent();
     send("谢谢老师");
@@ -406,7 +406,7 @@ TEST_F(QLCommentListViewControllerTest, ASendRefusedOrCutOffAsHerSignInEndsKeeps
     EXPECT_EQ(shownRows(), rowsBefore);
     EXPECT_TRUE(handedBack_.empty());
 
-    qltest::SignedInUser again("c0ffee");
+    qltest::SignedInUser again("c0ffee", "501");
     std::size_t next = before + 1;
     if (end == End::AnswerLost) {
       // Until the list has come, 发送 waits.

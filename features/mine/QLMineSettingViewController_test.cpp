@@ -416,8 +416,8 @@ TEST_F(QLMineSettingViewControllerTest, APictureCutOffByTheEndOfHerSignInIsStore
   // Asked anew each time: a sign-out empties the picture cache.
   const auto storedAvatar = [] { return SimImageCache::imageNamed("default_student_head", true); };
   for (bool changeOnItsWay : {false, true}) {
-    SCOPED_TRACE(changeOnItsWay ? "change on its way, answered by the expiry" : "upload running at the sign-out");
-    qltest::SignedInUser her("li-token");
+    SCOPED_TRACE(changeOnItsWay ? "change on its way, answered by the expiry" : "upload running at the expiry");
+    qltest::SignedInUser her("li-token", "100");
     headChanges = 0;
     settingStoreToken(4102444800);
     settingPick(100, 100);
@@ -429,7 +429,7 @@ TEST_F(QLMineSettingViewControllerTest, APictureCutOffByTheEndOfHerSignInIsStore
       settingRespond(last(), 200, R"({"code":20003,"msg":"登录信息已失效"})");
       ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().userAvailable(); }));
     } else {
-      ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
+      ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout(QLSignInEndKind::Expired));
     }
     clock_.advance(1s);
     // The placeholder, as loaded before or after the sign-out's purge of the picture cache.
@@ -439,7 +439,7 @@ TEST_F(QLMineSettingViewControllerTest, APictureCutOffByTheEndOfHerSignInIsStore
 
     const std::size_t before = sent();
     settingStoreToken(4102444800);
-    qltest::SignedInUser again("li-token");
+    qltest::SignedInUser again("li-token", "100");
     ASSERT_EQ(settingCell(0, 0)->headImageView()->image()->size(), (gfx::Size{150, 150})) << "her picture is back";
     settingWaitForRequestTo(kSettingUploadEndpoint);
     const std::string address = "http://files.test/" + settingFormKey(last());
@@ -452,6 +452,36 @@ TEST_F(QLMineSettingViewControllerTest, APictureCutOffByTheEndOfHerSignInIsStore
     EXPECT_EQ(shownTip(), "头像更新成功");
     EXPECT_EQ(QLUserService::sharedUserService().user()->avatar(), address);
     EXPECT_EQ(settingPaths(before), (std::vector<std::string>{"POST /up", "POST /parent/user/modify-info"}));
+    qltest::clearScreenLeftovers();
+    clock_.advance(3s);
+  }
+}
+
+// A picture cut off by the end of a sign-in is changed again only at her return after an
+// expiry: not at her next sign-in after a sign-out she chose, nor for an account without an id.
+TEST_F(QLMineSettingViewControllerTest, APictureCutOffIsNotChangedAgainAtASignInThatIsNotHerReturn) {
+  struct Case {
+    const char* name;
+    const char* id;
+    QLSignInEndKind how;
+  };
+  const Case cases[] = {{"she after a sign-out she chose", "100", QLSignInEndKind::Chosen},
+                        {"an id-less account after an id-less account's expiry", "", QLSignInEndKind::Expired}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qltest::SignedInUser her("li-token", c.id);
+    settingStoreToken(4102444800);
+    settingPick(100, 100);
+    settingWaitForRequestTo(kSettingUploadEndpoint);
+    ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout(c.how));
+    clock_.advance(1s);
+    settingStoreToken(4102444800);
+    const std::size_t before = sent();
+    qltest::SignedInUser next("li-token2", c.id);
+    EXPECT_NE(settingCell(0, 0)->headImageView()->image()->size(), (gfx::Size{150, 150}));
+    clock_.advance(1s);
+    EXPECT_EQ(sent(), before);
+    EXPECT_EQ(headChanges, 0);
     qltest::clearScreenLeftovers();
     clock_.advance(3s);
   }

@@ -62,6 +62,8 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   auto& users = QLUserService::sharedUserService();
   // Removing needs no free space; what could not be removed was logged.
   if (users.user()) (void)users.userWantLogout();
+  // How this test's last sign-in ended would make the next test's first sign-in a return.
+  users.forgetSignInEnds();
   // Pictures a test's views asked for outlive them: one still looking on disk would ask the
   // next test's transport, and one on the network would be joined by the next test's caller
   // of the same address and hand it this test's answer.

@@ -17,7 +17,7 @@ SignedInUser::SignedInUser(const std::string& token, const std::string& userID) 
 SignedInUser::~SignedInUser() {
   auto& service = QLUserService::sharedUserService();
   if (service.user() == held_) {
-    EXPECT_TRUE(service.userWantLogout());
+    EXPECT_TRUE(service.userWantLogout(QLSignInEndKind::Expired));
   }
 }
 

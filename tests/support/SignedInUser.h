@@ -8,7 +8,7 @@ namespace qltest {
 
 // A user signed in through the user service, as the login screen leaves one, for tests that
 // start from a session. Signs the user out again when it goes, unless another user has
-// signed in meanwhile.
+// signed in meanwhile, as her sign-in's expiry would: the same parent signing in next is back.
 class SignedInUser {
  public:
   // A parent with `userID`, or with none when it is empty.
