@@ -93,6 +93,6 @@ void QLEnviroment::clearCache() {
 
 void QLEnviroment::clearCookie() {
   net::CookieStore::shared().deleteAllCookies();
-  // The pages' own session goes too, so the next parent inherits none of it.
-  webview::WebView::purgeWebsiteData();
+  // Her pages stop, and their own session goes too, so the next parent inherits none of it.
+  webview::WebView::endSession();
 }
