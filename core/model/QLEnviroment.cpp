@@ -33,6 +33,12 @@ void QLEnviroment::registerNotifications() {
         // The storage token was handed to the parent who left.
         QLUploadTokenFiles::removeAll();
       });
+  willLoginObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLUserWillLoginNotification, nullptr, [](const fnd::Notification&) {
+        // Every sign-in has a web session of its own: nothing a page did before it (while
+        // nobody was signed in, say) is there for it.
+        webview::WebView::endSession();
+      });
 }
 
 std::shared_ptr<const QLAppInfo> QLEnviroment::appInfo() const {

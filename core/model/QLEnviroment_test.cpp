@@ -230,6 +230,37 @@ TEST_F(QLEnviromentFreshProcessTest, SignOutAlsoEmptiesTheWebPagesCookiesAndStor
   (void)environment;
 }
 
+// A page that ran before a sign-in (while nobody was signed in, say) is not the new sign-in's:
+// the sign-in ends it, and its pages find nothing it saved.
+TEST_F(QLEnviromentFreshProcessTest, ASignInEndsThePagesBeforeItAndTheirSession) {
+  using namespace std::chrono_literals;
+  auto& environment = QLEnviroment::enviroment();
+  net::LocalTestServer site;
+  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
+    res.set_content("<p>会话</p><script>localStorage.setItem('kept', 'yes')</script>", "text/html; charset=utf-8");
+  });
+  site.server().set_keep_alive_max_count(1);
+  site.start();
+  auto loads = std::make_shared<EnviromentPageLoads>();
+  auto view = std::make_shared<webview::WebView>(gfx::Rect(0, 0, 320, 400));
+  view->setDelegate(loads);
+  view->loadRequest(webview::WebRequest{site.url("/session")});
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return loads->ended == 1; }, 30s));
+  const std::string pageSession = "document.cookie + '|' + localStorage.getItem('kept')";
+  ASSERT_EQ(view->stringByEvaluatingJavaScript(pageSession), "visit=1|yes");
+
+  fnd::NotificationCenter::defaultCenter().post(kQLUserWillLoginNotification, &QLUserService::sharedUserService());
+
+  EXPECT_TRUE(view->isPageGone());
+  auto next = std::make_shared<webview::WebView>(gfx::Rect(0, 0, 320, 400));
+  next->setDelegate(loads);
+  next->loadHTMLString("<p>下一位</p>", site.url("/"));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return loads->ended == 2; }, 30s));
+  EXPECT_EQ(next->stringByEvaluatingJavaScript(pageSession), "|null");
+  (void)environment;
+}
+
 TEST_F(QLEnviromentFreshProcessTest, PushTokenIsKept) {
   auto& environment = QLEnviroment::enviroment();
   EXPECT_EQ(environment.pushToken(), "");
