@@ -73,7 +73,6 @@ WebEngine* WebEngine::shared() {
 }
 
 WebEngine::WebEngine() {
-  followHome();
   loopSource_ = std::make_shared<GlibContextSource>();
   runningEngine = this;
 }
@@ -208,7 +207,16 @@ void WebEngine::endSession(std::function<void()> done) {
 }
 
 void WebEngine::end(std::function<void()> done) {
-  followHome();
+  if (!session_ || session_->homeGeneration != fnd::Paths::homeGeneration()) {
+    // No page has had a session of the home in use: its folders go on disk, as without an
+    // engine, and what is left of a home before goes too.
+    dropStartedPage();
+    for (WebKitPage* owner : std::vector<WebKitPage*>(owners_)) owner->endWithSession();
+    session_.reset();
+    WebsiteDataFolders::startOver();
+    if (done) fnd::mainQueue().async(std::move(done));
+    return;
+  }
   if (!session_->mayHoldData && owners_.empty()) {
     if (done) fnd::mainQueue().async(std::move(done));
     return;

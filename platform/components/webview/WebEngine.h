@@ -37,7 +37,7 @@ class WebEngine {
   static WebEngine* shared();
 
   // Starts the engine ahead of the first page, a step at each idle moment of the main run
-  // loop (the display, GTK with the web session, then one page of `width` × `height`
+  // loop (the display, GTK, then the web session with one page of `width` × `height`
   // points whose web process is asked to answer), so that the next page made pays only its
   // load; made at the size that page will have, it need not be laid out anew. Nothing more
   // while a started page waits; a page made before the last step drops the rest. What it
@@ -74,7 +74,7 @@ class WebEngine {
   Page makePage(int widthPixels = 0, int heightPixels = 0);
   void startPage(int widthPixels, int heightPixels);
   void dropStartedPage();
-  // A session of the home in use when the home has moved since the session in use began.
+  // A session of the home in use, unless the one in use is; made at the first page.
   void followHome();
   void end(std::function<void()> done);
   // Counts the engine pages alive; the run loop serves GLib only while there are some.
