@@ -189,7 +189,10 @@ class EnviromentPageLoads : public webview::WebViewDelegate {
   int ended = 0;
 };
 
-TEST_F(QLEnviromentFreshProcessTest, SignOutAlsoEmptiesTheWebPagesCookiesAndStorage) {
+// Her sign-out ends the web pages and their session, and so does every sign-in (what pages
+// did while nobody was signed in, say, is not the new sign-in's): a page after either finds
+// none of the cookies and storage of the pages before.
+TEST_F(QLEnviromentFreshProcessTest, SignOutAndSignInEndTheWebPagesAndTheirCookiesAndStorage) {
   using namespace std::chrono_literals;
   auto& environment = QLEnviroment::enviroment();
   net::LocalTestServer site;
@@ -203,61 +206,28 @@ TEST_F(QLEnviromentFreshProcessTest, SignOutAlsoEmptiesTheWebPagesCookiesAndStor
   site.server().set_keep_alive_max_count(1);
   site.start();
   auto loads = std::make_shared<EnviromentPageLoads>();
-  auto view = std::make_shared<webview::WebView>(gfx::Rect(0, 0, 320, 400));
-  view->setDelegate(loads);
-  auto load = [&](const std::string& path) {
-    const int before = loads->ended;
-    view->loadRequest(webview::WebRequest{site.url(path)});
-    return fnd::RunLoop::main().runUntil([&] { return loads->ended > before; }, 30s);
-  };
-  auto pageSession = [&] {
-    return view->stringByEvaluatingJavaScript("document.cookie + '|' + localStorage.getItem('kept')");
-  };
-  ASSERT_TRUE(load("/session"));
-  ASSERT_TRUE(load("/plain"));
-  ASSERT_EQ(pageSession(), "visit=1|yes");
-
-  fnd::NotificationCenter::defaultCenter().post("com.orvane.notification.user.didlogout");
-
-  // The engine empties its stores in the background: look again on fresh loads.
-  bool emptied = false;
-  for (int attempt = 0; attempt < 20 && !emptied; ++attempt) {
+  for (const char* end : {kQLUserDidLogoutNotification, kQLUserWillLoginNotification}) {
+    SCOPED_TRACE(end);
+    auto view = std::make_shared<webview::WebView>(gfx::Rect(0, 0, 320, 400));
+    view->setDelegate(loads);
+    auto load = [&](const std::string& path) {
+      const int before = loads->ended;
+      view->loadRequest(webview::WebRequest{site.url(path)});
+      return fnd::RunLoop::main().runUntil([&] { return loads->ended > before; }, 30s);
+    };
+    auto pageSession = [&] {
+      return view->stringByEvaluatingJavaScript("document.cookie + '|' + localStorage.getItem('kept')");
+    };
+    ASSERT_TRUE(load("/session"));
     ASSERT_TRUE(load("/plain"));
-    emptied = pageSession() == "|null";
-    if (!emptied) fnd::RunLoop::main().runUntil([] { return false; }, 500ms);
+    ASSERT_EQ(pageSession(), "visit=1|yes");
+
+    fnd::NotificationCenter::defaultCenter().post(end, &QLUserService::sharedUserService());
+
+    EXPECT_TRUE(view->isPageGone());
+    ASSERT_TRUE(load("/plain"));
+    EXPECT_EQ(pageSession(), "|null");
   }
-  EXPECT_TRUE(emptied) << pageSession();
-  (void)environment;
-}
-
-// A page that ran before a sign-in (while nobody was signed in, say) is not the new sign-in's:
-// the sign-in ends it, and its pages find nothing it saved.
-TEST_F(QLEnviromentFreshProcessTest, ASignInEndsThePagesBeforeItAndTheirSession) {
-  using namespace std::chrono_literals;
-  auto& environment = QLEnviroment::enviroment();
-  net::LocalTestServer site;
-  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
-    res.set_content("<p>会话</p><script>localStorage.setItem('kept', 'yes')</script>", "text/html; charset=utf-8");
-  });
-  site.server().set_keep_alive_max_count(1);
-  site.start();
-  auto loads = std::make_shared<EnviromentPageLoads>();
-  auto view = std::make_shared<webview::WebView>(gfx::Rect(0, 0, 320, 400));
-  view->setDelegate(loads);
-  view->loadRequest(webview::WebRequest{site.url("/session")});
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return loads->ended == 1; }, 30s));
-  const std::string pageSession = "document.cookie + '|' + localStorage.getItem('kept')";
-  ASSERT_EQ(view->stringByEvaluatingJavaScript(pageSession), "visit=1|yes");
-
-  fnd::NotificationCenter::defaultCenter().post(kQLUserWillLoginNotification, &QLUserService::sharedUserService());
-
-  EXPECT_TRUE(view->isPageGone());
-  auto next = std::make_shared<webview::WebView>(gfx::Rect(0, 0, 320, 400));
-  next->setDelegate(loads);
-  next->loadHTMLString("<p>下一位</p>", site.url("/"));
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return loads->ended == 2; }, 30s));
-  EXPECT_EQ(next->stringByEvaluatingJavaScript(pageSession), "|null");
   (void)environment;
 }
 

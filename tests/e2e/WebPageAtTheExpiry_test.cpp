@@ -5,12 +5,10 @@
 #include <mutex>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/QLRootViewController.h"
-#include "core/net/QLCommonRequest.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "features/web/QLProductDeatilVC.h"
@@ -18,9 +16,7 @@
 #include "kit/QLNavigationController.h"
 #include "kit/SimAlertView.h"
 #include "tests/e2e/NextParentApp.h"
-#include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoServer.h"
-#include "tools/sim/AppDriver.h"
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
 #include "ui/TouchDriver.h"
@@ -113,27 +109,6 @@ class WebPageAtTheExpiryTest : public qltest::NextParentApp, public ::testing::W
                   "wait 60s for \"课程介绍\"\n"),
               "");
   }
-  // Waits until the page that made the last save has made `count`.
-  bool lastPageSaved(int count) {
-    return waitWithTheClock([&] {
-      auto all = saves();
-      return !all.empty() && all.back().step >= count;
-    });
-  }
-
-  // A reply of hers is the expiry: her sign-out comes with it.
-  void answerHerWithTheExpiry() {
-    const std::string path = "/parent/user/get-user-info";
-    session_->demoServer()->setFault(path, DemoFault::code(20003));
-    bool answered = false;
-    QLCommonRequest::requestPathQueryParam(
-        path, std::nullopt, fnd::Json::object(),
-        [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
-        [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
-    ASSERT_TRUE(waitWithTheClock([&] { return answered; }));
-    session_->demoServer()->clearFault(path);
-    ASSERT_EQ(run("advance 1s\n"), "");
-  }
 
   mutable std::mutex mutex_;
   std::vector<Save> saves_;
@@ -142,7 +117,7 @@ class WebPageAtTheExpiryTest : public qltest::NextParentApp, public ::testing::W
 TEST_P(WebPageAtTheExpiryTest, HerPageStopsWithHerSignInAndLeavesNothingForTheNextPage) {
   const Row row = GetParam();
   ASSERT_NO_FATAL_FAILURE(openTheLesson());
-  ASSERT_TRUE(lastPageSaved(2));
+  ASSERT_TRUE(waitWithTheClock([&] { return saves().size() >= 2; }));
   const std::string herPage = saves().back().page;
   const std::weak_ptr<QLProductDeatilVC> herScreen = lessonScreen();
   ASSERT_TRUE(herScreen.lock());
@@ -153,7 +128,7 @@ TEST_P(WebPageAtTheExpiryTest, HerPageStopsWithHerSignInAndLeavesNothingForTheNe
       kQLUserDidLogoutNotification, nullptr, [&](const fnd::Notification&) { savesAtHerSignOut = saves().size(); });
   const std::size_t before = saves().size();
   ASSERT_TRUE(waitWithTheClock([&] { return saves().size() > before; }));
-  ASSERT_NO_FATAL_FAILURE(answerHerWithTheExpiry());
+  ASSERT_NO_FATAL_FAILURE(answerWithTheExpiry());
   ASSERT_TRUE(savesAtHerSignOut);
   EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
   auto alert = QLRiskControlManager::shareManager().reloginAlert();
@@ -174,7 +149,10 @@ TEST_P(WebPageAtTheExpiryTest, HerPageStopsWithHerSignInAndLeavesNothingForTheNe
     ASSERT_NO_FATAL_FAILURE(openTheLesson());
   }
   // Three seconds of the next page, in which hers would have saved as often.
-  ASSERT_TRUE(lastPageSaved(3));
+  ASSERT_TRUE(waitWithTheClock([&] {
+    auto all = saves();
+    return all.size() > *savesAtHerSignOut && all.back().step >= 3;
+  }));
   if (row.sheReturns) ASSERT_EQ(run("screenshot " + shot(nameOf(row) + "-lesson-again.png") + "\n"), "");
 
   const auto all = saves();

@@ -172,6 +172,13 @@ class WebViewTest : public ::testing::Test {
     site.page("/framed", "<html><body><p>外页</p><iframe src='/b'></iframe></body></html>");
     site.page("/missing", "<html><body>没有这一页</body></html>", 404);
   }
+  // A page that keeps a session: the cookie "visit=1" and local storage's "kept" = "yes".
+  void servesASession() {
+    site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
+      res.set_content("<p>会话</p><script>localStorage.setItem('kept', 'yes')</script>", "text/html; charset=utf-8");
+    });
+  }
   void start() {
     site.start();
     delegate->site = site.root();
@@ -279,10 +286,7 @@ TEST_F(WebViewTest, RefusalsAndFailuresEndLoadsAsThePhoneSays) {
 }
 
 TEST_F(WebViewTest, CachedPagesComeFromTheCacheUntilThePurgeWhichAlsoEmptiesTheEngineData) {
-  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
-    res.set_content("<p>会话</p><script>localStorage.setItem('kept', 'yes')</script>", "text/html; charset=utf-8");
-  });
+  servesASession();
   start();
   WebRequest cached{site.url("/a")};
   cached.cachePolicy = CachePolicy::ReturnCacheDataElseLoad;
@@ -316,34 +320,46 @@ TEST_F(WebViewTest, CachedPagesComeFromTheCacheUntilThePurgeWhichAlsoEmptiesTheE
 }
 
 // Another session of the process (the simulator's next, a test's) on another home: its pages
-// start from nothing of the one before, and keep their data under their own home.
+// start from nothing of the one before, and keep their data under their own home. So does a
+// view made there after a page was started ahead under the old home: the page started ahead
+// belongs to the session in use as it started.
 TEST_F(WebViewTest, APageOnAnotherHomeSeesNoCookieOfTheHomeBefore) {
-  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
-    res.set_content("<p>会话</p>", "text/html; charset=utf-8");
-  });
+  servesASession();
   start();
-  view->loadRequest(WebRequest{site.url("/session")});
-  ASSERT_TRUE(settled(1));
-  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.cookie"), "visit=1");
-  view.reset();
+  struct Case {
+    const char* name;
+    bool startedAhead;
+  };
+  const Case cases[] = {{"made on the new home", false}, {"started ahead under the old home", true}};
+  int loads = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qltest::TemporaryHome old;
+    auto before = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+    before->setDelegate(delegate);
+    before->loadRequest(WebRequest{site.url("/session")});
+    ASSERT_TRUE(settled(++loads));
+    EXPECT_EQ(before->stringByEvaluatingJavaScript("document.cookie"), "visit=1");
+    before.reset();
+    if (c.startedAhead) {
+      WebView::startEngineWhenIdle({375, 400});
+      ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return WebView::engineState().pageReady; }, 60s));
+    }
 
-  qltest::TemporaryHome next;
-  auto nextView = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
-  nextView->setDelegate(delegate);
-  nextView->loadRequest(WebRequest{site.url("/b")});
-  ASSERT_TRUE(settled(2));
-  EXPECT_EQ(nextView->stringByEvaluatingJavaScript("document.cookie"), "");
-  EXPECT_TRUE(std::filesystem::is_directory(next / "Library/Cookies"));
+    qltest::TemporaryHome next;
+    auto nextView = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+    nextView->setDelegate(delegate);
+    nextView->loadRequest(WebRequest{site.url("/b")});
+    ASSERT_TRUE(settled(++loads));
+    EXPECT_EQ(nextView->stringByEvaluatingJavaScript("document.cookie"), "");
+    EXPECT_TRUE(std::filesystem::is_directory(next / "Library/Cookies"));
+  }
 }
 
 // A session left and come back to on the same home (a parent signed in across runs) is the
 // one it was: its pages find what they saved.
 TEST_F(WebViewTest, APageOnTheSameHomeAgainFindsTheSessionItHad) {
-  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
-    res.set_content("<p>会话</p><script>localStorage.setItem('kept', 'yes')</script>", "text/html; charset=utf-8");
-  });
+  servesASession();
   start();
   view->loadRequest(WebRequest{site.url("/session")});
   ASSERT_TRUE(settled(1));
@@ -361,30 +377,6 @@ TEST_F(WebViewTest, APageOnTheSameHomeAgainFindsTheSessionItHad) {
   again->loadRequest(WebRequest{site.url("/b")});
   ASSERT_TRUE(settled(3));
   EXPECT_EQ(again->stringByEvaluatingJavaScript("document.cookie + '|' + localStorage.getItem('kept')"), "visit=1|yes");
-}
-
-// The page the engine starts ahead belongs to the session in use as it starts: a view made
-// after the home has moved (another run of the simulator, another test) takes a page of the
-// new home's session.
-TEST_F(WebViewTest, ThePageStartedAheadUnderAnOldHomeDoesNotCrossToANewHome) {
-  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
-    res.set_content("<p>会话</p>", "text/html; charset=utf-8");
-  });
-  start();
-  view->loadRequest(WebRequest{site.url("/session")});
-  ASSERT_TRUE(settled(1));
-  ASSERT_EQ(view->stringByEvaluatingJavaScript("document.cookie"), "visit=1");
-  view.reset();
-  WebView::startEngineWhenIdle({375, 400});
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return WebView::engineState().pageReady; }, 60s));
-
-  qltest::TemporaryHome next;
-  auto nextView = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
-  nextView->setDelegate(delegate);
-  nextView->loadRequest(WebRequest{site.url("/b")});
-  ASSERT_TRUE(settled(2));
-  EXPECT_EQ(nextView->stringByEvaluatingJavaScript("document.cookie"), "");
 }
 
 // A lesson page as the learning park's are: it saves its progress at load and every second
@@ -790,7 +782,7 @@ TEST_F(WebViewFreshProcessTest, TheEngineStartedAtIdleHandsItsPageToTheNextViewA
   fnd::RunLoop::main().runUntilIdle();
   clock.advance(1s);
   EXPECT_EQ(WebView::engineState(), WebEngineState{});
-  // A step a moment: the module, the display, GTK with the web context, the page.
+  // A step a moment: the module, the display, GTK, the web session with its page.
   webViewIdleMoments(3);
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 0, false, false}));
   webViewIdleMoments(1);
