@@ -39,6 +39,12 @@ void QLEnviroment::registerNotifications() {
         QLUploadTokenFiles::removeAll();
         removeAbandonedTemporaryFiles();
       });
+  willLoginObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLUserWillLoginNotification, nullptr, [](const fnd::Notification&) {
+        // Every sign-in has a web session of its own: nothing a page did before it (while
+        // nobody was signed in, say) is there for it.
+        webview::WebView::endSession();
+      });
 }
 
 std::shared_ptr<const QLAppInfo> QLEnviroment::appInfo() const {
@@ -110,6 +116,6 @@ void QLEnviroment::removeAbandonedTemporaryFiles() {
 
 void QLEnviroment::clearCookie() {
   net::CookieStore::shared().deleteAllCookies();
-  // The pages' own session goes too, so the next parent inherits none of it.
-  webview::WebView::purgeWebsiteData();
+  // Her pages stop, and their own session goes too, so the next parent inherits none of it.
+  webview::WebView::endSession();
 }

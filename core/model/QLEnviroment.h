@@ -9,7 +9,8 @@
 
 // What every request says about the app, the device and the user, gathered in one place so
 // the server sees the same facts from every screen; and the sign-out clean-up of caches,
-// cookies and the upload token, so no trace of one user serves the next.
+// cookies, web pages and the upload token, so no trace of one user serves the next (the web
+// session also ends at every sign-in).
 class QLEnviroment {
  public:
   static QLEnviroment& enviroment();
@@ -31,7 +32,8 @@ class QLEnviroment {
   // Empties the in-memory caches (through the memory warning), the reply cache, the URL
   // cache and the pictures' disk cache.
   void clearCache();
-  // Deletes every cookie, and the web pages' cookies, cache and storage.
+  // Deletes every cookie, and ends the web session: the pages stop, and their cookies, cache
+  // and storage go.
   void clearCookie();
   // In the background: removes the temp files that writes cut short by an earlier end of the
   // process left under the caches and in the photo album (fnd::removeAbandonedTemporaryFiles);
@@ -47,4 +49,5 @@ class QLEnviroment {
   std::shared_ptr<const QLAppInfo> appInfo_;
   std::string pushToken_;
   fnd::ObserverToken didLogoutObserver_;
+  fnd::ObserverToken willLoginObserver_;
 };

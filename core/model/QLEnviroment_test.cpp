@@ -234,7 +234,10 @@ class EnviromentPageLoads : public webview::WebViewDelegate {
   int ended = 0;
 };
 
-TEST_F(QLEnviromentFreshProcessTest, SignOutAlsoEmptiesTheWebPagesCookiesAndStorage) {
+// Her sign-out ends the web pages and their session, and so does every sign-in (what pages
+// did while nobody was signed in, say, is not the new sign-in's): a page after either finds
+// none of the cookies and storage of the pages before.
+TEST_F(QLEnviromentFreshProcessTest, SignOutAndSignInEndTheWebPagesAndTheirCookiesAndStorage) {
   using namespace std::chrono_literals;
   auto& environment = QLEnviroment::enviroment();
   net::LocalTestServer site;
@@ -248,30 +251,28 @@ TEST_F(QLEnviromentFreshProcessTest, SignOutAlsoEmptiesTheWebPagesCookiesAndStor
   site.server().set_keep_alive_max_count(1);
   site.start();
   auto loads = std::make_shared<EnviromentPageLoads>();
-  auto view = std::make_shared<webview::WebView>(gfx::Rect(0, 0, 320, 400));
-  view->setDelegate(loads);
-  auto load = [&](const std::string& path) {
-    const int before = loads->ended;
-    view->loadRequest(webview::WebRequest{site.url(path)});
-    return fnd::RunLoop::main().runUntil([&] { return loads->ended > before; }, 30s);
-  };
-  auto pageSession = [&] {
-    return view->stringByEvaluatingJavaScript("document.cookie + '|' + localStorage.getItem('kept')");
-  };
-  ASSERT_TRUE(load("/session"));
-  ASSERT_TRUE(load("/plain"));
-  ASSERT_EQ(pageSession(), "visit=1|yes");
-
-  fnd::NotificationCenter::defaultCenter().post("com.orvane.notification.user.didlogout");
-
-  // The engine empties its stores in the background: look again on fresh loads.
-  bool emptied = false;
-  for (int attempt = 0; attempt < 20 && !emptied; ++attempt) {
+  for (const char* end : {kQLUserDidLogoutNotification, kQLUserWillLoginNotification}) {
+    SCOPED_TRACE(end);
+    auto view = std::make_shared<webview::WebView>(gfx::Rect(0, 0, 320, 400));
+    view->setDelegate(loads);
+    auto load = [&](const std::string& path) {
+      const int before = loads->ended;
+      view->loadRequest(webview::WebRequest{site.url(path)});
+      return fnd::RunLoop::main().runUntil([&] { return loads->ended > before; }, 30s);
+    };
+    auto pageSession = [&] {
+      return view->stringByEvaluatingJavaScript("document.cookie + '|' + localStorage.getItem('kept')");
+    };
+    ASSERT_TRUE(load("/session"));
     ASSERT_TRUE(load("/plain"));
-    emptied = pageSession() == "|null";
-    if (!emptied) fnd::RunLoop::main().runUntil([] { return false; }, 500ms);
+    ASSERT_EQ(pageSession(), "visit=1|yes");
+
+    fnd::NotificationCenter::defaultCenter().post(end, &QLUserService::sharedUserService());
+
+    EXPECT_TRUE(view->isPageGone());
+    ASSERT_TRUE(load("/plain"));
+    EXPECT_EQ(pageSession(), "|null");
   }
-  EXPECT_TRUE(emptied) << pageSession();
   (void)environment;
 }
 

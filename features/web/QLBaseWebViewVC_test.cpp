@@ -523,6 +523,38 @@ TEST_F(QLBaseWebViewVCPageTest, RefreshAppearsForAShownPageWhoseWebProcessIsKill
   EXPECT_FALSE(page->webView()->isPageGone());
 }
 
+// Her screen stays pushed for her return after her sign-in ended with its page: the page
+// loads again as the screen appears. A page that is there stays as it is.
+TEST_F(QLBaseWebViewVCPageTest, APageGoneWithItsSessionLoadsAgainAsItsScreenAppears) {
+  struct Case {
+    const char* name;
+    bool sessionEnds;
+    const char* scriptState;  // what the page's script kept, after the appearance
+  };
+  const Case cases[] = {{"session ended", true, "undefined"}, {"page there", false, "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = open(site_.url("/bridge"));
+    auto link = [&] { return page->webView()->stringByEvaluatingJavaScript("document.getElementById('open').textContent"); };
+    ASSERT_EQ(link(), "开");
+    page->webView()->stringByEvaluatingJavaScript("window.seen = 1");
+    page->beginAppearanceTransition(false, false);
+    page->endAppearanceTransition();
+    if (c.sessionEnds) {
+      bool ended = false;
+      webview::WebView::endSession([&] { ended = true; });
+      ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ended; }, 30s));
+      ASSERT_TRUE(page->webView()->isPageGone());
+    }
+
+    page->beginAppearanceTransition(true, false);
+    page->endAppearanceTransition();
+    EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return link() == "开"; }, 60s));
+    EXPECT_EQ(page->webView()->stringByEvaluatingJavaScript("String(window.seen)"), c.scriptState);
+    EXPECT_EQ(page->navigationItem()->rightBarButtonItem(), nullptr);
+  }
+}
+
 TEST_F(QLBaseWebViewVCTest, TheBackItemOfALoneScreenDismissesItsStack) {
   auto& clock = fnd::useManualClock();
   auto window = std::make_shared<ui::Window>(ui::Screen::main().bounds());

@@ -87,6 +87,11 @@ void QLCacheWebViewVC::viewDidLoad() {
   });
 }
 
+void QLCacheWebViewVC::viewWillAppear(bool animated) {
+  webpage::WebPageController::viewWillAppear(animated);
+  if (loadsAgainAtEveryAppearance() || webView()->isPageGone()) reload();
+}
+
 const std::shared_ptr<SimButton>& QLCacheWebViewVC::backButton() {
   if (!backButton_) {
     std::weak_ptr<QLCacheWebViewVC> weak = std::static_pointer_cast<QLCacheWebViewVC>(shared_from_this());

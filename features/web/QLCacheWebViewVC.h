@@ -38,6 +38,10 @@ class QLCacheWebViewVC : public webpage::WebPageController, public QLNamedScreen
   bool isFinish() const { return isFinish_; }
 
   void viewDidLoad() override;
+  // A page that is gone (with the sign-in it was shown under, whose screen stays for her
+  // return, or with its web process) loads again as its screen appears; so does every page of
+  // a screen that loads again at every appearance.
+  void viewWillAppear(bool animated) override;
   const std::shared_ptr<SimButton>& backButton();
   void didClickBackButton();
   void doRefresh();
@@ -69,6 +73,9 @@ class QLCacheWebViewVC : public webpage::WebPageController, public QLNamedScreen
   static std::vector<std::string> bridgeOrigins();
 
   std::string className() const override { return "QLCacheWebViewVC"; }
+
+ protected:
+  virtual bool loadsAgainAtEveryAppearance() const { return false; }
 
  private:
   // Calls the method unless the page is over its bound a second.

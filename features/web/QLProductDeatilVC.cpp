@@ -12,11 +12,6 @@ void QLProductDeatilVC::viewDidLoad() {
   webView()->scrollView()->setBounces(false);
 }
 
-void QLProductDeatilVC::viewWillAppear(bool animated) {
-  QLBaseWebViewVC::viewWillAppear(animated);
-  reload();
-}
-
 void QLProductDeatilVC::playVideoWithParams(const QLBridgeParams& params) {
   UMengAnalyticsService::eventWithType(kQLEventStudyVideo);
   if (videoView_) return;

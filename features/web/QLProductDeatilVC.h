@@ -27,13 +27,15 @@ class QLProductDeatilVC : public QLBaseWebViewVC {
   const std::shared_ptr<VideoView>& videoView() const { return videoView_; }
 
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
   void playVideoWithParams(const QLBridgeParams& params) override;
   // The video view's report: YES changes nothing; NO ends the video state.
   void allScreenMethod(bool allScreen);
   bool prefersStatusBarHidden() const override { return videoView_ != nullptr; }
   void willMoveToParentViewController(ui::ViewController* parent) override;
   std::string className() const override { return "QLProductDeatilVC"; }
+
+ protected:
+  bool loadsAgainAtEveryAppearance() const override { return true; }
 
  private:
   // Stops and removes the video and shows both bars again.

@@ -10,7 +10,6 @@
 
 #include "app/QLRootViewController.h"
 #include "core/model/QLUser.h"
-#include "core/net/QLCommonRequest.h"
 #include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLAssociationViewController.h"
@@ -333,15 +332,7 @@ class NextParentAfterExpiryTest : public qltest::NextParentApp, public ::testing
       }));
       server().clearFault(kExpiryLinkPath);
     } else {
-      const std::string path = "/parent/user/get-user-info";
-      server().setFault(path, DemoFault::code(20003));
-      bool answered = false;
-      QLCommonRequest::requestPathQueryParam(
-          path, std::nullopt, fnd::Json::object(),
-          [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
-          [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
-      ASSERT_TRUE(waitWithTheClock([&] { return answered; }));
-      server().clearFault(path);
+      ASSERT_NO_FATAL_FAILURE(answerWithTheExpiry());
     }
     ASSERT_EQ(run("advance 1s\n"), "");
   }

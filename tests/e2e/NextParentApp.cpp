@@ -4,6 +4,8 @@
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/services/QLUserService.h"
+#include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoServer.h"
 #include "tools/sim/AppDriver.h"
 #include "ui/Application.h"
 #include "ui/ImageView.h"
@@ -45,6 +47,18 @@ void NextParentApp::signInFromTheStartScreen(const std::string& mobile) {
     return user && user->mobile() == mobile && tabRebuilds() > rebuilds;
   }));
   ASSERT_EQ(run("advance 1s\n"), "");
+}
+
+void NextParentApp::answerWithTheExpiry() {
+  const std::string path = "/parent/user/get-user-info";
+  session_->demoServer()->setFault(path, DemoFault::code(20003));
+  bool answered = false;
+  QLCommonRequest::requestPathQueryParam(
+      path, std::nullopt, fnd::Json::object(),
+      [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
+      [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
+  ASSERT_TRUE(waitWithTheClock([&] { return answered; }));
+  session_->demoServer()->clearFault(path);
 }
 
 std::shared_ptr<const bool> NextParentApp::sendOneRoundThroughTheServer() {

@@ -33,6 +33,10 @@ class NextParentApp : public EndToEndApp {
   // Taps 登录 on the start screen and signs `mobile` in; waits until the tabs were rebuilt for him.
   void signInFromTheStartScreen(const std::string& mobile);
 
+  // A reply to a request of hers is the expiry of her sign-in: she is signed out as it lands,
+  // and the relogin alert comes.
+  void answerWithTheExpiry();
+
   // Sends one more request through the server; the flag holds once it is answered. Replies come
   // back in order, so by then an earlier one has been answered too.
   std::shared_ptr<const bool> sendOneRoundThroughTheServer();

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+#include <string>
 #include <utility>
 
 #include "fnd/Paths.h"
@@ -16,6 +16,7 @@
 #include "ui/Screen.h"
 #include "webview/GlibContextSource.h"
 #include "webview/PrivateDisplay.h"
+#include "webview/WebKitPage.h"
 #include "webview/WebsiteDataFolders.h"
 
 namespace webview {
@@ -23,15 +24,37 @@ namespace {
 
 WebEngine* runningEngine = nullptr;
 
-// Another user of the machine must not read a parent's page session.
-std::filesystem::path privateFolder(const std::filesystem::path& folder) {
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, ignored);
-  return folder;
-}
-
 }  // namespace
+
+struct WebEngine::Session {
+  Session(WebsiteDataFolders folders, bool mayHoldData)
+      : folders(std::move(folders)), homeGeneration(fnd::Paths::homeGeneration()), mayHoldData(mayHoldData) {
+    const std::string data = this->folders.data.string();
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", data.c_str(), nullptr);
+    context = webkit_web_context_new_with_website_data_manager(manager);
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
+                                                 (this->folders.cookies / "WebKitCookies.sqlite").c_str(),
+                                                 WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_object_unref(manager);
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+    // Downloads are not a thing the app's pages may start.
+    g_signal_connect(context, "download-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
+                       webkit_download_cancel(download);
+                     }),
+                     nullptr);
+  }
+  ~Session() { g_object_unref(context); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  WebsiteDataFolders folders;
+  std::uint64_t homeGeneration;  // fnd::Paths' when the session began
+  WebKitWebContext* context = nullptr;
+  // A page of the session was handed to a view, or its folders were found on disk.
+  bool mayHoldData;
+};
 
 WebEngine* WebEngine::shared() {
   static WebEngine* engine = [] () -> WebEngine* {
@@ -50,43 +73,25 @@ WebEngine* WebEngine::shared() {
 }
 
 WebEngine::WebEngine() {
-  makeContext();
   loopSource_ = std::make_shared<GlibContextSource>();
   runningEngine = this;
 }
 
-void WebEngine::makeContext() {
-  homeGeneration_ = fnd::Paths::homeGeneration();
-  std::string data = privateFolder(websiteDataFolder()).string();
-  std::string cookies = privateFolder(cookiesFolder()).string();
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-      "base-data-directory", data.c_str(), "base-cache-directory", data.c_str(), nullptr);
-  context_ = webkit_web_context_new_with_website_data_manager(manager);
-  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
-                                               (cookies + "/WebKitCookies.sqlite").c_str(),
-                                               WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-  g_object_unref(manager);
-  webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
-  // Downloads are not a thing the app's pages may start.
-  g_signal_connect(context_, "download-started",
-                   G_CALLBACK(+[](WebKitWebContext*, WebKitDownload* download, gpointer) {
-                     webkit_download_cancel(download);
-                   }),
-                   nullptr);
+void WebEngine::followHome() {
+  if (session_ && session_->homeGeneration == fnd::Paths::homeGeneration()) return;
+  // The page started ahead is of the old home's session: it goes, unseen.
+  dropStartedPage();
+  auto folders = WebsiteDataFolders::inUse();
+  // What is left of a session that ended is nobody's.
+  folders.removeOthers();
+  session_ = std::make_shared<Session>(std::move(folders), true);
 }
 
-void WebEngine::followHome() {
-  if (homeGeneration_ == fnd::Paths::homeGeneration()) return;
-  // The page started ahead keeps the old home's session: it goes, unseen.
-  if (started_.web) {
-    gtk_widget_destroy(std::exchange(started_, Page{}).window);
-    startedReady_ = false;
-    viewDestroyed();
-  }
-  // Pages still alive hold the old context; they keep it until they go.
-  if (views_ > 0) return;
-  g_object_unref(context_);
-  makeContext();
+void WebEngine::dropStartedPage() {
+  if (!started_.web) return;
+  gtk_widget_destroy(std::exchange(started_, Page{}).window);
+  startedReady_ = false;
+  viewDestroyed();
 }
 
 void WebEngine::startWhenIdle(double width, double height) {
@@ -122,7 +127,8 @@ WebEngine::Page WebEngine::makePage(int widthPixels, int heightPixels) {
   viewCreated();
   ++pagesMade_;
   Page page;
-  page.web = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context_));
+  page.session = session_;
+  page.web = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(session_->context));
   WebKitSettings* settings = webkit_web_view_get_settings(page.web);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_smooth_scrolling(settings, FALSE);
@@ -153,6 +159,8 @@ void WebEngine::startPage(int widthPixels, int heightPixels) {
   if (started_.web) return;
   started_ = makePage(widthPixels, heightPixels);
   startedReady_ = false;
+  startedWidth_ = widthPixels;
+  startedHeight_ = heightPixels;
   // A script makes the engine start the page's web process without a navigation: nothing
   // joins the page's history, and its view hears of no load.
   webkit_web_view_evaluate_javascript(
@@ -166,11 +174,19 @@ void WebEngine::startPage(int widthPixels, int heightPixels) {
       nullptr);
 }
 
-WebEngine::Page WebEngine::takePage() {
+WebEngine::Page WebEngine::takePage(WebKitPage& owner) {
   followHome();
+  owners_.push_back(&owner);
+  session_->mayHoldData = true;
   if (!started_.web) return makePage();
   startedReady_ = false;
   return std::exchange(started_, Page{});
+}
+
+void WebEngine::givePageBack(WebKitPage& owner, Page page) {
+  std::erase(owners_, &owner);
+  gtk_widget_destroy(page.window);
+  viewDestroyed();
 }
 
 void WebEngine::viewCreated() {
@@ -181,28 +197,58 @@ void WebEngine::viewDestroyed() {
   if (--views_ == 0) fnd::RunLoop::main().removeExternalSource(loopSource_.get());
 }
 
-void WebEngine::purgeWebsiteData(std::function<void()> done) {
+void WebEngine::endSession(std::function<void()> done) {
   if (!runningEngine) {
-    emptyWebsiteDataFolders();
+    WebsiteDataFolders::startOver();
     if (done) fnd::mainQueue().async(std::move(done));
     return;
   }
-  runningEngine->followHome();
-  auto* box = new std::function<void()>(std::move(done));
-  WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(runningEngine->context_);
-  // Served even while no web view lives, until the engine answers.
-  runningEngine->viewCreated();
+  runningEngine->end(std::move(done));
+}
+
+void WebEngine::end(std::function<void()> done) {
+  if (!session_ || session_->homeGeneration != fnd::Paths::homeGeneration()) {
+    // No page has had a session of the home in use: its folders go on disk, as without an
+    // engine, and what is left of a home before goes too.
+    dropStartedPage();
+    for (WebKitPage* owner : std::vector<WebKitPage*>(owners_)) owner->endWithSession();
+    session_.reset();
+    WebsiteDataFolders::startOver();
+    if (done) fnd::mainQueue().async(std::move(done));
+    return;
+  }
+  if (!session_->mayHoldData && owners_.empty()) {
+    if (done) fnd::mainQueue().async(std::move(done));
+    return;
+  }
+  // The next session's folders come first: from then on, whatever cuts the rest short, the
+  // ended session's are the ones nobody reads.
+  auto ended = std::exchange(session_, std::make_shared<Session>(WebsiteDataFolders::makeNext(), false));
+  const bool restart = started_.web != nullptr;
+  dropStartedPage();
+  for (WebKitPage* owner : std::vector<WebKitPage*>(owners_)) owner->endWithSession();
+  if (restart) postStartStep(2, pagesMade_, startedWidth_, startedHeight_);
+
+  // The engine empties the session's stores (its network process's too) before the context
+  // and then the folders go; served while no page lives, until the engine answers.
+  viewCreated();
+  WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(ended->context);
+  auto* job = new std::pair<std::shared_ptr<Session>, std::function<void()>>(std::move(ended), std::move(done));
   webkit_website_data_manager_clear(
       manager, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
       +[](GObject* source, GAsyncResult* result, gpointer data) {
         webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
-        std::unique_ptr<std::function<void()>> callback(static_cast<std::function<void()>*>(data));
-        fnd::mainQueue().async([callback = std::move(*callback)] {
+        std::unique_ptr<std::pair<std::shared_ptr<Session>, std::function<void()>>> job(
+            static_cast<std::pair<std::shared_ptr<Session>, std::function<void()>>*>(data));
+        fnd::mainQueue().async([session = std::move(job->first), done = std::move(job->second)]() mutable {
+          const WebsiteDataFolders folders = session->folders;
+          session.reset();
+          folders.remove();
           runningEngine->viewDestroyed();
-          if (callback) callback();
+          if (done) done();
         });
       },
-      box);
+      job);
 }
 
 }  // namespace webview

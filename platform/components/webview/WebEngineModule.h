@@ -26,8 +26,9 @@ struct WebEngineState {
 // link the engine in (tests, the app) have it at once.
 struct WebEngineModule {
   std::unique_ptr<WebPage> (*makePage)(WebView& view);
-  // Empties the engine's cookies, cache and storage, then calls `done` on the main run loop.
-  void (*purgeWebsiteData)(std::function<void()> done);
+  // Ends the web session of the sign-in in use (see WebView::endSession), then calls `done`
+  // on the main run loop.
+  void (*endSession)(std::function<void()> done);
   // Starts the engine and one page of `width` × `height` points with its web process, a
   // step at each idle moment of the main run loop, for the next page made to take.
   void (*startWhenIdle)(double width, double height);

@@ -12,7 +12,7 @@ extern "C" __attribute__((visibility("default"))) const webview::WebEngineModule
       [](webview::WebView& view) -> std::unique_ptr<webview::WebPage> {
         return std::make_unique<webview::WebKitPage>(view);
       },
-      &webview::WebEngine::purgeWebsiteData,
+      &webview::WebEngine::endSession,
       &webview::WebEngine::startWhenIdle,
       &webview::WebEngine::state,
   };

@@ -207,12 +207,19 @@ void WebKitPage::post(F work) {
 }
 
 WebKitPage::WebKitPage(WebView& view) : view_(view) {
-  WebEngine* engine = WebEngine::shared();
-  if (!engine) return;
   pageScale_ = ui::Screen::main().scale();
-  WebEngine::Page page = engine->takePage();
+  hasEnginePage();
+}
+
+bool WebKitPage::hasEnginePage() {
+  if (web_) return true;
+  WebEngine* engine = WebEngine::shared();
+  if (!engine) return false;
+  WebEngine::Page page = engine->takePage(*this);
+  ++pagesTaken_;
   web_ = page.web;
   window_ = page.window;
+  session_ = std::move(page.session);
 
   g_signal_connect(web_, "decide-policy",
                    G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType t, gpointer p) -> gboolean {
@@ -249,19 +256,43 @@ WebKitPage::WebKitPage(WebView& view) : view_(view) {
                      guarded([&] { static_cast<WebKitPage*>(p)->scheduleRefresh(); });
                    }),
                    this);
+  // A page taken after the last one's session ended has the view's size to take.
+  if (width_ > 0 && height_ > 0) resize(width_, height_);
+  return true;
 }
 
 WebKitPage::~WebKitPage() {
-  if (!web_) return;
   if (fetch_) static_cast<net::Transport::Task*>(fetch_.get())->cancel();
   if (timeOut_) timeOut_->cancel();
+  if (!web_) return;
   g_signal_handlers_disconnect_by_data(web_, this);
   webkit_web_view_stop_loading(web_);
-  gtk_widget_destroy(window_);
-  WebEngine::shared()->viewDestroyed();
+  WebEngine::shared()->givePageBack(*this, {web_, window_, std::move(session_)});
+}
+
+void WebKitPage::endWithSession() {
+  if (fetch_) static_cast<net::Transport::Task*>(fetch_.get())->cancel();
+  fetch_.reset();
+  if (timeOut_) timeOut_->cancel();
+  ++generation_;
+  g_signal_handlers_disconnect_by_data(web_, this);
+  // Closing the view would leave its scripts and timers a moment more in the web process.
+  webkit_web_view_terminate_web_process(web_);
+  WebEngine::shared()->givePageBack(*this, {std::exchange(web_, nullptr), std::exchange(window_, nullptr),
+                                            std::move(session_)});
+  const bool wasLoading = loading_;
+  pageGone_ = true;
+  loading_ = false;
+  startReported_ = false;
+  hasApproval_ = false;
+  view_.textBoxes_.clear();
+  view_.layer()->setContents(nullptr);
+  if (wasLoading && !failed_) failTopLevel(net::makeNetError(net::kErrorCancelled, view_.request().url));
 }
 
 void WebKitPage::resize(double width, double height) {
+  width_ = width;
+  height_ = height;
   if (!web_) return;
   const int w = WebEngine::devicePixels(width);
   const int h = WebEngine::devicePixels(height);
@@ -283,7 +314,7 @@ void WebKitPage::load(const WebRequest& request, NavigationType type) {
 void WebKitPage::startTopLevel(WebRequest request, NavigationType type) {
   request.mainDocumentURL = request.url;
   if (auto delegate = view_.delegate(); delegate && !delegate->webViewShouldStartLoad(view_, request, type)) return;
-  if (!web_) {
+  if (!hasEnginePage()) {
     failTopLevel(net::makeNetError(net::kErrorUnknown, request.url, "no display for web pages"));
     return;
   }
@@ -352,7 +383,7 @@ void WebKitPage::loadHTML(const std::string& html, const std::string& baseURL) {
     if (auto delegate = view_.delegate(); delegate && !delegate->webViewShouldStartLoad(view_, request, NavigationType::Other)) {
       return;
     }
-    if (!web_) return;
+    if (!hasEnginePage()) return;
     if (!baseURL.empty() && !isWebScheme(baseURL) && !isCacheFolderURL(baseURL)) {
       failTopLevel(net::makeNetError(net::kErrorUnsupportedURL, baseURL));
       return;
@@ -367,7 +398,7 @@ void WebKitPage::loadHTML(const std::string& html, const std::string& baseURL) {
 
 void WebKitPage::reload() {
   post([this] {
-    if (!web_) return;
+    if (!hasEnginePage()) return;
     if (loadedFromString_) {
       WebRequest request;
       request.url = htmlBaseURL_.empty() ? "about:blank" : htmlBaseURL_;
@@ -468,8 +499,9 @@ void WebKitPage::decideLater(void* rawDecision, const std::string& url, Navigati
     // Undecided (the view went away): the engine must not wait for ever.
     g_object_unref(d);
   });
-  fnd::mainQueue().async([life = std::weak_ptr<int>(life_), this, settle, url, type] {
-    if (life.expired()) {
+  fnd::mainQueue().async([life = std::weak_ptr<int>(life_), this, taken = pagesTaken_, settle, url, type] {
+    // Asked by a page that has gone since (with its view, or with its session).
+    if (life.expired() || taken != pagesTaken_) {
       webkit_policy_decision_ignore(settle.get());
       return;
     }

@@ -4,6 +4,7 @@
 
 #include "fnd/Error.h"
 #include "fnd/RunLoop.h"
+#include "webview/WebEngine.h"
 #include "webview/WebPage.h"
 #include "webview/WebRequest.h"
 
@@ -28,7 +29,6 @@ class WebKitPage : public WebPage {
   WebKitPage(const WebKitPage&) = delete;
   WebKitPage& operator=(const WebKitPage&) = delete;
 
-  bool isReady() const { return web_ != nullptr; }
   void load(const WebRequest& request, NavigationType type) override;
   void loadHTML(const std::string& html, const std::string& baseURL) override;
   void reload() override;
@@ -42,6 +42,11 @@ class WebKitPage : public WebPage {
   void click(double x, double y) override;
   // Takes a new snapshot and the page's texts and size, soon.
   void scheduleRefresh();
+  // The end of the engine page's session (the sign-in it was shown under): the page stops
+  // at once with its web process, so no script, timer or request of it runs on, and goes;
+  // what it showed goes too. A load under way fails as cancelled. The next load or reload
+  // takes a page of the session then in use.
+  void endWithSession();
 
   // Engine callbacks.
   bool decidePolicy(void* decision, int type);
@@ -52,6 +57,8 @@ class WebKitPage : public WebPage {
 
  private:
   struct Approval;
+  // Takes an engine page unless the page has one; false without a display.
+  bool hasEnginePage();
   void startTopLevel(WebRequest request, NavigationType type);
   void fetchCacheFirst(const WebRequest& request);
   void loadFetched(const std::string& baseURL, const std::string& body, const std::string& mimeType);
@@ -69,6 +76,12 @@ class WebKitPage : public WebPage {
   WebView& view_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* web_ = nullptr;
+  std::shared_ptr<WebEngine::Session> session_;
+  // Engine pages taken so far: what an engine page asked is answered only while it is hers.
+  unsigned pagesTaken_ = 0;
+  // The view's size in points, for the next engine page.
+  double width_ = 0;
+  double height_ = 0;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);
   // The top-level load the app started and already offered to the delegate.
   std::string approvedURL_;

@@ -76,13 +76,13 @@ std::vector<std::string> WebView::dumpTexts() const {
 
 std::vector<ui::TextBox> WebView::dumpTextBoxes() const { return textBoxes_; }
 
-void WebView::purgeWebsiteData(std::function<void()> done) {
+void WebView::endSession(std::function<void()> done) {
   // A sign-out need not load the engine that no page has needed.
   if (auto* engine = webEngineModuleIfLoaded()) {
-    engine->purgeWebsiteData(std::move(done));
+    engine->endSession(std::move(done));
     return;
   }
-  emptyWebsiteDataFolders();
+  WebsiteDataFolders::startOver();
   if (done) fnd::mainQueue().async(std::move(done));
 }
 

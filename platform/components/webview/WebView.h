@@ -45,9 +45,9 @@ class WebView : public ui::View {
   bool isLoading() const;
   // True while the page shown came from loadHTMLString (not from a request).
   bool isShowingHTMLString() const;
-  // True from the end of the web process that ran the page (a crash, or the system ending
-  // it) until the next load starts: the page is gone, and the view shows nothing of it and
-  // passes it no taps. The delegate heard of it as a failed load.
+  // True from the end of the web process that ran the page (a crash, the system ending it, or
+  // the end of its session) until the next load starts: the page is gone, and the view shows
+  // nothing of it and passes it no taps. The delegate heard of a crash as a failed load.
   bool isPageGone() const;
   // The last request loaded (by the app or by the page).
   const WebRequest& request() const { return request_; }
@@ -70,9 +70,12 @@ class WebView : public ui::View {
   // The page's visible texts with their boxes, as of the last refresh.
   std::vector<ui::TextBox> dumpTextBoxes() const override;
 
-  // Empties the engine's cookies, cache and local storage (the sign-out), calling `done`
-  // on the main run loop when it is done.
-  static void purgeWebsiteData(std::function<void()> done = {});
+  // Ends the web session, as the sign-in it belongs to ends: every page stops at once (no
+  // script, timer or request of it runs on; one loading fails as cancelled), shows nothing
+  // and counts as gone until its next load or reload, which starts in the next session; and
+  // the session's cookies, cache and storage go, before `done` is called on the main run
+  // loop. The next session starts from nothing.
+  static void endSession(std::function<void()> done = {});
 
   // Starts the web engine ahead of the first page, a step at each idle moment of the main
   // run loop: its module, then its display, GTK and one page of `pageSize` (the size the

@@ -126,6 +126,24 @@ class WebViewTestSite {
     server_.server().set_keep_alive_max_count(1);
     server_.start();
   }
+  // A path pages request as they run: counted as a page is, with the Cookie header of each
+  // request kept. Each request wakes the main run loop, so a wait sees it at once.
+  void beacon(const std::string& path) {
+    server_.server().Get(path, [this, path](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++hits_[path];
+        cookiesSent_[path].push_back(req.get_header_value("Cookie"));
+      }
+      fnd::mainQueue().async([] {});
+      res.set_content("", "text/plain");
+    });
+  }
+  std::vector<std::string> cookiesSent(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = cookiesSent_.find(path);
+    return it == cookiesSent_.end() ? std::vector<std::string>{} : it->second;
+  }
   std::string url(const std::string& path) const { return server_.url(path); }
   std::string root() const { return server_.url(""); }
   int hits(const std::string& path) const {
@@ -143,6 +161,7 @@ class WebViewTestSite {
   std::condition_variable releasedChanged_;
   bool released_ = false;
   std::map<std::string, int> hits_;
+  std::map<std::string, std::vector<std::string>> cookiesSent_;
 };
 
 class WebViewTest : public ::testing::Test {
@@ -152,6 +171,13 @@ class WebViewTest : public ::testing::Test {
     site.page("/b", "<html><body><p>第二页</p></body></html>");
     site.page("/framed", "<html><body><p>外页</p><iframe src='/b'></iframe></body></html>");
     site.page("/missing", "<html><body>没有这一页</body></html>", 404);
+  }
+  // A page that keeps a session: the cookie "visit=1" and local storage's "kept" = "yes".
+  void servesASession() {
+    site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
+      res.set_content("<p>会话</p><script>localStorage.setItem('kept', 'yes')</script>", "text/html; charset=utf-8");
+    });
   }
   void start() {
     site.start();
@@ -260,10 +286,7 @@ TEST_F(WebViewTest, RefusalsAndFailuresEndLoadsAsThePhoneSays) {
 }
 
 TEST_F(WebViewTest, CachedPagesComeFromTheCacheUntilThePurgeWhichAlsoEmptiesTheEngineData) {
-  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
-    res.set_content("<p>会话</p><script>localStorage.setItem('kept', 'yes')</script>", "text/html; charset=utf-8");
-  });
+  servesASession();
   start();
   WebRequest cached{site.url("/a")};
   cached.cachePolicy = CachePolicy::ReturnCacheDataElseLoad;
@@ -286,7 +309,7 @@ TEST_F(WebViewTest, CachedPagesComeFromTheCacheUntilThePurgeWhichAlsoEmptiesTheE
   }
 
   bool purged = false;
-  WebView::purgeWebsiteData([&] { purged = true; });
+  WebView::endSession([&] { purged = true; });
   net::URLCache::shared().removeAllCachedResponses();
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return purged; }, 10s));
   view->loadRequest(cached);
@@ -297,25 +320,235 @@ TEST_F(WebViewTest, CachedPagesComeFromTheCacheUntilThePurgeWhichAlsoEmptiesTheE
 }
 
 // Another session of the process (the simulator's next, a test's) on another home: its pages
-// start from nothing of the one before, and keep their data under their own home.
+// start from nothing of the one before, and keep their data under their own home. So does a
+// view made there after a page was started ahead under the old home: the page started ahead
+// belongs to the session in use as it started.
 TEST_F(WebViewTest, APageOnAnotherHomeSeesNoCookieOfTheHomeBefore) {
-  site.server().Get("/session", [](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Set-Cookie", "visit=1; Path=/; Max-Age=3600");
-    res.set_content("<p>会话</p>", "text/html; charset=utf-8");
-  });
+  servesASession();
+  start();
+  struct Case {
+    const char* name;
+    bool startedAhead;
+  };
+  const Case cases[] = {{"made on the new home", false}, {"started ahead under the old home", true}};
+  int loads = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qltest::TemporaryHome old;
+    auto before = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+    before->setDelegate(delegate);
+    before->loadRequest(WebRequest{site.url("/session")});
+    ASSERT_TRUE(settled(++loads));
+    EXPECT_EQ(before->stringByEvaluatingJavaScript("document.cookie"), "visit=1");
+    before.reset();
+    if (c.startedAhead) {
+      WebView::startEngineWhenIdle({375, 400});
+      ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return WebView::engineState().pageReady; }, 60s));
+    }
+
+    qltest::TemporaryHome next;
+    auto nextView = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+    nextView->setDelegate(delegate);
+    nextView->loadRequest(WebRequest{site.url("/b")});
+    ASSERT_TRUE(settled(++loads));
+    EXPECT_EQ(nextView->stringByEvaluatingJavaScript("document.cookie"), "");
+    EXPECT_TRUE(std::filesystem::is_directory(next / "Library/Cookies"));
+  }
+}
+
+// A session left and come back to on the same home (a parent signed in across runs) is the
+// one it was: its pages find what they saved.
+TEST_F(WebViewTest, APageOnTheSameHomeAgainFindsTheSessionItHad) {
+  servesASession();
   start();
   view->loadRequest(WebRequest{site.url("/session")});
   ASSERT_TRUE(settled(1));
-  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.cookie"), "visit=1");
   view.reset();
+  {
+    qltest::TemporaryHome other;
+    auto elsewhere = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+    elsewhere->setDelegate(delegate);
+    elsewhere->loadRequest(WebRequest{site.url("/b")});
+    ASSERT_TRUE(settled(2));
+  }
+  fnd::Paths::setHome(home.path());
+  auto again = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+  again->setDelegate(delegate);
+  again->loadRequest(WebRequest{site.url("/b")});
+  ASSERT_TRUE(settled(3));
+  EXPECT_EQ(again->stringByEvaluatingJavaScript("document.cookie + '|' + localStorage.getItem('kept')"), "visit=1|yes");
+}
 
-  qltest::TemporaryHome next;
-  auto nextView = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
-  nextView->setDelegate(delegate);
-  nextView->loadRequest(WebRequest{site.url("/b")});
+// A lesson page as the learning park's are: it saves its progress at load and every second
+// after, in a cookie, local storage, IndexedDB and the cache storage, telling /tick each
+// time. readAll() puts what its origin holds of that into window.found, as
+// "COOKIE|LOCAL|INDEXED|CACHED".
+constexpr const char* kLessonReadAll = R"JS(
+function readAll() {
+  window.found = '';
+  var open = indexedDB.open('lesson', 1);
+  open.onupgradeneeded = function () { open.result.createObjectStore('progress'); };
+  open.onsuccess = function () {
+    var get = open.result.transaction('progress').objectStore('progress').get('step');
+    get.onsuccess = function () {
+      var indexed = String(get.result);
+      caches.match('/saved').then(function (r) { return r ? r.text() : 'none'; }).then(function (cached) {
+        window.found = document.cookie + '|' + localStorage.getItem('progress') + '|' + indexed + '|' + cached;
+      });
+    };
+  };
+}
+)JS";
+
+std::string lessonPage() {
+  return std::string("<p>第三课</p><script>") + kLessonReadAll + R"JS(
+var step = 0, db = null;
+var open = indexedDB.open('lesson', 1);
+open.onupgradeneeded = function () { open.result.createObjectStore('progress'); };
+open.onsuccess = function () { db = open.result; };
+function save() {
+  step += 1;
+  fetch('/tick?step=' + step);
+  document.cookie = 'progress=' + step + '; path=/; max-age=3600';
+  localStorage.setItem('progress', String(step));
+  if (db) db.transaction('progress', 'readwrite').objectStore('progress').put(step, 'step');
+  caches.open('lesson').then(function (c) { return c.put('/saved', new Response(String(step))); });
+}
+save();
+setInterval(save, 1000);
+</script>)JS";
+}
+
+// Another page of the lesson's site, which tells /reader-tick every second.
+std::string readerPage() {
+  return std::string("<p>读者</p><script>") + kLessonReadAll +
+         "fetch('/reader-tick'); setInterval(function () { fetch('/reader-tick'); }, 1000);</script>";
+}
+
+// What the page's readAll() finds, once it has.
+std::string lessonFound(WebView& page) {
+  page.stringByEvaluatingJavaScript("readAll()");
+  std::string found;
+  fnd::RunLoop::main().runUntil([&] {
+    found = page.stringByEvaluatingJavaScript("window.found");
+    return !found.empty();
+  }, 10s);
+  return found;
+}
+
+std::vector<std::string> foldersIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
+
+// Her page saves every second as her sign-in ends: from the end on it runs no more, a page
+// of the next session reads and sends nothing it saved, and it loads again on a reload.
+TEST_F(WebViewTest, APageOfAnEndedSessionRunsNoMoreLeavesNothingAndLoadsAgainOnAReload) {
+  site.page("/lesson", lessonPage());
+  site.page("/reader", readerPage());
+  site.beacon("/tick");
+  site.beacon("/reader-tick");
+  start();
+  view->loadRequest(WebRequest{site.url("/lesson")});
+  ASSERT_TRUE(settled(1));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/tick") >= 2; }, 30s));
+  // What it saves is there for itself.
+  const std::string saved = lessonFound(*view);
+  EXPECT_EQ(saved.rfind("progress=", 0), 0u) << saved;
+  for (const char* nothing : {"|null", "|undefined", "|none"}) EXPECT_EQ(saved.find(nothing), std::string::npos) << saved;
+  takeCalls();
+
+  // The end comes just after a save reached the server: the next is a second away.
+  const int ticks = site.hits("/tick");
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/tick") > ticks; }, 10s));
+  bool ended = false;
+  WebView::endSession([&] { ended = true; });
+  const int ticksAtTheEnd = site.hits("/tick");
+  EXPECT_TRUE(view->isPageGone());
+  EXPECT_FALSE(view->isLoading());
+  EXPECT_EQ(view->dumpTexts(), std::vector<std::string>{});
+  EXPECT_EQ(view->layer()->contents(), nullptr);
+  EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title + 'x'"), "");
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ended; }, 30s));
+  // A page shown ends without a word; the ended session's folders are gone.
+  EXPECT_EQ(takeCalls(), std::vector<std::string>{});
+  const auto folders = foldersIn(home / "Library/Caches/WebKit");
+  EXPECT_EQ(folders.size(), 1u);
+  EXPECT_EQ(foldersIn(home / "Library/Cookies"), folders);
+
+  auto next = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+  next->setDelegate(delegate);
+  next->loadRequest(WebRequest{site.url("/reader")});
   ASSERT_TRUE(settled(2));
-  EXPECT_EQ(nextView->stringByEvaluatingJavaScript("document.cookie"), "");
-  EXPECT_TRUE(std::filesystem::is_directory(next / "Library/Cookies"));
+  EXPECT_EQ(lessonFound(*next), "|null|undefined|none");
+  // Three of its seconds, in which her page would have saved as often.
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/reader-tick") >= 3; }, 30s));
+  EXPECT_EQ(site.hits("/tick"), ticksAtTheEnd);
+  for (const auto& cookie : site.cookiesSent("/reader-tick")) EXPECT_EQ(cookie, "");
+  takeCalls();
+
+  // Her page again, as she comes back to it: it loads, in the session in use.
+  view->reload();
+  ASSERT_TRUE(settled(3));
+  EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should reload SITE/lesson main=SITE/lesson", "start", "finish"}));
+  EXPECT_FALSE(view->isPageGone());
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/tick") > ticksAtTheEnd; }, 30s));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return view->dumpTexts() == std::vector<std::string>{"第三课"}; }, 10s));
+}
+
+// Her page's load ends around the end of her sign-in: it is cut off there, and nothing its
+// script would have saved at load is there for the next session.
+TEST_F(WebViewTest, APageLoadingWhenItsSessionEndsFailsAsCancelledAndSavesNothing) {
+  std::atomic<bool> asked{false};
+  std::atomic<bool> released{false};
+  site.server().Get("/held-lesson", [&](const httplib::Request&, httplib::Response& res) {
+    asked = true;
+    fnd::mainQueue().async([] {});
+    for (int i = 0; i < 500 && !released; ++i) std::this_thread::sleep_for(10ms);
+    res.set_content(lessonPage(), "text/html; charset=utf-8");
+  });
+  site.page("/reader", readerPage());
+  site.beacon("/tick");
+  site.beacon("/reader-tick");
+  start();
+  struct Case {
+    const char* name;
+    CachePolicy policy;  // the engine loads the one page, net fetches the other
+  };
+  const Case cases[] = {{"engine", CachePolicy::UseProtocolCachePolicy},
+                        {"cache first", CachePolicy::ReturnCacheDataElseLoad}};
+  int loads = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    asked = false;
+    released = false;
+    auto page = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+    page->setDelegate(delegate);
+    WebRequest request{site.url("/held-lesson")};
+    request.cachePolicy = c.policy;
+    page->loadRequest(request);
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return asked && delegate->calls.size() == 2; }, 60s));
+    bool ended = false;
+    WebView::endSession([&] { ended = true; });
+    released = true;
+    ASSERT_TRUE(settled(++loads));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ended; }, 30s));
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should other SITE/held-lesson main=SITE/held-lesson", "start",
+                                                     "fail -999 SITE/held-lesson"}));
+    EXPECT_TRUE(page->isPageGone());
+
+    auto next = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+    next->setDelegate(delegate);
+    next->loadRequest(WebRequest{site.url("/reader")});
+    ASSERT_TRUE(settled(++loads));
+    const int readerTicks = site.hits("/reader-tick");
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/reader-tick") >= readerTicks + 2; }, 30s));
+    EXPECT_EQ(lessonFound(*next), "|null|undefined|none");
+    EXPECT_EQ(site.hits("/tick"), 0);
+    EXPECT_FALSE(net::URLCache::shared().cachedResponseIgnoringAge(site.url("/held-lesson")));
+    takeCalls();
+  }
 }
 
 // A page shown cache-first whose fetch began before its storage epoch ended (the sign-out of
@@ -549,7 +782,7 @@ TEST_F(WebViewFreshProcessTest, TheEngineStartedAtIdleHandsItsPageToTheNextViewA
   fnd::RunLoop::main().runUntilIdle();
   clock.advance(1s);
   EXPECT_EQ(WebView::engineState(), WebEngineState{});
-  // A step a moment: the module, the display, GTK with the web context, the page.
+  // A step a moment: the module, the display, GTK, the web session with its page.
   webViewIdleMoments(3);
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 0, false, false}));
   webViewIdleMoments(1);
