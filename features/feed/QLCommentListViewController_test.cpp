@@ -162,6 +162,13 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
     ui::TouchDriver::tap(*cell->itemButton());
     clock_.advance(fnd::Seconds(1));
   }
+  // Opens a fresh comment screen for whoever is signed in: the index of its first page's request.
+  std::size_t openFreshComments() {
+    openCommentsFor(std::make_shared<QLCommentListViewController>());
+    window_->makeKeyAndVisible();
+    window_->setRootViewController(screen_);
+    return sent() - 1;
+  }
   void openCommentsFor(const std::shared_ptr<QLCommentListViewController>& screen) {
     screen_ = screen;
     screen_->setFragmentID("9");
@@ -452,10 +459,7 @@ TEST_F(QLCommentListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAsk
   for (Cut cut : {Cut::ByTheExpiry, Cut::AnsweredAfterHerReturn, Cut::ThenAnotherParent, Cut::AnsweredAfterAnotherParent}) {
     SCOPED_TRACE(static_cast<int>(cut));
     auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
-    openCommentsFor(std::make_shared<QLCommentListViewController>());
-    window_->makeKeyAndVisible();
-    window_->setRootViewController(screen_);
-    const std::size_t first = sent() - 1;
+    const std::size_t first = openFreshComments();
     ASSERT_EQ(commentsPath(first), "/parent/fragment/get-comment-list");
     std::unique_ptr<qltest::SignedInUser> next;
     if (cut == Cut::AnsweredAfterHerReturn || cut == Cut::AnsweredAfterAnotherParent) {
@@ -522,10 +526,7 @@ TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheL
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
-    openCommentsFor(std::make_shared<QLCommentListViewController>());
-    window_->makeKeyAndVisible();
-    window_->setRootViewController(screen_);
-    const std::size_t first = sent() - 1;
+    const std::size_t first = openFreshComments();
     if (c.before.is_null()) {
       refuseComments(first, 30001, "服务器繁忙，请稍后重试");
     } else {
@@ -644,10 +645,7 @@ TEST_F(QLCommentListViewControllerTest, ASendTakenAfterHerSignInEndedEmptiesTheB
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
-    openCommentsFor(std::make_shared<QLCommentListViewController>());
-    window_->makeKeyAndVisible();
-    window_->setRootViewController(screen_);
-    const std::size_t first = sent() - 1;
+    const std::size_t first = openFreshComments();
     if (c.listShownFirst) answerComments(first, {{"list", fiveComments()}, {"hasMore", false}});
     send("谢谢老师");
     ASSERT_EQ(sent(), first + 2);

@@ -500,13 +500,8 @@ TEST_F(QLMineSettingViewControllerTest, AnOlderChangesFailureAfterANewerOneBegan
 TEST_F(QLMineSettingViewControllerTest, AChangeTheServerTookAfterHerSignInEndedIsNotMadeAgainAtHerReturn) {
   for (bool taken : {true, false}) {
     SCOPED_TRACE(taken ? "taken" : "no answer");
-    signedIn_.reset();
-    auto her = std::make_unique<qltest::SignedInUser>("li-token", "100");
-    navigation_->popToRootViewController(false);
-    page_ = std::make_shared<QLMineSettingViewController>();
+    auto her = pushAnewFor("li-token", "100");
     page_->setUserHeadImageChangeBlock([this] { ++headChanges; });
-    navigation_->pushViewController(page_, false);
-    clock_.advance(1s);
     headChanges = 0;
     settingStoreToken(4102444800);
     settingPick(100, 100);

@@ -179,12 +179,7 @@ TEST_F(QLModifyPasswordVCTest, AnAnswerAfterHerSignInEndedChangesNobodyAndSettle
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    signedIn_.reset();
-    auto her = std::make_unique<qltest::SignedInUser>("li-token", "100");
-    navigation_->popToRootViewController(false);
-    page_ = std::make_shared<QLModifyPasswordVC>();
-    navigation_->pushViewController(page_, false);
-    clock_.advance(1s);
+    auto her = pushAnewFor("li-token", "100");
     passwordFill("quillor123", "n3wpass1", "n3wpass1");
     const std::size_t before = sent();
     ui::TouchDriver::tap(*page_->saveButton());

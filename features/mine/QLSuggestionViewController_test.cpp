@@ -174,12 +174,7 @@ TEST_F(QLSuggestionViewControllerTest, AnAnswerAfterHerSignOutIsShownToNobodyAnd
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    signedIn_.reset();
-    auto her = std::make_unique<qltest::SignedInUser>("li-token", "100");
-    navigation_->popToRootViewController(false);
-    page_ = std::make_shared<QLSuggestionViewController>();
-    navigation_->pushViewController(page_, false);
-    clock_.advance(1s);
+    auto her = pushAnewFor("li-token", "100");
     box_ = page_->suggestionTextView();
     ui::TouchDriver::tap(*box_);
     ui::TextInputDriver::typeText("希望多些练习");
