@@ -338,8 +338,9 @@ TEST_F(QLCommonRequestTest, SecretQueryRepliesSkipTheUrlCacheAndErrorsCarryNoUrl
 
 // A parent's request answered after her sign-in has ended reaches nobody: whatever the answer,
 // the caller hears only a cancellation (and shows nothing for it), no reply is cached and no
-// answer acts on the app (an expiry signs out no one). Answers come after each way a sign-in
-// ends, each on a request of its own.
+// answer acts on the app (an expiry signs out no one). The cancellation tells only whether the
+// server did what was asked (a success), refused it (any other well-formed reply), or left it
+// unknown (no answer). Answers come after each way a sign-in ends, each on a request of its own.
 TEST_F(QLCommonRequestTest, AnAnswerOutlivingItsSignInReachesOnlyACancellation) {
   enum class Answer { Success, Refusal, Expiry, Transport };
   const std::pair<const char*, Answer> answers[] = {{"success", Answer::Success},
@@ -396,6 +397,8 @@ TEST_F(QLCommonRequestTest, AnAnswerOutlivingItsSignInReachesOnlyACancellation) 
       EXPECT_EQ(outcome.error.domain, "NSURLErrorDomain");
       EXPECT_EQ(outcome.error.code, -999);
       EXPECT_TRUE(QLCommonRequest::isCancellation(outcome.error));
+      EXPECT_EQ(QLCommonRequest::wasTaken(outcome.error), answer == Answer::Success);
+      EXPECT_EQ(QLCommonRequest::wasRefused(outcome.error), answer == Answer::Refusal || answer == Answer::Expiry);
       EXPECT_EQ(QLCommonRequest::msgOfError(outcome.error), "");
       QLCommonRequest::showCommonErrorInfo(outcome.error);
       EXPECT_EQ(tips.size(), tipsBefore);

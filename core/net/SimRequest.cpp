@@ -86,6 +86,16 @@ fnd::SerialQueue& replyCacheQueue() {
 // than to fetch.
 constexpr std::size_t kLoggedReplyBytes = 4096;
 
+// What an answer that came too late for its sender said of the request: nothing (none came, or
+// one that cannot be read), a refusal, or that it was done.
+enum class LateAnswer { Unknown, Refused, Taken };
+
+bool userInfoFlag(const fnd::Error& error, const char* key) {
+  if (!SimRequest::isCancellation(error) || !error.userInfo.is_object()) return false;
+  auto it = error.userInfo.find(key);
+  return it != error.userInfo.end() && it->is_boolean() && it->get<bool>();
+}
+
 // `replyBytes`: the size of the reply as it came, told after a cut; unknown (0) for a cached one.
 void logReply(const std::string& prefix, const std::string& path, const fnd::Json& reply,
               std::size_t replyBytes) {
@@ -233,22 +243,25 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
       logReply("", path, *object, bytes);
     });
   });
-  // Told instead of an answer that came too late for its sender; `refused` when the answer
-  // was a refusal.
-  auto cancelled = [manager, path, failure](bool refused) {
+  // Told instead of an answer that came too late for its sender, with what that answer said.
+  auto cancelled = [manager, path, failure](LateAnswer said) {
     if (!failure) return;
     fnd::Error error = net::makeNetError(net::kErrorCancelled, path);
-    if (refused) error.userInfo[kSimRequestRefusedKey] = true;
+    if (said == LateAnswer::Refused) error.userInfo[kSimRequestRefusedKey] = true;
+    if (said == LateAnswer::Taken) error.userInfo[kSimRequestTakenKey] = true;
     failure(manager, error);
   };
   auto onReply = [manager, key, cache, success, failure, finish, cancelled](const fnd::Json& object) {
     finish();
     static const fnd::Json kNull;
     const fnd::Json& reply = object.is_object() ? object : kNull;
-    // A refusal tells the sender no more than that nothing was done: a write refused under an
+    // The sender learns no more than whether it was done: a write refused or taken under an
     // ended sign-in is not one whose outcome is unknown.
-    const auto refused = [&] { return manager->isValidateJsonForJsonDict(reply) && !manager->isSuccessJsonForJsonDict(reply); };
-    if (manager->answerOutlivedItsSender()) return cancelled(refused());
+    const auto said = [&] {
+      if (!manager->isValidateJsonForJsonDict(reply)) return LateAnswer::Unknown;
+      return manager->isSuccessJsonForJsonDict(reply) ? LateAnswer::Taken : LateAnswer::Refused;
+    };
+    if (manager->answerOutlivedItsSender()) return cancelled(said());
     if (manager->isSuccessJsonForJsonDict(reply)) {
       if (cache) manager->saveResponseDict(reply, key);
       if (success) success(manager, manager->handleSuccessJson(reply));
@@ -258,14 +271,14 @@ SimRequest::Task SimRequest::send(std::shared_ptr<SimRequest> manager, const std
     if (!manager->isValidateJsonForJsonDict(reply) || manager->dealWithErrorCodeJson(reply)) {
       // The hook may have ended what the request was sent for (an expired sign-in is signed
       // out): then the reply is as late as one that came after, and refused.
-      if (manager->answerOutlivedItsSender()) return cancelled(refused());
+      if (manager->answerOutlivedItsSender()) return cancelled(said());
       if (failure) failure(manager, manager->errorForValidateJson(reply));
     }
   };
   auto onFailure = [manager, path, key, cache, success, failure, finish, cachedDelivered,
                     cancelled](const fnd::Error& error) {
     finish();
-    if (manager->answerOutlivedItsSender()) return cancelled(false);
+    if (manager->answerOutlivedItsSender()) return cancelled(LateAnswer::Unknown);
     if (*cachedDelivered) return;
     if (cache) {
       fnd::Json cached = cacheDictForURLKey(key);
@@ -414,11 +427,9 @@ bool SimRequest::isCancellation(const fnd::Error& error) {
   return error.domain == net::kNetErrorDomain && error.code == net::kErrorCancelled;
 }
 
-bool SimRequest::wasRefused(const fnd::Error& error) {
-  if (!isCancellation(error) || !error.userInfo.is_object()) return false;
-  auto it = error.userInfo.find(kSimRequestRefusedKey);
-  return it != error.userInfo.end() && it->is_boolean() && it->get<bool>();
-}
+bool SimRequest::wasRefused(const fnd::Error& error) { return userInfoFlag(error, kSimRequestRefusedKey); }
+
+bool SimRequest::wasTaken(const fnd::Error& error) { return userInfoFlag(error, kSimRequestTakenKey); }
 
 fnd::Error ql_duplicateRequestError(const std::string& path) {
   return fnd::Error{kSimRequestErrorDomain, kSimRequestDuplicateCode,

@@ -83,9 +83,13 @@ class SimRequest : public net::HttpClient {
   // it held for the request and shows nothing.
   static bool isCancellation(const fnd::Error& error);
   // Whether such a cancellation stands for an answer that refused the request (a well-formed
-  // reply that is no success): the server did nothing it asked for. Otherwise a cancellation
-  // leaves it unknown whether a write was done.
+  // reply that is no success): the server did nothing it asked for.
   static bool wasRefused(const fnd::Error& error);
+  // Whether such a cancellation stands for a success answer: the server did what the request
+  // asked, and its sender settles a write as taken (it is never offered again as unsent), though
+  // the answer itself reaches it no further. A cancellation that is neither refused nor taken
+  // came with no answer: whether a write was done is unknown.
+  static bool wasTaken(const fnd::Error& error);
 
   // Adds "vqparam", the signature of the query text, and returns the query text with it.
   std::string queryStrAddSaltForQueryParam(fnd::Json& queryParam) const;
@@ -126,8 +130,8 @@ class SimRequest : public net::HttpClient {
   // was sent for has ended since. The answer then reaches no later hook but the two that tell
   // a refusal (isValidateJsonForJsonDict, isSuccessJsonForJsonDict), not the reply cache and
   // not the caller, whose failure block hears a cancellation (kErrorCancelled) instead, as
-  // from a cancelled task, so that it can free what it held; wasRefused() tells it whether the
-  // server refused the request.
+  // from a cancelled task, so that it can free what it held; wasRefused() and wasTaken() tell
+  // it whether the server refused the request or did it.
   virtual bool answerOutlivedItsSender();
 
   // Where requests go instead of the network (tests); nullptr restores the network. Writes
@@ -151,6 +155,8 @@ inline constexpr const char* kSimRequestErrorDomain = "SimRequestError";
 inline constexpr long kSimRequestDuplicateCode = -2;
 // In a cancellation's user info: the answer it stands for refused the request.
 inline constexpr const char* kSimRequestRefusedKey = "refused";
+// In a cancellation's user info: the answer it stands for was a success.
+inline constexpr const char* kSimRequestTakenKey = "taken";
 
 // What the caller of a request to `path` hears when it was not sent because the same one is
 // still on its way.

@@ -81,7 +81,8 @@ void QLCommentListService::deleteCommentWithReplyID(const std::string& replyID,
         if (auto self = weak.lock()) self->list_.removeFirst(replyID);
         if (completion) completion(std::nullopt);
       },
-      [completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      [weak, replyID, completion](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+        if (auto self = weak.lock(); self && QLCommonRequest::wasTaken(error)) self->list_.removeFirst(replyID);
         if (completion) completion(error);
       });
 }

@@ -34,6 +34,8 @@ class QLCommentListService : public QLListService,
   // Answers the status (reply id "0") or the comment with `replyID`.
   void replyCommentWithFragmentID(const std::string& fragmentID, const std::string& replyID,
                                   const std::string& content, ReplyCompletion completion);
+  // The comment leaves the list once the server has deleted it: on its answer, or on the
+  // cancellation that stands for a success after the sign-in ended (SimRequest::wasTaken).
   void deleteCommentWithReplyID(const std::string& replyID, Completion completion);
 
  private:

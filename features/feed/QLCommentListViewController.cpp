@@ -160,6 +160,9 @@ void QLCommentListViewController::fetchCommentListWithMinReplyID(const std::stri
         refresh > self->unsettledSend_->refreshesBefore) {
       self->settleSend();
     }
+    if (loadType == 0 && refresh == self->refreshesAsked_ && std::exchange(self->handBackAtHerReturn_, false)) {
+      self->notifyToUpdate(0);
+    }
   });
 }
 
@@ -280,6 +283,13 @@ void QLCommentListViewController::didSend(const fnd::OptionalError& error, bool 
     sending_ = false;
     return;
   }
+  if (error && QLCommonRequest::wasTaken(*error)) {
+    // Posted, though the answer came after her sign-in ended: her list shows it at her return.
+    sending_ = false;
+    emptyBar();
+    handBackAtHerReturn();
+    return;
+  }
   if (error && QLCommonRequest::isCancellation(*error)) {
     // The server may have taken it: the bar waits for a first page asked for from now on to
     // tell (asked at once when she is back already).
@@ -316,6 +326,14 @@ void QLCommentListViewController::emptyBar() {
   setReplyTarget(std::nullopt);
 }
 
+void QLCommentListViewController::handBackAtHerReturn() {
+  handBackAtHerReturn_ = true;
+  std::weak_ptr<QLCommentListViewController> weak = sharedAs<QLCommentListViewController>();
+  askAgainAtHerReturn(QLPageLoad::Refresh, [weak] {
+    if (auto self = weak.lock()) self->refreshCommentList();
+  });
+}
+
 void QLCommentListViewController::settleSend() {
   const UnsettledSend send = std::move(*unsettledSend_);
   unsettledSend_.reset();
@@ -334,7 +352,7 @@ void QLCommentListViewController::settleSend() {
   }
   if (!taken) return;
   emptyBar();
-  notifyToUpdate(1);
+  notifyToUpdate(0);
 }
 
 // Deleting.
@@ -361,11 +379,17 @@ void QLCommentListViewController::deleteComment(const std::shared_ptr<QLCommentM
 }
 
 void QLCommentListViewController::didDelete(const fnd::OptionalError& error, const std::string& replyID) {
-  if (error) {
+  // Deleted, though the answer came after her sign-in ended: the row goes as after an answer.
+  const bool taken = error && QLCommonRequest::wasTaken(*error);
+  if (error && !taken) {
     QLCommonRequest::showCommonErrorInfo(*error);
     return;
   }
-  notifyToUpdate(-1);
+  if (taken) {
+    handBackAtHerReturn();
+  } else {
+    notifyToUpdate(-1);
+  }
   auto& table = commentListView();
   const std::size_t row = shownRowOf(replyID);
   if (row != kCommentNoRow && takeListChangedAt(row, false)) {

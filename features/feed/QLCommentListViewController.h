@@ -27,12 +27,16 @@ class SimAlertView;
 // A typed comment stays in the bar until the server has taken it, so a failed send loses
 // nothing; while a send is on its way the bar's send does nothing. A send refused as her
 // sign-in ended (the expiry's own answer) posted nothing: the text stays for her return. One
-// whose answer the end of her sign-in cut off may have been taken: at her return the list is
-// asked for again, under the send's overlay, and the bar stays busy until a first page asked
-// for after that has come. When a comment of hers there is newer than all that was listed at
-// the send and has her text, the bar is emptied as after an answered send; otherwise the text
-// stays for her to send. When that page fails, its tip says so and 发送 asks for it again. A
-// first page cut off the same way is asked for again too.
+// that the server took, whose answer came after her sign-in ended, empties the bar as that
+// answer lands (whoever is signed in then), and the list asked for at her return shows it. One
+// whose answer never came may have been taken: at her return the list is asked for again,
+// under the send's overlay, and the bar stays busy until a first page asked for after that has
+// come. When a comment of hers there is newer than all that was listed at the send and has her
+// text, the bar is emptied as after an answered send; otherwise the text stays for her to send.
+// When that page fails, its tip says so and 发送 asks for it again. A first page cut off the
+// same way is asked for again too. What a settled send hands back goes with the first page of
+// her return, with no count of its own: the opener's list was asked for afresh since her
+// sign-in ended, and counts the comment already if it is there.
 //
 // The reply target is remembered by the comment's id and name, not its row, since refreshes
 // and deletes move rows: when that comment has left the list by the time of sending, the
@@ -125,6 +129,8 @@ class QLCommentListViewController : public QLBaseViewController,
 
   void didSend(const fnd::OptionalError& error, bool inserted, UnsettledSend send);
   void emptyBar();
+  // The list is asked for at her return, and its first page goes back to the opener.
+  void handBackAtHerReturn();
   // The lost answer's send against the first page that has just come.
   void settleSend();
   void didDelete(const fnd::OptionalError& error, const std::string& replyID);
@@ -146,6 +152,9 @@ class QLCommentListViewController : public QLBaseViewController,
   bool sending_ = false;
   // A send whose answer was cut off, until a first page asked for after it has come.
   std::optional<UnsettledSend> unsettledSend_;
+  // A send or delete settled after her sign-in ended, until the first page of her return hands
+  // the list back.
+  bool handBackAtHerReturn_ = false;
   // First pages asked for so far, so a reply can tell whether it is the newest.
   std::uint64_t refreshesAsked_ = 0;
   bool newestFirstPageFailed_ = false;

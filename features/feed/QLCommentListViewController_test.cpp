@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "kit/SimAlertView.h"
 #include "kit/SimOverlay.h"
 #include "kit/SimPopKit.h"
+#include "net/NetError.h"
 #include "tests/support/RequestsOnTheirWay.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "tests/support/SignedInUser.h"
@@ -86,6 +88,15 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
   }
   void answerComments(std::size_t index, const fnd::Json& data) {
     deliverComments(index, {{"code", 99999}, {"msg", "success"}, {"data", data}});
+  }
+  // No answer comes: the connection is lost on the way back.
+  void loseAnswer(std::size_t index) {
+    const std::size_t before = steps_.pending();
+    auto& exchange = *transport_->exchanges().at(index);
+    exchange.fail(net::makeNetError(net::kErrorNetworkConnectionLost, exchange.url()));
+    ASSERT_TRUE(waitFor([&] { return steps_.pending() > before; }));
+    steps_.runLast();
+    fnd::RunLoop::main().runUntilIdle();
   }
   // The refusal's tip takes every touch while it shows: it has gone on return.
   void refuseComments(std::size_t index, int code, const std::string& msg) {
@@ -150,6 +161,13 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
     auto cell = std::static_pointer_cast<QLActionSheetCell>(sheet->selectionTableView()->cellForRow({0, item}));
     ui::TouchDriver::tap(*cell->itemButton());
     clock_.advance(fnd::Seconds(1));
+  }
+  // Opens a fresh comment screen for whoever is signed in: the index of its first page's request.
+  std::size_t openFreshComments() {
+    openCommentsFor(std::make_shared<QLCommentListViewController>());
+    window_->makeKeyAndVisible();
+    window_->setRootViewController(screen_);
+    return sent() - 1;
   }
   void openCommentsFor(const std::shared_ptr<QLCommentListViewController>& screen) {
     screen_ = screen;
@@ -394,11 +412,12 @@ TEST_F(QLCommentListViewControllerTest, ASendRefusedOrCutOffAsHerSignInEndsKeeps
     if (end == End::RefusedByTheExpiry) {
       deliverComments(before, {{"code", 20003}, {"msg", "登录信息已失效"}});
       ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
+    } else if (end == End::AnswerLost) {
+      her.reset();
+      loseAnswer(before);
     } else {
       her.reset();
-      deliverComments(before, end == End::AnswerLost
-                                  ? fnd::Json{{"code", 99999}, {"msg", "success"}, {"data", comment("90", "李静", true)}}
-                                  : fnd::Json{{"code", 30001}, {"msg", "服务器繁忙，请稍后重试"}});
+      deliverComments(before, {{"code", 30001}, {"msg", "服务器繁忙，请稍后重试"}});
     }
     EXPECT_EQ(tip(), "");
     EXPECT_EQ(refusal(), "");
@@ -440,10 +459,7 @@ TEST_F(QLCommentListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAsk
   for (Cut cut : {Cut::ByTheExpiry, Cut::AnsweredAfterHerReturn, Cut::ThenAnotherParent, Cut::AnsweredAfterAnotherParent}) {
     SCOPED_TRACE(static_cast<int>(cut));
     auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
-    openCommentsFor(std::make_shared<QLCommentListViewController>());
-    window_->makeKeyAndVisible();
-    window_->setRootViewController(screen_);
-    const std::size_t first = sent() - 1;
+    const std::size_t first = openFreshComments();
     ASSERT_EQ(commentsPath(first), "/parent/fragment/get-comment-list");
     std::unique_ptr<qltest::SignedInUser> next;
     if (cut == Cut::AnsweredAfterHerReturn || cut == Cut::AnsweredAfterAnotherParent) {
@@ -476,11 +492,12 @@ TEST_F(QLCommentListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAsk
   }
 }
 
-// Her comment reached the server, or not, but the answer came after her sign-in had ended: the
+// Her comment reached the server, or not, but no answer came before her sign-in ended: the
 // list asked for at her return tells. A comment of hers with her text, newer than all that was
 // listed when she sent it, empties the bar and 发送 then posts nothing; otherwise the text stays
-// and 发送 posts it once. Her same words from before the send are not it, and without a list
-// from before the send nothing can be told from it.
+// and 发送 posts it once. Her same words from before the send are not it, nor a newer comment
+// of hers in other words, and without a list from before the send nothing can be told from it.
+// The list goes back to the opener with no count of its own: the opener's was asked afresh.
 TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheListAskedAtHerReturn) {
   struct Case {
     const char* name;
@@ -502,15 +519,14 @@ TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheL
       {"not taken: her same words from before the send", herSameWordsBefore, herSameWordsBefore, false},
       {"not taken: the same words below a comment from before the send", herSameWordsBefore,
        fnd::Json::array({comment("86", "刘芳"), comment("85", "刘芳"), own("84", "谢谢老师")}), false},
+      {"not taken: a newer one of hers in other words", fiveComments(),
+       fnd::Json::array({own("91", "好的"), comment("85", "刘芳"), comment("84", "赵敏")}), false},
       {"not known: no list before the send", nullptr, fnd::Json::array({own("90", "谢谢老师")}), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
-    openCommentsFor(std::make_shared<QLCommentListViewController>());
-    window_->makeKeyAndVisible();
-    window_->setRootViewController(screen_);
-    const std::size_t first = sent() - 1;
+    const std::size_t first = openFreshComments();
     if (c.before.is_null()) {
       refuseComments(first, 30001, "服务器繁忙，请稍后重试");
     } else {
@@ -519,7 +535,7 @@ TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheL
     send("  谢谢老师 ");
     ASSERT_EQ(sent(), first + 2);
     her.reset();
-    answerComments(first + 1, own("90", "谢谢老师"));
+    loseAnswer(first + 1);
     EXPECT_EQ(barText(), "  谢谢老师 ");
     qltest::SignedInUser again("c0ffee2", "501");
     ASSERT_EQ(sent(), first + 3);
@@ -528,7 +544,7 @@ TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheL
     EXPECT_EQ(sent(), first + 3);
     answerComments(first + 2, {{"list", c.list}, {"hasMore", false}});
     EXPECT_EQ(barText(), c.taken ? "" : "  谢谢老师 ");
-    EXPECT_EQ(countChanges_, c.taken ? std::vector<std::int64_t>{1} : std::vector<std::int64_t>{});
+    EXPECT_EQ(countChanges_, c.taken ? std::vector<std::int64_t>{0} : std::vector<std::int64_t>{});
     screen_->chatBoxView()->didPressSendButton(nullptr);
     closeRefusal();
     if (c.taken) {
@@ -555,7 +571,7 @@ TEST_F(QLCommentListViewControllerTest, AListFailingAtHerReturnIsSaidAndSendAsks
   send("谢谢老师");
   ASSERT_EQ(sent(), 2u);
   her.reset();
-  answerComments(1, comment("90", "李静", true));
+  loseAnswer(1);
   qltest::SignedInUser again("c0ffee2", "501");
   ASSERT_EQ(sent(), 3u);
   refuseComments(2, 30001, "服务器繁忙，请稍后重试");
@@ -592,14 +608,115 @@ TEST_F(QLCommentListViewControllerTest, ANextPageCutOffAfterACutOffSendLeavesHer
   her.reset();
   fnd::Json taken = comment("90", "李静", true);
   taken["content"] = "谢谢老师";
-  answerComments(2, taken);
+  loseAnswer(2);
   answerComments(1, {{"list", fnd::Json::array({comment("80", "郑洁")})}, {"hasMore", false}});
   qltest::SignedInUser again("c0ffee2", "501");
   ASSERT_EQ(sent(), 4u);
   EXPECT_EQ(commentsQuery(3, "min_id"), "0");
   answerComments(3, {{"list", fnd::Json::array({taken, comment("85", "刘芳")})}, {"hasMore", false}});
   EXPECT_EQ(barText(), "");
-  EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{1}));
+  EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{0}));
+}
+
+// The server took her comment, but its answer came after her sign-in had ended: it empties the
+// bar as it lands, whoever is signed in then, and shows nothing. The list asked for at her
+// return (at once when she is back already) shows it, goes back to the opener with no count of
+// its own (the opener's was asked afresh), and 发送 posts nothing more. So also when she sent it
+// before the list's first page had come, which her sign-in's end cut off. Another parent's
+// sign-in takes the screen away: nothing is asked for him.
+TEST_F(QLCommentListViewControllerTest, ASendTakenAfterHerSignInEndedEmptiesTheBarAndHerReturnListsItOnce) {
+  enum class Lands { WhileSignedOut, AfterHerReturn, AfterAnotherParent };
+  struct Case {
+    const char* name;
+    bool listShownFirst;
+    Lands lands;
+  };
+  const Case cases[] = {
+      {"list shown, answer while she is signed out", true, Lands::WhileSignedOut},
+      {"list shown, answer after her return", true, Lands::AfterHerReturn},
+      {"list shown, answer after another parent signed in", true, Lands::AfterAnotherParent},
+      {"sent before the list came, answer while she is signed out", false, Lands::WhileSignedOut},
+      {"sent before the list came, answer after her return", false, Lands::AfterHerReturn},
+  };
+  fnd::Json taken = comment("90", "李静", true);
+  taken["content"] = "谢谢老师";
+  fnd::Json withHers = fiveComments();
+  withHers.insert(withHers.begin(), taken);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    const std::size_t first = openFreshComments();
+    if (c.listShownFirst) answerComments(first, {{"list", fiveComments()}, {"hasMore", false}});
+    send("谢谢老师");
+    ASSERT_EQ(sent(), first + 2);
+    her.reset();
+    if (!c.listShownFirst) answerComments(first, {{"list", fiveComments()}, {"hasMore", false}});
+    std::unique_ptr<qltest::SignedInUser> next;
+    if (c.lands == Lands::AfterHerReturn) next = std::make_unique<qltest::SignedInUser>("c0ffee2", "501");
+    if (c.lands == Lands::AfterAnotherParent) next = std::make_unique<qltest::SignedInUser>("beef", "502");
+    const std::size_t beforeAnswer = sent();
+
+    answerComments(first + 1, taken);
+    EXPECT_EQ(barText(), "");
+    EXPECT_EQ(tip(), "");
+    EXPECT_EQ(refusal(), "");
+    EXPECT_TRUE(handedBack_.empty());
+    if (c.lands == Lands::AfterAnotherParent) {
+      EXPECT_EQ(sent(), beforeAnswer);
+    } else {
+      if (c.lands == Lands::WhileSignedOut) {
+        EXPECT_EQ(sent(), beforeAnswer);
+        next = std::make_unique<qltest::SignedInUser>("c0ffee2", "501");
+      }
+      // Every first page asked for since her return lands, the newest last.
+      const auto asked = transport_->pending();
+      ASSERT_FALSE(asked.empty());
+      for (const auto& page : asked) {
+        EXPECT_EQ(fnd::Url::parse(page->url())->path(), "/parent/fragment/get-comment-list");
+        const auto index = static_cast<std::size_t>(
+            std::find(transport_->exchanges().begin(), transport_->exchanges().end(), page) - transport_->exchanges().begin());
+        EXPECT_EQ(commentsQuery(index, "min_id"), "0");
+        answerComments(index, {{"list", withHers}, {"hasMore", false}});
+      }
+      EXPECT_EQ(shownRows(), (std::vector<std::string>{"90", "85", "84", "83", "82", "81"}));
+      EXPECT_EQ(handedBack_, (std::vector<std::vector<std::string>>{{"90", "85", "84"}}));
+      EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{0}));
+    }
+    const std::size_t beforeTap = sent();
+    screen_->chatBoxView()->didPressSendButton(nullptr);
+    EXPECT_EQ(refusal(), "回复内容不能为空哦");
+    EXPECT_EQ(sent(), beforeTap);
+    closeRefusal();
+    handedBack_.clear();
+    countChanges_.clear();
+    qltest::clearScreenLeftovers();
+  }
+}
+
+// The server deleted her comment, but the answer came after her sign-in had ended: the row goes
+// as it lands, without a word, and the list asked for at her return goes back to the opener with
+// no count of its own.
+TEST_F(QLCommentListViewControllerTest, ADeleteTakenAfterHerSignInEndedTakesItsRowAway) {
+  auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+  showComments(fnd::Json::array({comment("85", "刘芳"), comment("84", "李静", true), comment("83", "孙丽")}));
+  deleteRowChoosing(1, 0);
+  ASSERT_EQ(sent(), 2u);
+  ASSERT_EQ(commentsPath(1), "/parent/fragment/del-comment");
+  her.reset();
+  answerComments(1, fnd::Json::object());
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "83"}));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"85", "83"}));
+  EXPECT_EQ(tip(), "");
+  EXPECT_TRUE(handedBack_.empty());
+  ASSERT_EQ(sent(), 2u);
+
+  qltest::SignedInUser again("c0ffee2", "501");
+  ASSERT_EQ(sent(), 3u);
+  EXPECT_EQ(commentsPath(2), "/parent/fragment/get-comment-list");
+  answerComments(2, {{"list", fnd::Json::array({comment("85", "刘芳"), comment("83", "孙丽")})}, {"hasMore", false}});
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "83"}));
+  EXPECT_EQ(handedBack_, (std::vector<std::vector<std::string>>{{"85", "83"}}));
+  EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{0}));
 }
 
 TEST_F(QLCommentListViewControllerTest, RepliesThatChangeNoRowReloadTheTableWithoutAMismatch) {

@@ -76,7 +76,8 @@ bool QLFeedStatusService::togglePraise(const std::shared_ptr<QLFeedStatusModel>&
   loadParameters_.setRequestType(0);
   // Held until the answer, so a refusal is still heard by a screen that replaced its list. A
   // praise cut off by the parent's sign-out is put back too (the next sign-in fetches the
-  // feed afresh); its cancellation shows nothing.
+  // feed afresh; its cancellation shows nothing), unless the server took it: the detail page
+  // stays for her return and must show the like that is there.
   auto self = shared_from_this();
   auto putBack = [status, likedBefore, countBefore, changed, refused](const fnd::Error& error) {
     if (refused) refused(error);
@@ -86,7 +87,7 @@ bool QLFeedStatusService::togglePraise(const std::shared_ptr<QLFeedStatusModel>&
   };
   praise(status->isLike(), statusID, [self, statusID, putBack](const fnd::OptionalError& error) {
     self->praisesInFlight_.erase(statusID);
-    if (error) putBack(*error);
+    if (error && !QLCommonRequest::wasTaken(*error)) putBack(*error);
   });
   return true;
 }

@@ -50,10 +50,10 @@ class QLFeedStatusService : public QLListService,
   // A praise button tapped, for the feed and the detail alike, and the one place that writes
   // a praise into a status. The status takes its new like state and count at once, `changed`
   // runs, and the server is asked (`statusID` names it there) without a loading view. When the
-  // server refuses, or the request is cancelled, `refused` hears why, the status gets back the
-  // state and count it had before the tap, whatever happened meanwhile, and `changed` runs
-  // again. While a praise of
-  // the status is on its way a tap changes nothing and answers false.
+  // server refuses, or the request is cancelled short of a success answer (one that came after
+  // the sign-in ended keeps the change), `refused` hears why, the status gets back the state
+  // and count it had before the tap, whatever happened meanwhile, and `changed` runs again.
+  // While a praise of the status is on its way a tap changes nothing and answers false.
   using PraiseChanged = std::function<void(const std::shared_ptr<QLFeedStatusModel>& status)>;
   using PraiseRefused = std::function<void(const fnd::Error& error)>;
   bool togglePraise(const std::shared_ptr<QLFeedStatusModel>& status, const std::string& statusID,

@@ -25,6 +25,7 @@
 #include "core/services/QLUserService.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimOverlay.h"
+#include "net/NetError.h"
 #include "tests/support/RequestsOnTheirWay.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "tests/support/SignedInUser.h"
@@ -208,6 +209,72 @@ TEST_F(QLStatusDetailViewControllerTest, APraiseAnsweredByTheExpiryFallsBackQuie
   fnd::Json body = fnd::Json::parse(transport_->exchanges()[2]->body());
   body.erase("vqparam");
   EXPECT_EQ(body, (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
+}
+
+// Her praise on the detail is answered after her sign-out. The detail stays for her return and
+// keeps what the server holds: a praise it took stays (the next tap withdraws it), one it
+// refused, or one that never had an answer, falls back; none says a word.
+TEST_F(QLStatusDetailViewControllerTest, APraiseAnsweredAfterHerSignOutStaysOnlyWhenTheServerTookIt) {
+  enum class Late { Taken, Refused, NoAnswer };
+  struct Case {
+    const char* name;
+    Late late;
+    bool liked;
+    long long praises;
+  };
+  const Case cases[] = {
+      {"taken", Late::Taken, true, 6},
+      {"refused", Late::Refused, false, 5},
+      {"no answer", Late::NoAnswer, false, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    auto detail = std::make_shared<QLStatusDetailViewController>();
+    screen_ = detail;
+    detail->setFragmentID("9");
+    window_->setRootViewController(std::make_shared<QLNavigationController>(detail));
+    const std::size_t first = sent() - 1;
+    answerDetailData(first, detailStatus(5, false));
+    auto button = detail->statusCell()->operationView()->praiseButton();
+    ui::TouchDriver::tap(*button);
+    steps_.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+    clock_.advance(fnd::Seconds(0.6));
+    ASSERT_EQ(detailShows(), "6次赞, praised");
+    ASSERT_EQ(sent(), first + 2);
+
+    her.reset();
+    auto& praise = *transport_->exchanges().at(first + 1);
+    switch (c.late) {
+      case Late::Taken: answerDetailData(first + 1, fnd::Json::object()); break;
+      case Late::Refused: answerDetail(first + 1, {{"code", 30002}, {"msg", "操作失败"}}); break;
+      case Late::NoAnswer:
+        praise.fail(net::makeNetError(net::kErrorNetworkConnectionLost, praise.url()));
+        ASSERT_TRUE(waitFor([&] { return steps_.pending() > 0; }));
+        while (steps_.pending() > 0) {
+          steps_.runAll();
+          fnd::RunLoop::main().runUntilIdle();
+        }
+        break;
+    }
+    clock_.advance(fnd::Seconds(0.6));
+    EXPECT_EQ(ql_feedLastTip(), "");
+
+    qltest::SignedInUser again("c0ffee2", "501");
+    const auto status = detail->statusLayout()->feedStatus();
+    EXPECT_EQ(status->isLike(), c.liked);
+    EXPECT_EQ(status->prizeNum(), c.praises);
+    EXPECT_EQ(detail->statusCell()->hotView()->praiseLabel()->label()->text(), std::to_string(c.praises) + "次赞");
+    ui::TouchDriver::tap(*button);
+    ASSERT_EQ(sent(), first + 3);
+    fnd::Json body = fnd::Json::parse(transport_->exchanges()[first + 2]->body());
+    body.erase("vqparam");
+    EXPECT_EQ(body, (fnd::Json{{"fragment_id", "9"}, {"status", c.liked ? 0 : 1}}));
+    qltest::endRequestsOnTheirWay(*transport_, steps_);
+    qltest::clearScreenLeftovers();
+    clock_.advance(fnd::Seconds(1));
+  }
 }
 
 // The detail stays pushed for her return after an expiry: a fetch cut off by the end of her

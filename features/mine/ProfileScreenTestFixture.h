@@ -37,6 +37,19 @@ class ProfileScreenTestFixture : public SimRequestTestFixture {
     SimRequestTestFixture::TearDown();
   }
 
+  // Signs the fixture's parent out and a parent with `userID` in (the fixture's has none, and a
+  // screen cannot tell one parent without an id from another), and pushes the screen anew for
+  // her; she stays signed in while the returned user lives.
+  std::unique_ptr<qltest::SignedInUser> pushAnewFor(const std::string& token, const std::string& userID) {
+    signedIn_.reset();
+    auto her = std::make_unique<qltest::SignedInUser>(token, userID);
+    navigation_->popToRootViewController(false);
+    page_ = std::make_shared<Screen>();
+    navigation_->pushViewController(page_, false);
+    clock_.advance(fnd::Seconds(1));
+    return her;
+  }
+
   // The text of the tip on screen; empty when none shows. A tip on its way out is not
   // counted: one an earlier test left fades on that test's clock.
   static std::string shownTip() {

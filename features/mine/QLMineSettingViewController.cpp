@@ -245,6 +245,7 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
               if (self->userHeadImageChangeBlock_) self->userHeadImageChangeBlock_();
             },
             [self, change](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+              change->taken = QLCommonRequest::wasTaken(error);
               if (QLCommonRequest::isCancellation(error) || !self->endHeadChange(change)) return;
               SimLoading::showLoadingType(2, kHeadUpdateFailed);
               self->showStoredHead();
@@ -265,11 +266,11 @@ void QLMineSettingViewController::parentDidSignOut() {
   // The picture she chose is hers to keep: the change starts again when she is back on this
   // screen, never for another parent.
   std::weak_ptr<QLMineSettingViewController> weak = sharedAs<QLMineSettingViewController>();
-  askAgainAtHerReturn(QLPageLoad::Refresh, [weak, image = cut->image] {
+  askAgainAtHerReturn(QLPageLoad::Refresh, [weak, cut] {
     auto self = weak.lock();
-    if (!self || !self->navigationController()) return;
-    if (auto cell = self->headCell()) cell->setHeadImage(image);
-    self->modifyImageRequestWith(image);
+    if (!self || !self->navigationController() || cut->taken) return;
+    if (auto cell = self->headCell()) cell->setHeadImage(cut->image);
+    self->modifyImageRequestWith(cut->image);
   });
 }
 

@@ -22,7 +22,8 @@ class Button;
 // under its new address, so the mine tab's header shows it without a download. The rows show
 // the parent signed in now: a sign-out shows nobody's avatar, and a sign-in whoever signed in.
 // A change the end of her sign-in cut off starts again at her return (an expiry leaves the
-// screen on her stack); another parent never sees her picture.
+// screen on her stack), unless its answer, after the end, said the server took it; another
+// parent never sees her picture.
 class QLMineSettingViewController : public QLBaseViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
@@ -74,6 +75,8 @@ class QLMineSettingViewController : public QLBaseViewController,
   // One avatar change, from its upload to the server's answer.
   struct HeadChange {
     std::shared_ptr<gfx::Image> image;
+    // The server registered it, though the answer came after her sign-in ended.
+    bool taken = false;
   };
   // Ends `change` when it is still this screen's to report (false once the end of her sign-in
   // took it over, or a newer one began).

@@ -30,6 +30,7 @@
 #include "kit/QLActionSheet.h"
 #include "kit/QLActionSheetCell.h"
 #include "kit/QLLine.h"
+#include "net/NetError.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "tests/support/SignedInUser.h"
 #include "ui/AlertView.h"
@@ -482,6 +483,91 @@ TEST_F(QLMineSettingViewControllerTest, APictureCutOffIsNotChangedAgainAtASignIn
     clock_.advance(1s);
     EXPECT_EQ(sent(), before);
     EXPECT_EQ(headChanges, 0);
+    qltest::clearScreenLeftovers();
+    clock_.advance(3s);
+  }
+}
+
+// Two changes one after the other: the older change's registration is refused once the newer
+// one has begun. It is no longer the screen's to report: no tip, and the row keeps the newer
+// picture, whose change then goes through as usual.
+TEST_F(QLMineSettingViewControllerTest, AnOlderChangesFailureAfterANewerOneBeganReportsNothing) {
+  settingStoreToken(4102444800);  // 2100
+  settingPick(100, 100);
+  settingWaitForRequestTo(kSettingUploadEndpoint);
+  settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
+  settingWaitForRequestTo("/parent/user/modify-info");
+  auto olderChange = transport_->exchanges().back();
+
+  settingPick(120, 120);
+  settingWaitForRequestTo(kSettingUploadEndpoint);
+  auto newerUpload = transport_->exchanges().back();
+  const auto newerPicture = settingCell(0, 0)->headImageView()->image();
+  ASSERT_TRUE(newerPicture);
+  {
+    fnd::testing::StepExecutor background(fnd::globalQueue());
+    olderChange->respond(200, "application/json", R"({"code":20100,"msg":"不行"})");
+    background.runAll();
+    fnd::RunLoop::main().runUntilIdle();
+  }
+  clock_.advance(100ms);
+  EXPECT_EQ(shownTip(), "");
+  EXPECT_EQ(settingCell(0, 0)->headImageView()->image(), newerPicture);
+
+  settingRespond(*newerUpload, 200, Json{{"key", settingFormKey(*newerUpload)}}.dump());
+  settingWaitForRequestTo("/parent/user/modify-info");
+  const std::string address = Json::parse(last().body()).value("headphoto", "");
+  settingRespond(last(), 200, Json{{"code", 99999}, {"data", {{"headPhoto", address}}}}.dump());
+  ASSERT_TRUE(waitFor([&] { return headChanges == 1; }));
+  EXPECT_EQ(shownTip(), "头像更新成功");
+  EXPECT_EQ(QLUserService::sharedUserService().user()->avatar(), address);
+  clock_.advance(3s);
+}
+
+// Her change is on its way when her sign-in ends, and is answered after the end. One the server
+// took is done: nothing is said to anybody, and her return makes it no second time. One that had
+// no answer is made again at her return.
+TEST_F(QLMineSettingViewControllerTest, AChangeTheServerTookAfterHerSignInEndedIsNotMadeAgainAtHerReturn) {
+  for (bool taken : {true, false}) {
+    SCOPED_TRACE(taken ? "taken" : "no answer");
+    auto her = pushAnewFor("li-token", "100");
+    page_->setUserHeadImageChangeBlock([this] { ++headChanges; });
+    headChanges = 0;
+    settingStoreToken(4102444800);
+    settingPick(100, 100);
+    settingWaitForRequestTo(kSettingUploadEndpoint);
+    const std::string address = "http://files.test/" + settingFormKey(last());
+    settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
+    settingWaitForRequestTo("/parent/user/modify-info");
+    auto& change = last();
+    her.reset();
+    {
+      fnd::testing::StepExecutor background(fnd::globalQueue());
+      if (taken) {
+        change.respond(200, "application/json", Json{{"code", 99999}, {"data", {{"headPhoto", address}}}}.dump());
+      } else {
+        change.fail(net::makeNetError(net::kErrorNetworkConnectionLost, change.url()));
+      }
+      background.runAll();
+      fnd::RunLoop::main().runUntilIdle();
+    }
+    clock_.advance(1s);
+    EXPECT_EQ(shownTip(), "");
+    EXPECT_EQ(headChanges, 0);
+
+    const std::size_t before = sent();
+    settingStoreToken(4102444800);
+    qltest::SignedInUser again("li-token-2", "100");
+    clock_.advance(1s);
+    if (taken) {
+      EXPECT_EQ(sent(), before);
+      EXPECT_EQ(shownTip(), "");
+    } else {
+      settingWaitForRequestTo(kSettingUploadEndpoint);
+      EXPECT_EQ(settingPaths(before), (std::vector<std::string>{"POST /up"}));
+    }
+    EXPECT_EQ(headChanges, 0);
+    QLUploadService::sharedInstance().cancelUpload();
     qltest::clearScreenLeftovers();
     clock_.advance(3s);
   }

@@ -13,6 +13,7 @@
 #include "gfx/AttributedString.h"
 #include "gfx/Color.h"
 #include "gfx/Font.h"
+#include "kit/SimAlertView.h"
 #include "kit/SimLoading.h"
 #include "ui/BarButtonItem.h"
 #include "ui/Button.h"
@@ -24,6 +25,8 @@
 namespace {
 
 constexpr const char* kModifyPasswordPath = "/parent/user/modify-password";
+constexpr const char* kChangedText = "修改成功";
+constexpr const char* kChangedWhileSignedOutText = "密码已修改，请用新密码登录";
 const gfx::Color kThemeColor = gfx::Color::rgb(39, 184, 244);
 const gfx::Color kHintColor = gfx::Color::rgb(179, 184, 190);
 
@@ -154,15 +157,15 @@ void QLModifyPasswordVC::save() {
   saving_ = true;
   setSaveEnabled(false);
   // The screen stays until the reply, so the change it sent is always seen through. It takes
-  // its button back whatever the outcome; a change cut off by the parent's sign-out lands on
-  // nobody and shows nothing.
+  // its button back whatever the outcome; a change cut off by the parent's sign-out changes no
+  // user and shows nothing of hers.
   auto self = sharedAs<QLModifyPasswordVC>();
   QLCommonRequest::requestPathSecretQueryParam(
       kModifyPasswordPath, load.toDictionary(), query,
       [self](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
         self->saving_ = false;
         self->textFieldDidChanged();
-        SimLoading::showLoadingType(1, "修改成功");
+        SimLoading::showLoadingType(1, kChangedText);
         if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
           // The password is changed on the server whatever this device keeps; the service
           // logged an unsaved change and writes it again with the next one.
@@ -172,7 +175,26 @@ void QLModifyPasswordVC::save() {
       },
       [self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
         self->saving_ = false;
+        if (QLCommonRequest::wasTaken(error)) return self->settleChangeAfterHerSignIn();
         self->textFieldDidChanged();
         QLCommonRequest::showCommonErrorInfo(error);
       });
+}
+
+void QLModifyPasswordVC::settleChangeAfterHerSignIn() {
+  for (const auto& field : {originalPasswordTextField_, passwordTextField_, comfirmPasswordTextField_}) {
+    field->setText("");
+  }
+  textFieldDidChanged();
+  // A card, not a tip: the relogin alert may be up, and a card comes over it where a tip would
+  // stay under it unread.
+  const bool toldNow = !QLUserService::sharedUserService().userAvailable();
+  if (toldNow) SimAlertView::initWithTitle(kChangedWhileSignedOutText, "", {})->show();
+  std::weak_ptr<QLModifyPasswordVC> weak = sharedAs<QLModifyPasswordVC>();
+  askAgainAtHerReturn(QLPageLoad::Refresh, [weak, toldNow] {
+    auto self = weak.lock();
+    if (!self) return;
+    if (!toldNow) SimLoading::showLoadingType(1, kChangedText);
+    if (auto navigation = self->navigationController()) navigation->popViewController(true);
+  });
 }

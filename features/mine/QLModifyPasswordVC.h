@@ -12,7 +12,11 @@ class Button;
 
 // Where a signed-in parent changes her password: the current one and the new one twice.
 // "保存" sends the change and, once the server agrees, brings the signed-in user up to date
-// and goes back; "取消" goes back with nothing changed.
+// and goes back; "取消" goes back with nothing changed. A change the server took whose answer
+// came after her sign-in ended empties the fields as the answer lands; when nobody is signed in
+// then (she is on her way back through the start screen, where she needs the new password) an
+// alert card that names nobody says the new password holds. At her return the screen goes
+// back, as after the answer; another parent's sign-in has taken it away already.
 class QLModifyPasswordVC : public QLBaseViewController, public ui::TextFieldDelegate {
  public:
   // The account's password lengths, in UTF-16 units.
@@ -44,6 +48,7 @@ class QLModifyPasswordVC : public QLBaseViewController, public ui::TextFieldDele
   std::shared_ptr<ui::TextField> setupTextField(const std::string& placeholder);
   bool inputComplete() const;
   void setSaveEnabled(bool enabled);
+  void settleChangeAfterHerSignIn();
 
   std::shared_ptr<ui::TextField> originalPasswordTextField_;
   std::shared_ptr<ui::TextField> passwordTextField_;

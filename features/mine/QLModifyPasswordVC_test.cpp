@@ -7,7 +7,10 @@
 #include "analytics/AnalyticsClient.h"
 #include "core/model/QLUser.h"
 #include "core/services/QLUserService.h"
+#include "core/util/View+SimCategory.h"
 #include "features/mine/ProfileScreenTestFixture.h"
+#include "kit/SimAlertView.h"
+#include "ui/Application.h"
 #include "ui/Button.h"
 #include "ui/TextInputDriver.h"
 #include "ui/TouchDriver.h"
@@ -32,6 +35,15 @@ class QLModifyPasswordVCTest : public ProfileScreenTestFixture<QLModifyPasswordV
     passwordTypeInto(page_->originalPasswordTextField(), current);
     passwordTypeInto(page_->passwordTextField(), password);
     passwordTypeInto(page_->comfirmPasswordTextField(), repeated);
+  }
+
+  // The title of the alert card on screen; empty when none shows.
+  static std::string shownCard() {
+    for (const auto& window : ui::Application::shared().windows()) {
+      auto card = descendantOrSelfWithClass<SimAlertView>(*window);
+      if (card && card->titleLabel()) return card->titleLabel()->text();
+    }
+    return "";
   }
 
   std::vector<std::string> passwordEvents() {
@@ -139,27 +151,79 @@ TEST_F(QLModifyPasswordVCTest, FailureShowsTheServersTextAndKeepsTheScreenAndThe
   EXPECT_TRUE(page_->saveButton()->isEnabled());
 }
 
-// 李静's change answered after her sign-out, with 张伟 signed in since: her user and token
-// stay off his account and he hears nothing; the screen takes its button back.
-TEST_F(QLModifyPasswordVCTest, AnAnswerAfterHerSignOutChangesNobodyAndFreesTheScreen) {
-  const char* const replies[] = {
-      R"({"code":99999,"msg":"success","data":{"userID":"100","userName":"李静","token":"li-new-token"}})",
-      R"({"code":20110,"msg":"原密码错误"})"};
-  for (const char* reply : replies) {
-    SCOPED_TRACE(reply);
-    qltest::SignedInUser her("li-token");
+// 李静's change is answered after her sign-in ended; no answer changes anybody's user. A refusal
+// frees the screen with her texts. A change the server took empties her fields as it lands:
+// when nobody is signed in (she is on her way back through the start screen, where she needs
+// it) a card that names nobody says the new password holds, and at her return the screen goes
+// back, as after the answer; when 张伟 is signed in he hears nothing and no screen moves under
+// him (his sign-in took hers away); when she is back already she is told as after the answer.
+TEST_F(QLModifyPasswordVCTest, AnAnswerAfterHerSignInEndedChangesNobodyAndSettlesATakenChange) {
+  constexpr const char* kTaken =
+      R"({"code":99999,"msg":"success","data":{"userID":"100","userName":"李静","token":"li-new-token"}})";
+  constexpr const char* kRefused = R"({"code":20110,"msg":"原密码错误"})";
+  enum class Then { Nobody, ZhangWei, HerReturn };
+  struct Case {
+    const char* name;
+    const char* reply;
+    Then then;
+    const char* tip;    // as the answer lands
+    const char* card;
+    bool textsKept;
+    bool goneAtOnce;    // else it stays until her return (none for 张伟)
+  };
+  const Case cases[] = {
+      {"refused, 张伟 signed in", kRefused, Then::ZhangWei, "", "", true, false},
+      {"taken, 张伟 signed in", kTaken, Then::ZhangWei, "", "", false, false},
+      {"taken, nobody signed in", kTaken, Then::Nobody, "", "密码已修改，请用新密码登录", false, false},
+      {"taken, she is back", kTaken, Then::HerReturn, "修改成功", "", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto her = pushAnewFor("li-token", "100");
     passwordFill("quillor123", "n3wpass1", "n3wpass1");
+    const std::size_t before = sent();
     ui::TouchDriver::tap(*page_->saveButton());
     auto& change = last();
-    ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
-    qltest::SignedInUser zhangWei("zw-token");
-    change.respond(200, "application/json", reply);
-    ASSERT_TRUE(waitFor([&] { return page_->saveButton()->isEnabled(); }));
-    clock_.advance(1s);
-    EXPECT_EQ(shownTip(), "");
-    EXPECT_EQ(navigation_->topViewController(), page_);
-    EXPECT_EQ(QLUserService::sharedUserService().user()->token(), "zw-token");
-    EXPECT_EQ(QLUserService::sharedUserService().user()->userName(), "");
+    her.reset();
+    std::unique_ptr<qltest::SignedInUser> next;
+    if (c.then == Then::ZhangWei) next = std::make_unique<qltest::SignedInUser>("zw-token", "200");
+    if (c.then == Then::HerReturn) next = std::make_unique<qltest::SignedInUser>("li-token-2", "100");
+
+    change.respond(200, "application/json", c.reply);
+    ASSERT_TRUE(waitFor([&] {
+      return page_->saveButton()->isEnabled() || page_->originalPasswordTextField()->text().empty();
+    }));
+    EXPECT_EQ(shownTip(), c.tip);
+    EXPECT_EQ(shownCard(), c.card);
+    for (const auto& field : {page_->originalPasswordTextField(), page_->passwordTextField(),
+                              page_->comfirmPasswordTextField()}) {
+      EXPECT_EQ(field->text().empty(), !c.textsKept);
+    }
+    EXPECT_EQ(page_->saveButton()->isEnabled(), c.textsKept);
+    auto now = QLUserService::sharedUserService().user();
+    if (c.then == Then::Nobody) {
+      EXPECT_FALSE(now);
+    } else {
+      ASSERT_TRUE(now);
+      EXPECT_EQ(now->token(), c.then == Then::ZhangWei ? "zw-token" : "li-token-2");
+      EXPECT_EQ(now->userName(), "");
+    }
+    clock_.advance(5s);
+    if (c.goneAtOnce) {
+      EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+    } else {
+      EXPECT_EQ(navigation_->topViewController(), page_);
+    }
+    if (c.then == Then::Nobody) {
+      next = std::make_unique<qltest::SignedInUser>("li-token-2", "100");
+      clock_.advance(1s);
+      EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+      EXPECT_EQ(shownTip(), "");
+    }
+    EXPECT_EQ(sent(), before + 1);
+    next.reset();
+    qltest::clearScreenLeftovers();
+    clock_.advance(5s);
   }
 }
 

@@ -115,15 +115,25 @@ void QLSuggestionViewController::didChange(ui::TextView& textView) {
 void QLSuggestionViewController::commitSuggestion() {
   UMengAnalyticsService::eventWithType(kQLEventMeFeedbackSubmit);
   // The screen stays until the reply, so the parent always hears how her message fared; a
-  // reply cut off by her sign-out shows nothing.
+  // reply cut off by her sign-out shows nothing then.
   auto self = sharedAs<QLSuggestionViewController>();
   QLCommonRequest::requestPath(
       kFeedbackPath, std::nullopt, fnd::Json{{"message", suggestionTextView_->text()}},
-      [self](const std::shared_ptr<SimRequest>&, const fnd::Json&) {
-        SimLoading::showLoadingType(1, "提交成功");
-        if (auto navigation = self->navigationController()) navigation->popViewController(true);
-      },
+      [self](const std::shared_ptr<SimRequest>&, const fnd::Json&) { self->didSubmit(); },
       [self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+        if (QLCommonRequest::wasTaken(error)) {
+          // She finds it sent when she is back, not a message to send again.
+          std::weak_ptr<QLSuggestionViewController> weak = self;
+          self->askAgainAtHerReturn(QLPageLoad::Refresh, [weak] {
+            if (auto page = weak.lock()) page->didSubmit();
+          });
+          return;
+        }
         QLCommonRequest::showCommonErrorInfo(error);
       });
+}
+
+void QLSuggestionViewController::didSubmit() {
+  SimLoading::showLoadingType(1, "提交成功");
+  if (auto navigation = navigationController()) navigation->popViewController(true);
 }

@@ -13,7 +13,9 @@ class Button;
 }  // namespace ui
 
 // Where a parent writes to the makers: a message of at most 120 characters, sent with
-// "提交"; once the server has it the screen thanks her and goes back.
+// "提交"; once the server has it the screen thanks her and goes back. When its answer says
+// so after her sign-in ended, that happens at her return, never for another parent (whose
+// sign-in takes the screen away).
 class QLSuggestionViewController : public QLBaseViewController,
                                    public ui::TextViewDelegate,
                                    public ui::GestureRecognizerDelegate {
@@ -43,6 +45,7 @@ class QLSuggestionViewController : public QLBaseViewController,
  private:
   std::shared_ptr<ui::Button> setupRightBarButtonItem();
   void setupSuggestionTextView();
+  void didSubmit();
 
   std::shared_ptr<QLSuggestionTextView> suggestionTextView_;
   std::shared_ptr<ui::Button> commitButton_;

@@ -8,6 +8,8 @@
 #include "core/services/QLUserService.h"
 #include "features/mine/ProfileScreenTestFixture.h"
 #include "features/mine/QLSuggestionTextView.h"
+#include "fnd-testing/StepExecutor.h"
+#include "fnd/DispatchQueue.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Text.h"
 #include "ui/Button.h"
@@ -150,26 +152,67 @@ TEST_F(QLSuggestionViewControllerTest, AFailedSubmitShowsWhyAndKeepsTheText) {
   EXPECT_EQ(box_->text(), "希望多些练习");
 }
 
-// The parent sends her message and signs out before the answer; the next parent, or the
-// start screen, hears neither thanks nor refusal, and no screen moves under him.
-TEST_F(QLSuggestionViewControllerTest, AnAnswerAfterHerSignOutIsShownToNobody) {
-  const char* const replies[] = {R"({"code":99999,"msg":"success","data":null})",
-                                 R"({"code":10003,"msg":"反馈内容应为1到120个字"})"};
-  for (const char* reply : replies) {
-    SCOPED_TRACE(reply);
-    qltest::SignedInUser her("li-token");
+// The parent sends her message and her sign-in ends before the answer. The next parent, or the
+// start screen, hears neither thanks nor refusal, and no screen moves under him. A message the
+// server took is done for her: at her return (at once when she is back already) the screen
+// thanks her and goes back, as after the answer, and nothing is sent again.
+TEST_F(QLSuggestionViewControllerTest, AnAnswerAfterHerSignOutIsShownToNobodyAndATakenOneIsDoneAtHerReturn) {
+  constexpr const char* kTaken = R"({"code":99999,"msg":"success","data":null})";
+  constexpr const char* kRefused = R"({"code":10003,"msg":"反馈内容应为1到120个字"})";
+  enum class Then { Nobody, ZhangWei, HerReturn };
+  struct Case {
+    const char* name;
+    const char* reply;
+    Then then;
+    bool doneForHer;
+  };
+  const Case cases[] = {
+      {"refused, 张伟 signed in", kRefused, Then::ZhangWei, false},
+      {"taken, 张伟 signed in", kTaken, Then::ZhangWei, false},
+      {"taken, nobody signed in", kTaken, Then::Nobody, true},
+      {"taken, she is back", kTaken, Then::HerReturn, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto her = pushAnewFor("li-token", "100");
+    box_ = page_->suggestionTextView();
+    ui::TouchDriver::tap(*box_);
     ui::TextInputDriver::typeText("希望多些练习");
+    const std::size_t before = sent();
     ui::TouchDriver::tap(*page_->commitButton());
+    ASSERT_EQ(sent(), before + 1);
     auto& feedback = last();
-    ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
-    qltest::SignedInUser next("zw-token");
-    feedback.respond(200, "application/json", reply);
-    ASSERT_TRUE(waitFor([&] { return feedback.isAnswered(); }));
-    fnd::RunLoop::main().runUntilIdle();
-    clock_.advance(1s);
-    EXPECT_EQ(shownTip(), "");
-    EXPECT_EQ(navigation_->topViewController(), page_);
-    box_->setText("");
+    her.reset();
+    std::unique_ptr<qltest::SignedInUser> next;
+    if (c.then == Then::ZhangWei) next = std::make_unique<qltest::SignedInUser>("zw-token", "200");
+    if (c.then == Then::HerReturn) next = std::make_unique<qltest::SignedInUser>("li-token-2", "100");
+
+    {
+      // The answer is read on the global queue, then lands.
+      fnd::testing::StepExecutor background(fnd::globalQueue());
+      feedback.respond(200, "application/json", c.reply);
+      background.runAll();
+      fnd::RunLoop::main().runUntilIdle();
+    }
+    const bool doneAtOnce = c.doneForHer && c.then == Then::HerReturn;
+    EXPECT_EQ(shownTip(), doneAtOnce ? "提交成功" : "");
+    clock_.advance(5s);
+    if (c.then == Then::Nobody) {
+      EXPECT_EQ(navigation_->topViewController(), page_);
+      next = std::make_unique<qltest::SignedInUser>("li-token-2", "100");
+      EXPECT_EQ(shownTip(), "提交成功");
+      clock_.advance(1s);
+    }
+    if (c.doneForHer) {
+      EXPECT_EQ(navigation_->viewControllers().size(), 1u);
+    } else {
+      EXPECT_EQ(navigation_->topViewController(), page_);
+      EXPECT_EQ(box_->text(), "希望多些练习");
+    }
+    EXPECT_EQ(sent(), before + 1);
+    next.reset();
+    qltest::clearScreenLeftovers();
+    clock_.advance(5s);
   }
 }
 

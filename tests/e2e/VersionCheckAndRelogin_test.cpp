@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
@@ -26,6 +27,10 @@
 #include "features/feed/QLFeedStatusService.h"
 #include "features/feed/QLFeedStatusViewController.h"
 #include "features/feed/QLStatusHeadView.h"
+#include "features/mine/QLMineSettingViewController.h"
+#include "features/mine/QLModifyPasswordVC.h"
+#include "features/mine/QLSuggestionViewController.h"
+#include "features/mine/QLSuggestionTextView.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "fnd/UserDefaults.h"
@@ -34,6 +39,8 @@
 #include "net/Transport.h"
 #include "tests/e2e/CountingTransport.h"
 #include "tests/e2e/EndToEndApp.h"
+#include "tools/demo-server/DemoFault.h"
+#include "tools/demo-server/DemoFeedback.h"
 #include "tools/demo-server/DemoServer.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
@@ -41,6 +48,7 @@
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
 #include "ui/TableView.h"
+#include "ui/TextField.h"
 
 namespace {
 
@@ -52,6 +60,39 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
  protected:
   // The tests set the server's answers up before the launch.
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(startSession()); }
+  void TearDown() override {
+    if (held_) {
+      held_->releaseHeld();
+      SimRequest::setTransport(nullptr);
+    }
+    qltest::EndToEndApp::TearDown();
+  }
+
+  // From now on the app's requests go through a counting transport that holds the replies to
+  // `paths` on their way back until the test releases them; at the test's end whatever is
+  // still held goes on, and the app is back on the network.
+  qltest::CountingTransport& holdRepliesTo(const std::vector<std::string>& paths) {
+    held_ = std::make_shared<qltest::CountingTransport>(net::defaultTransport());
+    SimRequest::setTransport(held_);
+    held_->holdReplies(paths);
+    return *held_;
+  }
+  std::shared_ptr<qltest::CountingTransport> held_;
+
+  // A request of hers meets the expiry of her sign-in (her other requests stay valid on the
+  // server): she is signed out, with the relogin alert up.
+  void expireHerSignInOnARequest() {
+    server().setFault("/parent/user/relation-student", DemoFault::code(20003, "登录信息已失效"));
+    bool answered = false;
+    QLCommonRequest::requestPath(
+        "/parent/user/relation-student", std::nullopt,
+        fnd::Json{{"mobile", "13987650001"}, {"password", "x"}, {"type", kQLAssociateTypeChildAccount}},
+        [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
+        [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered; }, fnd::Seconds(5)));
+    ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
+    ASSERT_EQ(run("advance 1s\nexpect \"登录信息已失效，需重新登录\"\n"), "");
+  }
 
   // Launches and waits until the launch's requests have been answered, so a test that then
   // changes the server's answers (an expired sign-in) meets no late reply of the launch: the
@@ -120,7 +161,7 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
     return std::dynamic_pointer_cast<QLStartLoginViewController>(flow->viewControllers().front());
   }
 
-  void signInAgainAs(const std::string& mobile) {
+  void signInAgainAs(const std::string& mobile, const std::string& password = "quillor123") {
     // A tab's own request can fail on the same expiry; its tip covers the screen, alert
     // included, until it fades, and a tap before then does not reach the button.
     ASSERT_EQ(run("advance 3s\ntap \"确认\"\nadvance 1s\nexpect \"免费注册\"\n"), "");
@@ -135,7 +176,7 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
       if (onlyTheStartScreen()) ASSERT_EQ(run("wait 500ms\nadvance 3s\n"), "");
     }
     ASSERT_EQ(run("wait 10s for \"输入手机号\"\ntap \"输入手机号\"\ntype \"" + mobile +
-                  "\"\ntap \"输入密码\"\ntype \"quillor123\"\ntap \"登录\"\n"),
+                  "\"\ntap \"输入密码\"\ntype \"" + password + "\"\ntap \"登录\"\n"),
               "");
     // Until her sign-in is in place, however long the server takes; then the start screen
     // goes down.
@@ -402,35 +443,17 @@ TEST_F(VersionCheckAndReloginTest, ACommentTakenButAnsweredAfterHerReturnShowsOn
     return user && server().feed().commentList(user->token(), status->fragmentID(), "0").body.find(text) != std::string::npos;
   };
   const std::string herOldToken = QLUserService::sharedUserService().user()->token();
-  auto transport = std::make_shared<qltest::CountingTransport>(net::defaultTransport());
-  SimRequest::setTransport(transport);
-  struct TransportBack {
-    std::shared_ptr<qltest::CountingTransport> transport;
-    ~TransportBack() {
-      transport->releaseHeld();
-      SimRequest::setTransport(nullptr);
-    }
-  } transportBack{transport};
-  transport->holdReplies({"/parent/fragment/create-comment"});
-  server().setFault("/parent/user/relation-student", DemoFault::code(20003, "登录信息已失效"));
+  auto& transport = holdRepliesTo({"/parent/fragment/create-comment"});
   ASSERT_EQ(run("type \"" + text + "\"\ntap \"发送\"\n"), "");
   ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/fragment/create-comment").size() == 1; }));
-  bool answered = false;
-  QLCommonRequest::requestPath(
-      "/parent/user/relation-student", std::nullopt,
-      fnd::Json{{"mobile", "13987650001"}, {"password", "x"}, {"type", kQLAssociateTypeChildAccount}},
-      [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
-      [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered; }, fnd::Seconds(5)));
-  ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
-  ASSERT_EQ(run("advance 1s\nexpect \"登录信息已失效，需重新登录\"\n"), "");
+  ASSERT_NO_FATAL_FAILURE(expireHerSignInOnARequest());
 
   ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
-  transport->markSignIn();
+  transport.markSignIn();
   ASSERT_TRUE(serverHasIt()) << "the server took the comment before her return";
-  transport->releaseHeld();
-  ASSERT_TRUE(waitWithTheClock([&] { return transport->everyHeldReplyHandedOn(herOldToken); }));
-  EXPECT_EQ(transport->heldRepliesOf(herOldToken), (std::pair<int, int>{1, 1}))
+  transport.releaseHeld();
+  ASSERT_TRUE(waitWithTheClock([&] { return transport.everyHeldReplyHandedOn(herOldToken); }));
+  EXPECT_EQ(transport.heldRepliesOf(herOldToken), (std::pair<int, int>{1, 1}))
       << "the comment's answer came after her return";
   ASSERT_EQ(stack->topViewController(), comments);
   EXPECT_EQ(comments->chatBoxView()->inputTextView()->text(), text);
@@ -446,6 +469,125 @@ TEST_F(VersionCheckAndReloginTest, ACommentTakenButAnsweredAfterHerReturnShowsOn
   ASSERT_EQ(run("tap \"发送\"\nadvance 1s\nexpect \"回复内容不能为空哦\"\n"), "");
   EXPECT_EQ(requestsTo("/parent/fragment/create-comment").size(), 1u);
   EXPECT_EQ(comments->commentListView()->numberOfRows(0), 3u);
+}
+
+
+// Her comment goes before the list's first page has come: the page is held on its way back, the
+// server takes the comment, and its answer is held too. Another request of hers meets the
+// expiry, and both answers come after it, before her return: the bar empties as the comment's
+// lands. Once she has signed in again the list shows her comment once, 发送 posts nothing more,
+// and 动态 counts it once.
+TEST_F(VersionCheckAndReloginTest, ACommentSentBeforeTheListAndAnsweredAfterTheExpiryShowsOnceAndEmptiesTheBar) {
+  launch();
+  auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
+  ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
+  const auto status = feedScreen()->statusService()->layoutItems()[0]->feedStatus();
+  const std::string statusID = status->fragmentID();
+  const std::int64_t countBefore = status->commentNum();
+  const std::string herOldToken = QLUserService::sharedUserService().user()->token();
+  auto& transport = holdRepliesTo({"/parent/fragment/get-comment-list", "/parent/fragment/create-comment"});
+  feedScreen()->didClickCommentButton(status);
+  ASSERT_EQ(run("advance 1s\n"), "");
+  auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
+  ASSERT_TRUE(comments);
+  ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/fragment/get-comment-list").size() == 1; }));
+  EXPECT_EQ(comments->commentListView()->numberOfRows(0), 0u);
+
+  const std::string text = "谢谢老师，辛苦了";
+  const auto input = comments->chatBoxView()->inputTextView();
+  ASSERT_EQ(run("type \"" + text + "\"\ntap \"发送\"\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/fragment/create-comment").size() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(expireHerSignInOnARequest());
+  transport.releaseHeld();
+  ASSERT_TRUE(waitWithTheClock([&] { return transport.everyHeldReplyHandedOn(herOldToken); }));
+  ASSERT_TRUE(waitWithTheClock([&] { return input->text().empty(); }));
+  EXPECT_EQ(comments->commentListView()->numberOfRows(0), 0u);
+
+  const int rebuilds = tabRebuilds();
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
+  ASSERT_TRUE(waitWithTheClock([&] { return tabRebuilds() > rebuilds; }));
+  ASSERT_EQ(stack->topViewController(), comments);
+  ASSERT_TRUE(waitWithTheClock([&] { return comments->commentListView()->numberOfRows(0) == 3; }));
+  const auto& listed = comments->commentListService()->commentLists();
+  EXPECT_EQ(listed.front()->content(), text);
+  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [&](const auto& comment) { return comment->content() == text; }), 1);
+  EXPECT_EQ(input->text(), "");
+  ASSERT_EQ(run("advance 1s\nexpect \"" + text + "\"\nscreenshot " + shot("comment-before-the-list-after-her-return.png") + "\n"), "");
+  ASSERT_EQ(run("tap \"发送\"\nadvance 1s\nexpect \"回复内容不能为空哦\"\ntap \"知道了\"\nadvance 1s\n"), "");
+  EXPECT_EQ(requestsTo("/parent/fragment/create-comment").size(), 1u);
+
+  ASSERT_EQ(run("back\nadvance 1s\n"), "");
+  ASSERT_EQ(stack->viewControllers().size(), 1u);
+  const auto countOnTheFeed = [&]() -> std::int64_t {
+    auto service = feedScreen()->statusService();
+    const std::size_t index = service->indexOfStatusWithStatusID(statusID);
+    return index == QLFeedStatusService::kNotFound ? -1 : service->layoutItems()[index]->feedStatus()->commentNum();
+  };
+  ASSERT_TRUE(waitWithTheClock([&] { return countOnTheFeed() >= 0; }));
+  EXPECT_EQ(countOnTheFeed(), countBefore + 1);
+  ASSERT_EQ(run("expect \"共" + std::to_string(countBefore + 1) + "条评论\"\n"), "");
+}
+
+// Her feedback is taken, but its answer is held on its way back while another request of hers
+// meets the expiry, and comes before her return: nobody is told anything then. Once she has
+// signed in again the screen thanks her and is gone, as after the answer; it was posted once.
+TEST_F(VersionCheckAndReloginTest, FeedbackAnsweredAfterTheExpiryIsThankedForAtHerReturnAndPostedOnce) {
+  launch();
+  auto mine = QLAppDelegate::current()->rootViewController()->mineNavigationController();
+  ASSERT_EQ(run("tap \"我的\"\nadvance 1s\ntap \"意见反馈\"\nadvance 1s\n"), "");
+  auto feedback = std::dynamic_pointer_cast<QLSuggestionViewController>(mine->topViewController());
+  ASSERT_TRUE(feedback);
+  const std::string herOldToken = QLUserService::sharedUserService().user()->token();
+  auto& transport = holdRepliesTo({"/parent/user/feedback"});
+  const std::string message = "希望多些口算练习";
+  ASSERT_EQ(run("tap \"请输入你的宝贵意见\"\ntype \"" + message + "\"\ntap \"提交\"\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/user/feedback").size() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(expireHerSignInOnARequest());
+  transport.releaseHeld();
+  ASSERT_TRUE(waitWithTheClock([&] { return transport.everyHeldReplyHandedOn(herOldToken); }));
+  ASSERT_EQ(run("advance 1s\n"), "");
+  EXPECT_EQ(tipText(), "");
+  EXPECT_EQ(mine->topViewController(), feedback);
+
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
+  ASSERT_TRUE(waitWithTheClock([&] { return mine->viewControllers().size() == 1; }));
+  EXPECT_EQ(requestsTo("/parent/user/feedback").size(), 1u);
+  EXPECT_EQ(server().feedback().messages(), (std::vector<DemoFeedback::Message>{{"13812345678", message}}));
+}
+
+// Her password change is taken, but its answer is held on its way back while another request of
+// hers meets the expiry, and comes while the relogin alert is up: a card over the alert says the
+// new password holds, and her fields are emptied. She signs in again with the new password; 修改密码 is gone
+// as after the answer, and the change was sent once.
+TEST_F(VersionCheckAndReloginTest, APasswordChangeAnsweredAfterTheExpirySaysSoAndSheSignsInWithTheNewOne) {
+  launch();
+  auto mine = QLAppDelegate::current()->rootViewController()->mineNavigationController();
+  ASSERT_EQ(run("tap \"我的\"\nadvance 1s\ntap \"设置\"\nadvance 1s\ntap \"修改密码\"\nadvance 1s\n"), "");
+  auto password = std::dynamic_pointer_cast<QLModifyPasswordVC>(mine->topViewController());
+  ASSERT_TRUE(password);
+  const std::string herOldToken = QLUserService::sharedUserService().user()->token();
+  auto& transport = holdRepliesTo({"/parent/user/modify-password"});
+  ASSERT_EQ(run("tap \"输入原密码\"\ntype \"quillor123\"\ntap \"输入新密码\"\ntype \"n3wpass12\"\n"
+                "tap \"再次输入新密码\"\ntype \"n3wpass12\"\ntap \"保存\"\n"),
+            "");
+  ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/user/modify-password").size() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(expireHerSignInOnARequest());
+  transport.releaseHeld();
+  // Over the relogin alert, where she reads it first.
+  ASSERT_EQ(run("wait 10s for \"密码已修改，请用新密码登录\"\nadvance 1s\nscreenshot " +
+                shot("password-changed-over-the-relogin-alert.png") + "\ntap \"知道了\"\nadvance 1s\n"),
+            "");
+  ASSERT_TRUE(waitWithTheClock([&] { return transport.everyHeldReplyHandedOn(herOldToken); }));
+  for (const auto& field : {password->originalPasswordTextField(), password->passwordTextField(),
+                            password->comfirmPasswordTextField()}) {
+    EXPECT_EQ(field->text(), "");
+  }
+
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678", "n3wpass12"));
+  ASSERT_TRUE(waitWithTheClock([&] { return mine->topViewController() != password; }));
+  EXPECT_TRUE(std::dynamic_pointer_cast<QLMineSettingViewController>(mine->topViewController()));
+  EXPECT_EQ(requestsTo("/parent/user/modify-password").size(), 1u);
 }
 
 }  // namespace
