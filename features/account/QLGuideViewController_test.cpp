@@ -263,8 +263,8 @@ TEST_F(QLGuideViewControllerTest, TheVersionIsSavedOnceAndOnlyAfterTheFinishBloc
   steps_ = &steps;
   ui::TouchDriver::tap(*page(2)->startButton());
   EXPECT_EQ(events_, std::vector<std::string>{"finished; guide window gone; version unsaved; saves waiting 0"});
-  EXPECT_EQ(steps.pending(), 1u);
-  steps.runAll();
+  // Written before the tap returns, with nothing left on a queue for the exit to cut.
+  EXPECT_EQ(steps.pending(), 0u);
   EXPECT_EQ(fnd::UserDefaults::standard().string("QLShowVersionGuide"), "2.3.0.2301");
 }
 
