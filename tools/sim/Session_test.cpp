@@ -85,49 +85,45 @@ std::unique_ptr<Session> sessionWithEveryKindOfWorkStuck(const std::filesystem::
 }
 
 // The simulator quit while every kind of its work is stuck. The session's end and the exit's
-// wait keep one bound of 3 s: the process ends with status 1, its lines saying what was left.
-// Waits one after another, or one without a bound, would run past 8 s and end it by SIGALRM
-// instead.
+// wait keep one bound: the process ends with status 1, its lines saying what was left. Waits
+// one after another, or one without a bound, would run past 8 s and end it by SIGALRM
+// instead. So would a line waiting for the log, which a worker blocked writing a line into a
+// pipe nobody reads holds: then nothing can be said, and the end comes all the same.
 TEST(SessionEndDeathTest, AnEndWithEveryKindOfWorkStuckKeepsOneBound) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const qltest::TemporaryFolder home;
-  EXPECT_EXIT(
-      {
-        fnd::DispatchQueue::setExitWaitLimit(std::chrono::seconds(3));
-        const SilentServer silent;
-        auto session = sessionWithEveryKindOfWorkStuck(home.path(), silent);
-        ::alarm(8);
-        session->end(fnd::DispatchQueue::beginExit());
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1),
-      ::testing::AllOf(
-          ::testing::HasSubstr("sim: the demo server's stop (its save to the home), the pictures still arriving "
-                               "and the picture cache's disk writes had not ended by the end's bound; the home is "
-                               "left as it is\n"),
-          ::testing::ContainsRegex("the end's bound of 3000 ms has passed with the queues' work still unfinished "
-                                   "\\(.*[0-9]+ on \"demo-server.state\""),
-          ::testing::ContainsRegex("still unfinished \\(.*[0-9]+ on \"webimage.cache\".*\\); ending without the "
-                                   "exit's clean-ups")));
-}
-
-// The same end while a worker is blocked writing a log line, standard error a pipe nobody
-// reads: the lines that say what was left cannot be written, and the end keeps its bound all
-// the same.
-TEST(SessionEndDeathTest, AnEndKeepsItsBoundWhileAWorkerIsBlockedInALogLine) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const qltest::TemporaryFolder home;
-  EXPECT_EXIT(
-      {
-        fnd::DispatchQueue::setExitWaitLimit(std::chrono::seconds(1));
-        const SilentServer silent;
-        auto session = sessionWithEveryKindOfWorkStuck(home.path(), silent);
-        if (!qltest::blockStandardErrorInALogLine()) std::_Exit(6);
-        ::alarm(8);
-        session->end(fnd::DispatchQueue::beginExit());
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1), "");
+  struct Case {
+    const char* what;
+    std::chrono::seconds bound;
+    bool standardErrorBlocked;
+    ::testing::Matcher<const std::string&> said;
+  };
+  const Case cases[] = {
+      {"its lines read", std::chrono::seconds(3), false,
+       ::testing::AllOf(
+           ::testing::HasSubstr("sim: the demo server's stop (its save to the home), the pictures still arriving "
+                                "and the picture cache's disk writes had not ended by the end's bound; the home is "
+                                "left as it is\n"),
+           ::testing::ContainsRegex("the end's bound of 3000 ms has passed with the queues' work still unfinished "
+                                    "\\(.*[0-9]+ on \"demo-server.state\""),
+           ::testing::ContainsRegex("still unfinished \\(.*[0-9]+ on \"webimage.cache\".*\\); ending without the "
+                                    "exit's clean-ups"))},
+      {"a worker blocked in a log line", std::chrono::seconds(1), true, ::testing::_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qltest::TemporaryFolder home;
+    EXPECT_EXIT(
+        {
+          fnd::DispatchQueue::setExitWaitLimit(c.bound);
+          const SilentServer silent;
+          auto session = sessionWithEveryKindOfWorkStuck(home.path(), silent);
+          if (c.standardErrorBlocked && !qltest::blockStandardErrorInALogLine()) std::_Exit(6);
+          ::alarm(8);
+          session->end(fnd::DispatchQueue::beginExit());
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), c.said);
+  }
 }
 
 }  // namespace
