@@ -173,7 +173,9 @@ void Session::end(std::chrono::steady_clock::time_point deadline) {
     for (std::size_t i = 0; i < unfinished.size(); ++i) {
       what += (i == 0 ? "" : i + 1 == unfinished.size() ? " and " : ", ") + unfinished[i];
     }
-    fnd::log("sim: " + what + " had not ended by the end's bound; the home is left as it is");
+    // Not held by a stream nobody reads: the exit comes next.
+    fnd::logWithin("sim: " + what + " had not ended by the end's bound; the home is left as it is",
+                   fnd::DispatchQueue::kExitLineLimit);
     return;
   }
   if (removeHome_) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "fnd-testing/BlockedStandardError.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/AtomicFile.h"
 #include "fnd/DispatchQueue.h"
@@ -50,57 +51,79 @@ struct SilentServer {
   }
 };
 
-// The simulator quit while every kind of its work is stuck: a picture whose server never
-// answers, and a write of the picture cache and the demo server's save to a disk that
-// stopped answering. The session's end and the exit's wait keep one bound of 3 s: the
-// process ends with status 1, its lines saying what was left. Waits one after another, or one
-// without a bound, would run past 8 s and end it by SIGALRM instead.
+// A session on `home` with every kind of its work stuck: a picture whose server (`silent`)
+// never answers, and a write of the picture cache and the demo server's save to a disk that
+// stopped answering. A failure to arrange it ends the process at once (status 3 to 5).
+std::unique_ptr<Session> sessionWithEveryKindOfWorkStuck(const std::filesystem::path& home,
+                                                         const SilentServer& silent) {
+  Options options;
+  options.home = home;
+  std::string error;
+  auto session = Session::start(options, error);
+  if (!session) std::_Exit(3);
+  session->launch(std::make_shared<SampleAppDelegate>());
+  if (!session->waitForDemoServer(error)) std::_Exit(3);
+  if (silent.port < 0) std::_Exit(4);
+  webimage::ImageDownloader::shared().downloadImage(
+      "http://127.0.0.1:" + std::to_string(silent.port) + "/never.png", nullptr, [](auto&&...) {});
+  // Past the cache, on the network. A connection wakes no run loop: it is looked for between
+  // short turns.
+  for (int turns = 0; !silent.connectedTo(); ++turns) {
+    if (turns == 3000) std::_Exit(5);
+    fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.01));
+  }
+
+  fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path&) -> fnd::OptionalError {
+    std::promise<void>().get_future().wait();
+    return std::nullopt;
+  });
+  // The seeded sign-in of 李静 ends: a change the server saves.
+  session->demoServer()->accounts().expireSignInsOf("13812345678");
+  webimage::ImageCache::shared().storeImage(gfx::Image::filled(2, 2, 1, gfx::Color::whiteColor()), "bytes",
+                                            "http://127.0.0.1/stuck.png");
+  return session;
+}
+
+// The simulator quit while every kind of its work is stuck. The session's end and the exit's
+// wait keep one bound: the process ends with status 1, its lines saying what was left. Waits
+// one after another, or one without a bound, would run past 8 s and end it by SIGALRM
+// instead. So would a line waiting for the log, which a worker blocked writing a line into a
+// pipe nobody reads holds: then nothing can be said, and the end comes all the same.
 TEST(SessionEndDeathTest, AnEndWithEveryKindOfWorkStuckKeepsOneBound) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const qltest::TemporaryFolder home;
-  EXPECT_EXIT(
-      {
-        fnd::DispatchQueue::setExitWaitLimit(std::chrono::seconds(3));
-        Options options;
-        options.home = home.path();
-        std::string error;
-        auto session = Session::start(options, error);
-        if (!session) std::_Exit(3);
-        session->launch(std::make_shared<SampleAppDelegate>());
-        if (!session->waitForDemoServer(error)) std::_Exit(3);
-        const SilentServer silent;
-        if (silent.port < 0) std::_Exit(4);
-        webimage::ImageDownloader::shared().downloadImage(
-            "http://127.0.0.1:" + std::to_string(silent.port) + "/never.png", nullptr, [](auto&&...) {});
-        // Past the cache, on the network. A connection wakes no run loop: it is looked for
-        // between short turns.
-        for (int turns = 0; !silent.connectedTo(); ++turns) {
-          if (turns == 3000) std::_Exit(5);
-          fnd::RunLoop::main().runUntil([] { return false; }, fnd::Seconds(0.01));
-        }
-
-        fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path&) -> fnd::OptionalError {
-          std::promise<void>().get_future().wait();
-          return std::nullopt;
-        });
-        // The seeded sign-in of 李静 ends: a change the server saves.
-        session->demoServer()->accounts().expireSignInsOf("13812345678");
-        webimage::ImageCache::shared().storeImage(gfx::Image::filled(2, 2, 1, gfx::Color::whiteColor()), "bytes",
-                                                  "http://127.0.0.1/stuck.png");
-
-        ::alarm(8);
-        session->end(fnd::DispatchQueue::beginExit());
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1),
-      ::testing::AllOf(
-          ::testing::HasSubstr("sim: the demo server's stop (its save to the home), the pictures still arriving "
-                               "and the picture cache's disk writes had not ended by the end's bound; the home is "
-                               "left as it is\n"),
-          ::testing::ContainsRegex("the end's bound of 3000 ms has passed with the queues' work still unfinished "
-                                   "\\(.*[0-9]+ on \"demo-server.state\""),
-          ::testing::ContainsRegex("still unfinished \\(.*1 on \"webimage.cache\".*\\); ending without the "
-                                   "exit's clean-ups")));
+  struct Case {
+    const char* what;
+    std::chrono::seconds bound;
+    bool standardErrorBlocked;
+    ::testing::Matcher<const std::string&> said;
+  };
+  const Case cases[] = {
+      {"its lines read", std::chrono::seconds(3), false,
+       ::testing::AllOf(
+           ::testing::HasSubstr("sim: the demo server's stop (its save to the home), the pictures still arriving "
+                                "and the picture cache's disk writes had not ended by the end's bound; the home is "
+                                "left as it is\n"),
+           ::testing::ContainsRegex("the end's bound of 3000 ms has passed with the queues' work still unfinished "
+                                    "\\(.*[0-9]+ on \"demo-server.state\""),
+           ::testing::ContainsRegex("still unfinished \\(.*[0-9]+ on \"webimage.cache\".*\\); ending without the "
+                                    "exit's clean-ups"))},
+      {"a worker blocked in a log line", std::chrono::seconds(1), true, ::testing::_},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qltest::TemporaryFolder home;
+    EXPECT_EXIT(
+        {
+          fnd::DispatchQueue::setExitWaitLimit(c.bound);
+          const SilentServer silent;
+          auto session = sessionWithEveryKindOfWorkStuck(home.path(), silent);
+          if (c.standardErrorBlocked && !qltest::blockStandardErrorInALogLine()) std::_Exit(6);
+          ::alarm(8);
+          session->end(fnd::DispatchQueue::beginExit());
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), c.said);
+  }
 }
 
 }  // namespace

@@ -7,10 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
-#include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "fnd/Log.h"
 
@@ -71,34 +68,19 @@ void flushIfFree(std::FILE* stream) {
   ::funlockfile(stream);
 }
 
-// Logs `line` and flushes the output streams on a thread of its own, and waits for that at
-// most `limit`: the caller ends the process next, whatever the streams do.
-void sayBeforeTheEnd(std::string line, std::chrono::milliseconds limit) {
-  auto said = std::make_shared<std::promise<void>>();
-  std::future<void> done = said->get_future();
-  try {
-    std::thread([line = std::move(line), said] {
-      log(line);
-      flushIfFree(stdout);
-      flushIfFree(stderr);
-      said->set_value();
-    }).detach();
-  } catch (const std::system_error&) {
-    return;  // no thread to be had: the end comes without its line
-  }
-  done.wait_for(limit);
-}
-
 // The main thread's own: C++ ends the exiting thread's thread_local objects before any static
 // object or exit handler, so its end waits for the queues' work while all of that still stands.
 struct ExitWait {
   ~ExitWait() {
     ProcessWork& work = processWork();
     if (work.waitForNone(DispatchQueue::beginExit())) return;
-    sayBeforeTheEnd("the end's bound of " + std::to_string(work.bound().count()) +
-                        " ms has passed with the queues' work still unfinished (" + work.unfinished() +
-                        "); ending without the exit's clean-ups",
-                    DispatchQueue::kExitLineLimit);
+    logWithin("the end's bound of " + std::to_string(work.bound().count()) +
+                  " ms has passed with the queues' work still unfinished (" + work.unfinished() +
+                  "); ending without the exit's clean-ups",
+              DispatchQueue::kExitLineLimit, [] {
+                flushIfFree(stdout);
+                flushIfFree(stderr);
+              });
     std::_Exit(1);
   }
 };

@@ -1,8 +1,6 @@
 #include "fnd/DispatchQueue.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,7 +11,7 @@
 #include <future>
 #include <thread>
 
-#include "fnd/Log.h"
+#include "fnd-testing/BlockedStandardError.h"
 #include "fnd/RunLoop.h"
 
 namespace {
@@ -137,15 +135,7 @@ TEST(DispatchQueueDeathTest, TheExitEndsInItsBoundWhileAWorkerIsBlockedInALogLin
       {
         fnd::DispatchQueue::setExitWaitLimit(milliseconds(50));
         ::alarm(10);
-        int unread[2];
-        if (::pipe(unread) != 0 || ::dup2(unread[1], STDERR_FILENO) < 0) std::_Exit(4);
-        const int capacity = ::fcntl(unread[0], F_GETPIPE_SZ);
-        // More than the pipe holds: the write blocks with the log's lock held.
-        fnd::globalQueue().async([capacity] { fnd::log(std::string(static_cast<std::size_t>(capacity), 'x')); });
-        for (int held = 0; held < capacity;) {
-          if (::ioctl(unread[0], FIONREAD, &held) != 0) std::_Exit(5);
-          std::this_thread::yield();
-        }
+        if (!qltest::blockStandardErrorInALogLine()) std::_Exit(4);
         std::exit(0);
       },
       ::testing::ExitedWithCode(1), "");

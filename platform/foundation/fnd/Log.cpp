@@ -9,7 +9,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
+#include <future>
+#include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -340,6 +344,21 @@ void log(std::string_view line) {
   }
   std::string entry = timeStamp() + " quillor[" + std::to_string(::getpid()) + "] " + clean + "\n";
   std::fwrite(entry.data(), 1, entry.size(), stderr);
+}
+
+bool logWithin(std::string_view line, std::chrono::milliseconds limit, std::function<void()> andThen) {
+  auto said = std::make_shared<std::promise<void>>();
+  std::future<void> done = said->get_future();
+  try {
+    std::thread([line = std::string(line), andThen = std::move(andThen), said] {
+      log(line);
+      if (andThen) andThen();
+      said->set_value();
+    }).detach();
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had
+  }
+  return done.wait_for(limit) == std::future_status::ready;
 }
 
 LogCapture::LogCapture() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,9 +13,13 @@ namespace fnd {
 // line first goes through redactedText(), so tokens, passwords and the like never reach it.
 // Thread-safe: lines are written one at a time, under the log's lock. A line may block on its
 // stream (standard error a pipe nobody reads, a paused terminal), and every other thread's
-// log() then waits for it: what must end whatever the streams do logs from a thread it need
-// not wait for, as the exit does.
+// log() then waits for it: what must end whatever the streams do logs with logWithin().
 void log(std::string_view line);
+
+// log(), then `andThen` when given, on a thread of its own, waited for at most `limit`: for
+// the last lines of a process that must end whatever its streams do (the exit's, the
+// simulator's end). False when they had not ended by then; they may still, later.
+bool logWithin(std::string_view line, std::chrono::milliseconds limit, std::function<void()> andThen = nullptr);
 
 // While alive, log() lines go to this capture (the innermost one, when nested) instead of
 // standard error, redacted and without the time stamp. For tests.

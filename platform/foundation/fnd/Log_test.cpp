@@ -30,6 +30,16 @@ TEST(LogTest, UncapturedLinesGoToStandardErrorWithAStamp) {
   EXPECT_GT(err.find("hello"), 20u) << "time stamp first: " << err;
 }
 
+// A line that must not hold its caller is written from a thread of its own, redacted as any,
+// and what comes after it on that thread follows it.
+TEST(LogTest, ALineLoggedWithinABoundIsWrittenAndFollowedByWhatComesAfter) {
+  LogCapture capture;
+  bool after = false;
+  EXPECT_TRUE(logWithin("last words token=abc", std::chrono::seconds(30), [&] { after = true; }));
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{"last words token=<redacted>"}));
+  EXPECT_TRUE(after);
+}
+
 TEST(LogTest, RedactedJsonHidesSecretFieldsAtAnyDepth) {
   Json value = {
       {"code", 99999},
