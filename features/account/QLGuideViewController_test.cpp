@@ -263,9 +263,9 @@ TEST_F(QLGuideViewControllerTest, TheVersionIsSavedOnceAndOnlyAfterTheFinishBloc
   steps_ = &steps;
   ui::TouchDriver::tap(*page(2)->startButton());
   EXPECT_EQ(events_, std::vector<std::string>{"finished; guide window gone; version unsaved; saves waiting 0"});
-  // Written before the tap returns, with nothing left on a queue for the exit to cut.
+  // Saved by the time the tap is over, with nothing left on a queue for the exit to cut.
   EXPECT_EQ(steps.pending(), 0u);
-  EXPECT_EQ(fnd::UserDefaults::standard().string("QLShowVersionGuide"), "2.3.0.2301");
+  EXPECT_EQ(fnd::UserDefaults(fnd::UserDefaults::standard().file()).string("QLShowVersionGuide"), "2.3.0.2301");
 }
 
 TEST_F(QLGuideViewControllerTest, AGuideShownOverItLetsTheFirstGoWithItsPages) {

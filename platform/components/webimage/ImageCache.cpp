@@ -258,8 +258,8 @@ void ImageCache::clearDisk() {
     std::lock_guard lock(purges_.mutex);
     ++purges_.requested;
   }
-  // Not behind the writes on the cache's own queue: one of them may never return.
-  fnd::globalQueue().async([this, directory = directory()] {
+  // Not behind the writes on the disk queue: one of them may never return.
+  purge_.async([this, directory = directory()] {
     std::error_code ec;
     fs::remove_all(directory, ec);
     {

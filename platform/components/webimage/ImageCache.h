@@ -130,6 +130,8 @@ class ImageCache {
   };
   mutable Purges purges_;
   fnd::SerialQueue io_{"webimage.cache"};
+  // The purges', apart from the writes.
+  fnd::SerialQueue purge_{"webimage.purge"};
   fnd::ObserverToken memoryWarning_;
 };
 
