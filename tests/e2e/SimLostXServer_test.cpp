@@ -20,6 +20,7 @@
 
 #include "QuillorBuildPaths.h"
 #include "tests/e2e/EndToEndApp.h"
+#include "tests/support/ProcFile.h"
 
 extern char** environ;
 
@@ -51,7 +52,7 @@ std::optional<pid_t> xServerStartedBy(pid_t parent) {
   for (const auto& entry : fs::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string stat = simLostXServerRead(entry.path() / "stat");
+    const std::string stat = qltest::readProcFile(entry.path() / "stat");
     const std::size_t open = stat.find('('), close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos || stat.substr(open + 1, close - open - 1) != "Xvfb") {
       continue;
