@@ -262,16 +262,21 @@ TEST_F(QLAlertContainerViewTest, ClosingAllTakesTheAlertOnScreenAndTheQueuedOnes
 
 // The sweep at a sign-out may come while the alert on screen is still coming in or already
 // going: its delegate hears it leave once, and the transition's late end neither speaks nor
-// takes the place of the next parent's alert.
+// takes the place of the next parent's alert. So also when the queue was emptied under it: the
+// sweep then knows the alert on screen only as the current one.
 TEST_F(QLAlertContainerViewTest, ClosingAllDuringATransitionTellsTheLeavingOnceAndSparesTheNextAlert) {
   struct Case {
     const char* name;
     bool going;  // else still coming in
+    bool queueEmptied;
   };
-  for (const auto& c : {Case{"coming in", false}, Case{"going", true}}) {
+  for (const auto& c : {Case{"coming in", false, false}, Case{"going", true, false},
+                        Case{"coming in, queue emptied", false, true},
+                        Case{"going, queue emptied", true, true}}) {
     SCOPED_TRACE(c.name);
     auto a = make("A");
     a->show();
+    if (c.queueEmptied) a->cleanAllPenddingAlert();
     if (c.going) {
       clock.advance(1s);
       a->dismiss();
@@ -297,6 +302,31 @@ TEST_F(QLAlertContainerViewTest, ClosingAllDuringATransitionTellsTheLeavingOnceA
     clock.advance(1s);
     take();
   }
+}
+
+// An alert that stepped aside while still coming in is queued, off screen, with its coming-in
+// not yet ended when the sweep comes: that late end says nothing and leaves the next parent's
+// alert coming in.
+TEST_F(QLAlertContainerViewTest, ClosingAllSilencesTheComingInOfAnAlertQueuedOffScreen) {
+  auto a = make("A");
+  auto b = make("B");
+  a->show();
+  b->show();  // A still coming in: B only queues
+  a->dismissWithCleanup(false);
+  clock.advance(260ms);  // A has left (0.25 s), its coming-in ends at 0.3 s
+  EXPECT_EQ(take(), (Log{"A will-show", "A will-dismiss", "A did-dismiss", "B will-show"}));
+  EXPECT_EQ(QLAlertContainerView::currentAlertView(), b);
+
+  QLAlertContainerView::dismissAll();
+  EXPECT_EQ(take(), Log{"B did-dismiss"});
+  auto next = make("N");
+  next->show();
+  clock.advance(100ms);
+  EXPECT_TRUE(QLAlertContainerView::isAnimating()) << "the next alert is still coming in";
+  clock.advance(1s);
+  EXPECT_EQ(take(), (Log{"N will-show", "N did-show"}));
+  EXPECT_EQ(QLAlertContainerView::currentAlertView(), next);
+  EXPECT_FALSE(a->isVisible());
 }
 
 TEST_F(QLAlertContainerViewTest, ShowingAVisibleContainerAgainChangesNothing) {

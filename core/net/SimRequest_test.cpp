@@ -307,6 +307,41 @@ TEST_F(SimRequestTest, DuplicatePostInFlightIsDroppedUntilItsReplyOrFailure) {
   failAndLandPending();
 }
 
+// A write sent through a transport since replaced (a test's, left on its way) is no longer on
+// its way: its twin sent under the new transport goes out, and the old one's late answer frees
+// nothing the twin holds.
+TEST_F(SimRequestTest, AWriteUnderAReplacedTransportNeitherRefusesNorFreesItsTwin) {
+  const Json body = {{"text", "hi"}};
+  Outcome old;
+  ASSERT_TRUE(EchoRequest::request("/comment", std::nullopt, body, nullptr, false, old.success(),
+                                   old.failure()));
+  auto replacement = std::make_shared<net::FakeTransport>();
+  SimRequest::setTransport(replacement);
+
+  Outcome twin;
+  EXPECT_TRUE(EchoRequest::request("/comment", std::nullopt, body, nullptr, false, twin.success(),
+                                   twin.failure()));
+  EXPECT_EQ(replacement->exchanges().size(), 1u);
+
+  answerAndLand(*transport_->exchanges()[0], [](net::FakeTransport::Exchange& exchange) {
+    exchange.respond(200, "application/json", R"({"ok": true})");
+  });
+  EXPECT_EQ(old.successes, 1);
+  Outcome again;
+  EXPECT_FALSE(EchoRequest::request("/comment", std::nullopt, body, nullptr, false, again.success(),
+                                    again.failure()));
+  EXPECT_EQ(replacement->exchanges().size(), 1u);
+
+  fnd::testing::StepExecutor background(fnd::globalQueue());
+  replacement->failPending();
+  background.runAll();
+  fnd::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(twin.failures, 1);
+  EXPECT_EQ(again.failures, 1);
+  EXPECT_EQ(again.error.code, kSimRequestDuplicateCode);
+  SimRequest::setTransport(transport_);
+}
+
 TEST_F(SimRequestTest, TwoEqualGetsMayBeInFlightTogether) {
   EXPECT_TRUE(EchoRequest::request("/p", std::nullopt, nullptr, Json{{"a", 1}}, false, nullptr,
                                    nullptr));
