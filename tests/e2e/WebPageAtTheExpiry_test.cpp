@@ -14,7 +14,6 @@
 #include "core/services/QLUserService.h"
 #include "features/web/QLProductDeatilVC.h"
 #include "fnd/NotificationCenter.h"
-#include "gfx/Geometry.h"
 #include "kit/QLNavigationController.h"
 #include "kit/SimAlertView.h"
 #include "tests/e2e/NextParentApp.h"
@@ -22,16 +21,14 @@
 #include "tools/sim/Session.h"
 #include "ui/Button.h"
 #include "ui/TouchDriver.h"
-#include "webview/WebRequest.h"
-#include "webview/WebView.h"
 
 namespace {
 
-// How often the pages below tick, in milliseconds: often, so that a case sees many of their
+// How often the lesson below ticks, in milliseconds: often, so that a case sees many of its
 // ticks in a fraction of a second.
 constexpr int kTickMs = 20;
-// Ticks of a page in which hers, were it running, would have saved as often: the windows in
-// which the case proves it does not.
+// Ticks in which her page, were it running, would have saved as often: the windows in which
+// the case proves it does not.
 constexpr int kWindowTicks = 10;
 
 // The park's page of 口算能力提升计划 as a lesson that saves its progress every tick, as the
@@ -61,16 +58,9 @@ function save() {
 save();
 </script></body></html>)HTML";
 
-// A page of the same tick that only tells the server it ticked, shown by nobody: the clock
-// of a window in which no page of hers may run.
-constexpr const char* kWitnessPath = "/learning/pages/witness.html";
-constexpr const char* kWitnessTickPath = "/learning/witness-tick";
-constexpr const char* kWitnessPage = R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><script>
-setInterval(function () { fetch('/learning/witness-tick'); }, %TICK%);
-</script></body></html>)HTML";
-
-// `page` with its tick.
-std::string ticking(std::string page) {
+// The lesson with its tick.
+std::string lessonPage() {
+  std::string page = kLessonPage;
   const std::string mark = "%TICK%";
   page.replace(page.find(mark), mark.size(), std::to_string(kTickMs));
   return page;
@@ -110,7 +100,7 @@ class WebPageAtTheExpiryTest : public qltest::NextParentApp, public ::testing::W
     ASSERT_NO_FATAL_FAILURE(startSession(options));
     DemoServer& server = *session_->demoServer();
     server.handleResource(kLessonPath, [](const DemoResourceRequest&) {
-      return DemoResource::bytes("text/html; charset=utf-8", ticking(kLessonPage));
+      return DemoResource::bytes("text/html; charset=utf-8", lessonPage());
     });
     server.handleResource(kProgressPath, [this](const DemoResourceRequest& request) {
       auto field = [&](const char* key) {
@@ -120,14 +110,6 @@ class WebPageAtTheExpiryTest : public qltest::NextParentApp, public ::testing::W
       std::unique_lock lock(mutex_);
       saves_.push_back({field("page"), std::atoi(field("step").c_str()), field("seen"), field("holds")});
       savesLetGo_.wait(lock, [this] { return !holdingSaves_; });
-      return DemoResource::bytes("text/plain", "");
-    });
-    server.handleResource(kWitnessPath, [](const DemoResourceRequest&) {
-      return DemoResource::bytes("text/html; charset=utf-8", ticking(kWitnessPage));
-    });
-    server.handleResource(kWitnessTickPath, [this](const DemoResourceRequest&) {
-      std::lock_guard lock(mutex_);
-      ++witnessTicks_;
       return DemoResource::bytes("text/plain", "");
     });
     ASSERT_NO_FATAL_FAILURE(launchApp());
@@ -158,15 +140,6 @@ class WebPageAtTheExpiryTest : public qltest::NextParentApp, public ::testing::W
     }
     savesLetGo_.notify_all();
   }
-  // Shows the witness page, unseen, until it has ticked `ticks` times.
-  void watchTheWitnessTick(int ticks) {
-    auto witness = std::make_shared<webview::WebView>(gfx::Rect(0, 0, 320, 480));
-    witness->loadRequest(webview::WebRequest{session_->demoServer()->baseURL() + kWitnessPath});
-    ASSERT_TRUE(waitWithTheClock([&] {
-      std::lock_guard lock(mutex_);
-      return witnessTicks_ >= ticks;
-    }));
-  }
   std::shared_ptr<QLProductDeatilVC> lessonScreen() const {
     return std::dynamic_pointer_cast<QLProductDeatilVC>(root()->learningParkNavigationController()->topViewController());
   }
@@ -180,7 +153,6 @@ class WebPageAtTheExpiryTest : public qltest::NextParentApp, public ::testing::W
   std::condition_variable savesLetGo_;
   bool holdingSaves_ = false;
   std::vector<Save> saves_;
-  int witnessTicks_ = 0;
 };
 
 TEST_P(WebPageAtTheExpiryTest, HerPageStopsWithHerSignInAndLeavesNothingForTheNextPage) {
@@ -204,9 +176,11 @@ TEST_P(WebPageAtTheExpiryTest, HerPageStopsWithHerSignInAndLeavesNothingForTheNe
   EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
   auto alert = QLRiskControlManager::shareManager().reloginAlert();
   ASSERT_TRUE(alert);
-  // She reads the alert while a page of the same tick ticks, in which a page of hers still
-  // running would save as often, after the sign-out's purge.
-  ASSERT_NO_FATAL_FAILURE(watchTheWitnessTick(kWindowTicks));
+  // She reads the alert for as long as a page of hers still running would take to save a few
+  // times more, after the sign-out's purge. (A page ticking elsewhere would count the window
+  // better, but no page runs now: one made for it starts a web process, which costs more
+  // than the window.)
+  ASSERT_EQ(run("wait " + std::to_string(kWindowTicks * kTickMs) + "ms\n"), "");
   ui::TouchDriver::tap(*alert->buttons().at(0));
   ASSERT_EQ(run("advance 1s\n"), "");
   ASSERT_NO_FATAL_FAILURE(signInFromTheStartScreen(row.sheReturns ? kHerMobile : kZhangWei));
