@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -23,30 +24,47 @@
 
 namespace {
 
-// The park's page of 口算能力提升计划 as a lesson that saves its progress every second, as the
-// service's lesson pages do: at load it notes what its site held for it ("seen": its cookie
-// and local storage), then each second it tells the server its own name, what it saw and
-// what its site holds now ("holds"), and saves its name and step in both.
+// How often the lesson below ticks, in milliseconds: often, so that a case sees many of its
+// ticks in a fraction of a second.
+constexpr int kTickMs = 20;
+// Ticks in which her page, were it running, would have saved as often: the windows in which
+// the case proves it does not.
+constexpr int kWindowTicks = 10;
+
+// The park's page of 口算能力提升计划 as a lesson that saves its progress every tick, as the
+// service's lesson pages do (every second): at load it notes what its site held for it
+// ("seen": its cookie and local storage), then each tick it tells the server its own name,
+// what it saw and what its site holds now ("holds"), and saves its name and step in both;
+// it ticks again once the server has answered.
 constexpr const char* kLessonPath = "/learning/pages/plan.html";
 constexpr const char* kProgressPath = "/learning/progress";
 constexpr const char* kLessonPage = R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1"><title>口算能力提升计划</title></head>
 <body style="font-family: sans-serif; padding: 16px"><h2>课程介绍</h2><p>每天十分钟，三十天练熟百以内加减法。</p>
 <script>
+var TICK = %TICK%;
 var me = Math.random().toString(36).slice(2);
 function held() { return document.cookie + '|' + localStorage.getItem('progress'); }
 var seen = held();
 var step = 0;
 function save() {
   step += 1;
-  fetch('/learning/progress?page=' + me + '&step=' + step + '&seen=' + encodeURIComponent(seen) +
-        '&holds=' + encodeURIComponent(held()));
+  var told = fetch('/learning/progress?page=' + me + '&step=' + step + '&seen=' + encodeURIComponent(seen) +
+                   '&holds=' + encodeURIComponent(held()));
   document.cookie = 'progress=' + me + '-' + step + '; path=/; max-age=3600';
   localStorage.setItem('progress', me + '-' + step);
+  told.finally(function () { setTimeout(save, TICK); });
 }
 save();
-setInterval(save, 1000);
 </script></body></html>)HTML";
+
+// The lesson with its tick.
+std::string lessonPage() {
+  std::string page = kLessonPage;
+  const std::string mark = "%TICK%";
+  page.replace(page.find(mark), mark.size(), std::to_string(kTickMs));
+  return page;
+}
 
 constexpr const char* kHerMobile = "13812345678";
 constexpr const char* kZhangWei = "13712345678";
@@ -71,7 +89,7 @@ struct Save {
   std::string holds;
 };
 
-// 李静 has the park's lesson open, saving every second, when her sign-in expires: from her
+// 李静 has the park's lesson open, saving every tick, when her sign-in expires: from her
 // sign-out on, no request of her page reaches the server; the next page (张伟's, or hers as
 // she comes back) sees and sends nothing of hers; at her own return the page loads again.
 class WebPageAtTheExpiryTest : public qltest::NextParentApp, public ::testing::WithParamInterface<Row> {
@@ -82,24 +100,45 @@ class WebPageAtTheExpiryTest : public qltest::NextParentApp, public ::testing::W
     ASSERT_NO_FATAL_FAILURE(startSession(options));
     DemoServer& server = *session_->demoServer();
     server.handleResource(kLessonPath, [](const DemoResourceRequest&) {
-      return DemoResource::bytes("text/html; charset=utf-8", kLessonPage);
+      return DemoResource::bytes("text/html; charset=utf-8", lessonPage());
     });
     server.handleResource(kProgressPath, [this](const DemoResourceRequest& request) {
       auto field = [&](const char* key) {
         auto it = request.query.find(key);
         return it == request.query.end() ? std::string() : it->second;
       };
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       saves_.push_back({field("page"), std::atoi(field("step").c_str()), field("seen"), field("holds")});
+      savesLetGo_.wait(lock, [this] { return !holdingSaves_; });
       return DemoResource::bytes("text/plain", "");
     });
     ASSERT_NO_FATAL_FAILURE(launchApp());
     ASSERT_TRUE(configurationArrived());
   }
 
+  // A save held unanswered would hold the server's end.
+  void TearDown() override {
+    letTheSavesGo();
+    NextParentApp::TearDown();
+  }
+
   std::vector<Save> saves() const {
     std::lock_guard lock(mutex_);
     return saves_;
+  }
+  // From now on saves are answered only once let go, so a lesson page ticks no more; answers
+  // how many had come.
+  std::size_t holdTheSaves() {
+    std::lock_guard lock(mutex_);
+    holdingSaves_ = true;
+    return saves_.size();
+  }
+  void letTheSavesGo() {
+    {
+      std::lock_guard lock(mutex_);
+      holdingSaves_ = false;
+    }
+    savesLetGo_.notify_all();
   }
   std::shared_ptr<QLProductDeatilVC> lessonScreen() const {
     return std::dynamic_pointer_cast<QLProductDeatilVC>(root()->learningParkNavigationController()->topViewController());
@@ -111,6 +150,8 @@ class WebPageAtTheExpiryTest : public qltest::NextParentApp, public ::testing::W
   }
 
   mutable std::mutex mutex_;
+  std::condition_variable savesLetGo_;
+  bool holdingSaves_ = false;
   std::vector<Save> saves_;
 };
 
@@ -122,20 +163,24 @@ TEST_P(WebPageAtTheExpiryTest, HerPageStopsWithHerSignInAndLeavesNothingForTheNe
   const std::weak_ptr<QLProductDeatilVC> herScreen = lessonScreen();
   ASSERT_TRUE(herScreen.lock());
 
-  // Her expiry just after a save has reached the server: the next is a second away.
+  // Her expiry while a save of hers waits for its answer: her next save follows the answer,
+  // let go after her sign-out.
   std::optional<std::size_t> savesAtHerSignOut;
   auto signOut = fnd::NotificationCenter::defaultCenter().addObserver(
       kQLUserDidLogoutNotification, nullptr, [&](const fnd::Notification&) { savesAtHerSignOut = saves().size(); });
-  const std::size_t before = saves().size();
+  const std::size_t before = holdTheSaves();
   ASSERT_TRUE(waitWithTheClock([&] { return saves().size() > before; }));
   ASSERT_NO_FATAL_FAILURE(answerWithTheExpiry());
   ASSERT_TRUE(savesAtHerSignOut);
+  letTheSavesGo();
   EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
   auto alert = QLRiskControlManager::shareManager().reloginAlert();
   ASSERT_TRUE(alert);
-  // She reads the alert: three seconds pass, in which a page of hers still running would save
-  // as often, after the sign-out's purge.
-  ASSERT_EQ(run("wait 3s\n"), "");
+  // She reads the alert for as long as a page of hers still running would take to save a few
+  // times more, after the sign-out's purge. (A page ticking elsewhere would count the window
+  // better, but no page runs now: one made for it starts a web process, which costs more
+  // than the window.)
+  ASSERT_EQ(run("wait " + std::to_string(kWindowTicks * kTickMs) + "ms\n"), "");
   ui::TouchDriver::tap(*alert->buttons().at(0));
   ASSERT_EQ(run("advance 1s\n"), "");
   ASSERT_NO_FATAL_FAILURE(signInFromTheStartScreen(row.sheReturns ? kHerMobile : kZhangWei));
@@ -148,10 +193,10 @@ TEST_P(WebPageAtTheExpiryTest, HerPageStopsWithHerSignInAndLeavesNothingForTheNe
     EXPECT_EQ(root()->learningParkNavigationController()->viewControllers().size(), 1u);
     ASSERT_NO_FATAL_FAILURE(openTheLesson());
   }
-  // Three seconds of the next page, in which hers would have saved as often.
+  // Ticks of the next page, in which hers would have saved as often.
   ASSERT_TRUE(waitWithTheClock([&] {
     auto all = saves();
-    return all.size() > *savesAtHerSignOut && all.back().step >= 3;
+    return all.size() > *savesAtHerSignOut && all.back().step >= kWindowTicks;
   }));
   if (row.sheReturns) ASSERT_EQ(run("screenshot " + shot(nameOf(row) + "-lesson-again.png") + "\n"), "");
 

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <ostream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,9 +108,12 @@ class WebViewTestSite {
     });
   }
   // A page that answers only once release() is called, so that another load can replace it.
+  // Each request is counted as it comes and wakes the main run loop.
   void heldPage(const std::string& path) {
-    server_.server().Get(path, [this](const httplib::Request&, httplib::Response& res) {
+    server_.server().Get(path, [this, path](const httplib::Request&, httplib::Response& res) {
       std::unique_lock<std::mutex> lock(mutex_);
+      ++hits_[path];
+      fnd::mainQueue().async([] {});
       releasedChanged_.wait(lock, [this] { return released_; });
       res.set_content("<p>迟到</p>", "text/html");
     });
@@ -130,14 +134,20 @@ class WebViewTestSite {
   // request kept. Each request wakes the main run loop, so a wait sees it at once.
   void beacon(const std::string& path) {
     server_.server().Get(path, [this, path](const httplib::Request& req, httplib::Response& res) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++hits_[path];
-        cookiesSent_[path].push_back(req.get_header_value("Cookie"));
-      }
+      std::unique_lock<std::mutex> lock(mutex_);
+      ++hits_[path];
+      cookiesSent_[path].push_back(req.get_header_value("Cookie"));
       fnd::mainQueue().async([] {});
+      releasedChanged_.wait(lock, [this, &path] { return released_ || !held_.count(path); });
       res.set_content("", "text/plain");
     });
+  }
+  // From now on the beacon's requests are answered only once release() is called; answers
+  // how many had come.
+  int hold(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_.insert(path);
+    return hits_[path];
   }
   std::vector<std::string> cookiesSent(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -162,6 +172,7 @@ class WebViewTestSite {
   bool released_ = false;
   std::map<std::string, int> hits_;
   std::map<std::string, std::vector<std::string>> cookiesSent_;
+  std::set<std::string> held_;
 };
 
 class WebViewTest : public ::testing::Test {
@@ -379,10 +390,20 @@ TEST_F(WebViewTest, APageOnTheSameHomeAgainFindsTheSessionItHad) {
   EXPECT_EQ(again->stringByEvaluatingJavaScript("document.cookie + '|' + localStorage.getItem('kept')"), "visit=1|yes");
 }
 
-// A lesson page as the learning park's are: it saves its progress at load and every second
-// after, in a cookie, local storage, IndexedDB and the cache storage, telling /tick each
-// time. readAll() puts what its origin holds of that into window.found, as
-// "COOKIE|LOCAL|INDEXED|CACHED".
+// How often the lesson and the reader below tick, in milliseconds: often, so that a case sees
+// many of their ticks in a fraction of a second.
+constexpr int kTickMs = 20;
+// Ticks of the reader in which a page of an ended session, were it running, would have
+// saved as often: the window of a case that proves it does not.
+constexpr int kWindowTicks = 10;
+
+// The tick as the pages' script has it.
+std::string tickVariable() { return "var TICK = " + std::to_string(kTickMs) + ";"; }
+
+// A lesson page as the learning park's are: it saves its progress as soon as its database is
+// open and every tick after, in a cookie, local storage, IndexedDB and the cache storage,
+// telling /tick once a save is whole and ticking again once /tick has answered. readAll()
+// puts what its origin holds of that into window.found, as "COOKIE|LOCAL|INDEXED|CACHED".
 constexpr const char* kLessonReadAll = R"JS(
 function readAll() {
   window.found = '';
@@ -401,28 +422,30 @@ function readAll() {
 )JS";
 
 std::string lessonPage() {
-  return std::string("<p>第三课</p><script>") + kLessonReadAll + R"JS(
+  return std::string("<p>第三课</p><script>") + kLessonReadAll + tickVariable() + R"JS(
 var step = 0, db = null;
 var open = indexedDB.open('lesson', 1);
 open.onupgradeneeded = function () { open.result.createObjectStore('progress'); };
-open.onsuccess = function () { db = open.result; };
+open.onsuccess = function () { db = open.result; save(); };
 function save() {
   step += 1;
-  fetch('/tick?step=' + step);
   document.cookie = 'progress=' + step + '; path=/; max-age=3600';
   localStorage.setItem('progress', String(step));
-  if (db) db.transaction('progress', 'readwrite').objectStore('progress').put(step, 'step');
-  caches.open('lesson').then(function (c) { return c.put('/saved', new Response(String(step))); });
+  var put = db.transaction('progress', 'readwrite');
+  put.objectStore('progress').put(step, 'step');
+  var stored = new Promise(function (done) { put.oncomplete = put.onerror = put.onabort = done; });
+  var cached = caches.open('lesson').then(function (c) { return c.put('/saved', new Response(String(step))); });
+  Promise.allSettled([stored, cached])
+      .then(function () { return fetch('/tick?step=' + step); })
+      .finally(function () { setTimeout(save, TICK); });
 }
-save();
-setInterval(save, 1000);
 </script>)JS";
 }
 
-// Another page of the lesson's site, which tells /reader-tick every second.
+// Another page of the lesson's site, which tells /reader-tick every tick.
 std::string readerPage() {
-  return std::string("<p>读者</p><script>") + kLessonReadAll +
-         "fetch('/reader-tick'); setInterval(function () { fetch('/reader-tick'); }, 1000);</script>";
+  return std::string("<p>读者</p><script>") + kLessonReadAll + tickVariable() +
+         "fetch('/reader-tick'); setInterval(function () { fetch('/reader-tick'); }, TICK);</script>";
 }
 
 // What the page's readAll() finds, once it has.
@@ -442,8 +465,9 @@ std::vector<std::string> foldersIn(const std::filesystem::path& folder) {
   return names;
 }
 
-// Her page saves every second as her sign-in ends: from the end on it runs no more, a page
-// of the next session reads and sends nothing it saved, and it loads again on a reload.
+// Her page saves every tick as her sign-in ends, a save of hers waiting for its answer: from
+// the end on it runs no more (the answer let go after it, it saves nothing), a page of the
+// next session reads and sends nothing it saved, and it loads again on a reload.
 TEST_F(WebViewTest, APageOfAnEndedSessionRunsNoMoreLeavesNothingAndLoadsAgainOnAReload) {
   site.page("/lesson", lessonPage());
   site.page("/reader", readerPage());
@@ -459,12 +483,13 @@ TEST_F(WebViewTest, APageOfAnEndedSessionRunsNoMoreLeavesNothingAndLoadsAgainOnA
   for (const char* nothing : {"|null", "|undefined", "|none"}) EXPECT_EQ(saved.find(nothing), std::string::npos) << saved;
   takeCalls();
 
-  // The end comes just after a save reached the server: the next is a second away.
-  const int ticks = site.hits("/tick");
+  // The end comes while a save waits for its answer: the next follows the answer.
+  const int ticks = site.hold("/tick");
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/tick") > ticks; }, 10s));
   bool ended = false;
   WebView::endSession([&] { ended = true; });
   const int ticksAtTheEnd = site.hits("/tick");
+  site.release();
   EXPECT_TRUE(view->isPageGone());
   EXPECT_FALSE(view->isLoading());
   EXPECT_EQ(view->dumpTexts(), std::vector<std::string>{});
@@ -482,8 +507,8 @@ TEST_F(WebViewTest, APageOfAnEndedSessionRunsNoMoreLeavesNothingAndLoadsAgainOnA
   next->loadRequest(WebRequest{site.url("/reader")});
   ASSERT_TRUE(settled(2));
   EXPECT_EQ(lessonFound(*next), "|null|undefined|none");
-  // Three of its seconds, in which her page would have saved as often.
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/reader-tick") >= 3; }, 30s));
+  // Ticks of the reader, in which her page would have saved as often.
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/reader-tick") >= kWindowTicks; }, 30s));
   EXPECT_EQ(site.hits("/tick"), ticksAtTheEnd);
   for (const auto& cookie : site.cookiesSent("/reader-tick")) EXPECT_EQ(cookie, "");
   takeCalls();
@@ -543,12 +568,50 @@ TEST_F(WebViewTest, APageLoadingWhenItsSessionEndsFailsAsCancelledAndSavesNothin
     next->loadRequest(WebRequest{site.url("/reader")});
     ASSERT_TRUE(settled(++loads));
     const int readerTicks = site.hits("/reader-tick");
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/reader-tick") >= readerTicks + 2; }, 30s));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil(
+        [&] { return site.hits("/reader-tick") >= readerTicks + kWindowTicks; }, 30s));
     EXPECT_EQ(lessonFound(*next), "|null|undefined|none");
     EXPECT_EQ(site.hits("/tick"), 0);
     EXPECT_FALSE(net::URLCache::shared().cachedResponseIgnoringAge(site.url("/held-lesson")));
     takeCalls();
   }
+}
+
+// Her page is in the middle of its script as her sign-in ends, waiting for a request of its
+// own: the end stops it there, for good. The request is answered after the end, and not one
+// line more of the script runs (a page whose view only closed would go on to its next line,
+// a request, before its web process heard of the close).
+TEST_F(WebViewTest, APageInTheMiddleOfItsScriptRunsNotOneLineMoreOnceItsSessionEnded) {
+  site.heldPage("/hold");
+  site.beacon("/after");
+  site.page("/reader", readerPage());
+  site.beacon("/reader-tick");
+  site.page("/busy", R"(<p>忙</p><script>
+window.onload = function () {
+  setTimeout(function () {
+    var held = new XMLHttpRequest();
+    held.open('GET', '/hold', false);
+    try { held.send(); } catch (e) {}
+    fetch('/after');
+  }, 0);
+};
+</script>)");
+  start();
+  view->loadRequest(WebRequest{site.url("/busy")});
+  ASSERT_TRUE(settled(1));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/hold") == 1; }, 30s));
+  bool ended = false;
+  WebView::endSession([&] { ended = true; });
+  site.release();
+
+  auto next = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+  next->setDelegate(delegate);
+  next->loadRequest(WebRequest{site.url("/reader")});
+  ASSERT_TRUE(settled(2));
+  // Ticks of the reader, in which her page would have gone on.
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/reader-tick") >= kWindowTicks; }, 30s));
+  EXPECT_EQ(site.hits("/after"), 0);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ended; }, 30s));
 }
 
 // A page shown cache-first whose fetch began before its storage epoch ended (the sign-out of
@@ -819,6 +882,33 @@ TEST_F(WebViewTest, AViewMadeDuringTheStartEndsItWithoutAPageStartedAhead) {
   ASSERT_TRUE(settled(1));
   webViewIdleMoments(4);
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, pagesBefore + 1, false, false}));
+}
+
+// The page started ahead is of the session in use as it starts: at the session's end it goes,
+// and one of the next session starts in its place, which the next view takes.
+TEST_F(WebViewTest, ThePageStartedAheadIsStartedAgainForTheNextSession) {
+  servesASession();
+  start();
+  view->loadRequest(WebRequest{site.url("/session")});
+  ASSERT_TRUE(settled(1));
+  WebView::startEngineWhenIdle({375, 400});
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return WebView::engineState().pageReady; }, 60s));
+  const int pagesMade = WebView::engineState().pagesMade;
+
+  bool ended = false;
+  WebView::endSession([&] { ended = true; });
+  EXPECT_EQ(WebView::engineState(), (WebEngineState{true, pagesMade, false, false}));
+  webViewIdleMoments(1);
+  ASSERT_TRUE(WebView::engineState().pageWaiting);
+  EXPECT_EQ(WebView::engineState().pagesMade, pagesMade + 1);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ended && WebView::engineState().pageReady; }, 60s));
+
+  auto next = std::make_shared<WebView>(gfx::Rect(0, 0, 375, 400));
+  next->setDelegate(delegate);
+  next->loadRequest(WebRequest{site.url("/b")});
+  EXPECT_EQ(WebView::engineState(), (WebEngineState{true, pagesMade + 1, false, false}));
+  ASSERT_TRUE(settled(2));
+  EXPECT_EQ(next->stringByEvaluatingJavaScript("document.cookie"), "");
 }
 
 TEST_F(WebViewTest, APageThatReplacesTheScriptGlobalsNeitherCrashesNorInventsTheFacts) {

@@ -10,6 +10,9 @@ namespace webview {
 // parent's session). Serials only grow, so the highest on disk is the session in use: a
 // parent signed in across runs finds her pages' data again, and every other folder under the
 // two is of a session that ended (its removal cut short by a crash, say), nobody's to read.
+// A serial has 18 digits at most; no run counts that far, but a folder put there may: the
+// session after the last starts the count again from 1, every folder under the two removed
+// first, so that the one made is always the highest.
 struct WebsiteDataFolders {
   std::uint64_t serial = 0;
   std::filesystem::path data;
@@ -17,7 +20,8 @@ struct WebsiteDataFolders {
 
   // The session in use under the home now: the highest on disk, or the first, made.
   static WebsiteDataFolders inUse();
-  // A new session's, above every one on disk, made: from now on the one in use.
+  // A new session's, above every one on disk (or, past the last serial, alone), made: from
+  // now on the one in use.
   static WebsiteDataFolders makeNext();
   // The end of the session in use while no engine runs: a new session's folders, every
   // other removed.

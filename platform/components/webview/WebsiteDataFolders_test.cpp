@@ -80,6 +80,41 @@ TEST_F(WebsiteDataFoldersTest, TheHighestSessionOnDiskIsInUseAndTheNextComesAbov
   }
 }
 
+// Whatever names are on disk, the session made next is the one in use after it: past the
+// last serial the count starts again, above nothing left.
+TEST_F(WebsiteDataFoldersTest, EverySessionMadeIsTheOneInUseUpToTheLastSerialAndPastIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> onDisk;  // under both roots
+    std::uint64_t inUse;
+    std::uint64_t next;
+    std::vector<std::string> left;  // under each root, after the next is made
+  };
+  const Case cases[] = {
+      {"below the last", {"7", "999999999999999998"}, 999999999999999998u, 999999999999999999u,
+       {"7", "999999999999999998", "999999999999999999"}},
+      {"the last", {"7", "999999999999999999"}, 999999999999999999u, 1, {"1"}},
+      {"the last and the first", {"1", "999999999999999999"}, 999999999999999999u, 1, {"1"}},
+      {"past the last", {"7", "1000000000000000000", "18446744073709551616"}, 7, 8,
+       {"1000000000000000000", "18446744073709551616", "7", "8"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(home / "Library");
+    leave(kDataRoot, c.onDisk);
+    leave(kCookiesRoot, c.onDisk);
+    EXPECT_EQ(WebsiteDataFolders::inUse().serial, c.inUse);
+    const auto next = WebsiteDataFolders::makeNext();
+    EXPECT_EQ(next.serial, c.next);
+    EXPECT_EQ(WebsiteDataFolders::inUse().serial, c.next);
+    EXPECT_EQ(namesIn(kDataRoot), c.left);
+    EXPECT_EQ(namesIn(kCookiesRoot), c.left);
+    // The new session holds nothing of an ended one of the same name.
+    EXPECT_FALSE(std::filesystem::exists(next.data / "kept"));
+    EXPECT_FALSE(std::filesystem::exists(next.cookies / "kept"));
+  }
+}
+
 TEST_F(WebsiteDataFoldersTest, StartingOverLeavesOneEmptySessionAboveEveryOther) {
   leave(kDataRoot, {"3", "7", "x"});
   leave(kCookiesRoot, {"7", "WebKitCookies.sqlite"});
