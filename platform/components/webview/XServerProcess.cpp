@@ -74,7 +74,7 @@ struct XServerProcess::Watch {
   std::condition_variable signal;
   bool ending = false;     // under mutex
   bool reporting = false;  // under mutex: `lost` has been called
-  std::thread thread;
+  std::thread thread;      // under mutex; taken by end()
 };
 
 std::optional<XServerProcess> XServerProcess::start(const std::vector<std::string>& command) {
@@ -132,9 +132,14 @@ XServerProcess& XServerProcess::operator=(XServerProcess&& other) noexcept {
 
 void XServerProcess::watch(std::chrono::milliseconds bound, std::function<void(const std::string& what)> lost) {
   if (pid_ <= 0 || watch_) return;
-  watch_ = std::make_shared<Watch>();
+  auto watch = std::make_shared<Watch>();
+  watch_ = watch;
+  // The thread is stored before it may report: a report may end the server, which takes the
+  // thread, and a server that has ended already is reported at once. Nothing of this object
+  // is touched once the thread runs, as a report may end it from there.
+  std::lock_guard stored(watch->mutex);
   // The thread holds its watch: end() may leave it running (see there).
-  watch_->thread = std::thread([pid = pid_, watch = watch_, bound, lost = std::move(lost)] {
+  watch->thread = std::thread([pid = pid_, watch, bound, lost = std::move(lost)] {
     // Tells `what` unless end() has begun: what it does to the server is no loss.
     auto report = [&](const std::string& what) {
       std::unique_lock lock(watch->mutex);
@@ -176,10 +181,12 @@ void XServerProcess::watch(std::chrono::milliseconds bound, std::function<void(c
 void XServerProcess::end(std::chrono::milliseconds bound) {
   if (pid_ <= 0) return;
   bool reported = false;
+  std::thread watching;
   if (watch_) {
     std::lock_guard lock(watch_->mutex);
     watch_->ending = true;
     reported = watch_->reporting;
+    watching = std::move(watch_->thread);
     watch_->signal.notify_all();
   }
   // A stopped server hears the request only once continued.
@@ -199,10 +206,10 @@ void XServerProcess::end(std::chrono::milliseconds bound) {
   }
   // A watch that has reported is not waited for: its report may be what called this, or wait
   // for it to return, as a report that ends the process does.
-  if (watch_ && reported) {
-    watch_->thread.detach();
-  } else if (watch_) {
-    watch_->thread.join();
+  if (reported) {
+    watching.detach();
+  } else if (watching.joinable()) {
+    watching.join();
   }
   watch_.reset();
   pid_ = -1;

@@ -42,7 +42,8 @@ class XServerProcess {
   // Asks the server to end (SIGTERM, and SIGCONT for a stopped one) and waits for it up to
   // `bound`, then kills it (SIGKILL): a server that ignores the request or hangs cannot hold
   // this process up. Reaped either way; afterwards pid() is -1. A watch ends with it and
-  // reports nothing of it; `lost` may call this, or wait for a thread that does.
+  // reports nothing of it; `lost` may call this, or wait for a thread that does. One call
+  // at a time.
   void end(std::chrono::milliseconds bound);
 
  private:

@@ -173,6 +173,35 @@ TEST(XServerProcessTest, AReportMayEndTheServer) {
   EXPECT_TRUE(processGone(pid));
 }
 
+// A server that has ended before its watch begins is reported at once, while watch() may
+// still be starting the thread; that report ends the server.
+TEST(XServerProcessTest, AServerThatEndedBeforeItsWatchMayBeEndedByItsReport) {
+  auto server = startStandIn("echo 5 >/dev/fd/$2; exit 3");
+  ASSERT_TRUE(server);
+  const pid_t pid = server->pid();
+  // Waited for without reaping it, which is end()'s to do.
+  const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  ASSERT_GE(handle, 0);
+  pollfd exited{handle, POLLIN, 0};
+  const bool gone = ::poll(&exited, 1, 60000) == 1;
+  ::close(handle);
+  if (!gone) server->end(100ms);
+  ASSERT_TRUE(gone);
+  auto record = std::make_shared<LossRecord>();
+  std::promise<void> ended;
+  server->watch(1h, [&, record](const std::string& what) {
+    (*record)(what);
+    server->end(100ms);
+    ended.set_value();
+  });
+  // Unreported by then, it never will be once ended.
+  const bool reported = ended.get_future().wait_for(60s) == std::future_status::ready;
+  if (!reported) server->end(100ms);
+  ASSERT_TRUE(reported);
+  EXPECT_EQ(server->pid(), -1);
+  EXPECT_EQ(record->all(), std::vector<std::string>{"exited with status 3"});
+}
+
 // In a process of its own, which it makes the subreaper of its descendants: a child starts
 // the server `script` runs (and waits for it to stop, if it `stops`) and is then killed, so the
 // server is this process's orphan. 0 when the server has ended by itself; 1 when it was still
