@@ -19,6 +19,11 @@ std::optional<XServerProcess> server;
 // How long the server may stay stopped before the process gives up on it.
 constexpr std::chrono::seconds kStoppedBound{10};
 
+// How long the server may take to accept clients: a second on a quiet machine, but 25 s were
+// seen with dozens starting at once on a machine loaded ten times over (tests side by side,
+// each with its server). Only one that hangs is given up on.
+constexpr std::chrono::seconds kReadyBound{90};
+
 // Held by whoever ends the server, which is ended once: by a loss, or at exit.
 std::mutex ending;
 
@@ -46,7 +51,7 @@ void endServer() {
 }
 
 bool startPrivateServer() {
-  server = XServerProcess::start({"Xvfb", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+  server = XServerProcess::start({"Xvfb", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, kReadyBound);
   if (!server) return false;
   std::atexit(endServer);
   ::setenv("DISPLAY", server->display().c_str(), 1);

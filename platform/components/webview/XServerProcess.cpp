@@ -20,14 +20,21 @@
 namespace webview {
 namespace {
 
-// Reads the display number that the server writes to its -displayfd once it accepts clients.
-std::string readDisplayNumber(int fd) {
+// Reads the display number that the server writes to its -displayfd once it accepts clients,
+// until `deadline`.
+std::string readDisplayNumber(int fd, std::chrono::steady_clock::time_point deadline) {
   std::string number;
   for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return {};
     pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 10000) <= 0) return {};
+    const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return {};
     char c;
-    if (::read(fd, &c, 1) != 1) return {};
+    const ssize_t got = ::read(fd, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 1) return {};
     if (c == '\n') return number;
     number.push_back(c);
   }
@@ -77,8 +84,10 @@ struct XServerProcess::Watch {
   std::thread thread;      // under mutex; taken by end()
 };
 
-std::optional<XServerProcess> XServerProcess::start(const std::vector<std::string>& command) {
+std::optional<XServerProcess> XServerProcess::start(const std::vector<std::string>& command,
+                                                    std::chrono::milliseconds readyBound) {
   if (command.empty()) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + readyBound;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
   // Everything the child needs is made before the fork: it may only make safe calls.
@@ -110,7 +119,7 @@ std::optional<XServerProcess> XServerProcess::start(const std::vector<std::strin
     ::_exit(127);
   }
   ::close(fds[1]);
-  const std::string number = readDisplayNumber(fds[0]);
+  const std::string number = readDisplayNumber(fds[0], deadline);
   ::close(fds[0]);
   XServerProcess server(pid, ":" + number);
   if (number.empty()) {

@@ -16,11 +16,13 @@ class XServerProcess {
  public:
   // Runs `command` (the program, looked up on PATH, then its arguments) with
   // "-displayfd N" added, its output to /dev/null, and waits for the display number it
-  // writes there once it accepts clients. It starts with no signal blocked or ignored,
-  // whatever the caller's thread has, so that it hears the request to end; and it is killed
-  // when this process dies, even while stopped. nullopt when it could not be started or wrote
-  // no number within 10 s (it is then ended).
-  static std::optional<XServerProcess> start(const std::vector<std::string>& command);
+  // writes there once it accepts clients (Xvfb so takes a number no other server holds). It
+  // starts with no signal blocked or ignored, whatever the caller's thread has, so that it
+  // hears the request to end; and it is killed when this process dies, even while stopped.
+  // nullopt when it could not be started or wrote no number within `readyBound` of the call
+  // (it is then ended).
+  static std::optional<XServerProcess> start(const std::vector<std::string>& command,
+                                             std::chrono::milliseconds readyBound);
 
   XServerProcess(XServerProcess&& other) noexcept;
   XServerProcess& operator=(XServerProcess&& other) noexcept;
