@@ -31,8 +31,8 @@ using namespace std::chrono_literals;
 
 // Stand-ins for Xvfb: shell scripts that write a display number to the -displayfd that
 // start() adds (their $2) and then stay, as a server does. Given a minute to do so.
-std::optional<XServerProcess> startStandIn(const std::string& script, std::chrono::milliseconds readyBound = 60s) {
-  return XServerProcess::start({"sh", "-c", script, "sh"}, readyBound);
+std::optional<XServerProcess> startStandIn(const std::string& script) {
+  return XServerProcess::start({"sh", "-c", script, "sh"}, 60s);
 }
 
 bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
