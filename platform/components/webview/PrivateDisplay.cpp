@@ -19,6 +19,14 @@ std::optional<XServerProcess> server;
 // How long the server may stay stopped before the process gives up on it.
 constexpr std::chrono::seconds kStoppedBound{10};
 
+// How long the server may take to accept clients: a second on a quiet machine, but 25 s were
+// seen with dozens starting at once on a machine loaded ten times over (tests side by side,
+// each with its server). Only one that hangs is given up on.
+constexpr std::chrono::seconds kReadyBound{90};
+
+// Held by whoever ends the server, which is ended once: by a loss, or at exit.
+std::mutex ending;
+
 // Says `why`, ends the server and ends the process at once: exit handlers would wait for the
 // watch's thread, and the main thread may be held in a call to the display. The first to
 // come says it; another waits here for the end. Only the output streams are flushed: a flush
@@ -26,7 +34,6 @@ constexpr std::chrono::seconds kStoppedBound{10};
 // a line comes. The server is asked to end here, so that it removes its lock and socket
 // files, which the kill it gets at this process's death leaves.
 [[noreturn]] void endSaying(const std::string& why) {
-  static std::mutex ending;
   ending.lock();
   fnd::log("webview: " + why + "; the web engine cannot go on without it, ending");
   std::fflush(stdout);
@@ -36,13 +43,15 @@ constexpr std::chrono::seconds kStoppedBound{10};
 }
 
 // At exit: a server that does not end on request is killed after a second rather than
-// holding the exit up.
+// holding the exit up. A loss said meanwhile waits here and goes unsaid: the process is
+// ending anyway.
 void endServer() {
+  std::lock_guard lock(ending);
   if (server) server->end(std::chrono::seconds(1));
 }
 
 bool startPrivateServer() {
-  server = XServerProcess::start({"Xvfb", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+  server = XServerProcess::start({"Xvfb", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"}, kReadyBound);
   if (!server) return false;
   std::atexit(endServer);
   ::setenv("DISPLAY", server->display().c_str(), 1);

@@ -20,14 +20,21 @@
 namespace webview {
 namespace {
 
-// Reads the display number that the server writes to its -displayfd once it accepts clients.
-std::string readDisplayNumber(int fd) {
+// Reads the display number that the server writes to its -displayfd once it accepts clients,
+// until `deadline`.
+std::string readDisplayNumber(int fd, std::chrono::steady_clock::time_point deadline) {
   std::string number;
   for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return {};
     pollfd ready{fd, POLLIN, 0};
-    if (::poll(&ready, 1, 10000) <= 0) return {};
+    const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return {};
     char c;
-    if (::read(fd, &c, 1) != 1) return {};
+    const ssize_t got = ::read(fd, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 1) return {};
     if (c == '\n') return number;
     number.push_back(c);
   }
@@ -74,11 +81,13 @@ struct XServerProcess::Watch {
   std::condition_variable signal;
   bool ending = false;     // under mutex
   bool reporting = false;  // under mutex: `lost` has been called
-  std::thread thread;
+  std::thread thread;      // under mutex; taken by end()
 };
 
-std::optional<XServerProcess> XServerProcess::start(const std::vector<std::string>& command) {
+std::optional<XServerProcess> XServerProcess::start(const std::vector<std::string>& command,
+                                                    std::chrono::milliseconds readyBound) {
   if (command.empty()) return std::nullopt;
+  const auto deadline = std::chrono::steady_clock::now() + readyBound;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
   // Everything the child needs is made before the fork: it may only make safe calls.
@@ -110,7 +119,7 @@ std::optional<XServerProcess> XServerProcess::start(const std::vector<std::strin
     ::_exit(127);
   }
   ::close(fds[1]);
-  const std::string number = readDisplayNumber(fds[0]);
+  const std::string number = readDisplayNumber(fds[0], deadline);
   ::close(fds[0]);
   XServerProcess server(pid, ":" + number);
   if (number.empty()) {
@@ -132,9 +141,14 @@ XServerProcess& XServerProcess::operator=(XServerProcess&& other) noexcept {
 
 void XServerProcess::watch(std::chrono::milliseconds bound, std::function<void(const std::string& what)> lost) {
   if (pid_ <= 0 || watch_) return;
-  watch_ = std::make_shared<Watch>();
+  auto watch = std::make_shared<Watch>();
+  watch_ = watch;
+  // The thread is stored before it may report: a report may end the server, which takes the
+  // thread, and a server that has ended already is reported at once. Nothing of this object
+  // is touched once the thread runs, as a report may end it from there.
+  std::lock_guard stored(watch->mutex);
   // The thread holds its watch: end() may leave it running (see there).
-  watch_->thread = std::thread([pid = pid_, watch = watch_, bound, lost = std::move(lost)] {
+  watch->thread = std::thread([pid = pid_, watch, bound, lost = std::move(lost)] {
     // Tells `what` unless end() has begun: what it does to the server is no loss.
     auto report = [&](const std::string& what) {
       std::unique_lock lock(watch->mutex);
@@ -176,10 +190,12 @@ void XServerProcess::watch(std::chrono::milliseconds bound, std::function<void(c
 void XServerProcess::end(std::chrono::milliseconds bound) {
   if (pid_ <= 0) return;
   bool reported = false;
+  std::thread watching;
   if (watch_) {
     std::lock_guard lock(watch_->mutex);
     watch_->ending = true;
     reported = watch_->reporting;
+    watching = std::move(watch_->thread);
     watch_->signal.notify_all();
   }
   // A stopped server hears the request only once continued.
@@ -199,10 +215,10 @@ void XServerProcess::end(std::chrono::milliseconds bound) {
   }
   // A watch that has reported is not waited for: its report may be what called this, or wait
   // for it to return, as a report that ends the process does.
-  if (watch_ && reported) {
-    watch_->thread.detach();
-  } else if (watch_) {
-    watch_->thread.join();
+  if (reported) {
+    watching.detach();
+  } else if (watching.joinable()) {
+    watching.join();
   }
   watch_.reset();
   pid_ = -1;

@@ -16,11 +16,13 @@ class XServerProcess {
  public:
   // Runs `command` (the program, looked up on PATH, then its arguments) with
   // "-displayfd N" added, its output to /dev/null, and waits for the display number it
-  // writes there once it accepts clients. It starts with no signal blocked or ignored,
-  // whatever the caller's thread has, so that it hears the request to end; and it is killed
-  // when this process dies, even while stopped. nullopt when it could not be started or wrote
-  // no number within 10 s (it is then ended).
-  static std::optional<XServerProcess> start(const std::vector<std::string>& command);
+  // writes there once it accepts clients (Xvfb so takes a number no other server holds). It
+  // starts with no signal blocked or ignored, whatever the caller's thread has, so that it
+  // hears the request to end; and it is killed when this process dies, even while stopped.
+  // nullopt when it could not be started or wrote no number within `readyBound` of the call
+  // (it is then ended).
+  static std::optional<XServerProcess> start(const std::vector<std::string>& command,
+                                             std::chrono::milliseconds readyBound);
 
   XServerProcess(XServerProcess&& other) noexcept;
   XServerProcess& operator=(XServerProcess&& other) noexcept;
@@ -42,7 +44,8 @@ class XServerProcess {
   // Asks the server to end (SIGTERM, and SIGCONT for a stopped one) and waits for it up to
   // `bound`, then kills it (SIGKILL): a server that ignores the request or hangs cannot hold
   // this process up. Reaped either way; afterwards pid() is -1. A watch ends with it and
-  // reports nothing of it; `lost` may call this, or wait for a thread that does.
+  // reports nothing of it; `lost` may call this, or wait for a thread that does. One call
+  // at a time.
   void end(std::chrono::milliseconds bound);
 
  private:

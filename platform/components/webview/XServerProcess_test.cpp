@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,9 +30,9 @@ namespace {
 using namespace std::chrono_literals;
 
 // Stand-ins for Xvfb: shell scripts that write a display number to the -displayfd that
-// start() adds (their $2) and then stay, as a server does.
+// start() adds (their $2) and then stay, as a server does. Given a minute to do so.
 std::optional<XServerProcess> startStandIn(const std::string& script) {
-  return XServerProcess::start({"sh", "-c", script, "sh"});
+  return XServerProcess::start({"sh", "-c", script, "sh"}, 60s);
 }
 
 bool processGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
@@ -67,7 +68,7 @@ TEST(XServerProcessTest, StartsWithNoSignalBlockedOrIgnoredWhateverTheCallerHas)
   // A command that bash runs starts with the signals bash was given (bash ignores one for
   // itself, and dash unblocks every signal as it starts).
   auto server = XServerProcess::start(
-      {"bash", "-c", "grep -E '^Sig(Blk|Ign)' /proc/self/status >\"$0\"; echo 3 >/dev/fd/$2; exec sleep 600", report});
+      {"bash", "-c", "grep -E '^Sig(Blk|Ign)' /proc/self/status >\"$0\"; echo 3 >/dev/fd/$2; exec sleep 600", report}, 60s);
   ::sigaction(SIGHUP, &hangUpBefore, nullptr);
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   ASSERT_TRUE(server);
@@ -173,6 +174,35 @@ TEST(XServerProcessTest, AReportMayEndTheServer) {
   EXPECT_TRUE(processGone(pid));
 }
 
+// A server that has ended before its watch begins is reported at once, while watch() may
+// still be starting the thread; that report ends the server.
+TEST(XServerProcessTest, AServerThatEndedBeforeItsWatchMayBeEndedByItsReport) {
+  auto server = startStandIn("echo 5 >/dev/fd/$2; exit 3");
+  ASSERT_TRUE(server);
+  const pid_t pid = server->pid();
+  // Waited for without reaping it, which is end()'s to do.
+  const int handle = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  ASSERT_GE(handle, 0);
+  pollfd exited{handle, POLLIN, 0};
+  const bool gone = ::poll(&exited, 1, 60000) == 1;
+  ::close(handle);
+  if (!gone) server->end(100ms);
+  ASSERT_TRUE(gone);
+  auto record = std::make_shared<LossRecord>();
+  std::promise<void> ended;
+  server->watch(1h, [&, record](const std::string& what) {
+    (*record)(what);
+    server->end(100ms);
+    ended.set_value();
+  });
+  // Unreported by then, it never will be once ended.
+  const bool reported = ended.get_future().wait_for(60s) == std::future_status::ready;
+  if (!reported) server->end(100ms);
+  ASSERT_TRUE(reported);
+  EXPECT_EQ(server->pid(), -1);
+  EXPECT_EQ(record->all(), std::vector<std::string>{"exited with status 3"});
+}
+
 // In a process of its own, which it makes the subreaper of its descendants: a child starts
 // the server `script` runs (and waits for it to stop, if it `stops`) and is then killed, so the
 // server is this process's orphan. 0 when the server has ended by itself; 1 when it was still
@@ -226,11 +256,38 @@ TEST(XServerProcessDeathTest, AServerEndsWithTheProcessThatStartedItEvenWhileSto
   }
 }
 
+// A server is waited for as long as the caller allows, and no longer.
+TEST(XServerProcessTest, AServerIsGivenUpWhenNotReadyWithinTheBound) {
+  struct Case {
+    const char* readyAfter;  // seconds
+    std::chrono::milliseconds bound;
+    const char* display;  // "" when given up
+  };
+  const Case cases[] = {
+      {"0.3", 60s, ":5"},
+      {"2", 100ms, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.readyAfter);
+    qltest::TemporaryFolder folder;
+    // Waits in bash's own read, for a line that never comes, so that no process of the
+    // stand-in's outlives its end.
+    const std::string never = (folder / "never").string();
+    ASSERT_EQ(::mkfifo(never.c_str(), 0600), 0);
+    auto server = XServerProcess::start(
+        {"bash", "-c", "exec 3<>\"$0\"; read -t \"$1\" -u 3; echo 5 >/dev/fd/$3; exec sleep 600", never,
+         c.readyAfter},
+        c.bound);
+    EXPECT_EQ(server ? server->display() : "", c.display);
+    if (server) server->end(100ms);
+  }
+}
+
 TEST(XServerProcessTest, NoServerWithoutADisplayNumber) {
   for (const char* script : {"exit 0", "echo >/dev/fd/$2; exec sleep 600"}) {
     EXPECT_FALSE(startStandIn(script)) << script;
   }
-  EXPECT_FALSE(XServerProcess::start({"/nonexistent/Xvfb"}));
+  EXPECT_FALSE(XServerProcess::start({"/nonexistent/Xvfb"}, 60s));
 }
 
 }  // namespace
