@@ -24,6 +24,7 @@
 #include "net/NetError.h"
 #include "net/QueryString.h"
 #include "net/URLCache.h"
+#include "tests/support/QLRiskControlManagerTestAccess.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 #include "QuillorBuildPaths.h"
@@ -590,7 +591,7 @@ TEST_F(QLCommonRequestTest, AnExpiryAnsweredToNobodysRequestIsAPlainFailure) {
     QLCommonRequest::showCommonErrorInfo(outcome.error);
     EXPECT_EQ(tips, std::vector<std::string>{"服务器繁忙，请稍后重试"});
     EXPECT_FALSE(QLRiskControlManager::shareManager().reloginAlert());
-    EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+    EXPECT_FALSE(QLRiskControlManagerTestAccess::isHandling());
     EXPECT_EQ(users.user(), signedIn);
     EXPECT_EQ(signOuts, signOutsBefore);
     her.reset();

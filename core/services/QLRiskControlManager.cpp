@@ -39,8 +39,3 @@ void QLRiskControlManager::handleRiskError(long) {
   }
   alert_->show();
 }
-
-void QLRiskControlManager::reset() {
-  handling_ = false;
-  alert_ = nullptr;
-}

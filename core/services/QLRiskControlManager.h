@@ -19,18 +19,15 @@ class QLRiskControlManager {
   // The code plays no part: every such reply means the same.
   void handleRiskError(long code);
 
-  // True from the first expired sign-in until the next sign-in of any kind.
-  bool isHandling() const { return handling_; }
   // The re-login alert on screen; null when none.
   const std::shared_ptr<SimAlertView>& reloginAlert() const { return alert_; }
 
-  // Back to a new process's state: not handling, no alert (the alert itself is taken off
-  // the screen by whoever clears it). For tests that share a process.
-  void reset();
-
  private:
+  // Tests read and put back the handling through it (tests/support/QLRiskControlManagerTestAccess.h).
+  friend struct QLRiskControlManagerTestAccess;
   QLRiskControlManager();
 
+  // True from the first expired sign-in until the next sign-in of any kind.
   bool handling_ = false;
   std::shared_ptr<SimAlertView> alert_;
   // Any sign-in ends the handling, also one through a start screen that was already up

@@ -12,6 +12,7 @@
 #include "fnd/NotificationCenter.h"
 #include "kit/SimAlertView.h"
 #include "net/HttpTask.h"
+#include "tests/support/QLRiskControlManagerTestAccess.h"
 #include "tests/support/SignedInUser.h"
 #include "ui/Label.h"
 #include "ui/Window.h"
@@ -52,7 +53,7 @@ TEST_F(QLRiskControlManagerTest, TwoExpiredRepliesSignOutOnceWithOneAlert) {
   answerExpired();
   EXPECT_EQ(signOuts_, 1);
   EXPECT_EQ(QLRiskControlManager::shareManager().reloginAlert(), alert);
-  EXPECT_TRUE(QLRiskControlManager::shareManager().isHandling());
+  EXPECT_TRUE(QLRiskControlManagerTestAccess::isHandling());
 }
 
 TEST_F(QLRiskControlManagerTest, AnySignInEndsTheHandlingSoTheNextExpiryIsAnnouncedAgain) {
@@ -61,13 +62,13 @@ TEST_F(QLRiskControlManagerTest, AnySignInEndsTheHandlingSoTheNextExpiryIsAnnoun
     qltest::SignedInUser parent;
     manager.handleRiskError(kQLSignInExpiredCode);
   }
-  ASSERT_TRUE(manager.isHandling());
+  ASSERT_TRUE(QLRiskControlManagerTestAccess::isHandling());
   // A sign-in through a start screen that was already up runs no block of the manager's.
   qltest::SignedInUser again("beef");
-  EXPECT_FALSE(manager.isHandling());
+  EXPECT_FALSE(QLRiskControlManagerTestAccess::isHandling());
   manager.handleRiskError(kQLSignInExpiredCode);
   EXPECT_EQ(signOuts_, 2);
-  EXPECT_TRUE(manager.isHandling());
+  EXPECT_TRUE(QLRiskControlManagerTestAccess::isHandling());
 }
 
 // A request sent with one token and answered 20003 once that sign-in has ended (a forced
@@ -155,7 +156,7 @@ TEST_F(QLRiskControlManagerTest, AnExpiryWhileSigningOutRaisesNoAlert) {
   EXPECT_EQ(signedOut->code, 20003);
   EXPECT_EQ(signOuts_, 1);
   EXPECT_FALSE(QLRiskControlManager::shareManager().reloginAlert());
-  EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+  EXPECT_FALSE(QLRiskControlManagerTestAccess::isHandling());
 }
 
 }  // namespace

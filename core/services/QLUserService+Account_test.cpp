@@ -13,7 +13,6 @@
 #include "core/net/QLLoadParameter.h"
 #include "core/net/SimRequestTestFixture.h"
 #include "core/services/QLPushService.h"
-#include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "fnd-testing/HeldWrites.h"
 #include "fnd/AtomicFile.h"
@@ -25,6 +24,7 @@
 #include "gfx/Image.h"
 #include "net/HttpTask.h"
 #include "net/NetError.h"
+#include "tests/support/QLRiskControlManagerTestAccess.h"
 #include "webimage/ImageCache.h"
 
 namespace {
@@ -398,7 +398,7 @@ TEST_F(QLUserServiceAccountTest, ASignInSentWhileAParentIsSignedInCarriesNoToken
     ASSERT_TRUE(service().user());
     EXPECT_EQ(service().user()->token(), "t-1");
     EXPECT_TRUE(notifications_.empty());
-    EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+    EXPECT_FALSE(QLRiskControlManagerTestAccess::isHandling());
   }
 }
 
@@ -463,7 +463,7 @@ TEST_F(QLUserServiceAccountTest, ASignInOfAnotherParentEndsTheOneBeforeOnTheServ
       ASSERT_TRUE(fnd::globalQueue().waitUntilIdle(std::chrono::seconds(5)));
       fnd::RunLoop::main().runUntilIdle();
       EXPECT_TRUE(notifications_.empty());
-      EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+      EXPECT_FALSE(QLRiskControlManagerTestAccess::isHandling());
     }
     ASSERT_TRUE(service().user());
     EXPECT_EQ(service().user()->userID(), signingIn["userID"]);
@@ -567,7 +567,7 @@ TEST_F(QLUserServiceAccountTest, HerSignOutAnsweredAfterAnotherSignInSignsNobody
     EXPECT_EQ(heard.calls, 1);
     EXPECT_EQ(heard.error ? std::optional<long>(heard.error->code) : std::nullopt, c.code);
     EXPECT_TRUE(notifications_.empty());
-    EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+    EXPECT_FALSE(QLRiskControlManagerTestAccess::isHandling());
     ASSERT_TRUE(service().user());
     EXPECT_EQ(service().user()->token(), "zw-token");
     EXPECT_EQ(fnd::SecureStore::shared().get(kQLUserTokenSecureKey), std::optional<std::string>("zw-token"));

@@ -175,11 +175,6 @@ bool QLUserService::saveStorageLocked() {
   return defaults_.synchronize();
 }
 
-void QLUserService::forgetSignInEnds() {
-  lastSignInEnd_.reset();
-  herReturn_ = false;
-}
-
 void QLUserService::post(const char* name, const std::shared_ptr<QLUser>& user, const std::optional<QLSignInEnd>& end) {
   fnd::Json userInfo;
   if (user) userInfo = {{kQLUserNotificationUserKey, user->modelToDictionary()}};

@@ -53,16 +53,12 @@ class QLUserService {
   // Removing needs no free space, so this fails only when the files cannot be changed at all.
   [[nodiscard]] bool userWantLogout(QLSignInEndKind how = QLSignInEndKind::Chosen);
 
-  // Whose sign-in ended last and how; none before the first end in this process.
-  const std::optional<QLSignInEnd>& lastSignInEnd() const { return lastSignInEnd_; }
   // Whether the sign-in in use now is the same parent back after her expiry (QLSignInEnd's
   // rule), or her own again over herself, so what stayed of hers is hers again; false for
   // every other sign-in and while nobody is signed in. Settled at the sign-in and true for as
   // long as it lasts: a screen may ask later than the sign-in itself (a cancellation of her
   // earlier sign-in's request that lands after her return).
   bool isHerReturn() const { return herReturn_; }
-  // Back to a new process's state: no sign-in has ended. For tests that share a process.
-  void forgetSignInEnds();
   // Takes the values `user` has into the current user, saves and announces it.
   [[nodiscard]] bool updateCurrentUserWithUser(const QLUser& user);
 
@@ -127,6 +123,8 @@ class QLUserService {
                    const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
 
  private:
+  // Tests read and forget how sign-ins ended through it (tests/support/QLUserServiceTestAccess.h).
+  friend struct QLUserServiceTestAccess;
   [[nodiscard]] bool saveUserLocked();
   [[nodiscard]] bool saveStorageLocked();
   // `end`: of a sign-out, for its user info.
@@ -142,6 +140,7 @@ class QLUserService {
   bool userAvailable_ = false;
   std::shared_ptr<QLUserStorageData> storage_;
   std::uint64_t signInSerial_ = 0;
+  // Whose sign-in ended last and how; none before the first end in this process.
   std::optional<QLSignInEnd> lastSignInEnd_;
   bool herReturn_ = false;
 };

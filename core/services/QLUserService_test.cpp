@@ -18,6 +18,7 @@
 #include "fnd/SecureStore.h"
 #include "fnd/StorageEpoch.h"
 #include "fnd/UserDefaults.h"
+#include "tests/support/QLUserServiceTestAccess.h"
 
 namespace {
 
@@ -308,7 +309,7 @@ TEST_F(QLUserServiceTest, EverySignOutRecordsHowTheSignInEndedAndEverySignInRead
     const char* name;
     std::function<void(QLUserService&)> act;
     std::vector<std::string> notified;
-    Json ended;  // the sign-out notifications' record, and lastSignInEnd() after the step
+    Json ended;  // the sign-out notifications' record, and the last sign-in end after the step
     bool herReturn;  // after the step, as the last observer heard it
   };
   const auto signIn = [](const char* id, const char* token) {
@@ -356,12 +357,12 @@ TEST_F(QLUserServiceTest, EverySignOutRecordsHowTheSignInEndedAndEverySignInRead
       EXPECT_EQ(seen_.back().herReturn, step.herReturn);
     }
     EXPECT_EQ(service_->isHerReturn(), step.herReturn);
-    const auto& last = service_->lastSignInEnd();
+    const auto& last = QLUserServiceTestAccess::lastSignInEnd(*service_);
     EXPECT_EQ(last ? last->toJson() : Json(), step.ended);
   }
 
-  service_->forgetSignInEnds();
-  EXPECT_FALSE(service_->lastSignInEnd());
+  QLUserServiceTestAccess::forgetSignInEnds(*service_);
+  EXPECT_FALSE(QLUserServiceTestAccess::lastSignInEnd(*service_));
   EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "t7")));
   EXPECT_FALSE(service_->isHerReturn());
 }

@@ -23,9 +23,6 @@ class QLGuideViewController : public ui::ViewController,
                               public ui::CollectionViewDelegate {
  public:
   void showWithFinishBlock(std::function<void()> finishBlock);
-  // Lets the guide on screen go unfinished, with its window (a test's clean-up: the process
-  // would hold them into the next test).
-  static void letShownGuideGo();
   void didClickStartButton() { start(); }
   void start();
 
@@ -41,6 +38,11 @@ class QLGuideViewController : public ui::ViewController,
   void scrollViewDidScroll(ui::ScrollView& scrollView) override;
 
  private:
+  // Tests let the guide go through it (tests/support/QLGuideViewControllerTestAccess.h).
+  friend struct QLGuideViewControllerTestAccess;
+  // Lets the guide on screen go unfinished, with its window.
+  static void letShownGuideGo();
+
   // Weak: the window owns the guide.
   std::weak_ptr<ui::Window> fadeWindow_;
   std::shared_ptr<ui::CollectionView> guideCollectionView_;

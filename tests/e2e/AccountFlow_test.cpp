@@ -16,6 +16,7 @@
 #include "fnd/RunLoop.h"
 #include "fnd/UserDefaults.h"
 #include "kit/SimOverlay.h"
+#include "tests/support/QLRiskControlManagerTestAccess.h"
 #include "ui/Button.h"
 #include "ui/Label.h"
 #include "tests/e2e/EndToEndApp.h"
@@ -231,7 +232,7 @@ TEST_F(AccountFlowTest, ASignInAnsweredWithTheExpiryCodeShowsItsTipAndTheNextTry
   ASSERT_TRUE(user);
   EXPECT_EQ(user->mobile(), "13812345678");
   EXPECT_EQ(root->presentedViewController(), nullptr);
-  EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+  EXPECT_FALSE(QLRiskControlManagerTestAccess::isHandling());
 }
 
 }  // namespace

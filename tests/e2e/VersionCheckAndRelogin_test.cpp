@@ -16,7 +16,6 @@
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
 #include "core/services/QLCheckUpdate.h"
-#include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "features/account/QLStartLoginViewController.h"
 #include "features/child/QLChildActivityViewController.h"
@@ -39,6 +38,7 @@
 #include "net/Transport.h"
 #include "tests/e2e/CountingTransport.h"
 #include "tests/e2e/EndToEndApp.h"
+#include "tests/support/QLRiskControlManagerTestAccess.h"
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoFeedback.h"
 #include "tools/demo-server/DemoServer.h"
@@ -292,7 +292,7 @@ TEST_F(VersionCheckAndReloginTest, AnExpiredSignInSignsOutOnceAndTheSameParentKe
   EXPECT_EQ(root->presentedViewController(), nullptr);
   // Her stacks stay as she left them.
   EXPECT_EQ(root->classNewsNavigationController()->topViewController(), pushed);
-  EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+  EXPECT_FALSE(QLRiskControlManagerTestAccess::isHandling());
 }
 
 TEST_F(VersionCheckAndReloginTest, AnotherParentAfterAnExpiredSignInGetsFreshTabs) {
@@ -310,7 +310,7 @@ TEST_F(VersionCheckAndReloginTest, AnotherParentAfterAnExpiredSignInGetsFreshTab
   EXPECT_EQ(root->presentedViewController(), nullptr);
   EXPECT_EQ(root->selectedIndex(), 0u);
   EXPECT_EQ(root->classNewsNavigationController()->viewControllers().size(), 1u);
-  EXPECT_FALSE(QLRiskControlManager::shareManager().isHandling());
+  EXPECT_FALSE(QLRiskControlManagerTestAccess::isHandling());
 }
 
 // The pull's room above the list goes with the sign-out's emptied feed: when she is back, her

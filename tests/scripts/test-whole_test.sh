@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Runs scripts/test-whole over a planted build of stand-in test binaries and checks what it
-# hands them, what it says of the ones that fail, its logs and its status.
+# hands them, what it says of the ones that fail, its logs and its status. Then runs stages
+# (scripts/budget's runStages, as .ci/run and scripts/test do) under a deadline a few seconds
+# away, one of them scripts/test-whole over a stand-in that never ends: the run must end, name
+# where the time ran out and what was not run, at each level, and exit 124.
 set -uo pipefail
-whole="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/scripts/test-whole"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+whole="$root/scripts/test-whole"
+# shellcheck source=scripts/budget
+source "$root/scripts/budget"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 build="$tmp/build"
@@ -86,6 +92,54 @@ QUILLOR_BUILD_DIR="$build" "$whole" >"$tmp/out" 2>"$tmp/err"
 rc=$?
 [ $rc -eq 1 ] && grep -qF "test-whole: $build/bin/missing is missing; build first" "$tmp/err" ||
   fail "a missing binary: exit $rc, said $(cat "$tmp/err")"
+
+# A binary that hangs, the bigger file: run whole one at a time, it goes first.
+plant hangs 'sleep 600'
+plant later 'exit 0'
+printf '%s\n' "$build/bin/hangs" "$build/bin/later" >"$build/test-binaries"
+stage="\"$whole\""
+expectLine() {  # case, line
+  grep -qxF -- "$2" "$tmp/err" || fail "$1: no line '$2' in: $(cat "$tmp/err")"
+}
+
+# Nothing stops a run without a deadline but a stage that fails, with its status.
+(
+  unset QUILLOR_DEADLINE
+  runStages ci "touch $tmp/first" "exit 3" "touch $tmp/third" 2>"$tmp/err"
+)
+rc=$?
+[ $rc -eq 3 ] || fail "a failing stage: exit $rc, expected 3"
+[ -e "$tmp/first" ] || fail "a failing stage: the stage before it did not run"
+[ -e "$tmp/third" ] && fail "a failing stage: the stage after it ran"
+[ -s "$tmp/err" ] && fail "a failing stage: said $(cat "$tmp/err")"
+
+# A deadline that has passed runs nothing.
+(
+  export QUILLOR_DEADLINE=$(($(date +%s) - 1))
+  runStages ci "touch $tmp/never" "touch $tmp/nor" 2>"$tmp/err"
+)
+rc=$?
+[ $rc -eq 124 ] || fail "a passed deadline: exit $rc, expected 124"
+[ -e "$tmp/never" ] || [ -e "$tmp/nor" ] && fail "a passed deadline: a stage ran"
+expectLine "a passed deadline" "ci: the run's time ran out at: touch $tmp/never"
+expectLine "a passed deadline" "ci: not run: touch $tmp/nor"
+
+# A hung binary in a stage of several: each level names what it left.
+(
+  export QUILLOR_DEADLINE=$(($(date +%s) + 12)) QUILLOR_BUILD_DIR="$build" QUILLOR_JOBS=1
+  runStages ci "touch $tmp/before" "$stage" "touch $tmp/after" 2>"$tmp/err"
+)
+rc=$?
+[ $rc -eq 124 ] || fail "a hung binary: exit $rc, expected 124"
+[ -e "$tmp/before" ] || fail "a hung binary: the stage before it did not run"
+[ -e "$tmp/after" ] && fail "a hung binary: the stage after it ran"
+[ -e "$build/test-whole/later.log" ] && fail "a hung binary: the binary after it ran"
+grep -qF "test-whole: hangs was ended when the run's time ran out, after " "$tmp/err" ||
+  fail "a hung binary: it is not named: $(cat "$tmp/err")"
+expectLine "a hung binary" "test-whole: later was not run: the run's time ran out"
+expectLine "a hung binary" "test-whole: 2 of 2 test binaries not run to their end: the run's time ran out"
+expectLine "a hung binary" "ci: the run's time ran out at: $stage"
+expectLine "a hung binary" "ci: not run: touch $tmp/after"
 
 [ $failures -eq 0 ] && echo "scripts/test-whole: all cases pass"
 exit $((failures > 0))

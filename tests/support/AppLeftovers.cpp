@@ -2,16 +2,18 @@
 
 #include <string_view>
 
+#include "components-testing/ImageDownloaderTestAccess.h"
 #include "core/model/QLConfigService.h"
 #include "core/model/QLEnviroment.h"
 #include "core/model/QLPushIdentifier.h"
 #include "core/services/QLPushService.h"
-#include "core/services/QLRiskControlManager.h"
 #include "core/services/QLUserService.h"
 #include "core/util/Device+Hardware.h"
 #include "core/util/Device+UIConfigure.h"
 #include "features/account/QLAssociateView.h"
 #include "features/child/QLChildActivityManager.h"
+#include "tests/support/QLRiskControlManagerTestAccess.h"
+#include "tests/support/QLUserServiceTestAccess.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "fnd/Paths.h"
 #include "fnd/UserDefaults.h"
@@ -45,7 +47,7 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   // The link panels of the test's screens, gone with it, would stay listed until a sign-out,
   // with blocks that hold those screens.
   QLAssociateView::dropPanelsWhoseHostIsGone();
-  QLRiskControlManager::shareManager().reset();
+  QLRiskControlManagerTestAccess::reset();
   // The push ids a test bound stay with the service, read from the defaults once a process:
   // every later sign-in would send them.
   const auto& pushIds = QLPushService::sharedInstance().pushIdentifier();
@@ -63,12 +65,12 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   // Removing needs no free space; what could not be removed was logged.
   if (users.user()) (void)users.userWantLogout();
   // How this test's last sign-in ended would make the next test's first sign-in a return.
-  users.forgetSignInEnds();
+  QLUserServiceTestAccess::forgetSignInEnds(users);
   // Pictures a test's views asked for outlive them: one still looking on disk would ask the
   // next test's transport, and one on the network would be joined by the next test's caller
   // of the same address and hand it this test's answer.
   auto& pictures = webimage::ImageDownloader::shared();
-  pictures.cancelAllDownloads();
+  webimage::ImageDownloaderTestAccess::cancelAllDownloads(pictures);
   pictures.setTransport(nullptr);
 }
 

@@ -2,15 +2,15 @@
 
 #include <vector>
 
-#include "features/account/QLGuideViewController.h"
 #include "fnd/RunLoop.h"
 #include "kit/QLAlertContainerView.h"
 #include "kit/SimOverlay.h"
 #include "kit/SimPopKit.h"
+#include "tests/support/QLGuideViewControllerTestAccess.h"
+#include "ui-testing/LayerTestAccess.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Keyboard.h"
-#include "ui/Layer.h"
 #include "ui/View.h"
 #include "ui/ViewAnimation.h"
 #include "ui/ViewController.h"
@@ -30,7 +30,7 @@ void takeScreenLeftoversAway() {
   // A fade under way ends with its animations, which include whatever its layout moved in any
   // window, gone or not: until then the overlay holds its root view, and with it a screen's
   // panels and blocks, into the next test.
-  ui::Layer::removeEveryAnimation();
+  ui::LayerTestAccess::removeEveryAnimation();
   for (const auto& alert : ui::AlertView::visibleAlerts()) {
     alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
   }
@@ -45,7 +45,7 @@ void takeScreenLeftoversAway() {
   QLAlertContainerView::setCurrentAlertView(nullptr);
   QLAlertContainerView::setAnimating(false);
   QLAlertContainerView::hideBackgroundAnimated(false);
-  QLGuideViewController::letShownGuideGo();
+  QLGuideViewControllerTestAccess::letShownGuideGo();
   for (const auto& window : ui::Application::shared().windows()) {
     for (const auto& view : std::vector(window->subviews())) {
       if (auto pop = std::dynamic_pointer_cast<SimPopKit>(view)) pop->dismiss(false);

@@ -3,25 +3,25 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "fnd/Date.h"
+#include "tools/demo-server/DemoServerState.h"
 
 namespace {
 
 constexpr double kSecondsPerDay = 86400;
 
-// A record's id as the number the cursor compares: ids come as JSON numbers or digit texts.
-long long childRecordsIdOf(const fnd::Json& record, const char* key) {
-  const fnd::Json& id = record.at(key);
-  return id.is_number_integer() ? id.get<long long>() : std::stoll(id.get<std::string>());
-}
-
 // A whole number ≥ 0 given as a JSON number or a text of digits; nullopt for anything else.
 std::optional<long long> childRecordsWholeNumber(const fnd::Json& value) {
-  if (value.is_number_unsigned()) return static_cast<long long>(value.get<unsigned long long>());
+  if (value.is_number_unsigned()) {
+    const auto n = value.get<unsigned long long>();
+    return n <= static_cast<unsigned long long>(LLONG_MAX) ? std::optional(static_cast<long long>(n)) : std::nullopt;
+  }
   if (value.is_number_integer()) {
     const long long n = value.get<long long>();
     return n >= 0 ? std::optional(n) : std::nullopt;
@@ -36,18 +36,39 @@ std::optional<long long> childRecordsWholeNumber(const fnd::Json& value) {
   return std::stoll(text);
 }
 
+// A record's id as the number the cursor compares: ids come as JSON numbers or digit texts
+// (childRecordsChecked took no other).
+long long childRecordsIdOf(const fnd::Json& record, const char* key) { return *childRecordsWholeNumber(record.at(key)); }
+
 double childRecordsOneDecimal(double value) { return std::round(value * 10) / 10; }
 
+// The record (`what`, in the message) when its numbers are what the pages compute with: its
+// id, its time and, of a behaviour (`scored`), its score. Any other is refused by file and key,
+// as the feed's data is, so whoever keeps a data folder learns what to change.
+const fnd::Json& childRecordsChecked(const fnd::Json& record, const char* idKey, bool scored, const std::string& what) {
+  if (!record.is_object()) throw std::runtime_error("child-records.json: " + what + " is not an object");
+  const auto named = [&what](const char* key) { return std::string("child-records.json: \"") + key + "\" of " + what; };
+  if (!childRecordsWholeNumber(record.value(idKey, fnd::Json()))) throw std::runtime_error(named(idKey) + " out of range");
+  constexpr long long kLowest = -DemoServerState::kMaxSavedId;
+  DemoServerState::readSavedNumber(record.value("minutesAgo", fnd::Json()), kLowest, named("minutesAgo"));
+  if (scored) DemoServerState::readSavedNumber(record.value("tagScore", fnd::Json()), kLowest, named("tagScore"));
+  return record;
+}
+
 // The list sorted newest first, refusing ids that do not fall with age.
-fnd::Json childRecordsNewestFirst(const std::string& student, const fnd::Json& list, const char* idKey) {
-  if (!list.is_array()) throw std::runtime_error("child-records: " + student + " has a list that is no array");
-  std::vector<fnd::Json> records(list.begin(), list.end());
+fnd::Json childRecordsNewestFirst(const std::string& student, const fnd::Json& list, const char* idKey, bool scored,
+                                  const char* recordName) {
+  if (!list.is_array()) throw std::runtime_error("child-records.json: " + student + " has a list that is no array");
+  std::vector<fnd::Json> records;
+  for (const fnd::Json& record : list) {
+    records.push_back(childRecordsChecked(record, idKey, scored, std::string(recordName) + " of " + student));
+  }
   std::stable_sort(records.begin(), records.end(), [](const fnd::Json& a, const fnd::Json& b) {
     return a.at("minutesAgo").get<long long>() < b.at("minutesAgo").get<long long>();
   });
   for (std::size_t i = 1; i < records.size(); ++i) {
     if (childRecordsIdOf(records[i], idKey) >= childRecordsIdOf(records[i - 1], idKey)) {
-      throw std::runtime_error("child-records: ids of " + student + " do not fall with age at " +
+      throw std::runtime_error("child-records.json: ids of " + student + " do not fall with age at " +
                                records[i].at(idKey).dump());
     }
   }
@@ -103,9 +124,12 @@ DemoChildRecords::DemoChildRecords(const fnd::Json& seed, DemoAccounts& accounts
     : accounts_(accounts), baseURL_(std::move(baseURL)) {
   if (!seed.is_object()) return;
   for (const auto& [student, lists] : seed.items()) {
+    if (!lists.is_object()) throw std::runtime_error("child-records.json: the records of " + student + " are not an object");
     Records records;
-    records.behaviours = childRecordsNewestFirst(student, lists.value("behaviours", fnd::Json::array()), "behaviourId");
-    records.studyRecords = childRecordsNewestFirst(student, lists.value("studyRecords", fnd::Json::array()), "logId");
+    records.behaviours =
+        childRecordsNewestFirst(student, lists.value("behaviours", fnd::Json::array()), "behaviourId", true, "a behaviour");
+    records.studyRecords =
+        childRecordsNewestFirst(student, lists.value("studyRecords", fnd::Json::array()), "logId", false, "a study record");
     records_.emplace(student, std::move(records));
   }
 }

@@ -28,7 +28,8 @@ class DemoChildRecords {
   // "studyRecords": [...]}}, each record with the keys the app reads, "minutesAgo", and for a
   // study record its "kind" ("homework", "match", "pk" or "errorClean"), which the summary
   // counts. Picture addresses are paths, answered under `baseURL`. Throws std::runtime_error
-  // when a list's ids do not fall as its records grow older: the cursor relies on that.
+  // when a list's ids do not fall as its records grow older (the cursor relies on that), or
+  // when an id, a "minutesAgo" or a "tagScore" is not a whole number, naming the file and key.
   DemoChildRecords(const fnd::Json& seed, DemoAccounts& accounts, std::function<std::string()> baseURL);
 
   // "/parent/children/get-behaviour-record" and "/parent/children/get-study-record" with

@@ -177,6 +177,8 @@ TEST_F(DemoChildRecordsTest, RefusesWhatItCannotServe) {
        {{"code", 10003}, {"msg", "参数错误"}}},
       {"negative cursor", kChildRecordsToken, R"({"min_id":-5,"time_range":30})",
        {{"code", 10003}, {"msg", "参数错误"}}},
+      {"cursor beyond any id", kChildRecordsToken, R"({"min_id":18446744073709551615,"time_range":30})",
+       {{"code", 10003}, {"msg", "参数错误"}}},
       {"empty range", kChildRecordsToken, R"({"min_id":"0","time_range":0})",
        {{"code", 10003}, {"msg", "参数错误"}}},
       {"range as a fraction", kChildRecordsToken, R"({"min_id":"0","time_range":7.5})",

@@ -6,10 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "tools/demo-server/DemoProfile.h"
+#include "tools/demo-server/DemoServerState.h"
 
 namespace {
 
@@ -39,10 +41,48 @@ double studyReportPupilRate(const fnd::Json& pupil, const fnd::Json& point) {
   return std::clamp(std::round(rate * 10.0) / 10.0, 0.0, 100.0);
 }
 
+// The list or map under `key` of `value`; an empty list when there is none.
+const fnd::Json& studyReportPart(const fnd::Json& value, const char* key) {
+  static const fnd::Json kNone = fnd::Json::array();
+  if (!value.is_object()) return kNone;
+  const auto it = value.find(key);
+  return it != value.end() && (it->is_array() || it->is_object()) ? *it : kNone;
+}
+
+// What names a point or a pupil in a message: its id as written.
+std::string studyReportIdOf(const fnd::Json& item, const char* key) {
+  const fnd::Json id = item.value(key, fnd::Json());
+  return id.is_string() ? id.get<std::string>() : id.dump();
+}
+
+// The seed when the numbers the reports compute with are numbers: each knowledge point's
+// "rightRate", and each pupil's "level" and "isVIP" (whole, from 0). Any other is refused by
+// file and key, as the feed's data is, so whoever keeps a data folder learns what to change.
+const fnd::Json& studyReportChecked(const fnd::Json& seed) {
+  for (const auto& grade : studyReportPart(seed, "grades")) {
+    for (const auto& chapter : studyReportPart(grade, "chapters")) {
+      for (const auto& point : studyReportPart(chapter, "list")) {
+        if (point.is_object() && point.contains("rightRate") && !point["rightRate"].is_number()) {
+          throw std::runtime_error(R"(xueqing.json: "rightRate" of point )" +
+                                   studyReportIdOf(point, "courseSectionID") + " out of range");
+        }
+      }
+    }
+  }
+  for (const auto& pupil : studyReportPart(seed, "pupils")) {
+    for (const char* key : {"level", "isVIP"}) {
+      if (!pupil.is_object() || !pupil.contains(key)) continue;
+      DemoServerState::readSavedNumber(pupil[key], 0, std::string(R"(xueqing.json: ")") + key + R"(" of pupil )" +
+                                                           studyReportIdOf(pupil, "studentID"));
+    }
+  }
+  return seed;
+}
+
 }  // namespace
 
 DemoStudyReport::DemoStudyReport(const fnd::Json& seed, std::function<std::string()> baseURL)
-    : seed_(seed), baseURL_(std::move(baseURL)) {}
+    : seed_(studyReportChecked(seed)), baseURL_(std::move(baseURL)) {}
 
 std::string DemoStudyReport::letterOfRate(double rightRate) {
   if (rightRate >= 100) return "S";
@@ -141,7 +181,7 @@ DemoReply DemoStudyReport::sectionRank(const std::string& sectionId) const {
     if (self) {
       data["studentSelf"] = {{"userName", self->value("userName", "")}, {"headPhoto", avatarOf(*self)},
                              {"rank", 0}, {"rightRate", 0}, {"questionCount", 0},
-                             {"level", self->value("level", 0)}, {"isVip", self->value("isVIP", 0)}};
+                             {"level", self->value("level", 0LL)}, {"isVip", self->value("isVIP", 0LL)}};
     }
     data["list"] = fnd::Json::array();
     data["studentNum"] = 0;
@@ -164,15 +204,15 @@ DemoReply DemoStudyReport::sectionRank(const std::string& sectionId) const {
     const fnd::Json& pupil = *ranked[i].pupil;
     const bool isSelf = ranked[i].pupil == self;
     list.push_back({{"userName", pupil.value("userName", "")}, {"studentID", pupil.value("studentID", "")},
-                    {"headPhoto", avatarOf(pupil)}, {"level", pupil.value("level", 0)},
-                    {"rank", i + 1}, {"isVIP", pupil.value("isVIP", 0)}, {"isMyself", isSelf},
+                    {"headPhoto", avatarOf(pupil)}, {"level", pupil.value("level", 0LL)},
+                    {"rank", i + 1}, {"isVIP", pupil.value("isVIP", 0LL)}, {"isMyself", isSelf},
                     {"rightRate", ranked[i].rate}});
     if (isSelf) {
       const std::uint64_t hash = studyReportHash(selfID + "#" + sectionId);
       data["studentSelf"] = {{"userName", pupil.value("userName", "")}, {"headPhoto", avatarOf(pupil)},
                              {"rank", i + 1}, {"rightRate", ranked[i].rate},
-                             {"questionCount", 10 + hash % 21}, {"level", pupil.value("level", 0)},
-                             {"isVip", pupil.value("isVIP", 0)}};
+                             {"questionCount", 10 + hash % 21}, {"level", pupil.value("level", 0LL)},
+                             {"isVip", pupil.value("isVIP", 0LL)}};
     }
   }
   data["studentNum"] = list.size();

@@ -14,7 +14,9 @@
 // pupil's id, the same on every run. Read-only after construction: any thread may ask.
 class DemoStudyReport {
  public:
-  // `baseURL` gives the server's address, known only once it listens.
+  // `baseURL` gives the server's address, known only once it listens. Throws
+  // std::runtime_error naming the file and key when a point's "rightRate" is no number, or a
+  // pupil's "level" or "isVIP" no whole number from 0.
   DemoStudyReport(const fnd::Json& seed, std::function<std::string()> baseURL);
 
   // "/parent/xueqing/get-study-status" {"grade"}: the report of the grade name; the empty

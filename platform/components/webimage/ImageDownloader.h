@@ -79,14 +79,11 @@ class ImageDownloader {
 
   // Downloads on their way (tests).
   std::size_t runningDownloads() const { return fetches_.size(); }
-  // Ends every download on its way as if each of its callers cancelled: nothing more is
-  // delivered, and a later caller of the same picture starts a download of its own. For the
-  // tests of a process: a finished test's downloads would otherwise go over, or be joined by,
-  // the next one's.
-  void cancelAllDownloads();
 
  private:
   friend class ImageOperation;
+  // Tests end what a test left through it (components-testing/ImageDownloaderTestAccess.h).
+  friend struct ImageDownloaderTestAccess;
   struct Waiter {
     std::shared_ptr<ImageOperation> operation;
     Progress progress;
@@ -115,6 +112,9 @@ class ImageDownloader {
   void finish(const std::string& fetchKey, std::uint64_t id, std::shared_ptr<gfx::Image> image,
               fnd::OptionalError error, CacheType type);
   void cancelOperation(ImageOperation& operation);
+  // Ends every download on its way as if each of its callers cancelled: nothing more is
+  // delivered, and a later caller of the same picture starts a download of its own.
+  void cancelAllDownloads();
 
   ImageCache& cache_;
   std::shared_ptr<net::Transport> transport_;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "components-testing/ImageDownloaderTestAccess.h"
 #include "fnd-testing/StepExecutor.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd/DispatchQueue.h"
@@ -255,7 +256,7 @@ TEST_F(ImageDownloaderTest, CancellingEveryDownloadEndsThemWhereverTheyAre) {
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return decodes.pending() == 1; }, 10s));
     load(downloader, "http://h/looks.png", onDisk);
 
-    downloader.cancelAllDownloads();
+    ImageDownloaderTestAccess::cancelAllDownloads(downloader);
     EXPECT_EQ(downloader.runningDownloads(), 0u);
     EXPECT_TRUE(transport->exchanges().at(0)->isCancelled());
     decodes.runAll();

@@ -8,6 +8,7 @@
 
 #include "fnd-testing/FoundationLeftovers.h"
 #include "fnd/RunLoop.h"
+#include "ui-testing/DeviceTestAccess.h"
 #include "ui/AlertView.h"
 #include "ui/Application.h"
 #include "ui/Device.h"
@@ -75,7 +76,7 @@ void UiLeftovers::OnTestEnd(const ::testing::TestInfo& test) {
   ui::Keyboard::shared()->setPrimaryLanguage(keyboardLanguage_);
   auto& device = ui::Device::current();
   device.setHardwareMachine(std::nullopt);
-  device.forgetInterfaceAddresses();
+  ui::DeviceTestAccess::forgetInterfaceAddresses(device);
   device.setAdvertisingIdentifier(advertisingIdentifier_);
   device.setIdentifierForVendor(identifierForVendor_);
   device.setRecordPermissionGranted(true);

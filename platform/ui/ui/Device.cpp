@@ -94,11 +94,6 @@ void Device::setInterfaceAddress(const std::string& interfaceName,
   interfaces_[interfaceName] = std::move(address);
 }
 
-void Device::forgetInterfaceAddresses() {
-  std::lock_guard lock(mutex_);
-  interfaces_.clear();
-}
-
 std::optional<std::string> Device::advertisingIdentifier() const {
   std::lock_guard lock(mutex_);
   return advertising_;

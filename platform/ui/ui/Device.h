@@ -34,8 +34,6 @@ class Device {
   // Emulates an interface (nullopt: the interface has no IPv4 address); once set, the
   // host is no longer asked for that name.
   void setInterfaceAddress(const std::string& interfaceName, std::optional<std::string> address);
-  // Every name is read from the host again.
-  void forgetInterfaceAddresses();
 
   // Upper-case UUID texts, stable for the machine: derived from the host's machine id (never
   // the id itself), random per process when there is none. A null value means the device
@@ -51,6 +49,8 @@ class Device {
   void setRecordPermissionGranted(bool granted);
 
  private:
+  // Tests put back through it what a test set (ui-testing/DeviceTestAccess.h).
+  friend struct DeviceTestAccess;
   Device();
   mutable std::mutex mutex_;
   std::optional<std::string> machine_;

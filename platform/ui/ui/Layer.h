@@ -133,9 +133,6 @@ class Layer : public std::enable_shared_from_this<Layer> {
   std::vector<std::string> animationKeys() const;
   void removeAnimation(const std::string& key);
   void removeAllAnimations();
-  // Removes the animations of every layer of the process: what a test leaves running would
-  // end on a later test's clock, holding its completion's captures until then.
-  static void removeEveryAnimation();
   bool hasRunningAnimations() const;
 
   // Key-path access to the animatable properties ("position", "position.x", "bounds",
@@ -183,6 +180,11 @@ class Layer : public std::enable_shared_from_this<Layer> {
 
  private:
   friend class View;
+  // Tests put back through it what a test left (ui-testing/LayerTestAccess.h).
+  friend struct LayerTestAccess;
+  // Removes the animations of every layer of the process: what a test leaves running would
+  // end on a later test's clock, holding its completion's captures until then.
+  static void removeEveryAnimation();
   struct RunningAnimation;
   void applyAnimations(Layer& target, fnd::Seconds now) const;
   static void notifyStop(const std::shared_ptr<LayerAnimation>& animation, bool finished);

@@ -7,6 +7,7 @@
 
 #include "fnd/RunLoop.h"
 #include "gfx/Context.h"
+#include "ui-testing/LayerTestAccess.h"
 #include "ui/Layer.h"
 #include "ui/LayerAnimation.h"
 #include "ui/Renderer.h"
@@ -136,7 +137,7 @@ TEST_F(LayerDisplayTest, RemovingEveryAnimationStopsThemAllUnfinished) {
   layer->addAnimation(fade("shown"), "fade");
   detached->addAnimation(fade("detached"), "fade");
 
-  Layer::removeEveryAnimation();
+  LayerTestAccess::removeEveryAnimation();
   EXPECT_TRUE(layer->animationKeys().empty());
   EXPECT_TRUE(detached->animationKeys().empty());
   EXPECT_TRUE(stops.empty()) << "stops are reported later, on the main queue";

@@ -1,0 +1,9 @@
+#include "ui-testing/LayerTestAccess.h"
+
+#include "ui/Layer.h"
+
+namespace ui {
+
+void LayerTestAccess::removeEveryAnimation() { Layer::removeEveryAnimation(); }
+
+}  // namespace ui
