@@ -31,6 +31,17 @@ void QLBaseViewController::viewDidLoad() {
   }
 }
 
+void QLBaseViewController::viewDidAppear(bool animated) {
+  ui::ViewController::viewDidAppear(animated);
+  auto waiting = std::exchange(toldWhenShown_, {});
+  for (auto& tell : waiting) tell();
+}
+
+void QLBaseViewController::tellWhenShown(std::function<void()> tell) {
+  if (isAppeared()) return tell();
+  toldWhenShown_.push_back(std::move(tell));
+}
+
 const std::shared_ptr<SimButton>& QLBaseViewController::backButton() {
   if (!backButton_) {
     std::weak_ptr<QLBaseViewController> weak = sharedAs<QLBaseViewController>();

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/util/QLCursorList.h"
 #include "core/util/QLNamedScreen.h"
@@ -29,6 +30,7 @@ class TableViewDelegate;
 class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
  public:
   void viewDidLoad() override;
+  void viewDidAppear(bool animated) override;
 
   // Made on first read; pops the screen, or dismisses it as the only screen of its stack.
   const std::shared_ptr<SimButton>& backButton();
@@ -97,6 +99,11 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   // request layer's quiet cancellation (the load was cut off, or refused, by the end of her
   // sign-in), which the screen shows nothing of; `askAgain` then runs as above.
   bool askAgainIfCutOff(const fnd::Error& error, QLPageLoad load, std::function<void()> askAgain);
+  // Runs `tell` (a tip for her, and what goes with it) where she sees it: at once while the
+  // screen is shown, else as it next appears. At her return the start screen is still on its
+  // way out, and the sign-in's own tip comes after every observer of the sign-in; another tab
+  // may be in front. What waits runs in the order it came.
+  void tellWhenShown(std::function<void()> tell);
 
  private:
   std::shared_ptr<SimButton> backButton_;
@@ -105,6 +112,7 @@ class QLBaseViewController : public ui::ViewController, public QLNamedScreen {
   std::function<void()> askAgain_;
   QLPageLoad askAgainLoad_ = QLPageLoad::Refresh;
   fnd::ObserverToken returnObserver_;
+  std::vector<std::function<void()>> toldWhenShown_;
 };
 
 // The app's back button of a pushed screen: the back icon in a 40 × 48 button at (15, 20),

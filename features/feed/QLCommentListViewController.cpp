@@ -115,6 +115,7 @@ std::string QLCommentListViewController::currentReplyID() const {
 
 void QLCommentListViewController::refreshCommentList() {
   ++refreshesAsked_;
+  firstPageOwed_ = false;
   newestFirstPageFailed_ = false;
   auto& service = commentListService();
   // The page that tells a send's outcome is the send's own wait, with its overlay.
@@ -141,8 +142,13 @@ void QLCommentListViewController::fetchCommentListWithMinReplyID(const std::stri
     auto& table = self->commentListView();
     endRefreshOrLoadMore(*table, loadType);
     const auto ask = loadType == 0 ? &QLCommentListViewController::refreshCommentList : &QLCommentListViewController::loadMoreCommentList;
-    if (error && self->askAgainIfCutOff(*error, loadType == 0 ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, ask] {
-          if (auto again = weak.lock()) (again.get()->*ask)();
+    // A first page asked for since, or owed to a cut-off send or delete, asks for all this page
+    // would: the list it would follow is replaced.
+    const std::uint64_t askedAtCut = self->refreshesAsked_;
+    if (error && self->askAgainIfCutOff(*error, loadType == 0 ? QLPageLoad::Refresh : QLPageLoad::NextPage, [weak, ask, askedAtCut] {
+          auto again = weak.lock();
+          if (!again || again->refreshesAsked_ != askedAtCut || again->firstPageOwed_) return;
+          (again.get()->*ask)();
         })) {
       return;
     }
@@ -283,25 +289,21 @@ void QLCommentListViewController::didSend(const fnd::OptionalError& error, bool 
     sending_ = false;
     return;
   }
-  if (error && QLCommonRequest::wasTaken(*error)) {
-    // Posted, though the answer came after her sign-in ended: her list shows it at her return.
-    sending_ = false;
-    emptyBar();
-    handBackAtHerReturn();
-    return;
-  }
-  if (error && QLCommonRequest::isCancellation(*error)) {
-    // The server may have taken it: the bar waits for a first page asked for from now on to
-    // tell (asked at once when she is back already).
-    send.refreshesBefore = refreshesAsked_;
-    unsettledSend_ = std::move(send);
-    std::weak_ptr<QLCommentListViewController> weak = sharedAs<QLCommentListViewController>();
-    askAgainAtHerReturn(QLPageLoad::Refresh, [weak] {
-      if (auto self = weak.lock()) self->refreshCommentList();
-    });
-    return;
-  }
   if (error) {
+    const QLWriteOutcome outcome = QLCutWriteSettlement::outcomeOf(*error);
+    if (outcome == QLWriteOutcome::Taken) {
+      // Posted, though the answer came after her sign-in ended: her list shows it at her
+      // return, and hands itself back then.
+      sending_ = false;
+      emptyBar();
+      handBackAtHerReturn_ = true;
+    } else if (outcome == QLWriteOutcome::Unknown) {
+      // The server may have taken it: the bar waits for a first page asked for from now on to
+      // tell.
+      send.refreshesBefore = refreshesAsked_;
+      unsettledSend_ = std::move(send);
+    }
+    if (settleCutWrite(*error)) return;
     sending_ = false;
     QLCommonRequest::showCommonErrorInfo(*error);
     return;
@@ -326,12 +328,17 @@ void QLCommentListViewController::emptyBar() {
   setReplyTarget(std::nullopt);
 }
 
-void QLCommentListViewController::handBackAtHerReturn() {
-  handBackAtHerReturn_ = true;
+bool QLCommentListViewController::settleCutWrite(const fnd::Error& error) {
+  // Either way her list, asked for at her return, tells her what there is: once, with what a
+  // cut-off page of the list asks for again then.
+  if (QLCutWriteSettlement::outcomeOf(error) == QLWriteOutcome::Failed) return false;
+  firstPageOwed_ = true;
   std::weak_ptr<QLCommentListViewController> weak = sharedAs<QLCommentListViewController>();
-  askAgainAtHerReturn(QLPageLoad::Refresh, [weak] {
-    if (auto self = weak.lock()) self->refreshCommentList();
-  });
+  const auto listAgain = [weak, askedAtLanding = refreshesAsked_] {
+    auto self = weak.lock();
+    if (self && self->refreshesAsked_ == askedAtLanding) self->refreshCommentList();
+  };
+  return cutWrites_.settle(error, listAgain, listAgain);
 }
 
 void QLCommentListViewController::settleSend() {
@@ -379,14 +386,17 @@ void QLCommentListViewController::deleteComment(const std::shared_ptr<QLCommentM
 }
 
 void QLCommentListViewController::didDelete(const fnd::OptionalError& error, const std::string& replyID) {
-  // Deleted, though the answer came after her sign-in ended: the row goes as after an answer.
-  const bool taken = error && QLCommonRequest::wasTaken(*error);
-  if (error && !taken) {
-    QLCommonRequest::showCommonErrorInfo(*error);
-    return;
-  }
-  if (taken) {
-    handBackAtHerReturn();
+  if (error) {
+    // Deleted, though the answer came after her sign-in ended: the row goes as after an
+    // answer, and the list hands itself back at her return. Without an answer her list then
+    // tells whether it went.
+    const bool taken = QLCutWriteSettlement::outcomeOf(*error) == QLWriteOutcome::Taken;
+    if (taken) handBackAtHerReturn_ = true;
+    if (!settleCutWrite(*error)) {
+      QLCommonRequest::showCommonErrorInfo(*error);
+      return;
+    }
+    if (!taken) return;
   } else {
     notifyToUpdate(-1);
   }

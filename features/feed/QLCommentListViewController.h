@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/util/QLBaseViewController.h"
+#include "core/util/QLCutWriteSettlement.h"
 #include "features/feed/QLChatBoxView.h"
 #include "features/feed/QLCommentModel.h"
 #include "fnd/Error.h"
@@ -129,8 +130,9 @@ class QLCommentListViewController : public QLBaseViewController,
 
   void didSend(const fnd::OptionalError& error, bool inserted, UnsettledSend send);
   void emptyBar();
-  // The list is asked for at her return, and its first page goes back to the opener.
-  void handBackAtHerReturn();
+  // A send or delete whose answer the end of her sign-in cut off: her list is asked for at her
+  // return (QLCutWriteSettlement); false for a failure of its own.
+  bool settleCutWrite(const fnd::Error& error);
   // The lost answer's send against the first page that has just come.
   void settleSend();
   void didDelete(const fnd::OptionalError& error, const std::string& replyID);
@@ -155,6 +157,9 @@ class QLCommentListViewController : public QLBaseViewController,
   // A send or delete settled after her sign-in ended, until the first page of her return hands
   // the list back.
   bool handBackAtHerReturn_ = false;
+  QLCutWriteSettlement cutWrites_;
+  // A cut-off send or delete waits for a first page of her return.
+  bool firstPageOwed_ = false;
   // First pages asked for so far, so a reply can tell whether it is the newest.
   std::uint64_t refreshesAsked_ = 0;
   bool newestFirstPageFailed_ = false;

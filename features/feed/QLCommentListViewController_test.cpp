@@ -562,6 +562,57 @@ TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheL
   }
 }
 
+// A send whose answer was lost is told only by the newest first page asked after the loss: a
+// page asked before the send cannot show it, whatever it lists, and a page outdated by a newer
+// one leaves the telling to that one.
+TEST_F(QLCommentListViewControllerTest, ALostSendIsToldOnlyByTheNewestFirstPageAskedAfterTheLoss) {
+  fnd::Json taken = comment("90", "李静", true);
+  taken["content"] = "谢谢老师";
+  fnd::Json withHers = fiveComments();
+  withHers.insert(withHers.begin(), taken);
+  {
+    SCOPED_TRACE("a first page asked before the send");
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
+    const std::size_t first = openFreshComments();
+    answerComments(first, {{"list", fiveComments()}, {"hasMore", false}});
+    screen_->refreshCommentList();
+    send("谢谢老师");
+    ASSERT_EQ(sent(), first + 3);
+    // Cancelled on its way, her sign-in going on: nothing is asked for it.
+    const std::size_t pending = steps_.pending();
+    auto& lost = *transport_->exchanges().at(first + 2);
+    lost.fail(net::makeNetError(net::kErrorCancelled, lost.url()));
+    ASSERT_TRUE(waitFor([&] { return steps_.pending() > pending; }));
+    steps_.runLast();
+    fnd::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(sent(), first + 3);
+    answerComments(first + 1, {{"list", withHers}, {"hasMore", false}});
+    EXPECT_EQ(barText(), "谢谢老师");
+    EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{}));
+    qltest::clearScreenLeftovers();
+  }
+  {
+    SCOPED_TRACE("an older first page");
+    auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "502");
+    const std::size_t first = openFreshComments();
+    answerComments(first, {{"list", fiveComments()}, {"hasMore", false}});
+    send("谢谢老师");
+    ASSERT_EQ(sent(), first + 2);
+    her.reset();
+    loseAnswer(first + 1);
+    qltest::SignedInUser again("c0ffee2", "502");
+    ASSERT_EQ(sent(), first + 3);
+    screen_->refreshCommentList();
+    ASSERT_EQ(sent(), first + 4);
+    answerComments(first + 2, {{"list", fiveComments()}, {"hasMore", false}});
+    EXPECT_EQ(barText(), "谢谢老师");
+    answerComments(first + 3, {{"list", withHers}, {"hasMore", false}});
+    EXPECT_EQ(barText(), "");
+    EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{0}));
+    qltest::clearScreenLeftovers();
+  }
+}
+
 // The list asked for at her return to tell a lost answer's outcome fails: its tip says so and
 // the text stays. 发送 then asks for the list again, under the send's overlay, rather than post
 // what may be there already; once the list has come without her comment, 发送 posts it.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/net/QLCommonRequest.h"
+#include "core/util/QLCutWriteSettlement.h"
 #include "features/feed/QLFeedPayload.h"
 #include "fnd/DispatchQueue.h"
 #include "fnd/MainThread.h"
@@ -87,7 +88,7 @@ bool QLFeedStatusService::togglePraise(const std::shared_ptr<QLFeedStatusModel>&
   };
   praise(status->isLike(), statusID, [self, statusID, putBack](const fnd::OptionalError& error) {
     self->praisesInFlight_.erase(statusID);
-    if (error && !QLCommonRequest::wasTaken(*error)) putBack(*error);
+    if (error && QLCutWriteSettlement::outcomeOf(*error) != QLWriteOutcome::Taken) putBack(*error);
   });
   return true;
 }

@@ -216,7 +216,7 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
   // does not (the upload service and the request layer drop the rest), and neither outcome is
   // told to the next.
   auto self = sharedAs<QLMineSettingViewController>();
-  auto change = std::make_shared<HeadChange>(HeadChange{image});
+  auto change = std::make_shared<HeadChange>(HeadChange{image, ++headChangesBegun_});
   headChange_ = change;
   QLUploadService::upload(
       {image}, kQLUploadTypeAvatar,
@@ -232,25 +232,30 @@ void QLMineSettingViewController::modifyImageRequestWith(const std::shared_ptr<g
         // it: another reply (the mine tab's details) may bring the new address before this
         // change's own reply, and the avatar shown from it must not be fetched again.
         webimage::ImageCache::shared().storeImage(change->image, "", webimage::ImageCache::cacheKeyForURL(url));
+        change->registering = true;
         QLCommonRequest::requestPath(
             kModifyInfoPath, std::nullopt, fnd::Json{{"headphoto", url}},
             [self, change](const std::shared_ptr<SimRequest>&, const fnd::Json& payload) {
               self->endHeadChange(change);
-              SimLoading::showLoadingType(1, "头像更新成功");
               if (auto user = QLBaseModel::modelWithJson<QLUser>(payload)) {
                 // The picture is registered on the server; unsaved details come back with the
                 // mine tab's next fetch.
                 (void)QLUserService::sharedUserService().updateCurrentUserWithUser(*user);
               }
-              if (self->userHeadImageChangeBlock_) self->userHeadImageChangeBlock_();
+              self->didStoreHead();
             },
             [self, change](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
-              change->taken = QLCommonRequest::wasTaken(error);
+              if (change->cut) return self->settleCutChange(change, error);
               if (QLCommonRequest::isCancellation(error) || !self->endHeadChange(change)) return;
               SimLoading::showLoadingType(2, kHeadUpdateFailed);
               self->showStoredHead();
             });
       });
+}
+
+void QLMineSettingViewController::didStoreHead() {
+  SimLoading::showLoadingType(1, "头像更新成功");
+  if (userHeadImageChangeBlock_) userHeadImageChangeBlock_();
 }
 
 bool QLMineSettingViewController::endHeadChange(const std::shared_ptr<HeadChange>& change) {
@@ -263,15 +268,43 @@ void QLMineSettingViewController::parentDidSignOut() {
   showStoredHead();
   auto cut = std::exchange(headChange_, nullptr);
   if (!cut) return;
+  cut->cut = true;
   // The picture she chose is hers to keep: the change starts again when she is back on this
-  // screen, never for another parent.
+  // screen, never for another parent. An upload her sign-out stopped registered nothing and
+  // reports nothing more; a registration on its way is settled by its answer, whenever it
+  // lands.
+  if (cut->registering) return;
   std::weak_ptr<QLMineSettingViewController> weak = sharedAs<QLMineSettingViewController>();
   askAgainAtHerReturn(QLPageLoad::Refresh, [weak, cut] {
-    auto self = weak.lock();
-    if (!self || !self->navigationController() || cut->taken) return;
-    if (auto cell = self->headCell()) cell->setHeadImage(cut->image);
-    self->modifyImageRequestWith(cut->image);
+    if (auto self = weak.lock()) self->changeAgain(*cut);
   });
+}
+
+void QLMineSettingViewController::settleCutChange(const std::shared_ptr<HeadChange>& cut, const fnd::Error& error) {
+  std::weak_ptr<QLMineSettingViewController> weak = sharedAs<QLMineSettingViewController>();
+  const auto newest = [weak, number = cut->number]() -> std::shared_ptr<QLMineSettingViewController> {
+    auto self = weak.lock();
+    return self && self->headChangesBegun_ == number ? self : nullptr;
+  };
+  cutChanges_.settle(
+      error,
+      [weak, newest] {
+        if (auto self = newest()) {
+          self->tellWhenShown([weak] {
+            if (auto shown = weak.lock()) shown->didStoreHead();
+          });
+        }
+      },
+      [newest, cut] {
+        if (auto self = newest()) self->changeAgain(*cut);
+      });
+}
+
+void QLMineSettingViewController::changeAgain(const HeadChange& cut) {
+  // Not once she has left the screen: nothing there shows the picture any more.
+  if (!navigationController()) return;
+  if (auto cell = headCell()) cell->setHeadImage(cut.image);
+  modifyImageRequestWith(cut.image);
 }
 
 std::shared_ptr<QLSettingCell> QLMineSettingViewController::headCell() const {

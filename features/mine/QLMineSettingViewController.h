@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/util/QLBaseViewController.h"
+#include "core/util/QLCutWriteSettlement.h"
+#include "fnd/Error.h"
 #include "ui/ImagePickerController.h"
 #include "ui/TableView.h"
 
@@ -22,8 +25,8 @@ class Button;
 // under its new address, so the mine tab's header shows it without a download. The rows show
 // the parent signed in now: a sign-out shows nobody's avatar, and a sign-in whoever signed in.
 // A change the end of her sign-in cut off starts again at her return (an expiry leaves the
-// screen on her stack), unless its answer, after the end, said the server took it; another
-// parent never sees her picture.
+// screen on her stack), unless its answer, whenever it lands, says the server took it: then
+// she is told at her return that it is stored. Another parent never sees her picture.
 class QLMineSettingViewController : public QLBaseViewController,
                                     public ui::TableViewDataSource,
                                     public ui::TableViewDelegate,
@@ -75,14 +78,26 @@ class QLMineSettingViewController : public QLBaseViewController,
   // One avatar change, from its upload to the server's answer.
   struct HeadChange {
     std::shared_ptr<gfx::Image> image;
-    // The server registered it, though the answer came after her sign-in ended.
-    bool taken = false;
+    // Of the changes this screen began, counted from 1.
+    std::uint64_t number = 0;
+    // Its address is on its way to the server.
+    bool registering = false;
+    // The end of her sign-in cut it off.
+    bool cut = false;
   };
+  // Tells her, and the screen that pushed this one, that her new avatar is stored.
+  void didStoreHead();
   // Ends `change` when it is still this screen's to report (false once the end of her sign-in
   // took it over, or a newer one began).
   bool endHeadChange(const std::shared_ptr<HeadChange>& change);
-  // A change her sign-out cut off is made again at her return.
+  // A change her sign-out cut off is made again at her return, unless its registration's
+  // answer says the server took it.
   void parentDidSignOut() override;
+  // The answer of a registration her sign-out cut off, as it lands: taken, she is told at her
+  // return; else the change is made again then. Either only while no newer change began.
+  void settleCutChange(const std::shared_ptr<HeadChange>& cut, const fnd::Error& error);
+  // Makes a cut-off change again, on the screen she is back on.
+  void changeAgain(const HeadChange& cut);
   void parentDidSignIn() override { showStoredHead(); }
 
   std::shared_ptr<ui::TableView> settingTableView_;
@@ -90,4 +105,6 @@ class QLMineSettingViewController : public QLBaseViewController,
   std::function<void()> userHeadImageChangeBlock_;
   // The change on its way; null when none is.
   std::shared_ptr<HeadChange> headChange_;
+  std::uint64_t headChangesBegun_ = 0;
+  QLCutWriteSettlement cutChanges_;
 };

@@ -131,6 +131,17 @@ class QLMineSettingViewControllerTest : public ProfileScreenTestFixture<QLMineSe
     return paths;
   }
 
+  // A fresh screen for her (id "100"), with a picture picked and its upload on its way.
+  std::unique_ptr<qltest::SignedInUser> settingPickAsHer() {
+    auto her = pushAnewFor("li-token", "100");
+    page_->setUserHeadImageChangeBlock([this] { ++headChanges; });
+    headChanges = 0;
+    settingStoreToken(4102444800);
+    settingPick(100, 100);
+    settingWaitForRequestTo(kSettingUploadEndpoint);
+    return her;
+  }
+
   int headChanges = 0;
 };
 
@@ -524,48 +535,106 @@ TEST_F(QLMineSettingViewControllerTest, AnOlderChangesFailureAfterANewerOneBegan
   clock_.advance(3s);
 }
 
-// Her change is on its way when her sign-in ends, and is answered after the end. One the server
-// took is done: nothing is said to anybody, and her return makes it no second time. One that had
-// no answer is made again at her return.
-TEST_F(QLMineSettingViewControllerTest, AChangeTheServerTookAfterHerSignInEndedIsNotMadeAgainAtHerReturn) {
-  for (bool taken : {true, false}) {
-    SCOPED_TRACE(taken ? "taken" : "no answer");
-    auto her = pushAnewFor("li-token", "100");
-    page_->setUserHeadImageChangeBlock([this] { ++headChanges; });
-    headChanges = 0;
-    settingStoreToken(4102444800);
-    settingPick(100, 100);
-    settingWaitForRequestTo(kSettingUploadEndpoint);
+// Her change is on its way when her sign-in ends, and is answered after the end, before her
+// return, after it, or after another parent's sign-in. Whenever it lands, the answer decides:
+// one the server took is done, and she is told so once she is back, never made a second time;
+// one that had no answer is made again once she is back. Another parent hears of neither.
+TEST_F(QLMineSettingViewControllerTest, AChangeCutOffByHerSignOutIsSettledByItsAnswerWheneverItLands) {
+  enum class Landing { BeforeHerReturn, AfterHerReturn, AfterAnotherParent };
+  struct Case {
+    const char* name;
+    bool taken;
+    Landing landing;
+    std::vector<std::string> sentAfterHerSignOut;
+    const char* tip;
+    int headChanges;
+  };
+  const Case cases[] = {
+      {"taken, before her return", true, Landing::BeforeHerReturn, {}, "头像更新成功", 1},
+      {"taken, after her return", true, Landing::AfterHerReturn, {}, "头像更新成功", 1},
+      {"taken, after 张伟's sign-in", true, Landing::AfterAnotherParent, {}, "", 0},
+      {"no answer, before her return", false, Landing::BeforeHerReturn, {"POST /up"}, "", 0},
+      {"no answer, after her return", false, Landing::AfterHerReturn, {"POST /up"}, "", 0},
+      {"no answer, after 张伟's sign-in", false, Landing::AfterAnotherParent, {}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto her = settingPickAsHer();
     const std::string address = "http://files.test/" + settingFormKey(last());
     settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
     settingWaitForRequestTo("/parent/user/modify-info");
-    auto& change = last();
+    auto change = transport_->exchanges().back();
     her.reset();
-    {
+    clock_.advance(1s);
+    const std::size_t before = sent();
+    const auto answer = [&] {
       fnd::testing::StepExecutor background(fnd::globalQueue());
-      if (taken) {
-        change.respond(200, "application/json", Json{{"code", 99999}, {"data", {{"headPhoto", address}}}}.dump());
+      if (c.taken) {
+        change->respond(200, "application/json", Json{{"code", 99999}, {"data", {{"headPhoto", address}}}}.dump());
       } else {
-        change.fail(net::makeNetError(net::kErrorNetworkConnectionLost, change.url()));
+        change->fail(net::makeNetError(net::kErrorNetworkConnectionLost, change->url()));
       }
       background.runAll();
       fnd::RunLoop::main().runUntilIdle();
+    };
+    if (c.landing == Landing::BeforeHerReturn) {
+      answer();
+      clock_.advance(1s);
+      EXPECT_EQ(shownTip(), "");
+      EXPECT_EQ(headChanges, 0);
     }
+    settingStoreToken(4102444800);
+    const bool another = c.landing == Landing::AfterAnotherParent;
+    qltest::SignedInUser next(another ? "zw-token" : "li-token-2", another ? "200" : "100");
+    if (c.landing != Landing::BeforeHerReturn) {
+      clock_.advance(1s);
+      EXPECT_EQ(sent(), before) << "nothing is decided before the answer";
+      answer();
+    }
+    if (!c.sentAfterHerSignOut.empty()) settingWaitForRequestTo(kSettingUploadEndpoint);
+    clock_.advance(100ms);
+    EXPECT_EQ(settingPaths(before), c.sentAfterHerSignOut);
+    EXPECT_EQ(shownTip(), c.tip);
+    EXPECT_EQ(headChanges, c.headChanges);
+    QLUploadService::sharedInstance().cancelUpload();
+    qltest::clearScreenLeftovers();
+    clock_.advance(3s);
+  }
+}
+
+// She leaves 设置 while signed out (the pan still goes back): her cut-off change is not made again
+// at her return, whether her sign-out stopped its upload or cut off its registration's answer,
+// before her return or after it.
+TEST_F(QLMineSettingViewControllerTest, ACutOffChangeIsNotMadeAgainOnceSheHasLeftTheScreen) {
+  enum class Cut { Upload, AnswerBeforeHerReturn, AnswerAfterHerReturn };
+  for (Cut cut : {Cut::Upload, Cut::AnswerBeforeHerReturn, Cut::AnswerAfterHerReturn}) {
+    SCOPED_TRACE(static_cast<int>(cut));
+    auto her = settingPickAsHer();
+    std::shared_ptr<net::FakeTransport::Exchange> change;
+    if (cut != Cut::Upload) {
+      settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
+      settingWaitForRequestTo("/parent/user/modify-info");
+      change = transport_->exchanges().back();
+    }
+    her.reset();
+    const auto lose = [&] {
+      fnd::testing::StepExecutor background(fnd::globalQueue());
+      change->fail(net::makeNetError(net::kErrorNetworkConnectionLost, change->url()));
+      background.runAll();
+      fnd::RunLoop::main().runUntilIdle();
+    };
+    if (cut == Cut::AnswerBeforeHerReturn) lose();
+    navigation_->popViewController(false);
     clock_.advance(1s);
-    EXPECT_EQ(shownTip(), "");
-    EXPECT_EQ(headChanges, 0);
+    ASSERT_NE(navigation_->topViewController(), page_);
 
     const std::size_t before = sent();
     settingStoreToken(4102444800);
     qltest::SignedInUser again("li-token-2", "100");
     clock_.advance(1s);
-    if (taken) {
-      EXPECT_EQ(sent(), before);
-      EXPECT_EQ(shownTip(), "");
-    } else {
-      settingWaitForRequestTo(kSettingUploadEndpoint);
-      EXPECT_EQ(settingPaths(before), (std::vector<std::string>{"POST /up"}));
-    }
+    if (cut == Cut::AnswerAfterHerReturn) lose();
+    clock_.advance(1s);
+    EXPECT_EQ(sent(), before);
     EXPECT_EQ(headChanges, 0);
     QLUploadService::sharedInstance().cancelUpload();
     qltest::clearScreenLeftovers();

@@ -8,6 +8,7 @@
 #include "core/net/QLLoadParameter.h"
 #include "core/services/QLUserService.h"
 #include "core/services/UMengAnalyticsService.h"
+#include "core/util/QLCutWriteSettlement.h"
 #include "core/util/View+SimCategory.h"
 #include "fnd/Text.h"
 #include "gfx/AttributedString.h"
@@ -173,28 +174,33 @@ void QLModifyPasswordVC::save() {
         }
         if (auto navigation = self->navigationController()) navigation->popViewController(true);
       },
-      [self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
-        self->saving_ = false;
-        if (QLCommonRequest::wasTaken(error)) return self->settleChangeAfterHerSignIn();
-        self->textFieldDidChanged();
-        QLCommonRequest::showCommonErrorInfo(error);
-      });
+      [self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) { self->didFail(error); });
 }
 
-void QLModifyPasswordVC::settleChangeAfterHerSignIn() {
-  for (const auto& field : {originalPasswordTextField_, passwordTextField_, comfirmPasswordTextField_}) {
-    field->setText("");
+void QLModifyPasswordVC::didFail(const fnd::Error& error) {
+  saving_ = false;
+  // Taken after her sign-in ended: the old password is gone, and so are the fields that hold it.
+  const bool taken = QLCutWriteSettlement::outcomeOf(error) == QLWriteOutcome::Taken;
+  if (taken) {
+    for (const auto& field : {originalPasswordTextField_, passwordTextField_, comfirmPasswordTextField_}) {
+      field->setText("");
+    }
   }
   textFieldDidChanged();
   // A card, not a tip: the relogin alert may be up, and a card comes over it where a tip would
   // stay under it unread.
-  const bool toldNow = !QLUserService::sharedUserService().userAvailable();
+  const bool toldNow = taken && !QLUserService::sharedUserService().userAvailable();
   if (toldNow) SimAlertView::initWithTitle(kChangedWhileSignedOutText, "", {})->show();
   std::weak_ptr<QLModifyPasswordVC> weak = sharedAs<QLModifyPasswordVC>();
-  askAgainAtHerReturn(QLPageLoad::Refresh, [weak, toldNow] {
+  const auto changed = [weak, toldNow] {
     auto self = weak.lock();
     if (!self) return;
-    if (!toldNow) SimLoading::showLoadingType(1, kChangedText);
-    if (auto navigation = self->navigationController()) navigation->popViewController(true);
-  });
+    self->tellWhenShown([weak, toldNow] {
+      auto shown = weak.lock();
+      if (!shown) return;
+      if (!toldNow) SimLoading::showLoadingType(1, kChangedText);
+      if (auto navigation = shown->navigationController()) navigation->popViewController(true);
+    });
+  };
+  if (!cutChange_.settle(error, changed, {})) QLCommonRequest::showCommonErrorInfo(error);
 }

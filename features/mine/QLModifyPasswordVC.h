@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/util/QLBaseViewController.h"
+#include "core/util/QLCutWriteSettlement.h"
+#include "fnd/Error.h"
 #include "ui/TextField.h"
 
 namespace ui {
@@ -48,7 +50,8 @@ class QLModifyPasswordVC : public QLBaseViewController, public ui::TextFieldDele
   std::shared_ptr<ui::TextField> setupTextField(const std::string& placeholder);
   bool inputComplete() const;
   void setSaveEnabled(bool enabled);
-  void settleChangeAfterHerSignIn();
+  // The change's failure, or its answer cut off by the end of her sign-in.
+  void didFail(const fnd::Error& error);
 
   std::shared_ptr<ui::TextField> originalPasswordTextField_;
   std::shared_ptr<ui::TextField> passwordTextField_;
@@ -57,4 +60,5 @@ class QLModifyPasswordVC : public QLBaseViewController, public ui::TextFieldDele
   std::shared_ptr<ui::Button> saveButton_;
   // From the tap on "保存" until the reply, so a second tap cannot send a second change.
   bool saving_ = false;
+  QLCutWriteSettlement cutChange_;
 };

@@ -121,15 +121,17 @@ void QLSuggestionViewController::commitSuggestion() {
       kFeedbackPath, std::nullopt, fnd::Json{{"message", suggestionTextView_->text()}},
       [self](const std::shared_ptr<SimRequest>&, const fnd::Json&) { self->didSubmit(); },
       [self](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
-        if (QLCommonRequest::wasTaken(error)) {
-          // She finds it sent when she is back, not a message to send again.
-          std::weak_ptr<QLSuggestionViewController> weak = self;
-          self->askAgainAtHerReturn(QLPageLoad::Refresh, [weak] {
-            if (auto page = weak.lock()) page->didSubmit();
+        // Taken after her sign-in ended: she finds it sent when she is back, not a message to
+        // send again. Otherwise her message stays for her to send.
+        std::weak_ptr<QLSuggestionViewController> weak = self;
+        const auto thanked = [weak] {
+          auto page = weak.lock();
+          if (!page) return;
+          page->tellWhenShown([weak] {
+            if (auto shown = weak.lock()) shown->didSubmit();
           });
-          return;
-        }
-        QLCommonRequest::showCommonErrorInfo(error);
+        };
+        if (!self->cutSubmission_.settle(error, thanked, {})) QLCommonRequest::showCommonErrorInfo(error);
       });
 }
 

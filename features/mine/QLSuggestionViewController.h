@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/util/QLBaseViewController.h"
+#include "core/util/QLCutWriteSettlement.h"
 #include "ui/GestureRecognizer.h"
 #include "ui/TextView.h"
 
@@ -49,4 +50,5 @@ class QLSuggestionViewController : public QLBaseViewController,
 
   std::shared_ptr<QLSuggestionTextView> suggestionTextView_;
   std::shared_ptr<ui::Button> commitButton_;
+  QLCutWriteSettlement cutSubmission_;
 };

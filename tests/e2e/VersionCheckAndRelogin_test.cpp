@@ -42,13 +42,19 @@
 #include "tools/demo-server/DemoFault.h"
 #include "tools/demo-server/DemoFeedback.h"
 #include "tools/demo-server/DemoServer.h"
+#include "tools/sim/Options.h"
 #include "tools/sim/Session.h"
 #include "ui/Application.h"
+#include "ui/Button.h"
 #include "ui/CoverTest.h"
+#include "ui/ImagePickerController.h"
+#include "ui/ImagePickerGridViewController.h"
 #include "ui/Label.h"
 #include "ui/NavigationController.h"
+#include "ui/Screen.h"
 #include "ui/TableView.h"
 #include "ui/TextField.h"
+#include "ui/TouchDriver.h"
 
 namespace {
 
@@ -589,5 +595,100 @@ TEST_F(VersionCheckAndReloginTest, APasswordChangeAnsweredAfterTheExpirySaysSoAn
   EXPECT_TRUE(std::dynamic_pointer_cast<QLMineSettingViewController>(mine->topViewController()));
   EXPECT_EQ(requestsTo("/parent/user/modify-password").size(), 1u);
 }
+
+// The same app on the phone and on the iPad, whose return goes through other transitions, with
+// one picture in the device's photo folder.
+class VersionCheckAndReloginOnEachDeviceTest : public VersionCheckAndReloginTest,
+                                               public ::testing::WithParamInterface<ui::ScreenClass> {
+ protected:
+  void SetUp() override {
+    sim::Options options = withOnePhoto();
+    options.device = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startSession(options));
+  }
+};
+
+// Her feedback is taken, and its answer lands while nobody is signed in. Once she has signed in
+// again the screen she comes back to thanks her: 提交成功 appears once the start screen has
+// gone, once.
+TEST_P(VersionCheckAndReloginOnEachDeviceTest, FeedbackTakenBeforeHerReturnIsThankedForOnTheScreenSheComesBackTo) {
+  launch();
+  auto root = QLAppDelegate::current()->rootViewController();
+  auto mine = root->mineNavigationController();
+  ASSERT_EQ(run("tap \"我的\"\nadvance 1s\ntap \"意见反馈\"\nadvance 1s\n"), "");
+  ASSERT_TRUE(std::dynamic_pointer_cast<QLSuggestionViewController>(mine->topViewController()));
+  const std::string herOldToken = QLUserService::sharedUserService().user()->token();
+  auto& transport = holdRepliesTo({"/parent/user/feedback"});
+  ASSERT_EQ(run("tap \"请输入你的宝贵意见\"\ntype \"希望多些口算练习\"\ntap \"提交\"\n"), "");
+  ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/user/feedback").size() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(expireHerSignInOnARequest());
+  transport.releaseHeld();
+  ASSERT_TRUE(waitWithTheClock([&] { return transport.everyHeldReplyHandedOn(herOldToken); }));
+
+  // Each tip as it appears: its text, and whether the start screen had gone by then.
+  auto& center = fnd::NotificationCenter::defaultCenter();
+  const auto text = [](const fnd::Notification& n) {
+    return n.userInfo.is_object() ? n.userInfo.value(SimOverlay::kLabelTextUserInfoKey, "") : std::string();
+  };
+  std::vector<std::pair<std::string, bool>> tipsShown;
+  auto shown = center.addObserver(SimOverlay::kDidAppearNotification, nullptr, [&](const fnd::Notification& n) {
+    tipsShown.emplace_back(text(n), root->presentedViewController() == nullptr);
+  });
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
+  ASSERT_TRUE(waitWithTheClock([&] { return mine->viewControllers().size() == 1 && !root->presentedViewController(); }));
+  ASSERT_TRUE(waitWithTheClock([&] {
+    return std::count(tipsShown.begin(), tipsShown.end(), std::pair<std::string, bool>{"提交成功", true}) == 1;
+  }));
+  ASSERT_EQ(run("screenshot " + shot(std::string("feedback-thanked-at-her-return-") +
+                                     (GetParam() == ui::ScreenClass::iPad ? "ipad" : "phone") + ".png") + "\n"),
+            "");
+  EXPECT_EQ(requestsTo("/parent/user/feedback").size(), 1u);
+}
+
+// Her new avatar is taken by the server, but the answer to its registration is held on its way
+// back while another request of hers meets the expiry, and is still held when she has signed in
+// again. At her return nothing is made again; the answer lands after it and tells her the
+// avatar is stored: one upload and one registration reached the server.
+TEST_P(VersionCheckAndReloginOnEachDeviceTest, ATakenAvatarAnsweredAfterHerReturnIsUploadedAndRegisteredOnce) {
+  launch();
+  auto mine = QLAppDelegate::current()->rootViewController()->mineNavigationController();
+  ASSERT_EQ(run("tap \"我的\"\nadvance 1s\ntap \"设置\"\nadvance 1s\n"), "");
+  auto settings = std::dynamic_pointer_cast<QLMineSettingViewController>(mine->topViewController());
+  ASSERT_TRUE(settings);
+  const std::string herOldToken = QLUserService::sharedUserService().user()->token();
+  auto& transport = holdRepliesTo({"/parent/user/modify-info"});
+  ASSERT_EQ(run("tap \"更换头像\"\nadvance 1s\ntap \"相册\"\nadvance 1s\n"), "");
+  auto picker = std::dynamic_pointer_cast<ui::ImagePickerController>(settings->presentedViewController());
+  ASSERT_TRUE(picker);
+  auto grid = std::dynamic_pointer_cast<ui::ImagePickerGridViewController>(picker->topViewController());
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->thumbnails().size(), 1u);
+  ui::TouchDriver::tap(*grid->thumbnails()[0]);
+  ASSERT_TRUE(waitWithTheClock([&] { return requestsTo("/parent/user/modify-info").size() == 1; }));
+  const std::string address = requestsTo("/parent/user/modify-info")[0].body.value("headphoto", "");
+  ASSERT_NO_FATAL_FAILURE(expireHerSignInOnARequest());
+
+  ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
+  ASSERT_EQ(mine->topViewController(), settings);
+  ASSERT_EQ(run("advance 1s\nwait 500ms\nadvance 1s\n"), "");
+  EXPECT_EQ(requestsTo("/storage/upload").size(), 1u) << "nothing is made again before the answer";
+  transport.markSignIn();
+  transport.releaseHeld();
+  ASSERT_TRUE(waitWithTheClock([&] { return transport.everyHeldReplyHandedOn(herOldToken); }));
+  EXPECT_EQ(transport.heldRepliesOf(herOldToken), (std::pair<int, int>{1, 1}));
+  ASSERT_TRUE(waitWithTheClock([&] { return tipText() == "头像更新成功"; }));
+  ASSERT_EQ(run("advance 3s\nwait 500ms\nadvance 3s\n"), "");
+  EXPECT_EQ(requestsTo("/storage/upload").size(), 1u);
+  ASSERT_EQ(requestsTo("/parent/user/modify-info").size(), 1u);
+  auto user = QLUserService::sharedUserService().user();
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->avatar(), address);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneAndIPad, VersionCheckAndReloginOnEachDeviceTest,
+                         ::testing::Values(ui::ScreenClass::iPhone6, ui::ScreenClass::iPad),
+                         [](const ::testing::TestParamInfo<ui::ScreenClass>& info) {
+                           return info.param == ui::ScreenClass::iPad ? std::string("OnIPad") : std::string("OnThePhone");
+                         });
 
 }  // namespace
