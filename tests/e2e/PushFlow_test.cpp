@@ -4,6 +4,7 @@
 
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/QLAppDelegate.h"
@@ -130,9 +131,9 @@ TEST_F(PushFlowTest, TheDeviceIsAddedForTheParentOnceSheSignsInAndDroppedWhenShe
   EXPECT_EQ(devices.devicesOf("13712345678"),
             (std::vector<DemoDevices::Device>{{identifier->bPushChannelID(), identifier->bPushUserID()}}));
 
-  bool done = false;
-  QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError&) { done = true; });
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
+  const auto done = std::make_shared<bool>(false);
+  QLUserService::sharedUserService().logoutWithCompletion([done](const fnd::OptionalError&) { *done = true; });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *done; }, fnd::Seconds(5)));
   EXPECT_TRUE(devices.devicesOf("13712345678").empty());
 }
 
@@ -159,9 +160,9 @@ TEST_P(PushFlowChannelTest, AfterHerSignInEndsAndHisBeginsTheDevicesChannelIsHis
     ASSERT_EQ(run("advance 1s\ntap \"确认\"\nadvance 1s\n"), "");
   } else {
     session_->demoServer()->setFault("/parent/user/logout", DemoFault::drop());
-    bool done = false;
-    QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError&) { done = true; });
-    ASSERT_TRUE(waitWithTheClock([&] { return done; }));
+    const auto done = std::make_shared<bool>(false);
+    QLUserService::sharedUserService().logoutWithCompletion([done](const fnd::OptionalError&) { *done = true; });
+    ASSERT_TRUE(waitWithTheClock([&] { return *done; }));
     session_->demoServer()->clearFault("/parent/user/logout");
     QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion({}, {});
     ASSERT_EQ(run("advance 1s\n"), "");
