@@ -433,7 +433,8 @@ TEST_F(HttpClientHostileServerTest, RepliesLongerThanTheLimitFailClearly) {
     SCOPED_TRACE(c.name);
     client_.requestSerializer().setMaximumBodyBytes(c.limit);
     const auto o = sent_.get(client_, hostile_.url("/big"), Json{{"bytes", std::to_string(c.bytes)}});
-    ASSERT_TRUE(sent_.delivered(*o));
+    // 20 MB made, packed, unpacked and counted take a loaded machine well past the usual bound.
+    ASSERT_TRUE(sent_.delivered(*o, 60s));
     EXPECT_EQ(o->error.has_value(), c.fails);
     if (c.fails) {
       EXPECT_EQ(o->error->code, kErrorDataLengthExceedsMaximum);
