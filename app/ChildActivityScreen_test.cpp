@@ -153,10 +153,10 @@ class QLChildActivityViewControllerTest : public SimRequestTestFixture {
   }
   // Both lists answered with a page each.
   void fillBothLists(bool behaviourHasMore, bool recordHasMore) {
-    answer(kChildScreenBehaviourPath, childScreenPage(true, 100, 10, behaviourHasMore),
-           [] { return QLChildActivityManager::shareManager()->behaviourArr().size() == 10; });
-    answer(kChildScreenRecordPath, childScreenPage(false, 200, 10, recordHasMore),
-           [] { return QLChildActivityManager::shareManager()->recoderArr().size() == 10; });
+    ASSERT_NO_FATAL_FAILURE(answer(kChildScreenBehaviourPath, childScreenPage(true, 100, 10, behaviourHasMore),
+                                   [] { return QLChildActivityManager::shareManager()->behaviourArr().size() == 10; }));
+    ASSERT_NO_FATAL_FAILURE(answer(kChildScreenRecordPath, childScreenPage(false, 200, 10, recordHasMore),
+                                   [] { return QLChildActivityManager::shareManager()->recoderArr().size() == 10; }));
   }
   bool promptShown() const {
     for (const auto& view : screen_->view()->subviews()) {
@@ -198,7 +198,7 @@ TEST_F(QLChildActivityViewControllerTest, ALinkedChildsTabAsksBothFirstPagesOnTh
   EXPECT_EQ(screen_->recordTable()->tableHeaderView(), screen_->recordHeaderView());
   EXPECT_EQ(screen_->recordHeaderView()->frame(), (gfx::Rect{0, 0, 375, 250}));
 
-  fillBothLists(false, true);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(false, true));
   EXPECT_EQ(screen_->recordTable()->numberOfRows(0), 10u);
   EXPECT_EQ(screen_->behaviourTable()->numberOfRows(0), 10u);
   EXPECT_EQ(screen_->recordTable()->rectForRow({0, 0}), (gfx::Rect{0, 250, 375, 68}));
@@ -226,7 +226,7 @@ TEST_F(QLChildActivityViewControllerTest, WithoutAChildThePromptCoversThePagesUn
 
 TEST_F(QLChildActivityViewControllerTest, ATimeRangeReloadsBothListsAndIsMarkedNextTime) {
   openTab(true);
-  fillBothLists(false, false);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(false, false));
   countedEvents();
   struct Case {
     std::size_t row;
@@ -263,22 +263,22 @@ TEST_F(QLChildActivityViewControllerTest, ATimeRangeReloadsBothListsAndIsMarkedN
     ASSERT_EQ(sentTo(kChildScreenRecordPath).size(), recordSent + 1);
     EXPECT_EQ(childScreenBodyOf(*sentTo(kChildScreenBehaviourPath).back()), c.body);
     EXPECT_EQ(childScreenBodyOf(*sentTo(kChildScreenRecordPath).back()), c.body);
-    fillBothLists(false, false);
+    ASSERT_NO_FATAL_FAILURE(fillBothLists(false, false));
     marked = static_cast<long>(c.row);
   }
 }
 
 TEST_F(QLChildActivityViewControllerTest, EachTableFollowsItsOwnHasMoreAndEmptyReplies) {
   openTab(true);
-  fillBothLists(true, false);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(true, false));
   EXPECT_TRUE(loadsMore(*screen_->behaviourTable()));
   EXPECT_FALSE(loadsMore(*screen_->recordTable()));
   EXPECT_EQ(screen_->behaviourTable()->tableHeaderView(), screen_->behaviourHeaderView());
 
   // A refresh that finds nothing shows the list's empty view instead of the header.
   screen_->requestChildBehaviourLoadMore(false);
-  answer(kChildScreenBehaviourPath, Json{{"list", Json::array()}, {"hasMore", false}},
-         [] { return QLChildActivityManager::shareManager()->behaviourArr().empty(); });
+  ASSERT_NO_FATAL_FAILURE(answer(kChildScreenBehaviourPath, Json{{"list", Json::array()}, {"hasMore", false}},
+                                 [] { return QLChildActivityManager::shareManager()->behaviourArr().empty(); }));
   EXPECT_FALSE(loadsMore(*screen_->behaviourTable()));
   EXPECT_EQ(screen_->behaviourTable()->tableHeaderView(), screen_->behaviourEmptyView());
   EXPECT_EQ(screen_->behaviourEmptyView()->tip(), "暂无学校表现");
@@ -286,15 +286,15 @@ TEST_F(QLChildActivityViewControllerTest, EachTableFollowsItsOwnHasMoreAndEmptyR
   EXPECT_EQ(screen_->recordTable()->tableHeaderView(), screen_->recordHeaderView()) << "the other page keeps its own";
 
   screen_->requestChildRecordLoadMore(false);
-  answer(kChildScreenRecordPath, Json{{"hasMore", false}},
-         [] { return QLChildActivityManager::shareManager()->recoderArr().empty(); });
+  ASSERT_NO_FATAL_FAILURE(answer(kChildScreenRecordPath, Json{{"hasMore", false}},
+                                 [] { return QLChildActivityManager::shareManager()->recoderArr().empty(); }));
   EXPECT_EQ(screen_->recordTable()->tableHeaderView(), screen_->recordEmptyView());
   EXPECT_EQ(screen_->recordEmptyView()->tip(), "暂无学习记录");
 }
 
 TEST_F(QLChildActivityViewControllerTest, AReplyOvertakenByANewerRangeChangesNothingShown) {
   openTab(true);
-  fillBothLists(false, false);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(false, false));
   fnd::testing::StepExecutor steps(fnd::globalQueue());
   auto& manager = *QLChildActivityManager::shareManager();
   screen_->requestChildBehaviourLoadMore(false);
@@ -315,10 +315,10 @@ TEST_F(QLChildActivityViewControllerTest, AReplyOvertakenByANewerRangeChangesNot
   // The week's reply comes first; the month's, asked before it, comes late.
   Json week = childScreenPage(true, 50, 3, false);
   week["positiveRate"] = 60;
-  deliver(*requests[2], week);
+  ASSERT_NO_FATAL_FAILURE(deliver(*requests[2], week));
   ASSERT_EQ(manager.behaviourArr().size(), 3u);
   EXPECT_EQ(screen_->behaviourHeaderView()->dataDic()["positiveRate"], 60);
-  deliver(*requests[1], childScreenPage(true, 100, 10, true));
+  ASSERT_NO_FATAL_FAILURE(deliver(*requests[1], childScreenPage(true, 100, 10, true)));
 
   // The week's rows under the week's totals, and no more to load.
   EXPECT_EQ(manager.behaviourArr().size(), 3u);
@@ -332,7 +332,7 @@ TEST_F(QLChildActivityViewControllerTest, AReplyOvertakenByANewerRangeChangesNot
 // were and the spinner up for the newer request, whose answer lands and ends it.
 TEST_F(QLChildActivityViewControllerTest, APullOvertakenByAnotherRangeKeepsItsSpinnerForTheNewerRequest) {
   openTab(true);
-  fillBothLists(false, false);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(false, false));
   fnd::testing::StepExecutor steps(fnd::globalQueue());
   auto& manager = *QLChildActivityManager::shareManager();
   auto table = screen_->recordTable();
@@ -374,15 +374,15 @@ TEST_F(QLChildActivityViewControllerTest, APullOvertakenByAnotherRangeKeepsItsSp
 
     Json stale = childScreenPage(false, 300, 5, false);
     stale["homeworkMatchNum"] = 40;
-    deliver(*pulled, round.pullFails ? Json{{"code", 30001}, {"msg", "加载失败"}}
-                                     : Json{{"code", 99999}, {"msg", ""}, {"data", stale}});
+    ASSERT_NO_FATAL_FAILURE(deliver(*pulled, round.pullFails ? Json{{"code", 30001}, {"msg", "加载失败"}}
+                                                             : Json{{"code", 99999}, {"msg", ""}, {"data", stale}}));
     EXPECT_EQ(pull->state(), pulltorefresh::PullToRefreshView::StateLoading);
     EXPECT_EQ(table->numberOfRows(0), round.rowsBefore);
     EXPECT_EQ(screen_->recordHeaderView()->dataDic()["homeworkMatchNum"], round.totalBefore);
 
     Json fresh = childScreenPage(false, 50, 2, false);
     fresh["homeworkMatchNum"] = round.newerTotal;
-    deliver(*newer, Json{{"code", 99999}, {"msg", ""}, {"data", fresh}});
+    ASSERT_NO_FATAL_FAILURE(deliver(*newer, Json{{"code", 99999}, {"msg", ""}, {"data", fresh}}));
     EXPECT_EQ(pull->state(), pulltorefresh::PullToRefreshView::StateNone);
     EXPECT_EQ(table->numberOfRows(0), 2u);
     EXPECT_EQ(screen_->recordHeaderView()->dataDic()["homeworkMatchNum"], round.newerTotal);
@@ -391,7 +391,7 @@ TEST_F(QLChildActivityViewControllerTest, APullOvertakenByAnotherRangeKeepsItsSp
 
 TEST_F(QLChildActivityViewControllerTest, APullOnTheBehaviourPageDuringASwipeRefreshesTheBehaviours) {
   openTab(true);
-  fillBothLists(false, false);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(false, false));
   // Half way across: the title switch still marks the study records.
   screen_->backScrollView()->setContentOffset({375, 0});
   ASSERT_EQ(screen_->navBtnView()->selectIndex(), 0);
@@ -401,21 +401,21 @@ TEST_F(QLChildActivityViewControllerTest, APullOnTheBehaviourPageDuringASwipeRef
   EXPECT_EQ(sentTo(kChildScreenRecordPath).size(), 1u);
   auto pull = pulltorefresh::PullToRefreshView::of(*screen_->behaviourTable());
   EXPECT_EQ(pull->state(), pulltorefresh::PullToRefreshView::StateLoading);
-  answer(kChildScreenBehaviourPath, childScreenPage(true, 90, 3, false),
-         [] { return QLChildActivityManager::shareManager()->behaviourArr().size() == 3; });
+  ASSERT_NO_FATAL_FAILURE(answer(kChildScreenBehaviourPath, childScreenPage(true, 90, 3, false),
+                                 [] { return QLChildActivityManager::shareManager()->behaviourArr().size() == 3; }));
   EXPECT_EQ(pull->state(), pulltorefresh::PullToRefreshView::StateNone);
 }
 
 TEST_F(QLChildActivityViewControllerTest, AFailedLoadMoreStopsWhereTheTableIsAndSaysWhy) {
   openTab(true);
-  fillBothLists(false, true);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(false, true));
   auto table = screen_->recordTable();
   // 250 of header and ten rows of 68 end at 930; the table shows 618 - 64 of them.
   table->setContentOffset({0, 400});
   clock_.advance(fnd::Seconds(0.1));
   ASSERT_EQ(sentTo(kChildScreenRecordPath).size(), 2u);
   EXPECT_EQ(childScreenBodyOf(*sentTo(kChildScreenRecordPath).back()), "191 30");
-  failLatest(kChildScreenRecordPath, "记录加载失败");
+  ASSERT_NO_FATAL_FAILURE(failLatest(kChildScreenRecordPath, "记录加载失败"));
   EXPECT_EQ(shownTip(), "记录加载失败");
   EXPECT_FALSE(pulltorefresh::InfiniteScrollingView::of(*table)->isLoading());
   EXPECT_EQ(table->contentOffset().y, 400);
@@ -427,17 +427,17 @@ TEST_F(QLChildActivityViewControllerTest, AFailedLoadMoreStopsWhereTheTableIsAnd
 // every flick: the table keeps its rows and stops loading more until a refresh.
 TEST_F(QLChildActivityViewControllerTest, ANextPageThatRepeatsTheListStopsLoadingMoreUntilARefresh) {
   openTab(true);
-  fillBothLists(false, true);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(false, true));
   auto table = screen_->recordTable();
   auto& manager = *QLChildActivityManager::shareManager();
   screen_->requestChildRecordLoadMore(true);
   ASSERT_EQ(sentTo(kChildScreenRecordPath).size(), 2u);
-  answer(kChildScreenRecordPath, childScreenPage(false, 200, 10, true), [&] { return !loadsMore(*table); });
+  ASSERT_NO_FATAL_FAILURE(answer(kChildScreenRecordPath, childScreenPage(false, 200, 10, true), [&] { return !loadsMore(*table); }));
   EXPECT_EQ(manager.recoderArr().size(), 10u);
   EXPECT_EQ(table->numberOfRows(0), 10u);
 
   screen_->requestChildRecordLoadMore(false);
-  answer(kChildScreenRecordPath, childScreenPage(false, 300, 10, true), [&] { return loadsMore(*table); });
+  ASSERT_NO_FATAL_FAILURE(answer(kChildScreenRecordPath, childScreenPage(false, 300, 10, true), [&] { return loadsMore(*table); }));
   EXPECT_EQ(manager.recoderArr().front()->recordID(), "300");
 }
 
@@ -477,7 +477,7 @@ TEST_F(QLChildActivityViewControllerTest, TheBehaviorLinkSelectsItsPageAndButton
 
 TEST_F(QLChildActivityViewControllerTest, ASwipeToTheBehavioursMarksItsButtonWithoutAnEvent) {
   openTab(true);
-  fillBothLists(false, false);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(false, false));
   countedEvents();
   ui::TouchDriver::drag({340, 400}, {40, 400});
   clock_.advance(fnd::Seconds(1));
@@ -490,7 +490,7 @@ TEST_F(QLChildActivityViewControllerTest, ASwipeToTheBehavioursMarksItsButtonWit
 
 TEST_F(QLChildActivityViewControllerTest, ASignOutClearsTheListsAndAParentWithoutAChildSeesThePrompt) {
   openTab(true);
-  fillBothLists(true, true);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(true, true));
   const auto madeHeader = screen_->behaviourHeaderView();
   ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout());
   EXPECT_TRUE(QLChildActivityManager::shareManager()->behaviourArr().empty());
@@ -519,7 +519,7 @@ TEST_F(QLChildActivityViewControllerTest, ASignOutClearsTheListsAndAParentWithou
 // child asks for none that would end them, so they would turn above his prompt for good.
 TEST_F(QLChildActivityViewControllerTest, HerSignOutEndsHerPullsSpinners) {
   openTab(true);
-  fillBothLists(false, false);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(false, false));
   auto table = screen_->recordTable();
   auto pull = pulltorefresh::PullToRefreshView::of(*table);
   table->setContentOffset({0, -64});
@@ -549,7 +549,7 @@ TEST_F(QLChildActivityViewControllerTest, TheConfigurationAfterASignInAsksTheFir
   };
   // Answered within the configuration's wait: a page still on its way would hide a second ask
   // as the same request.
-  fillBothLists(true, true);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(true, true));
   configurationArrives();
   EXPECT_EQ(sentTo(kChildScreenBehaviourPath).size(), 1u);
   EXPECT_EQ(sentTo(kChildScreenRecordPath).size(), 1u);
@@ -561,7 +561,7 @@ TEST_F(QLChildActivityViewControllerTest, TheConfigurationAfterASignInAsksTheFir
   ASSERT_TRUE(users.userWantLogin(next));
   EXPECT_EQ(sentTo(kChildScreenBehaviourPath).size(), 2u);
   EXPECT_EQ(sentTo(kChildScreenRecordPath).size(), 2u);
-  fillBothLists(true, true);
+  ASSERT_NO_FATAL_FAILURE(fillBothLists(true, true));
   configurationArrives();
   EXPECT_EQ(sentTo(kChildScreenBehaviourPath).size(), 2u);
   EXPECT_EQ(sentTo(kChildScreenRecordPath).size(), 2u);

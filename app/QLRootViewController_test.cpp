@@ -293,7 +293,7 @@ class QLRootSignOutTest : public SimRequestTestFixture {
 
 TEST_F(QLRootSignOutTest, AtAnExpiryEverythingOverTheTabsGoesButTheAppsAlertsAndTheStartScreenComesFromTheRoot) {
   qltest::SignedInUser user;
-  showUpdateAlert();
+  ASSERT_NO_FATAL_FAILURE(showUpdateAlert());
   auto children = root_->childActivityNavigationController();
   auto pushed = std::make_shared<ui::ViewController>();
   children->pushViewController(pushed, false);

@@ -102,7 +102,7 @@ class SimAssetsCollectionVCTest : public ::testing::Test {
 };
 
 TEST_F(SimAssetsCollectionVCTest, EmptyAlbumShowsNoCellsAndDisabledButtons) {
-  show();
+  ASSERT_NO_FATAL_FAILURE(show());
   auto g = grid();
   EXPECT_EQ(g->title(), "相机胶卷");
   EXPECT_EQ(g->numberOfAssets(), 0u);
@@ -118,7 +118,7 @@ TEST_F(SimAssetsCollectionVCTest, EmptyAlbumShowsNoCellsAndDisabledButtons) {
 
 TEST_F(SimAssetsCollectionVCTest, HundredAssetsOpenAtTheirEndAndKeepThePlaceAfterAnotherScreen) {
   addPictures(100);
-  show();
+  ASSERT_NO_FATAL_FAILURE(show());
   auto g = grid();
   ASSERT_EQ(g->numberOfAssets(), 100u);
   // 4 columns of (375 − 10) / 4 = 91.25 with 2-pt gaps: 25 rows make the content
@@ -185,7 +185,7 @@ TEST_F(SimAssetsCollectionVCTest, CheckMarksSelectWithinTheLimits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     delegate->finishes.clear();
-    show(c.multiple, c.maximum);
+    ASSERT_NO_FATAL_FAILURE(show(c.multiple, c.maximum));
     for (std::size_t item : c.taps) tapCheck(item);
     EXPECT_EQ(selection(), c.selection);
     EXPECT_EQ(checks(5), c.checks);
@@ -197,7 +197,7 @@ TEST_F(SimAssetsCollectionVCTest, CheckMarksSelectWithinTheLimits) {
 
 TEST_F(SimAssetsCollectionVCTest, FinishHandsTheSelectionOverInOrder) {
   addPictures(3);
-  show();
+  ASSERT_NO_FATAL_FAILURE(show());
   tapCheck(2);
   tapCheck(0);
   ui::TouchDriver::tap(*grid()->finishButton());
@@ -207,7 +207,7 @@ TEST_F(SimAssetsCollectionVCTest, FinishHandsTheSelectionOverInOrder) {
 TEST_F(SimAssetsCollectionVCTest, AnAssetWithoutAFullScreenPictureIsRefusedWithAnAlert) {
   photos.addPicture("", "a.png");
   photos.addBrokenPicture("", "b.png");
-  show();
+  ASSERT_NO_FATAL_FAILURE(show());
   tapCheck(1);
   EXPECT_TRUE(selection().empty());
   EXPECT_FALSE(cell(1)->checkBtn()->isSelected());
@@ -221,7 +221,7 @@ TEST_F(SimAssetsCollectionVCTest, AnAssetWithoutAFullScreenPictureIsRefusedWithA
 TEST_F(SimAssetsCollectionVCTest, LibraryChangesReloadOnlyTheGridOfTheirAlbum) {
   addPictures(2);
   photos.addPicture("Zoo", "1.png");
-  show();
+  ASSERT_NO_FATAL_FAILURE(show());
   tapCheck(0);
   ASSERT_EQ(selection(), std::vector<std::string>{"p000.png"});
   auto before = grid()->assets();
@@ -248,7 +248,7 @@ TEST_F(SimAssetsCollectionVCTest, LibraryChangesReloadOnlyTheGridOfTheirAlbum) {
 
 TEST_F(SimAssetsCollectionVCTest, SelectionsInTheBrowserCountInTheGrid) {
   addPictures(4);
-  show();
+  ASSERT_NO_FATAL_FAILURE(show());
   // A tap on the picture, not its check mark, opens the browser there in select mode.
   ui::TouchDriver::tapAt(ui::TouchDriver::screenPoint(*cell(1), {20, 70}));
   clock.advance(1s);

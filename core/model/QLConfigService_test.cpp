@@ -98,7 +98,7 @@ TEST_F(QLConfigServiceTest, PayloadsAreStoredAsTheyCameOrDropped) {
     rebuilds_ = reloads_ = 0;
     shownLearningPark_ = false;
 
-    reply(c.body);
+    ASSERT_NO_FATAL_FAILURE(reply(c.body));
     EXPECT_EQ(defaults_->object(kQLConfigStorageKey), c.stored);
     const std::size_t changes = c.stored.is_null() ? 0 : 1;
     EXPECT_EQ(rebuilds_, changes);
@@ -129,7 +129,7 @@ TEST_F(QLConfigServiceTest, ADroppedOrFailedReplyKeepsTheStoredConfiguration) {
     SCOPED_TRACE(c.name);
     transport_ = std::make_shared<net::FakeTransport>();
     SimRequest::setTransport(transport_);
-    reply(c.body, c.status);
+    ASSERT_NO_FATAL_FAILURE(reply(c.body, c.status));
     EXPECT_EQ(rebuilds_, 0u);
     EXPECT_EQ(reloads_, 0u);
     ASSERT_TRUE(service_->configModel());

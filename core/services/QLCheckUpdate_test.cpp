@@ -46,7 +46,7 @@ class QLCheckUpdateTest : public SimRequestTestFixture {
   }
 
   void forceAndAnswer(const std::string& data) {
-    answer(QLCheckUpdate::checkUpdateForce(true), R"({"code": 99999, "msg": "success", "data": )" + data + "}");
+    ASSERT_NO_FATAL_FAILURE(answer(QLCheckUpdate::checkUpdateForce(true), R"({"code": 99999, "msg": "success", "data": )" + data + "}"));
   }
 
   // The text of the tip shown now; empty when none.
@@ -106,7 +106,7 @@ TEST_F(QLCheckUpdateTest, AForcedCheckWhileOneWaitsForItsReplySendsNothing) {
   EXPECT_EQ(versionRequests(), 1u);
   // The version path itself says the version is unusable: its own hook asks for a forced
   // check, which must not go out again and again, neither at once nor once the tip is gone.
-  answer(task, R"({"code": 10005, "msg": "请更新"})");
+  ASSERT_NO_FATAL_FAILURE(answer(task, R"({"code": 10005, "msg": "请更新"})"));
   EXPECT_EQ(shownTip(), "当前版本不可用，需要更新至最新版本");
   clock_.advance(fnd::Seconds(20));
   fnd::RunLoop::main().runUntilIdle();
@@ -116,16 +116,16 @@ TEST_F(QLCheckUpdateTest, AForcedCheckWhileOneWaitsForItsReplySendsNothing) {
   EXPECT_TRUE(again);
   EXPECT_EQ(versionRequests(), 2u);
   // Answered here: a check still waiting would keep the next test's checks from asking.
-  answer(again, R"({"code": 99999, "msg": "success", "data": {"type": 0}})");
+  ASSERT_NO_FATAL_FAILURE(answer(again, R"({"code": 99999, "msg": "success", "data": {"type": 0}})"));
 }
 
 TEST_F(QLCheckUpdateTest, AnUnusableVersionOnAnotherPathForcesOneCheckAtOnce) {
-  answer(QLCheckUpdate::checkUpdateForce(false), R"({"code": 99999, "data": {"type": 0}})");
+  ASSERT_NO_FATAL_FAILURE(answer(QLCheckUpdate::checkUpdateForce(false), R"({"code": 99999, "data": {"type": 0}})"));
   ASSERT_EQ(versionRequests(), 1u);
   // Within the hour: only the forced check asks.
   clock_.advance(fnd::Seconds(10));
-  answer(QLCommonRequest::requestPathQueryParam("/parent/x", std::nullopt, nullptr, nullptr, nullptr),
-         R"({"code": 10005, "msg": "请更新"})");
+  ASSERT_NO_FATAL_FAILURE(answer(QLCommonRequest::requestPathQueryParam("/parent/x", std::nullopt, nullptr, nullptr, nullptr),
+                                 R"({"code": 10005, "msg": "请更新"})"));
   EXPECT_EQ(shownTip(), "当前版本不可用，需要更新至最新版本");
   ASSERT_EQ(versionRequests(), 2u);
   EXPECT_NE(last().url().find("/parent/app/version?"), std::string::npos);
@@ -173,7 +173,7 @@ TEST_F(QLCheckUpdateTest, TheAlertOffersOrDemandsTheUpdateAndOnlyUpdatingOpensTh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t opened = ui::Application::shared().openedURLs().size();
-    forceAndAnswer(c.data);
+    ASSERT_NO_FATAL_FAILURE(forceAndAnswer(c.data));
     auto alert = QLCheckUpdate::updateAlert();
     if (c.buttons.empty()) {
       EXPECT_FALSE(alert);
@@ -192,10 +192,10 @@ TEST_F(QLCheckUpdateTest, TheAlertOffersOrDemandsTheUpdateAndOnlyUpdatingOpensTh
 }
 
 TEST_F(QLCheckUpdateTest, ASecondOfferWhileTheAlertShowsAddsNoAlert) {
-  forceAndAnswer(R"({"type": 1, "downloadUrl": "https://d.example/a", "newFeature": "一"})");
+  ASSERT_NO_FATAL_FAILURE(forceAndAnswer(R"({"type": 1, "downloadUrl": "https://d.example/a", "newFeature": "一"})"));
   auto first = QLCheckUpdate::updateAlert();
   ASSERT_TRUE(first);
-  forceAndAnswer(R"({"type": 2, "downloadUrl": "https://d.example/b", "newFeature": "二"})");
+  ASSERT_NO_FATAL_FAILURE(forceAndAnswer(R"({"type": 2, "downloadUrl": "https://d.example/b", "newFeature": "二"})"));
   EXPECT_EQ(QLCheckUpdate::updateAlert(), first);
   EXPECT_EQ(first->messageLabel()->text(), "一");
   // The alert is the process's one: left up, it would stand in the next test's way.

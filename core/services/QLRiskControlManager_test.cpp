@@ -44,13 +44,13 @@ class QLRiskControlManagerTest : public SimRequestTestFixture {
 
 TEST_F(QLRiskControlManagerTest, TwoExpiredRepliesSignOutOnceWithOneAlert) {
   qltest::SignedInUser parent;
-  answerExpired();
+  ASSERT_NO_FATAL_FAILURE(answerExpired());
   auto alert = QLRiskControlManager::shareManager().reloginAlert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->titleLabel()->text(), "登录信息已失效，需重新登录");
   ASSERT_EQ(alert->buttons().size(), 1u);
   EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
-  answerExpired();
+  ASSERT_NO_FATAL_FAILURE(answerExpired());
   EXPECT_EQ(signOuts_, 1);
   EXPECT_EQ(QLRiskControlManager::shareManager().reloginAlert(), alert);
   EXPECT_TRUE(QLRiskControlManagerTestAccess::isHandling());

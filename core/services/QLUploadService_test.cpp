@@ -132,7 +132,7 @@ TEST_F(QLUploadServiceTest, AStoredTokenIsUsedUntilItExpires) {
     upload({picture()});
     if (c.requestsToken) {
       ASSERT_EQ(transport_->exchanges().size(), before + 1);
-      answerToken(kUploadServiceTokenReply);
+      ASSERT_NO_FATAL_FAILURE(answerToken(kUploadServiceTokenReply));
       // Kept before the upload went out.
       EXPECT_EQ(storedToken(), Json::parse(R"({"token":"fresh","domainName":"http://files.test","expiredTimeStamp":1767229200.0})"));
     }
@@ -161,7 +161,7 @@ TEST_F(QLUploadServiceTest, NoTokenMeansOneEmptyCompletionAndNoUpload) {
     SCOPED_TRACE(c.name);
     events.clear();
     upload({picture()});
-    answerToken(c.body, c.status);
+    ASSERT_NO_FATAL_FAILURE(answerToken(c.body, c.status));
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_EQ(events, std::vector<std::string>{"0 nil"});
     EXPECT_TRUE(uploads().empty());
@@ -228,7 +228,7 @@ TEST_F(QLUploadServiceTest, UploadsGoToTheSettingElseUnderTheServerAddress) {
 // The token was handed to the parent who signed in: the next parent asks for her own.
 TEST_F(QLUploadServiceTest, TheTokenFileIsTheUsersAloneAndGoesWithTheSignOut) {
   upload({picture()});
-  answerToken(kUploadServiceTokenReply);
+  ASSERT_NO_FATAL_FAILURE(answerToken(kUploadServiceTokenReply));
   const std::string path = QLUploadService::getUploadAddress(kQLUploadTypeAvatar);
   EXPECT_EQ(path, (home_.path() / "Library/TessalyDB/Upload/1").string());
   struct stat info {};

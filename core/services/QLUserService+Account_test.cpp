@@ -223,7 +223,7 @@ TEST_F(QLUserServiceAccountTest, RegisterAndSignInTakeOnlyAnObjectAsTheUser) {
       } else {
         service().loginWithMobile("13812345678", "secret1", load, record(heard));
       }
-      answer(std::string(R"({"code":99999,"msg":"ok","data":)") + c.payload + "}", heard);
+      ASSERT_NO_FATAL_FAILURE(answer(std::string(R"({"code":99999,"msg":"ok","data":)") + c.payload + "}", heard));
       EXPECT_EQ(heard.calls, 1);
       if (c.signedIn) {
         EXPECT_FALSE(heard.error);
@@ -257,7 +257,7 @@ TEST_F(QLUserServiceAccountTest, ASignInThatCannotBeSavedIsReportedAsFailed) {
     fnd::setAtomicWriteFaultForTesting([](const std::filesystem::path&) -> fnd::OptionalError {
       return fnd::Error{fnd::kAtomicFileErrorDomain, ENOSPC, "No space left on device", Json::object()};
     });
-    answer(R"({"code":99999,"msg":"ok","data":{"userID":"7","token":"t-7"}})", heard);
+    ASSERT_NO_FATAL_FAILURE(answer(R"({"code":99999,"msg":"ok","data":{"userID":"7","token":"t-7"}})", heard));
     fnd::setAtomicWriteFaultForTesting(nullptr);
     EXPECT_EQ(heard.calls, 1);
     ASSERT_TRUE(heard.error);
@@ -269,7 +269,7 @@ TEST_F(QLUserServiceAccountTest, ASignInThatCannotBeSavedIsReportedAsFailed) {
 TEST_F(QLUserServiceAccountTest, AServerRefusalReachesTheCallerUnchanged) {
   Heard heard;
   service().loginWithMobile("13812345678", "wrong1", nullptr, record(heard));
-  answer(R"({"code":20203,"msg":"密码错误"})", heard);
+  ASSERT_NO_FATAL_FAILURE(answer(R"({"code":20203,"msg":"密码错误"})", heard));
   ASSERT_TRUE(heard.error);
   EXPECT_EQ(heard.error->domain, "com.orvane.business.domain");
   EXPECT_EQ(heard.error->code, 20203);
@@ -311,7 +311,7 @@ TEST_F(QLUserServiceAccountTest, LinkingMarksTheParentLinkedWhateverTheReplySays
     EXPECT_EQ(events.back().id, "me_connect_submit");
     EXPECT_EQ(lastPath(), "/parent/user/relation-student");
     EXPECT_EQ(lastBody(), c.body);
-    answer(std::string(R"({"code":99999,"data":)") + c.payload + "}", heard);
+    ASSERT_NO_FATAL_FAILURE(answer(std::string(R"({"code":99999,"data":)") + c.payload + "}", heard));
     EXPECT_FALSE(heard.error);
     auto user = service().user();
     ASSERT_TRUE(user);
@@ -391,7 +391,7 @@ TEST_F(QLUserServiceAccountTest, ASignInSentWhileAParentIsSignedInCarriesNoToken
     }
     EXPECT_EQ(last().url().find("token"), std::string::npos) << last().url();
     EXPECT_NE(last().url().find("source=rAZIDIzidiv"), std::string::npos) << last().url();
-    answer(R"({"code":20003,"msg":"服务器繁忙，请稍后重试"})", heard);
+    ASSERT_NO_FATAL_FAILURE(answer(R"({"code":20003,"msg":"服务器繁忙，请稍后重试"})", heard));
     ASSERT_TRUE(heard.error);
     EXPECT_EQ(heard.error->code, 20003);
     EXPECT_EQ(QLCommonRequest::msgOfError(*heard.error), "服务器繁忙，请稍后重试");
@@ -439,7 +439,7 @@ TEST_F(QLUserServiceAccountTest, ASignInOfAnotherParentEndsTheOneBeforeOnTheServ
       service().loginWithMobile("13712345678", "secret1", nullptr, record(heard));
     }
     const std::size_t signInRequest = sent() - 1;
-    answer(std::string(R"({"code":99999,"data":)") + c.signingIn + "}", heard);
+    ASSERT_NO_FATAL_FAILURE(answer(std::string(R"({"code":99999,"data":)") + c.signingIn + "}", heard));
     EXPECT_FALSE(heard.error);
     const Json signingIn = Json::parse(c.signingIn);
     std::vector<std::shared_ptr<net::FakeTransport::Exchange>> logouts;
@@ -514,7 +514,7 @@ TEST_F(QLUserServiceAccountTest, SignOutAlwaysEndsTheSessionHere) {
       EXPECT_EQ(notifications_, (std::vector<std::string>{kQLUserWillLogoutNotification,
                                                           kQLUserDidLogoutNotification}));
       EXPECT_EQ(heard.calls, 0);
-      answer(c.reply, heard);
+      ASSERT_NO_FATAL_FAILURE(answer(c.reply, heard));
     } else {
       EXPECT_EQ(sent(), before);
       EXPECT_FALSE(defaults.object(kQLPushIdentifierDefaultsKey).is_null());
@@ -600,7 +600,7 @@ TEST_F(QLUserServiceAccountTest, ASignOutEndsAndIsSentWhileAPictureWriteNeverRet
     EXPECT_EQ(lastPath(), "/parent/user/logout");
     EXPECT_FALSE(service().user());
     EXPECT_FALSE(pictures.diskImageExists(held));
-    answer(R"({"code":99999})", heard);
+    ASSERT_NO_FATAL_FAILURE(answer(R"({"code":99999})", heard));
     EXPECT_FALSE(heard.error);
   }
   ASSERT_TRUE(pictures.waitForDiskWrites(10s));

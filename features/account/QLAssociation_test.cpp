@@ -247,7 +247,7 @@ TEST_F(QLAssociationTest, AFormRefusalShowsTheServersTextAndKeepsTheForm) {
   ui::TouchDriver::tap(*form->associateButton());
   EXPECT_EQ(lastBody(), Json::parse(R"({"mobile":"13987650001","password":"wrong","type":0})"));
   EXPECT_TRUE(loadingShown());
-  answerAndSettle(R"({"code":20108,"msg":"学生账号或密码错误"})");
+  ASSERT_NO_FATAL_FAILURE(answerAndSettle(R"({"code":20108,"msg":"学生账号或密码错误"})"));
   // The form sends no event of its own beside the request's.
   EXPECT_EQ(eventIds(), (std::vector<std::string>{"me_connect_submit"}));
   auto alert = shownAlert();
@@ -317,7 +317,7 @@ TEST_F(QLAssociationTest, TheOffersRefusalsAreCountedByTheirEndingAndAlwaysShown
     eventsBefore_ = analytics::AnalyticsClient::shared().records().size();
     ui::TouchDriver::tap(*offer->confirmButton());
     EXPECT_EQ(lastBody(), Json::parse(R"({"mobile":"13712345678","password":"","type":1})"));
-    answerAndSettle(Json{{"code", 20107}, {"msg", c.message}}.dump());
+    ASSERT_NO_FATAL_FAILURE(answerAndSettle(Json{{"code", 20107}, {"msg", c.message}}.dump()));
     EXPECT_EQ(eventIds(), c.events);
     auto alert = shownAlert();
     ASSERT_TRUE(alert);
@@ -338,7 +338,7 @@ TEST_F(QLAssociationTest, ALinkClosesEveryPresentedScreenInOneStepAndTellsEveryP
   typeInto(form->phoneTextField(), "13987650001");
   typeInto(form->pwdTextField(), "zixuan2016");
   ui::TouchDriver::tap(*form->associateButton());
-  answerAndSettle(R"({"code":99999,"data":{"userID":"100285","hasbindStudent":true}})", false);
+  ASSERT_NO_FATAL_FAILURE(answerAndSettle(R"({"code":99999,"data":{"userID":"100285","hasbindStudent":true}})", false));
   EXPECT_EQ(heard_, (std::vector<std::string>{"children", "feed"}));
   EXPECT_EQ(QLAssociateView::shownCount(), 0u);
   for (const auto& subview : root_->home->view()->subviews()) {
@@ -358,7 +358,7 @@ TEST_F(QLAssociationTest, ALinkClosesEveryPresentedScreenInOneStepAndTellsEveryP
 TEST_F(QLAssociationTest, YesLinksTheOwnNumbersPupilAndClosesTheFlow) {
   auto offer = presentOffer();
   ui::TouchDriver::tap(*offer->confirmButton());
-  answerAndSettle(R"({"code":99999,"data":null})");
+  ASSERT_NO_FATAL_FAILURE(answerAndSettle(R"({"code":99999,"data":null})"));
   EXPECT_EQ(tipOnReply_, "账号关联成功");
   clock_.advance(1s);
   EXPECT_EQ(root_->presentedViewController(), nullptr);

@@ -126,7 +126,7 @@ TEST_F(QLFindPwdFlowTest, AResetSendsEachStepsRequestAndEndsOnTheSignInPageAsItW
   EXPECT_EQ(second->sendTipLabel()->text(), "验证码已发到手机: 13912345678");
   EXPECT_EQ(lastPath(), "/common/sms/sendcode");
   EXPECT_EQ(lastBody(), (fnd::Json{{"mobile", "13912345678"}, {"actionType", "forgetpwd"}, {"userType", "parent"}}));
-  answer(kFindPwdOk, [&] { return second->countdown()->countDownTimer() != nullptr; });
+  ASSERT_NO_FATAL_FAILURE(answer(kFindPwdOk, [&] { return second->countdown()->countDownTimer() != nullptr; }));
 
   // The resend after the wait sends the code again and counts anew.
   clock_.advance(59s);
@@ -135,7 +135,7 @@ TEST_F(QLFindPwdFlowTest, AResetSendsEachStepsRequestAndEndsOnTheSignInPageAsItW
   ui::TouchDriver::tap(*second->sendVerifyCodeButton());
   ASSERT_EQ(sent(), before + 1);
   EXPECT_EQ(lastPath(), "/common/sms/sendcode");
-  answer(kFindPwdOk, [&] { return !second->sendVerifyCodeButton()->isEnabled(); });
+  ASSERT_NO_FATAL_FAILURE(answer(kFindPwdOk, [&] { return !second->sendVerifyCodeButton()->isEnabled(); }));
   EXPECT_EQ(second->sendVerifyCodeButton()->currentTitle(), "你将在59秒内收到验证码");
 
   typeInto(second->verifyCodeTextField(), "483920");
@@ -145,7 +145,7 @@ TEST_F(QLFindPwdFlowTest, AResetSendsEachStepsRequestAndEndsOnTheSignInPageAsItW
                                    {"actionType", "forgetpwd"},
                                    {"userType", "parent"},
                                    {"code", "483920"}}));
-  answer(kFindPwdOk, [&] { return flow_->topViewController() != second; });
+  ASSERT_NO_FATAL_FAILURE(answer(kFindPwdOk, [&] { return flow_->topViewController() != second; }));
   clock_.advance(1s);
   auto third = std::dynamic_pointer_cast<QLFindPwdThirdStepViewController>(flow_->topViewController());
   ASSERT_TRUE(third);
@@ -157,7 +157,7 @@ TEST_F(QLFindPwdFlowTest, AResetSendsEachStepsRequestAndEndsOnTheSignInPageAsItW
   ui::TouchDriver::tap(*third->completeButton());
   EXPECT_EQ(lastPath(), "/parent/user/forget-password");
   EXPECT_EQ(lastBody(), (fnd::Json{{"mobile", "13912345678"}, {"newPassword", "newpass1"}, {"passwordCode", "483920"}}));
-  answer(kFindPwdOk, [&] { return shownTip() == "修改密码成功，请重新登录"; });
+  ASSERT_NO_FATAL_FAILURE(answer(kFindPwdOk, [&] { return shownTip() == "修改密码成功，请重新登录"; }));
   clock_.advance(1s);
   EXPECT_EQ(flow_->topViewController(), login_);
   EXPECT_EQ(flow_->viewControllers().size(), 2u);
@@ -181,7 +181,7 @@ TEST_F(QLFindPwdFlowTest, EachPageEnablesItsButtonOnlyForInputItCanSend) {
   auto second = std::dynamic_pointer_cast<QLFindPwdSecondStepViewController>(flow_->topViewController());
   ASSERT_TRUE(second);
   // The page takes touches once the loading of its code request has gone.
-  answer(kFindPwdOk, [&] { return second->countdown()->countDownTimer() != nullptr; });
+  ASSERT_NO_FATAL_FAILURE(answer(kFindPwdOk, [&] { return second->countdown()->countDownTimer() != nullptr; }));
   clock_.advance(1s);
   typeInto(second->verifyCodeTextField(), "123");
   EXPECT_FALSE(second->nextButton()->isEnabled());
@@ -236,7 +236,7 @@ TEST_F(QLFindPwdFlowTest, FailuresShowTheServersTextAndKeepTheirPage) {
   EXPECT_FALSE(second->sendTipLabel()->isHidden());
   // A refused first send starts no countdown; the page no longer says a code went out and
   // offers the resend at once.
-  answer(R"({"code":20102,"msg":"该手机号未注册"})", [&] { return shownTip() == "该手机号未注册"; });
+  ASSERT_NO_FATAL_FAILURE(answer(R"({"code":20102,"msg":"该手机号未注册"})", [&] { return shownTip() == "该手机号未注册"; }));
   EXPECT_EQ(second->countdown()->countDownTimer(), nullptr);
   EXPECT_TRUE(second->sendVerifyCodeButton()->isEnabled());
   EXPECT_EQ(second->sendVerifyCodeButton()->currentTitle(), "点击重新获取验证码");
@@ -246,7 +246,7 @@ TEST_F(QLFindPwdFlowTest, FailuresShowTheServersTextAndKeepTheirPage) {
   const std::size_t before = sent();
   ui::TouchDriver::tap(*second->sendVerifyCodeButton());
   EXPECT_EQ(sent(), before + 1);
-  answer(kFindPwdOk, [&] { return second->countdown()->countDownTimer() != nullptr; });
+  ASSERT_NO_FATAL_FAILURE(answer(kFindPwdOk, [&] { return second->countdown()->countDownTimer() != nullptr; }));
   EXPECT_FALSE(second->sendTipLabel()->isHidden());
   EXPECT_EQ(second->sendTipLabel()->text(), "验证码已发到手机: 13912345678");
   EXPECT_EQ(second->sendVerifyCodeButton()->currentTitle(), "你将在59秒内收到验证码");
@@ -254,8 +254,8 @@ TEST_F(QLFindPwdFlowTest, FailuresShowTheServersTextAndKeepTheirPage) {
   // the resend on offer.
   clock_.advance(59s);
   ui::TouchDriver::tap(*second->sendVerifyCodeButton());
-  answer(R"({"code":20106,"msg":"发送过于频繁，请稍后再试"})",
-         [&] { return shownTip() == "发送过于频繁，请稍后再试"; });
+  ASSERT_NO_FATAL_FAILURE(answer(R"({"code":20106,"msg":"发送过于频繁，请稍后再试"})",
+                                 [&] { return shownTip() == "发送过于频繁，请稍后再试"; }));
   EXPECT_FALSE(second->sendTipLabel()->isHidden());
   EXPECT_TRUE(second->sendVerifyCodeButton()->isEnabled());
   EXPECT_EQ(second->sendVerifyCodeButton()->currentTitle(), "点击重新获取验证码");
@@ -263,7 +263,7 @@ TEST_F(QLFindPwdFlowTest, FailuresShowTheServersTextAndKeepTheirPage) {
 
   typeInto(second->verifyCodeTextField(), "000000");
   ui::TouchDriver::tap(*second->nextButton());
-  answer(R"({"code":20104,"msg":"验证码错误"})", [&] { return shownTip() == "验证码错误"; });
+  ASSERT_NO_FATAL_FAILURE(answer(R"({"code":20104,"msg":"验证码错误"})", [&] { return shownTip() == "验证码错误"; }));
   clock_.advance(1s);
   EXPECT_EQ(flow_->topViewController(), second);
   EXPECT_TRUE(second->nextButton()->isEnabled());
@@ -272,7 +272,7 @@ TEST_F(QLFindPwdFlowTest, FailuresShowTheServersTextAndKeepTheirPage) {
 TEST_F(QLFindPwdFlowTest, LeavingTheCodePageEndsItsCountdown) {
   auto second = openSecond("13912345678");
   ASSERT_TRUE(second);
-  answer(kFindPwdOk, [&] { return second->countdown()->countDownTimer() != nullptr; });
+  ASSERT_NO_FATAL_FAILURE(answer(kFindPwdOk, [&] { return second->countdown()->countDownTimer() != nullptr; }));
   std::weak_ptr<QLTimer> timer = second->countdown()->countDownTimer();
   std::weak_ptr<QLFindPwdSecondStepViewController> page = second;
   second = nullptr;

@@ -82,7 +82,7 @@ class QLChildActivityManagerTest : public SimRequestTestFixture {
   // One page of the list, answered at once.
   void loadPage(QLActivityListType type, bool loadMore, const std::string& data) {
     auto& outcome = request(type, loadMore);
-    answer(last(), outcome, data);
+    ASSERT_NO_FATAL_FAILURE(answer(last(), outcome, data));
   }
 
   static Json bodyOf(const net::FakeTransport::Exchange& exchange) {
@@ -149,7 +149,7 @@ TEST_F(QLChildActivityManagerTest, LoadingAndCursorFollowTheListAndThePage) {
     SCOPED_TRACE(std::string(c.path) + (c.held ? " held" : " empty") +
                  (c.loadMore ? " next" : " first"));
     manager_ = std::make_shared<QLChildActivityManager>();
-    loadPage(c.type, false, c.held ? twoOf(c.type) : R"({"hasMore":true,"list":[]})");
+    ASSERT_NO_FATAL_FAILURE(loadPage(c.type, false, c.held ? twoOf(c.type) : R"({"hasMore":true,"list":[]})"));
     clock_->advance(fnd::Seconds(1));  // the first page's loading fades out
     ASSERT_EQ(loadingsShown(), 0);
 
@@ -160,21 +160,21 @@ TEST_F(QLChildActivityManagerTest, LoadingAndCursorFollowTheListAndThePage) {
     EXPECT_EQ(body["min_id"], c.minID);
     EXPECT_EQ(body["time_range"], 30);
     EXPECT_EQ(loadingsShown(), c.loadings);
-    answer(last(), outcome, R"({"list":[]})");
+    ASSERT_NO_FATAL_FAILURE(answer(last(), outcome, R"({"list":[]})"));
     clock_->advance(fnd::Seconds(1));
     EXPECT_EQ(loadingsShown(), 0);
   }
 }
 
 TEST_F(QLChildActivityManagerTest, TimeRangeIsThirtyDaysUntilAFilterIsChosen) {
-  loadPage(QLActivityListType::Behaviour, false, "{}");
+  ASSERT_NO_FATAL_FAILURE(loadPage(QLActivityListType::Behaviour, false, "{}"));
   EXPECT_EQ(bodyOf(last())["time_range"], 30);
   EXPECT_EQ(manager_->timeType(), 30u);
 
   manager_->setTimeType(7);
-  loadPage(QLActivityListType::StudyRecord, false, "{}");
+  ASSERT_NO_FATAL_FAILURE(loadPage(QLActivityListType::StudyRecord, false, "{}"));
   EXPECT_EQ(bodyOf(last())["time_range"], 7);
-  loadPage(QLActivityListType::Behaviour, false, "{}");
+  ASSERT_NO_FATAL_FAILURE(loadPage(QLActivityListType::Behaviour, false, "{}"));
   EXPECT_EQ(bodyOf(last())["time_range"], 7);
   EXPECT_EQ(manager_->timeType(), 7u);
 }
@@ -194,7 +194,7 @@ TEST_F(QLChildActivityManagerTest, TheTimeRangeIsTheSignedInParentsOwn) {
   EXPECT_EQ(manager_->timeType(), 30u);
 
   qltest::SignedInUser him("zw-token");
-  loadPage(QLActivityListType::StudyRecord, false, "{}");
+  ASSERT_NO_FATAL_FAILURE(loadPage(QLActivityListType::StudyRecord, false, "{}"));
   EXPECT_EQ(bodyOf(last())["time_range"], 30);
   EXPECT_EQ(users.userStorege()->activityTimeType(), 0);
 }
@@ -220,11 +220,11 @@ TEST_F(QLChildActivityManagerTest, FirstPagesReplaceAndNextPagesAppendInServerOr
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     manager_ = std::make_shared<QLChildActivityManager>();
-    loadPage(QLActivityListType::Behaviour, false, kTwoBehaviours);
+    ASSERT_NO_FATAL_FAILURE(loadPage(QLActivityListType::Behaviour, false, kTwoBehaviours));
     ASSERT_EQ(behaviourIDs(), (std::vector<std::string>{"11", "12"}));
 
     auto& outcome = request(QLActivityListType::Behaviour, c.loadMore);
-    answer(last(), outcome, c.data);
+    ASSERT_NO_FATAL_FAILURE(answer(last(), outcome, c.data));
     EXPECT_EQ(behaviourIDs(), c.ids);
     EXPECT_EQ(outcome.successes, 1);
     EXPECT_TRUE(outcome.current);
@@ -234,9 +234,9 @@ TEST_F(QLChildActivityManagerTest, FirstPagesReplaceAndNextPagesAppendInServerOr
 }
 
 TEST_F(QLChildActivityManagerTest, RecordsAreMappedFromTheirKeys) {
-  loadPage(QLActivityListType::Behaviour, false,
-           R"({"list":[{"behaviourId":7,"tagName":"上课走神","tagIcon":"http://x/t.png","tagScore":-12,)"
-           R"("addTime":1765000000,"isAllStudent":1,"teacherName":"王"}]})");
+  ASSERT_NO_FATAL_FAILURE(loadPage(QLActivityListType::Behaviour, false,
+                                   R"({"list":[{"behaviourId":7,"tagName":"上课走神","tagIcon":"http://x/t.png","tagScore":-12,)"
+                                   R"("addTime":1765000000,"isAllStudent":1,"teacherName":"王"}]})"));
   ASSERT_EQ(manager_->behaviourArr().size(), 1u);
   const auto& behaviour = *manager_->behaviourArr()[0];
   EXPECT_EQ(behaviour.behaviourID(), "7");
@@ -247,9 +247,9 @@ TEST_F(QLChildActivityManagerTest, RecordsAreMappedFromTheirKeys) {
   EXPECT_TRUE(behaviour.isAllStudent());
   EXPECT_EQ(behaviour.teacherName(), "王");
 
-  loadPage(QLActivityListType::StudyRecord, false,
-           R"({"list":[{"logId":"L9","note":"口算练习","rightRate":87.4,"studyName":"20以内进位加法",)"
-           R"("img":"http://x/i.webp","addTime":"1765000100"}]})");
+  ASSERT_NO_FATAL_FAILURE(loadPage(QLActivityListType::StudyRecord, false,
+                                   R"({"list":[{"logId":"L9","note":"口算练习","rightRate":87.4,"studyName":"20以内进位加法",)"
+                                   R"("img":"http://x/i.webp","addTime":"1765000100"}]})"));
   ASSERT_EQ(manager_->recoderArr().size(), 1u);
   const auto& record = *manager_->recoderArr()[0];
   EXPECT_EQ(record.recordID(), "L9");
@@ -275,7 +275,7 @@ TEST_F(QLChildActivityManagerTest, AFailureKeepsTheList) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     manager_ = std::make_shared<QLChildActivityManager>();
-    loadPage(QLActivityListType::StudyRecord, false, kTwoRecords);
+    ASSERT_NO_FATAL_FAILURE(loadPage(QLActivityListType::StudyRecord, false, kTwoRecords));
     auto& outcome = request(QLActivityListType::StudyRecord, c.loadMore);
     if (c.reply) {
       last().respond(200, "application/json", c.reply);
@@ -303,7 +303,7 @@ TEST_F(QLChildActivityManagerTest, RepliesOfAnOlderGenerationChangeNothing) {
       SCOPED_TRACE(std::string(c.name) + " " + key);
       manager_ = std::make_shared<QLChildActivityManager>();
       manager_->setTimeType(30);
-      loadPage(type, false, twoOf(type));
+      ASSERT_NO_FATAL_FAILURE(loadPage(type, false, twoOf(type)));
 
       auto& older = request(type, true);
       auto& olderExchange = last();
@@ -316,12 +316,12 @@ TEST_F(QLChildActivityManagerTest, RepliesOfAnOlderGenerationChangeNothing) {
       const std::string olderPage = std::string(R"({"list":[{")") + key + R"(":10}]})";
       const std::string newerPage = std::string(R"({"list":[{")") + key + R"(":21}]})";
       if (c.olderAnsweredFirst) {
-        answer(olderExchange, older, olderPage);
+        ASSERT_NO_FATAL_FAILURE(answer(olderExchange, older, olderPage));
         EXPECT_EQ(idsOf(type), (std::vector<std::string>{"11", "12"}));
-        answer(newerExchange, newer, newerPage);
+        ASSERT_NO_FATAL_FAILURE(answer(newerExchange, newer, newerPage));
       } else {
-        answer(newerExchange, newer, newerPage);
-        answer(olderExchange, older, olderPage);
+        ASSERT_NO_FATAL_FAILURE(answer(newerExchange, newer, newerPage));
+        ASSERT_NO_FATAL_FAILURE(answer(olderExchange, older, olderPage));
       }
       EXPECT_EQ(idsOf(type), (std::vector<std::string>{"21"}));
       EXPECT_EQ(older.successes, 1);
@@ -338,8 +338,8 @@ TEST_F(QLChildActivityManagerTest, AFirstPageOvertakenByANewerOneIsIgnored) {
   auto& olderExchange = last();
   manager_->setTimeType(1);
   auto& newer = request(QLActivityListType::Behaviour, false);
-  answer(last(), newer, R"({"list":[{"behaviourId":5}]})");
-  answer(olderExchange, older, kTwoBehaviours);
+  ASSERT_NO_FATAL_FAILURE(answer(last(), newer, R"({"list":[{"behaviourId":5}]})"));
+  ASSERT_NO_FATAL_FAILURE(answer(olderExchange, older, kTwoBehaviours));
   EXPECT_EQ(behaviourIDs(), (std::vector<std::string>{"5"}));
   EXPECT_FALSE(older.current);
   EXPECT_TRUE(newer.current);
@@ -353,7 +353,7 @@ TEST_F(QLChildActivityManagerTest, ADroppedDuplicateLeavesTheRequestInFlightCurr
   ASSERT_TRUE(waitFor([&] { return duplicate.done(); }));
   EXPECT_EQ(duplicate.failures, 1);
   EXPECT_EQ(duplicate.error.code, kSimRequestDuplicateCode);
-  answer(last(), first, kTwoRecords);
+  ASSERT_NO_FATAL_FAILURE(answer(last(), first, kTwoRecords));
   EXPECT_TRUE(first.current);
   EXPECT_EQ(recordIDs(), (std::vector<std::string>{"11", "12"}));
   EXPECT_EQ(duplicate.successes, 0);

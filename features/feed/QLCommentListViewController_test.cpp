@@ -77,7 +77,7 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
     window_->makeKeyAndVisible();
     window_->setRootViewController(screen_);
     ASSERT_EQ(sent(), 1u);
-    answerComments(0, {{"list", comments}, {"hasMore", hasMore}});
+    ASSERT_NO_FATAL_FAILURE(answerComments(0, {{"list", comments}, {"hasMore", hasMore}}));
   }
   void deliverComments(std::size_t index, const fnd::Json& envelope) {
     const std::size_t before = steps_.pending();
@@ -87,7 +87,7 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
     fnd::RunLoop::main().runUntilIdle();
   }
   void answerComments(std::size_t index, const fnd::Json& data) {
-    deliverComments(index, {{"code", 99999}, {"msg", "success"}, {"data", data}});
+    ASSERT_NO_FATAL_FAILURE(deliverComments(index, {{"code", 99999}, {"msg", "success"}, {"data", data}}));
   }
   // No answer comes: the connection is lost on the way back.
   void loseAnswer(std::size_t index) {
@@ -100,7 +100,7 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
   }
   // The refusal's tip takes every touch while it shows: it has gone on return.
   void refuseComments(std::size_t index, int code, const std::string& msg) {
-    deliverComments(index, {{"code", code}, {"msg", msg}});
+    ASSERT_NO_FATAL_FAILURE(deliverComments(index, {{"code", code}, {"msg", msg}}));
     refusalTip_ = tip();
     clock_.advance(fnd::Seconds(5));
   }
@@ -181,7 +181,7 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
   // Replies with a sent comment on a status of five, from the feed or the detail page.
   void expectHandBackAfterSend(bool fromDetail, const std::vector<std::string>& expected) {
     screen_->setIsFromDetail(fromDetail);
-    showComments(fiveComments());
+    ASSERT_NO_FATAL_FAILURE(showComments(fiveComments()));
     tapRow(1);
     clock_.advance(fnd::Seconds(1));
     send("谢谢老师，孩子很喜欢");
@@ -189,7 +189,7 @@ class QLCommentListViewControllerTest : public SimRequestTestFixture {
     EXPECT_EQ(commentsBody(1)["reply_id"], "84");
     EXPECT_EQ(barText(), "谢谢老师，孩子很喜欢");
     fnd::LogCapture log;
-    answerComments(1, comment("90", "李静", true));
+    ASSERT_NO_FATAL_FAILURE(answerComments(1, comment("90", "李静", true)));
     EXPECT_EQ(barText(), "");
     EXPECT_EQ(placeholder(), "评论");
     EXPECT_EQ(screen_->currentReplyRow(), -1);
@@ -232,7 +232,7 @@ TEST_F(QLCommentListViewControllerTest, OpensWithTheFirstPageUnderATableAboveThe
   EXPECT_EQ(commentsPath(0), "/parent/fragment/get-comment-list");
   EXPECT_EQ(commentsQuery(0, "fragment_id"), "9");
   EXPECT_EQ(commentsQuery(0, "min_id"), "0");
-  answerComments(0, {{"list", fiveComments()}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerComments(0, {{"list", fiveComments()}, {"hasMore", true}}));
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "84", "83", "82", "81"}));
   EXPECT_EQ(screen_->commentListView()->frame(), (gfx::Rect{0, 0, 375, 617}));
   EXPECT_EQ(screen_->chatBoxView()->frame(), (gfx::Rect{0, 617, 375, 50}));
@@ -241,13 +241,13 @@ TEST_F(QLCommentListViewControllerTest, OpensWithTheFirstPageUnderATableAboveThe
 
   screen_->loadMoreCommentList();
   EXPECT_EQ(commentsQuery(1, "min_id"), "81");
-  answerComments(1, {{"list", fnd::Json::array({comment("80", "郑洁")})}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerComments(1, {{"list", fnd::Json::array({comment("80", "郑洁")})}, {"hasMore", false}}));
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "84", "83", "82", "81", "80"}));
   EXPECT_TRUE(handedBack_.empty());
 }
 
 TEST_F(QLCommentListViewControllerTest, TheLengthCheckCountsAllButSpacesAndLineBreaksAndSendsTheTrimmedText) {
-  showComments(fnd::Json::array());
+  ASSERT_NO_FATAL_FAILURE(showComments(fnd::Json::array()));
   struct Case {
     std::string typed;
     const char* refusal;  // empty: sent
@@ -278,13 +278,13 @@ TEST_F(QLCommentListViewControllerTest, TheLengthCheckCountsAllButSpacesAndLineB
       EXPECT_EQ(refusal(), "");
       EXPECT_EQ(commentsPath(before), "/parent/fragment/create-comment");
       EXPECT_EQ(commentsBody(before), (fnd::Json{{"fragment_id", "9"}, {"reply_id", "0"}, {"message", c.message}}));
-      refuseComments(before, 10086, "评论包含敏感词");
+      ASSERT_NO_FATAL_FAILURE(refuseComments(before, 10086, "评论包含敏感词"));
     }
   }
 }
 
 TEST_F(QLCommentListViewControllerTest, ASecondRefusalWhileTheFirstIsUpShowsNothingNew) {
-  showComments(fnd::Json::array());
+  ASSERT_NO_FATAL_FAILURE(showComments(fnd::Json::array()));
   send("   ");
   auto first = QLCommentListViewController::shownRefusalAlert();
   ASSERT_NE(first, nullptr);
@@ -301,7 +301,7 @@ TEST_F(QLCommentListViewControllerTest, ASecondRefusalWhileTheFirstIsUpShowsNoth
 // The end of a sign-in takes every pop-up away without running its button's block: the next
 // parent's empty reply is still refused with its alert.
 TEST_F(QLCommentListViewControllerTest, ARefusalTakenAwayByASweepLeavesTheNextOneItsAlert) {
-  showComments(fnd::Json::array());
+  ASSERT_NO_FATAL_FAILURE(showComments(fnd::Json::array()));
   send("   ");
   ASSERT_EQ(refusal(), "回复内容不能为空哦");
   SimPopKit::dismissAllExcept({});
@@ -313,10 +313,10 @@ TEST_F(QLCommentListViewControllerTest, ARefusalTakenAwayByASweepLeavesTheNextOn
 }
 
 TEST_F(QLCommentListViewControllerTest, TheReplyGoesToTheTappedCommentByItsIdWhereverItMoved) {
-  showComments(fnd::Json::array({comment("85", "刘芳"), comment("84", "李静", true), comment("83", "孙丽")}));
+  ASSERT_NO_FATAL_FAILURE(showComments(fnd::Json::array({comment("85", "刘芳"), comment("84", "李静", true), comment("83", "孙丽")})));
   send("好");
   EXPECT_EQ(commentsBody(1)["reply_id"], "0");
-  refuseComments(1, 10086, "评论包含敏感词");
+  ASSERT_NO_FATAL_FAILURE(refuseComments(1, 10086, "评论包含敏感词"));
 
   tapRow(2);
   EXPECT_EQ(placeholder(), "回复孙丽");
@@ -327,16 +327,16 @@ TEST_F(QLCommentListViewControllerTest, TheReplyGoesToTheTappedCommentByItsIdWhe
   EXPECT_EQ(placeholder(), "评论");
   EXPECT_EQ(commentsPath(2), "/parent/fragment/del-comment");
   EXPECT_EQ(commentsBody(2), (fnd::Json{{"reply_id", "84"}}));
-  answerComments(2, fnd::Json::object());
+  ASSERT_NO_FATAL_FAILURE(answerComments(2, fnd::Json::object()));
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "83"}));
   EXPECT_EQ(screen_->currentReplyRow(), 1);
   send("好");
   EXPECT_EQ(commentsBody(3)["reply_id"], "83");
-  refuseComments(3, 10086, "评论包含敏感词");
+  ASSERT_NO_FATAL_FAILURE(refuseComments(3, 10086, "评论包含敏感词"));
 
   // A refresh without it: the comment goes to the status.
   screen_->refreshCommentList();
-  answerComments(4, {{"list", fnd::Json::array({comment("85", "刘芳")})}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerComments(4, {{"list", fnd::Json::array({comment("85", "刘芳")})}, {"hasMore", false}}));
   EXPECT_EQ(screen_->currentReplyRow(), -1);
   send("好");
   EXPECT_EQ(commentsBody(5)["reply_id"], "0");
@@ -344,21 +344,21 @@ TEST_F(QLCommentListViewControllerTest, TheReplyGoesToTheTappedCommentByItsIdWhe
 }
 
 TEST_F(QLCommentListViewControllerTest, AnAcceptedSendHandsTheFeedTheFirstThreeNewestFirst) {
-  expectHandBackAfterSend(false, {"90", "85", "84"});
+  ASSERT_NO_FATAL_FAILURE(expectHandBackAfterSend(false, {"90", "85", "84"}));
 }
 
 TEST_F(QLCommentListViewControllerTest, AnAcceptedSendHandsTheDetailPageAllComments) {
-  expectHandBackAfterSend(true, {"90", "85", "84", "83", "82", "81"});
+  ASSERT_NO_FATAL_FAILURE(expectHandBackAfterSend(true, {"90", "85", "84", "83", "82", "81"}));
 }
 
 TEST_F(QLCommentListViewControllerTest, AFailedSendKeepsTextTargetAndPlaceholderAndASecondSendWaits) {
-  showComments(fiveComments());
+  ASSERT_NO_FATAL_FAILURE(showComments(fiveComments()));
   tapRow(0);
   clock_.advance(fnd::Seconds(1));
   send("谢谢老师");
   screen_->chatBoxView()->didPressSendButton(nullptr);
   EXPECT_EQ(sent(), 2u);
-  refuseComments(1, 10086, "评论包含敏感词");
+  ASSERT_NO_FATAL_FAILURE(refuseComments(1, 10086, "评论包含敏感词"));
   EXPECT_EQ(refusalTip_, "评论包含敏感词");
   EXPECT_EQ(barText(), "谢谢老师");
   EXPECT_EQ(placeholder(), "回复刘芳");
@@ -373,7 +373,7 @@ TEST_F(QLCommentListViewControllerTest, AFailedSendKeepsTextTargetAndPlaceholder
 // A second comment screen of the status sends the same text while the first one's is on its
 // way: the request layer drops it, and that screen's send works again, without a word.
 TEST_F(QLCommentListViewControllerTest, ASendDroppedAsTheSameOneOnItsWayFreesTheOtherScreensBar) {
-  showComments(fiveComments());
+  ASSERT_NO_FATAL_FAILURE(showComments(fiveComments()));
   send("谢谢老师");
   ASSERT_EQ(sent(), 2u);
   auto other = std::make_shared<QLCommentListViewController>();
@@ -388,7 +388,7 @@ TEST_F(QLCommentListViewControllerTest, ASendDroppedAsTheSameOneOnItsWayFreesThe
   EXPECT_EQ(refusal(), "");
   EXPECT_EQ(other->chatBoxView()->inputTextView()->text(), "谢谢老师");
 
-  answerComments(1, comment("90", "李静", true));
+  ASSERT_NO_FATAL_FAILURE(answerComments(1, comment("90", "李静", true)));
   other->chatBoxView()->didPressSendButton(nullptr);
   ASSERT_EQ(sent(), 4u);
   EXPECT_EQ(commentsPath(3), "/parent/fragment/create-comment");
@@ -401,7 +401,7 @@ TEST_F(QLCommentListViewControllerTest, ASendDroppedAsTheSameOneOnItsWayFreesThe
 // 发送 waits for it.
 TEST_F(QLCommentListViewControllerTest, ASendRefusedOrCutOffAsHerSignInEndsKeepsItsTextForHerReturn) {
   enum class End { RefusedByTheExpiry, RefusedAfterSheSignedOut, AnswerLost };
-  showComments(fiveComments());
+  ASSERT_NO_FATAL_FAILURE(showComments(fiveComments()));
   for (End end : {End::RefusedByTheExpiry, End::RefusedAfterSheSignedOut, End::AnswerLost}) {
     SCOPED_TRACE(static_cast<int>(end));
     auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
@@ -410,14 +410,14 @@ TEST_F(QLCommentListViewControllerTest, ASendRefusedOrCutOffAsHerSignInEndsKeeps
     send("谢谢老师");
     ASSERT_EQ(sent(), before + 1);
     if (end == End::RefusedByTheExpiry) {
-      deliverComments(before, {{"code", 20003}, {"msg", "登录信息已失效"}});
+      ASSERT_NO_FATAL_FAILURE(deliverComments(before, {{"code", 20003}, {"msg", "登录信息已失效"}}));
       ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
     } else if (end == End::AnswerLost) {
       her.reset();
-      loseAnswer(before);
+      ASSERT_NO_FATAL_FAILURE(loseAnswer(before));
     } else {
       her.reset();
-      deliverComments(before, {{"code", 30001}, {"msg", "服务器繁忙，请稍后重试"}});
+      ASSERT_NO_FATAL_FAILURE(deliverComments(before, {{"code", 30001}, {"msg", "服务器繁忙，请稍后重试"}}));
     }
     EXPECT_EQ(tip(), "");
     EXPECT_EQ(refusal(), "");
@@ -433,7 +433,7 @@ TEST_F(QLCommentListViewControllerTest, ASendRefusedOrCutOffAsHerSignInEndsKeeps
       EXPECT_EQ(commentsPath(before + 1), "/parent/fragment/get-comment-list");
       screen_->chatBoxView()->didPressSendButton(nullptr);
       EXPECT_EQ(sent(), before + 2);
-      answerComments(before + 1, {{"list", fiveComments()}, {"hasMore", false}});
+      ASSERT_NO_FATAL_FAILURE(answerComments(before + 1, {{"list", fiveComments()}, {"hasMore", false}}));
       EXPECT_EQ(barText(), "谢谢老师");
       next = before + 2;
     }
@@ -442,7 +442,7 @@ TEST_F(QLCommentListViewControllerTest, ASendRefusedOrCutOffAsHerSignInEndsKeeps
     ASSERT_EQ(sent(), next + 1);
     EXPECT_EQ(commentsPath(next), "/parent/fragment/create-comment");
     EXPECT_EQ(commentsBody(next)["message"], "谢谢老师");
-    answerComments(next, comment("9" + std::to_string(static_cast<int>(end)), "李静", true));
+    ASSERT_NO_FATAL_FAILURE(answerComments(next, comment("9" + std::to_string(static_cast<int>(end)), "李静", true)));
     EXPECT_EQ(barText(), "");
     handedBack_.clear();
     countChanges_.clear();
@@ -465,9 +465,9 @@ TEST_F(QLCommentListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAsk
     if (cut == Cut::AnsweredAfterHerReturn || cut == Cut::AnsweredAfterAnotherParent) {
       her.reset();
       next = std::make_unique<qltest::SignedInUser>("c0ffee2", cut == Cut::AnsweredAfterHerReturn ? "501" : "502");
-      answerComments(first, {{"list", fiveComments()}, {"hasMore", false}});
+      ASSERT_NO_FATAL_FAILURE(answerComments(first, {{"list", fiveComments()}, {"hasMore", false}}));
     } else {
-      deliverComments(first, {{"code", 20003}, {"msg", "登录信息已失效"}});
+      ASSERT_NO_FATAL_FAILURE(deliverComments(first, {{"code", 20003}, {"msg", "登录信息已失效"}}));
       ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
       EXPECT_EQ(sent(), first + 1);
       next = std::make_unique<qltest::SignedInUser>("c0ffee2", cut == Cut::ThenAnotherParent ? "502" : "501");
@@ -481,7 +481,7 @@ TEST_F(QLCommentListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAsk
       ASSERT_EQ(sent(), first + 2);
       EXPECT_EQ(commentsPath(first + 1), "/parent/fragment/get-comment-list");
       EXPECT_EQ(commentsQuery(first + 1, "min_id"), "0");
-      answerComments(first + 1, {{"list", fiveComments()}, {"hasMore", false}});
+      ASSERT_NO_FATAL_FAILURE(answerComments(first + 1, {{"list", fiveComments()}, {"hasMore", false}}));
       EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "84", "83", "82", "81"}));
     }
     // Once: a later sign-in of hers asks for nothing.
@@ -528,21 +528,21 @@ TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheL
     auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
     const std::size_t first = openFreshComments();
     if (c.before.is_null()) {
-      refuseComments(first, 30001, "服务器繁忙，请稍后重试");
+      ASSERT_NO_FATAL_FAILURE(refuseComments(first, 30001, "服务器繁忙，请稍后重试"));
     } else {
-      answerComments(first, {{"list", c.before}, {"hasMore", false}});
+      ASSERT_NO_FATAL_FAILURE(answerComments(first, {{"list", c.before}, {"hasMore", false}}));
     }
     send("  谢谢老师 ");
     ASSERT_EQ(sent(), first + 2);
     her.reset();
-    loseAnswer(first + 1);
+    ASSERT_NO_FATAL_FAILURE(loseAnswer(first + 1));
     EXPECT_EQ(barText(), "  谢谢老师 ");
     qltest::SignedInUser again("c0ffee2", "501");
     ASSERT_EQ(sent(), first + 3);
     EXPECT_EQ(commentsPath(first + 2), "/parent/fragment/get-comment-list");
     screen_->chatBoxView()->didPressSendButton(nullptr);
     EXPECT_EQ(sent(), first + 3);
-    answerComments(first + 2, {{"list", c.list}, {"hasMore", false}});
+    ASSERT_NO_FATAL_FAILURE(answerComments(first + 2, {{"list", c.list}, {"hasMore", false}}));
     EXPECT_EQ(barText(), c.taken ? "" : "  谢谢老师 ");
     EXPECT_EQ(countChanges_, c.taken ? std::vector<std::int64_t>{0} : std::vector<std::int64_t>{});
     screen_->chatBoxView()->didPressSendButton(nullptr);
@@ -553,7 +553,7 @@ TEST_F(QLCommentListViewControllerTest, ASendWhoseAnswerWasCutOffIsSettledByTheL
       ASSERT_EQ(sent(), first + 4);
       EXPECT_EQ(commentsPath(first + 3), "/parent/fragment/create-comment");
       EXPECT_EQ(commentsBody(first + 3)["message"], "谢谢老师");
-      answerComments(first + 3, own("92", "谢谢老师"));
+      ASSERT_NO_FATAL_FAILURE(answerComments(first + 3, own("92", "谢谢老师")));
       EXPECT_EQ(barText(), "");
     }
     handedBack_.clear();
@@ -618,14 +618,14 @@ TEST_F(QLCommentListViewControllerTest, ALostSendIsToldOnlyByTheNewestFirstPageA
 // what may be there already; once the list has come without her comment, 发送 posts it.
 TEST_F(QLCommentListViewControllerTest, AListFailingAtHerReturnIsSaidAndSendAsksForItAgain) {
   auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
-  showComments(fiveComments());
+  ASSERT_NO_FATAL_FAILURE(showComments(fiveComments()));
   send("谢谢老师");
   ASSERT_EQ(sent(), 2u);
   her.reset();
-  loseAnswer(1);
+  ASSERT_NO_FATAL_FAILURE(loseAnswer(1));
   qltest::SignedInUser again("c0ffee2", "501");
   ASSERT_EQ(sent(), 3u);
-  refuseComments(2, 30001, "服务器繁忙，请稍后重试");
+  ASSERT_NO_FATAL_FAILURE(refuseComments(2, 30001, "服务器繁忙，请稍后重试"));
   EXPECT_EQ(refusalTip_, "服务器繁忙，请稍后重试");
   EXPECT_EQ(barText(), "谢谢老师");
 
@@ -636,12 +636,12 @@ TEST_F(QLCommentListViewControllerTest, AListFailingAtHerReturnIsSaidAndSendAsks
   EXPECT_FALSE(SimOverlay::shownOverlays().empty());
   screen_->chatBoxView()->didPressSendButton(nullptr);
   EXPECT_EQ(sent(), 4u);
-  answerComments(3, {{"list", fiveComments()}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerComments(3, {{"list", fiveComments()}, {"hasMore", false}}));
   EXPECT_EQ(barText(), "谢谢老师");
   screen_->chatBoxView()->didPressSendButton(nullptr);
   ASSERT_EQ(sent(), 5u);
   EXPECT_EQ(commentsPath(4), "/parent/fragment/create-comment");
-  answerComments(4, comment("91", "李静", true));
+  ASSERT_NO_FATAL_FAILURE(answerComments(4, comment("91", "李静", true)));
   EXPECT_EQ(barText(), "");
 }
 
@@ -651,7 +651,7 @@ TEST_F(QLCommentListViewControllerTest, AListFailingAtHerReturnIsSaidAndSendAsks
 TEST_F(QLCommentListViewControllerTest, ANextPageCutOffAfterACutOffSendLeavesHerReturnToTheFirstPage) {
   auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
   // Five rows do not fill the screen: the next page is asked for at once.
-  showComments(fiveComments(), true);
+  ASSERT_NO_FATAL_FAILURE(showComments(fiveComments(), true));
   ASSERT_EQ(sent(), 2u);
   ASSERT_EQ(commentsQuery(1, "min_id"), "81");
   send("谢谢老师");
@@ -659,12 +659,12 @@ TEST_F(QLCommentListViewControllerTest, ANextPageCutOffAfterACutOffSendLeavesHer
   her.reset();
   fnd::Json taken = comment("90", "李静", true);
   taken["content"] = "谢谢老师";
-  loseAnswer(2);
-  answerComments(1, {{"list", fnd::Json::array({comment("80", "郑洁")})}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(loseAnswer(2));
+  ASSERT_NO_FATAL_FAILURE(answerComments(1, {{"list", fnd::Json::array({comment("80", "郑洁")})}, {"hasMore", false}}));
   qltest::SignedInUser again("c0ffee2", "501");
   ASSERT_EQ(sent(), 4u);
   EXPECT_EQ(commentsQuery(3, "min_id"), "0");
-  answerComments(3, {{"list", fnd::Json::array({taken, comment("85", "刘芳")})}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerComments(3, {{"list", fnd::Json::array({taken, comment("85", "刘芳")})}, {"hasMore", false}}));
   EXPECT_EQ(barText(), "");
   EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{0}));
 }
@@ -707,7 +707,7 @@ TEST_F(QLCommentListViewControllerTest, ASendTakenAfterHerSignInEndedEmptiesTheB
     if (c.lands == Lands::AfterAnotherParent) next = std::make_unique<qltest::SignedInUser>("beef", "502");
     const std::size_t beforeAnswer = sent();
 
-    answerComments(first + 1, taken);
+    ASSERT_NO_FATAL_FAILURE(answerComments(first + 1, taken));
     EXPECT_EQ(barText(), "");
     EXPECT_EQ(tip(), "");
     EXPECT_EQ(refusal(), "");
@@ -727,7 +727,7 @@ TEST_F(QLCommentListViewControllerTest, ASendTakenAfterHerSignInEndedEmptiesTheB
         const auto index = static_cast<std::size_t>(
             std::find(transport_->exchanges().begin(), transport_->exchanges().end(), page) - transport_->exchanges().begin());
         EXPECT_EQ(commentsQuery(index, "min_id"), "0");
-        answerComments(index, {{"list", withHers}, {"hasMore", false}});
+        ASSERT_NO_FATAL_FAILURE(answerComments(index, {{"list", withHers}, {"hasMore", false}}));
       }
       EXPECT_EQ(shownRows(), (std::vector<std::string>{"90", "85", "84", "83", "82", "81"}));
       EXPECT_EQ(handedBack_, (std::vector<std::vector<std::string>>{{"90", "85", "84"}}));
@@ -749,12 +749,12 @@ TEST_F(QLCommentListViewControllerTest, ASendTakenAfterHerSignInEndedEmptiesTheB
 // no count of its own.
 TEST_F(QLCommentListViewControllerTest, ADeleteTakenAfterHerSignInEndedTakesItsRowAway) {
   auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
-  showComments(fnd::Json::array({comment("85", "刘芳"), comment("84", "李静", true), comment("83", "孙丽")}));
+  ASSERT_NO_FATAL_FAILURE(showComments(fnd::Json::array({comment("85", "刘芳"), comment("84", "李静", true), comment("83", "孙丽")})));
   deleteRowChoosing(1, 0);
   ASSERT_EQ(sent(), 2u);
   ASSERT_EQ(commentsPath(1), "/parent/fragment/del-comment");
   her.reset();
-  answerComments(1, fnd::Json::object());
+  ASSERT_NO_FATAL_FAILURE(answerComments(1, fnd::Json::object()));
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "83"}));
   EXPECT_EQ(listed(), (std::vector<std::string>{"85", "83"}));
   EXPECT_EQ(tip(), "");
@@ -764,25 +764,25 @@ TEST_F(QLCommentListViewControllerTest, ADeleteTakenAfterHerSignInEndedTakesItsR
   qltest::SignedInUser again("c0ffee2", "501");
   ASSERT_EQ(sent(), 3u);
   EXPECT_EQ(commentsPath(2), "/parent/fragment/get-comment-list");
-  answerComments(2, {{"list", fnd::Json::array({comment("85", "刘芳"), comment("83", "孙丽")})}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerComments(2, {{"list", fnd::Json::array({comment("85", "刘芳"), comment("83", "孙丽")})}, {"hasMore", false}}));
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "83"}));
   EXPECT_EQ(handedBack_, (std::vector<std::vector<std::string>>{{"85", "83"}}));
   EXPECT_EQ(countChanges_, (std::vector<std::int64_t>{0}));
 }
 
 TEST_F(QLCommentListViewControllerTest, RepliesThatChangeNoRowReloadTheTableWithoutAMismatch) {
-  showComments(fnd::Json::array({comment("85", "刘芳"), comment("84", "李静", true)}));
+  ASSERT_NO_FATAL_FAILURE(showComments(fnd::Json::array({comment("85", "刘芳"), comment("84", "李静", true)})));
   fnd::LogCapture log;
   send("好");
-  answerComments(1, fnd::Json::object());  // accepted, but no comment came back
+  ASSERT_NO_FATAL_FAILURE(answerComments(1, fnd::Json::object()));  // accepted, but no comment came back
   EXPECT_EQ(barText(), "");
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"85", "84"}));
 
   // The own comment is gone from the list before its delete is answered.
   deleteRowChoosing(1, 0);
   screen_->refreshCommentList();
-  answerComments(3, {{"list", fnd::Json::array({comment("86", "赵敏"), comment("85", "刘芳")})}, {"hasMore", false}});
-  answerComments(2, fnd::Json::object());
+  ASSERT_NO_FATAL_FAILURE(answerComments(3, {{"list", fnd::Json::array({comment("86", "赵敏"), comment("85", "刘芳")})}, {"hasMore", false}}));
+  ASSERT_NO_FATAL_FAILURE(answerComments(2, fnd::Json::object()));
   EXPECT_EQ(shownRows(), listed());
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"86", "85"}));
   for (const auto& line : log.lines()) EXPECT_EQ(line.find("does not match"), std::string::npos) << line;
@@ -792,7 +792,7 @@ TEST_F(QLCommentListViewControllerTest, RepliesThatChangeNoRowReloadTheTableWith
 }
 
 TEST_F(QLCommentListViewControllerTest, CancellingTheDeleteSheetSendsNothing) {
-  showComments(fnd::Json::array({comment("84", "李静", true)}));
+  ASSERT_NO_FATAL_FAILURE(showComments(fnd::Json::array({comment("84", "李静", true)})));
   deleteRowChoosing(0, 1);
   EXPECT_EQ(sent(), 1u);
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"84"}));
@@ -802,7 +802,7 @@ TEST_F(QLCommentListViewControllerTest, CancellingTheDeleteSheetSendsNothing) {
 TEST_F(QLCommentListViewControllerTest, TheBarRidesOnTheKeyboardAndTheRepliedRowComesIntoView) {
   fnd::Json many = fnd::Json::array();
   for (int id = 99; id > 84; --id) many.push_back(comment(std::to_string(id), "刘芳"));
-  showComments(many);
+  ASSERT_NO_FATAL_FAILURE(showComments(many));
   tapRow(8);  // rows are 61 high: row 8 ends at 549
   EXPECT_EQ(screen_->chatBoxView()->frame(), (gfx::Rect{0, 401, 375, 50}));
   EXPECT_EQ(screen_->commentListView()->frame(), (gfx::Rect{0, 0, 375, 401}));
@@ -827,7 +827,7 @@ TEST_F(QLCommentListViewControllerTest, TheKeyboardStaysDownAfterLoadingUnlessAs
 }
 
 TEST_F(QLCommentListViewControllerTest, TheBarGrowsUpwardByTheInputsDifference) {
-  showComments(fnd::Json::array());
+  ASSERT_NO_FATAL_FAILURE(showComments(fnd::Json::array()));
   screen_->chatBoxView()->inputTextView()->setText("a\nb");  // two Latin lines: 52, 18 more than one
   EXPECT_EQ(screen_->chatBoxView()->frame(), (gfx::Rect{0, 599, 375, 68}));
   EXPECT_EQ(screen_->commentListView()->frame(), (gfx::Rect{0, 0, 375, 617}));

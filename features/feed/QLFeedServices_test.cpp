@@ -55,16 +55,16 @@ class QLFeedServicesTest : public SimRequestTestFixture {
   // Answers exchange `index` with `data` in the success envelope; `arrived` holds once a
   // reply handled on the main queue is done.
   void answerFeed(std::size_t index, const fnd::Json& data, const std::function<bool()>& arrived) {
-    deliverFeedReply(index, {{"code", 99999}, {"msg", "success"}, {"data", data}});
+    ASSERT_NO_FATAL_FAILURE(deliverFeedReply(index, {{"code", 99999}, {"msg", "success"}, {"data", data}}));
     ASSERT_TRUE(waitFor(arrived));
   }
   // The same for a reply whose mapping and layouts then wait on the global queue.
   void answerFeedToQueue(std::size_t index, const fnd::Json& data) {
     const std::size_t before = steps_.pending();
-    answerFeed(index, data, [&] { return steps_.pending() > before; });
+    ASSERT_NO_FATAL_FAILURE(answerFeed(index, data, [&] { return steps_.pending() > before; }));
   }
   void refuseFeed(std::size_t index, int code, const std::string& msg) {
-    deliverFeedReply(index, {{"code", code}, {"msg", msg}});
+    ASSERT_NO_FATAL_FAILURE(deliverFeedReply(index, {{"code", code}, {"msg", msg}}));
   }
   // Runs the global queue's work, then the main queue's that it posted.
   void runFeedSteps() {
@@ -93,9 +93,9 @@ class QLFeedServicesTest : public SimRequestTestFixture {
 // count follows the parent's own send or delete and never says fewer than are listed.
 TEST_F(QLFeedServicesTest, HandedBackCommentsLandInTheListedStatusWithTheirCount) {
   feed_->fetchFeedStatusWithClassID("c", "0", nullptr);
-  answerFeedToQueue(0, {{"list", fnd::Json::array({{{"fragmentID", "9"}, {"commentNum", 5}},
-                                                   {{"fragmentID", "8"}},
-                                                   {{"fragmentID", "6"}, {"commentNum", 9223372036854775807}}})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(0, {{"list", fnd::Json::array({{{"fragmentID", "9"}, {"commentNum", 5}},
+                                                                           {{"fragmentID", "8"}},
+                                                                           {{"fragmentID", "6"}, {"commentNum", 9223372036854775807}}})}}));
   runFeedSteps();
   ASSERT_EQ(feedIds(), (std::vector<std::string>{"9", "8", "6"}));
   auto comments = [](std::size_t count) {
@@ -160,7 +160,7 @@ TEST_F(QLFeedServicesTest, AFeedReplyReplacesOrExtendsTheListByTheLoadType) {
       EXPECT_TRUE(applied);
       unread = count;
     });
-    answerFeedToQueue(sent() - 1, c.data);
+    ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(sent() - 1, c.data));
     EXPECT_FALSE(unread) << "stored before the layouts are made";
     runFeedSteps();
     EXPECT_EQ(unread, c.unread) << c.name;
@@ -173,7 +173,7 @@ TEST_F(QLFeedServicesTest, AFeedReplyReplacesOrExtendsTheListByTheLoadType) {
 
 TEST_F(QLFeedServicesTest, AFailedFeedReplyKeepsTheList) {
   feed_->fetchFeedStatusWithClassID("", "0", nullptr);
-  answerFeedToQueue(0, {{"list", feedPage({"9"})}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(0, {{"list", feedPage({"9"})}, {"hasMore", true}}));
   runFeedSteps();
   feed_->loadParameters().setLoadType(1);
   std::optional<fnd::Error> failure;
@@ -181,7 +181,7 @@ TEST_F(QLFeedServicesTest, AFailedFeedReplyKeepsTheList) {
     failure = error;
     EXPECT_FALSE(applied);
   });
-  refuseFeed(1, 30001, "服务器忙");
+  ASSERT_NO_FATAL_FAILURE(refuseFeed(1, 30001, "服务器忙"));
   ASSERT_TRUE(waitFor([&] { return failure.has_value(); }));
   EXPECT_EQ(failure->code, 30001);
   EXPECT_EQ(feedIds(), (std::vector<std::string>{"9"}));
@@ -190,7 +190,7 @@ TEST_F(QLFeedServicesTest, AFailedFeedReplyKeepsTheList) {
 
 TEST_F(QLFeedServicesTest, ARefreshOvertakingALoadMoreLeavesOnlyTheFreshList) {
   feed_->fetchFeedStatusWithClassID("", "0", nullptr);
-  answerFeedToQueue(0, {{"list", feedPage({"9", "8"})}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(0, {{"list", feedPage({"9", "8"})}, {"hasMore", true}}));
   runFeedSteps();
 
   std::vector<std::string> history;
@@ -202,9 +202,9 @@ TEST_F(QLFeedServicesTest, ARefreshOvertakingALoadMoreLeavesOnlyTheFreshList) {
   feed_->fetchFeedStatusWithClassID("", "0", [&](const fnd::OptionalError&, long long, bool applied) {
     history.push_back(applied ? "refresh applied" : "refresh dropped");
   });
-  answerFeedToQueue(2, {{"list", feedPage({"10", "9", "8"})}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(2, {{"list", feedPage({"10", "9", "8"})}, {"hasMore", true}}));
   runFeedSteps();
-  answerFeedToQueue(1, {{"list", feedPage({"7", "6"})}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(1, {{"list", feedPage({"7", "6"})}, {"hasMore", false}}));
   runFeedSteps();
   EXPECT_EQ(history, (std::vector<std::string>{"refresh applied", "more dropped"}));
   EXPECT_EQ(feedIds(), (std::vector<std::string>{"10", "9", "8"}));
@@ -213,7 +213,7 @@ TEST_F(QLFeedServicesTest, ARefreshOvertakingALoadMoreLeavesOnlyTheFreshList) {
 
 TEST_F(QLFeedServicesTest, ALoadMoreAnsweredAfterAnEarlierRefreshLandedIsDropped) {
   feed_->fetchFeedStatusWithClassID("", "0", nullptr);
-  answerFeedToQueue(0, {{"list", feedPage({"9", "8"})}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(0, {{"list", feedPage({"9", "8"})}, {"hasMore", true}}));
   runFeedSteps();
 
   // The refresh goes out first and the load-more after it, from the list as it stands.
@@ -226,10 +226,10 @@ TEST_F(QLFeedServicesTest, ALoadMoreAnsweredAfterAnEarlierRefreshLandedIsDropped
   feed_->fetchFeedStatusWithClassID("", "8", [&](const fnd::OptionalError&, long long, bool applied) {
     history.push_back(applied ? "more applied" : "more dropped");
   });
-  answerFeedToQueue(1, {{"list", feedPage({"12", "11", "10"})}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(1, {{"list", feedPage({"12", "11", "10"})}, {"hasMore", true}}));
   runFeedSteps();
   // The page after "8" no longer follows the list: appended, it would leave 9 and 8 out.
-  answerFeedToQueue(2, {{"list", feedPage({"7", "6"})}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(2, {{"list", feedPage({"7", "6"})}, {"hasMore", false}}));
   runFeedSteps();
   EXPECT_EQ(history, (std::vector<std::string>{"refresh applied", "more dropped"}));
   EXPECT_EQ(feedIds(), (std::vector<std::string>{"12", "11", "10"}));
@@ -238,7 +238,7 @@ TEST_F(QLFeedServicesTest, ALoadMoreAnsweredAfterAnEarlierRefreshLandedIsDropped
 
 TEST_F(QLFeedServicesTest, ARelayoutSwapsInOnlyWhereItsStatusIsStillListed) {
   feed_->fetchFeedStatusWithClassID("", "0", nullptr);
-  answerFeedToQueue(0, {{"list", feedPage({"9", "8"})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(0, {{"list", feedPage({"9", "8"})}}));
   runFeedSteps();
   auto held = feed_->layoutItems()[1];
   held->feedStatus()->setPrizeNum(1);
@@ -256,7 +256,7 @@ TEST_F(QLFeedServicesTest, ARelayoutSwapsInOnlyWhereItsStatusIsStillListed) {
   std::shared_ptr<QLFeedStatusCellLayout> late;
   feed_->updateLayout(fresh, [&](const auto& layout) { late = layout; });
   feed_->fetchFeedStatusWithClassID("", "0", nullptr);
-  answerFeedToQueue(1, {{"list", feedPage({"9", "8"})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(1, {{"list", feedPage({"9", "8"})}}));
   steps_.runLast();  // the refresh's page first
   fnd::RunLoop::main().runUntilIdle();
   const auto listed = feed_->layoutItems()[1];
@@ -268,7 +268,7 @@ TEST_F(QLFeedServicesTest, ARelayoutSwapsInOnlyWhereItsStatusIsStillListed) {
 
 TEST_F(QLFeedServicesTest, StatusesAreFoundByIdAndDeletedOnceTheServerAgrees) {
   feed_->fetchFeedStatusWithClassID("", "0", nullptr);
-  answerFeedToQueue(0, {{"list", feedPage({"9", "", "8", "9"})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(0, {{"list", feedPage({"9", "", "8", "9"})}}));
   runFeedSteps();
   EXPECT_EQ(feed_->indexOfStatusWithStatusID("9"), 0u);
   EXPECT_EQ(feed_->indexOfStatusWithStatusID("8"), 2u);
@@ -278,19 +278,19 @@ TEST_F(QLFeedServicesTest, StatusesAreFoundByIdAndDeletedOnceTheServerAgrees) {
   bool deleted = false;
   feed_->deleteStatus("8", [&](const fnd::OptionalError& error) { deleted = !error; });
   EXPECT_EQ(feedBodyOf(1), (fnd::Json{{"fragment_id", "8"}}));
-  answerFeed(1, fnd::Json::object(), [&] { return deleted; });
+  ASSERT_NO_FATAL_FAILURE(answerFeed(1, fnd::Json::object(), [&] { return deleted; }));
   EXPECT_EQ(feedIds(), (std::vector<std::string>{"9", "", "9"}));
 
   bool praised = false;
   feed_->praise(true, "9", [&](const fnd::OptionalError& error) { praised = !error; });
   EXPECT_EQ(feedPathOf(2), "/parent/fragment/modify-like");
   EXPECT_EQ(feedBodyOf(2), (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
-  answerFeed(2, fnd::Json::object(), [&] { return praised; });
+  ASSERT_NO_FATAL_FAILURE(answerFeed(2, fnd::Json::object(), [&] { return praised; }));
 
   std::shared_ptr<QLFeedStatusCellLayout> detail;
   feed_->fetchStatusDetail("9", [&](const auto& layout, const fnd::OptionalError&) { detail = layout; });
   EXPECT_EQ(feedQueryValue(3, "fragment_id"), "9");
-  answerFeedToQueue(3, {{"fragmentID", "9"}, {"comments", fnd::Json::array({{{"fromUserName", "刘芳"}}})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedToQueue(3, {{"fragmentID", "9"}, {"comments", fnd::Json::array({{{"fromUserName", "刘芳"}}})}}));
   runFeedSteps();
   ASSERT_TRUE(detail);
   EXPECT_TRUE(detail->isDetail());
@@ -319,8 +319,8 @@ TEST_F(QLFeedServicesTest, ACreatedCommentGoesOnTopOnlyWhenTheReplyCarriesOne) {
   auto comments = std::make_shared<QLCommentListService>();
   bool listed = false;
   comments->fetchCommentListWithFragmentID("9", "0", [&](const fnd::OptionalError&) { listed = true; });
-  answerFeed(0, {{"list", fnd::Json::array({{{"replyID", "81"}, {"fromUserName", "刘芳"}}})}, {"hasMore", true}},
-             [&] { return listed; });
+  ASSERT_NO_FATAL_FAILURE(answerFeed(0, {{"list", fnd::Json::array({{{"replyID", "81"}, {"fromUserName", "刘芳"}}})}, {"hasMore", true}},
+                                     [&] { return listed; }));
   EXPECT_EQ(feedQueryValue(0, "fragment_id"), "9");
   EXPECT_TRUE(comments->hasMore());
 
@@ -341,7 +341,7 @@ TEST_F(QLFeedServicesTest, ACreatedCommentGoesOnTopOnlyWhenTheReplyCarriesOne) {
       inserted = added;
     });
     EXPECT_EQ(feedBodyOf(sent() - 1), (fnd::Json{{"fragment_id", "9"}, {"reply_id", "81"}, {"message", "谢谢"}}));
-    answerFeed(sent() - 1, c.data, [&] { return inserted.has_value(); });
+    ASSERT_NO_FATAL_FAILURE(answerFeed(sent() - 1, c.data, [&] { return inserted.has_value(); }));
     EXPECT_EQ(*inserted, c.inserted) << c.name;
   }
   ASSERT_EQ(comments->commentLists().size(), 2u);
@@ -349,7 +349,7 @@ TEST_F(QLFeedServicesTest, ACreatedCommentGoesOnTopOnlyWhenTheReplyCarriesOne) {
 
   bool deleted = false;
   comments->deleteCommentWithReplyID("77", [&](const fnd::OptionalError& error) { deleted = !error; });
-  answerFeed(sent() - 1, fnd::Json::object(), [&] { return deleted; });
+  ASSERT_NO_FATAL_FAILURE(answerFeed(sent() - 1, fnd::Json::object(), [&] { return deleted; }));
   EXPECT_EQ(comments->commentLists().size(), 2u);
 }
 
@@ -382,9 +382,9 @@ TEST_F(QLFeedServicesTest, WritesAnsweredAfterHerSignOutReachNobody) {
   }
   ASSERT_EQ(sent(), 3u);
   qltest::SignedInUser next("zw-token");
-  deliverFeedReply(0, {{"code", 99999}, {"data", {{"replyID", "90"}, {"fromUserName", "李静"}}}});
-  deliverFeedReply(1, {{"code", 99999}, {"data", nullptr}});
-  deliverFeedReply(2, {{"code", 20100}, {"msg", "不行"}});
+  ASSERT_NO_FATAL_FAILURE(deliverFeedReply(0, {{"code", 99999}, {"data", {{"replyID", "90"}, {"fromUserName", "李静"}}}}));
+  ASSERT_NO_FATAL_FAILURE(deliverFeedReply(1, {{"code", 99999}, {"data", nullptr}}));
+  ASSERT_NO_FATAL_FAILURE(deliverFeedReply(2, {{"code", 20100}, {"msg", "不行"}}));
   ASSERT_TRUE(waitFor([&] { return transport_->pending().empty() && heard.size() == 4; }));
   fnd::RunLoop::main().runUntilIdle();
 
@@ -401,7 +401,7 @@ TEST_F(QLFeedServicesTest, PraisersAndNewRepliesArePlainLists) {
   bool done = false;
   praises->fetchFeedListWithFragmentID("9", "60001", [&](const fnd::OptionalError&) { done = true; });
   EXPECT_EQ(feedQueryValue(0, "min_id"), "60001");
-  answerFeed(0, {{"list", fnd::Json::array({{{"prizeId", 60000}}})}}, [&] { return done; });
+  ASSERT_NO_FATAL_FAILURE(answerFeed(0, {{"list", fnd::Json::array({{{"prizeId", 60000}}})}}, [&] { return done; }));
   ASSERT_EQ(praises->praiseLists().size(), 1u);
   EXPECT_EQ(praises->praiseLists()[0]->praiseID(), "60000");
   EXPECT_FALSE(praises->hasMore());
@@ -414,7 +414,7 @@ TEST_F(QLFeedServicesTest, PraisersAndNewRepliesArePlainLists) {
     done = true;
   });
   EXPECT_EQ(feedPathOf(1), "/parent/fragment/get-notice-list");
-  answerFeed(1, {{"list", fnd::Json::array({{{"type", 1}}, {{"type", 2}}})}}, [&] { return done; });
+  ASSERT_NO_FATAL_FAILURE(answerFeed(1, {{"list", fnd::Json::array({{{"type", 1}}, {{"type", 2}}})}}, [&] { return done; }));
   EXPECT_EQ(list.size(), 2u);
 }
 
@@ -464,20 +464,20 @@ TEST_F(QLFeedServicesTest, ARefreshOvertakingALoadMoreOfCommentsOrPraisersLeaves
     int answered = 0;
     auto count = [&] { ++answered; };
     list.fetch(0, "0", count);
-    answerFeed(first, {{"list", page({"5", "4"})}, {"hasMore", true}}, [&] { return answered == 1; });
+    ASSERT_NO_FATAL_FAILURE(answerFeed(first, {{"list", page({"5", "4"})}, {"hasMore", true}}, [&] { return answered == 1; }));
 
     list.fetch(1, "4", count);
     list.fetch(0, "0", count);
     ASSERT_EQ(sent(), first + 3);
     EXPECT_EQ(feedQueryValue(first + 1, "min_id"), "4");
-    answerFeed(first + 2, {{"list", page({"6", "5", "4"})}, {"hasMore", true}}, [&] { return answered == 2; });
-    answerFeed(first + 1, {{"list", page({"3", "2"})}, {"hasMore", false}}, [&] { return answered == 3; });
+    ASSERT_NO_FATAL_FAILURE(answerFeed(first + 2, {{"list", page({"6", "5", "4"})}, {"hasMore", true}}, [&] { return answered == 2; }));
+    ASSERT_NO_FATAL_FAILURE(answerFeed(first + 1, {{"list", page({"3", "2"})}, {"hasMore", false}}, [&] { return answered == 3; }));
     EXPECT_EQ(list.ids(), (std::vector<std::string>{"6", "5", "4"}));
     EXPECT_TRUE(list.hasMore());
 
     // A reply without "hasMore" ends the paging.
     list.fetch(1, "4", count);
-    answerFeed(first + 3, {{"list", page({"3"})}}, [&] { return answered == 4; });
+    ASSERT_NO_FATAL_FAILURE(answerFeed(first + 3, {{"list", page({"3"})}}, [&] { return answered == 4; }));
     EXPECT_EQ(list.ids(), (std::vector<std::string>{"6", "5", "4", "3"}));
     EXPECT_FALSE(list.hasMore());
   }
@@ -487,7 +487,7 @@ TEST_F(QLFeedServicesTest, ASecondLoadMoreWhileOneIsOnItsWayIsNotSent) {
   auto comments = std::make_shared<QLCommentListService>();
   bool listed = false;
   comments->fetchCommentListWithFragmentID("9", "0", [&](const fnd::OptionalError&) { listed = true; });
-  answerFeed(0, {{"list", fnd::Json::array({{{"replyID", "5"}}})}, {"hasMore", true}}, [&] { return listed; });
+  ASSERT_NO_FATAL_FAILURE(answerFeed(0, {{"list", fnd::Json::array({{{"replyID", "5"}}})}, {"hasMore", true}}, [&] { return listed; }));
   comments->loadParameters().setLoadType(1);
   std::vector<std::string> heard;
   auto record = [&](const fnd::OptionalError& error) { heard.push_back(error ? std::to_string(error->code) : "none"); };
@@ -496,7 +496,7 @@ TEST_F(QLFeedServicesTest, ASecondLoadMoreWhileOneIsOnItsWayIsNotSent) {
   EXPECT_EQ(sent(), 2u);
   ASSERT_TRUE(waitFor([&] { return heard.size() == 1; }));
   EXPECT_EQ(heard, (std::vector<std::string>{"-2"}));  // the duplicate's code: no tip shows
-  answerFeed(1, {{"list", fnd::Json::array({{{"replyID", "4"}}})}}, [&] { return heard.size() == 2; });
+  ASSERT_NO_FATAL_FAILURE(answerFeed(1, {{"list", fnd::Json::array({{{"replyID", "4"}}})}}, [&] { return heard.size() == 2; }));
   EXPECT_EQ(heard, (std::vector<std::string>{"-2", "none"}));
   EXPECT_EQ(comments->commentLists().size(), 2u);
 }

@@ -83,7 +83,7 @@ class QLFeedStatusViewControllerTest : public SimRequestTestFixture {
   }
   // Answers exchange `index`, then lets the layouts and what they post run.
   void answerFeedScreen(std::size_t index, const fnd::Json& data) {
-    deliverFeed(index, {{"code", 99999}, {"msg", "success"}, {"data", data}});
+    ASSERT_NO_FATAL_FAILURE(deliverFeed(index, {{"code", 99999}, {"msg", "success"}, {"data", data}}));
     steps_.runAll();
     fnd::RunLoop::main().runUntilIdle();
   }
@@ -122,7 +122,7 @@ TEST_F(QLFeedStatusViewControllerTest, AnEmptyFeedShowsItsTipAndTheBarMovesTheCo
   EXPECT_EQ(feedScreenQuery(0, "min_id"), "0");
   EXPECT_EQ(screen_->statusService()->loadParameters().requestType(), 1);
 
-  answerFeedScreen(0, {{"list", fnd::Json::array()}, {"unreadCount", 3}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array()}, {"unreadCount", 3}}));
   auto table = screen_->feedListView();
   EXPECT_EQ(table->tableHeaderView(), screen_->headerView());
   EXPECT_EQ(screen_->emptyView()->superview(), screen_->headerView());
@@ -136,8 +136,8 @@ TEST_F(QLFeedStatusViewControllerTest, AnEmptyFeedShowsItsTipAndTheBarMovesTheCo
 
   screen_->refreshFeedList();
   EXPECT_EQ(screen_->statusService()->loadParameters().requestType(), 1);
-  answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 2)})},
-                       {"hasMore", true}, {"unreadCount", 0}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 2)})},
+                                               {"hasMore", true}, {"unreadCount", 0}}));
   EXPECT_EQ(screen_->emptyView()->superview(), nullptr);
   EXPECT_EQ(screen_->messageView()->superview(), nullptr);
   // Two statuses leave the list short of the screen: the next page is asked at once, the
@@ -160,24 +160,24 @@ TEST_F(QLFeedStatusViewControllerTest, LoadingMoreIsOfferedWhileTheServerHasMore
   auto table = screen_->feedListView();
   auto& more = *pulltorefresh::InfiniteScrollingView::of(*table);
   ASSERT_EQ(sent(), 1u);
-  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 0)})},
-                       {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 0)})},
+                                               {"hasMore", false}}));
   EXPECT_FALSE(more.isEnabled());
 
   screen_->refreshFeedList();
-  answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 0)})},
-                       {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 0)})},
+                                               {"hasMore", true}}));
   EXPECT_TRUE(more.isEnabled());
 
   screen_->loadMoreFeedList();
   ASSERT_EQ(sent(), 3u);
-  answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("7", 0)})}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("7", 0)})}, {"hasMore", false}}));
   EXPECT_EQ(table->numberOfRows(0), 3u);
   EXPECT_FALSE(more.isEnabled());
 }
 
 TEST_F(QLFeedStatusViewControllerTest, APraiseShowsAtOnceAndARefusalRestoresTheRow) {
-  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}}));
   std::vector<std::string> history{firstRowShows()};
   auto button = visibleCell(0)->operationView()->praiseButton();
 
@@ -193,7 +193,7 @@ TEST_F(QLFeedStatusViewControllerTest, APraiseShowsAtOnceAndARefusalRestoresTheR
   fnd::Json praiseBody = fnd::Json::parse(transport_->exchanges()[1]->body());
   praiseBody.erase("vqparam");
   EXPECT_EQ(praiseBody, (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
-  answerFeedScreen(1, fnd::Json::object());
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(1, fnd::Json::object()));
   EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_like"}));
   clock_.advance(fnd::Seconds(0.4));  // the bounce ends; a moving button takes no touches
 
@@ -201,7 +201,7 @@ TEST_F(QLFeedStatusViewControllerTest, APraiseShowsAtOnceAndARefusalRestoresTheR
   steps_.runAll();
   clock_.advance(fnd::Seconds(0.2));
   history.push_back(firstRowShows());
-  deliverFeed(2, {{"code", 30002}, {"msg", "操作失败"}});
+  ASSERT_NO_FATAL_FAILURE(deliverFeed(2, {{"code", 30002}, {"msg", "操作失败"}}));
   steps_.runAll();
   fnd::RunLoop::main().runUntilIdle();
   history.push_back(firstRowShows());
@@ -216,7 +216,7 @@ TEST_F(QLFeedStatusViewControllerTest, APraiseShowsAtOnceAndARefusalRestoresTheR
 }
 
 TEST_F(QLFeedStatusViewControllerTest, TapsWhileAPraiseIsOnItsWayChangeNothingAndCountsStayAboveZero) {
-  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0, true)})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0, true)})}}));
   auto button = visibleCell(0)->operationView()->praiseButton();
   ui::TouchDriver::tap(*button);
   ui::TouchDriver::tap(*button);
@@ -235,7 +235,7 @@ TEST_F(QLFeedStatusViewControllerTest, TapsWhileAPraiseIsOnItsWayChangeNothingAn
 // status makes the very request still on its way, which the request layer drops: the row goes
 // back to what it showed and its button works again, without a word.
 TEST_F(QLFeedStatusViewControllerTest, APraiseDroppedAsTheSameOneOnItsWayFreesTheButton) {
-  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}}));
   ui::TouchDriver::tap(*visibleCell(0)->operationView()->praiseButton());
   steps_.runAll();
   ASSERT_EQ(sent(), 2u);
@@ -246,7 +246,7 @@ TEST_F(QLFeedStatusViewControllerTest, APraiseDroppedAsTheSameOneOnItsWayFreesTh
   again->setHasAssociate(true);
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogin(again));
   ASSERT_EQ(sent(), 3u);
-  answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("9", 5)})}}));
   std::vector<std::string> history{firstRowShows()};
 
   ui::TouchDriver::tap(*visibleCell(0)->operationView()->praiseButton());
@@ -261,23 +261,23 @@ TEST_F(QLFeedStatusViewControllerTest, APraiseDroppedAsTheSameOneOnItsWayFreesTh
   EXPECT_EQ(history, (std::vector<std::string>{"5次赞, unpraised", "5次赞, praised", "5次赞, unpraised"}));
 
   clock_.advance(fnd::Seconds(1));
-  answerFeedScreen(1, fnd::Json::object());  // the first praise's answer
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(1, fnd::Json::object()));  // the first praise's answer
   ui::TouchDriver::tap(*visibleCell(0)->operationView()->praiseButton());
   EXPECT_EQ(sent(), 4u);
 }
 
 TEST_F(QLFeedStatusViewControllerTest, APraiseReloadFollowsItsStatusAfterARefreshMovedIt) {
-  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1), feedScreenStatus("8", 1)})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1), feedScreenStatus("8", 1)})}}));
   ui::TouchDriver::tap(*visibleCell(1)->operationView()->praiseButton());
   screen_->refreshFeedList();
-  answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("8", 2, true)})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(2, {{"list", fnd::Json::array({feedScreenStatus("8", 2, true)})}}));
   clock_.advance(fnd::Seconds(0.2));
   EXPECT_EQ(screen_->feedListView()->numberOfRows(0), 1u);
   EXPECT_EQ(visibleCell(0)->hotView()->praiseLabel()->label()->text(), "2次赞");
 }
 
 TEST_F(QLFeedStatusViewControllerTest, CellTapsSendTheirEventsAndTheBarHidesOnItsTap) {
-  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 2}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 2}}));
   ui::TouchDriver::tap(*visibleCell(0)->operationView()->commentButton());
   ui::TouchDriver::tap(*screen_->messageView());
   EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_comment_button", "story_feed_new_message"}));
@@ -293,7 +293,7 @@ TEST_F(QLFeedStatusViewControllerTest, CommentsOpenFromTheCellAndWhatTheyHandBac
   window_->setRootViewController(stack);
   fnd::Json counted = feedScreenStatus("9", 1);
   counted["commentNum"] = 10;
-  answerFeedScreen(0, {{"list", fnd::Json::array({counted, feedScreenStatus("8", 1)})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({counted, feedScreenStatus("8", 1)})}}));
   struct Case {
     std::size_t row;
     bool byButton;
@@ -324,7 +324,7 @@ TEST_F(QLFeedStatusViewControllerTest, CommentsOpenFromTheCellAndWhatTheyHandBac
     fnd::Json list = fnd::Json::array();
     for (const auto& id : c.handedBack) list.push_back({{"replyID", id}, {"fromUserName", "刘芳"}, {"content", "评论" + id}});
     const std::size_t request = sent() - 1;
-    answerFeedScreen(request, {{"list", list}, {"hasMore", false}});
+    ASSERT_NO_FATAL_FAILURE(answerFeedScreen(request, {{"list", list}, {"hasMore", false}}));
     comments->notifyToUpdate();
     steps_.runAll();
     fnd::RunLoop::main().runUntilIdle();
@@ -344,7 +344,7 @@ TEST_F(QLFeedStatusViewControllerTest, TheCountLineFollowsTheParentsOwnSendAndDe
   window_->setRootViewController(stack);
   fnd::Json status = feedScreenStatus("9", 1);
   status["commentNum"] = 3;
-  answerFeedScreen(0, {{"list", fnd::Json::array({status})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({status})}}));
   screen_->didClickCommentView(visibleCell(0)->layout()->feedStatus());
   clock_.advance(fnd::Seconds(1));
   auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
@@ -380,10 +380,10 @@ TEST_F(QLFeedStatusViewControllerTest, TheCountLineFollowsTheParentsOwnSendAndDe
 // 13-point type six Chinese characters take 78 points and a digit about 7.2, so "您有9条新消息"
 // fits 86 points (85.2 rounded up) and "您有12条新消息" 93, centred in the 375-point bar.
 TEST_F(QLFeedStatusViewControllerTest, ALongerCountInTheBarShowsWhole) {
-  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 9}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 9}}));
   EXPECT_EQ(screen_->messageLabel()->frame(), (gfx::Rect{144.5, 8.5, 86, 19}));
   screen_->refreshFeedList();
-  answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 12}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(1, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 12}}));
   EXPECT_EQ(screen_->messageLabel()->text(), "您有12条新消息");
   EXPECT_EQ(screen_->messageLabel()->frame(), (gfx::Rect{141, 8.5, 93, 19}));
 }
@@ -430,19 +430,19 @@ TEST_F(QLFeedStatusViewControllerTest, CountsOutOfRangeKeepTheBarAndTheNextPage)
 TEST_F(QLFeedStatusViewControllerTest, ACommentTakenAfterASignOutChangesNothingInTheEmptiedFeed) {
   auto stack = std::make_shared<QLNavigationController>(screen_);
   window_->setRootViewController(stack);
-  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}}));
   screen_->didClickCommentButton(visibleCell(0)->layout()->feedStatus());
   clock_.advance(fnd::Seconds(1));
   auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack->topViewController());
   ASSERT_TRUE(comments);
-  answerFeedScreen(1, {{"list", fnd::Json::array()}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(1, {{"list", fnd::Json::array()}, {"hasMore", false}}));
   comments->chatBoxView()->inputTextView()->setText("谢谢老师");
   comments->chatBoxView()->didPressSendButton(nullptr);
   ASSERT_EQ(sent(), 3u);
   EXPECT_EQ(fnd::Url::parse(transport_->exchanges()[2]->url())->path(), "/parent/fragment/create-comment");
 
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
-  answerFeedScreen(2, {{"replyID", "90"}, {"fromUserName", "刘芳"}, {"content", "谢谢老师"}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(2, {{"replyID", "90"}, {"fromUserName", "刘芳"}, {"content", "谢谢老师"}}));
   // The answer was the parent's who signed out: the screen left open takes nothing of it either.
   EXPECT_EQ(comments->commentListView()->numberOfRows(0), 0u);
   EXPECT_EQ(screen_->feedListView()->numberOfRows(0), 0u);
@@ -456,7 +456,7 @@ TEST_F(QLFeedStatusViewControllerTest, ScrollingMeasuresNoTextOnTheMainThread) {
     status["comments"] = fnd::Json::array({{{"fromUserName", "刘芳"}, {"content", "谢谢老师！"}}});
     list.push_back(status);
   }
-  answerFeedScreen(0, {{"list", list}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", list}}));
   const std::size_t measured = QLFeedText::mainThreadMeasureCount();
   auto table = screen_->feedListView();
   for (double y = 0; y < 3000; y += 33) table->setContentOffset({0, y});
@@ -481,7 +481,7 @@ TEST_F(QLFeedStatusViewControllerTest, ScrollingAndDrawingLaysNoTextOutOnTheMain
     if (i % 3 > 1) status["comments"].push_back({{"fromUserName", "王老师"}, {"toUserName", "刘芳"}, {"content", "不客气"}});
     list.push_back(status);
   }
-  answerFeedScreen(0, {{"list", list}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", list}}));
   const std::size_t laidOut = gfx::TextLayout::mainThreadLayoutCount();
   auto table = screen_->feedListView();
   std::set<std::string> praises;
@@ -497,7 +497,7 @@ TEST_F(QLFeedStatusViewControllerTest, ScrollingAndDrawingLaysNoTextOutOnTheMain
 }
 
 TEST_F(QLFeedStatusViewControllerTest, ASignOutEmptiesTheFeedAndAParentWithoutAChildIsPrompted) {
-  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 3}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 1)})}, {"unreadCount", 3}}));
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   EXPECT_EQ(screen_->feedListView()->numberOfRows(0), 0u);
   EXPECT_EQ(screen_->messageView()->superview(), nullptr);
@@ -544,7 +544,7 @@ TEST_F(QLFeedStatusViewControllerTest, APullThatMeetsAnExpiredSignInLeavesTheLis
   fnd::Json statuses = fnd::Json::array();
   for (int id = 9; id > 1; --id) statuses.push_back(feedScreenStatus(std::to_string(id), 1));
   const fnd::Json page = {{"list", statuses}, {"unreadCount", 3}};
-  answerFeedScreen(0, page);
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, page));
   auto table = screen_->feedListView();
   ASSERT_EQ(table->contentOffset(), (gfx::Point{0, -100}));
 
@@ -552,7 +552,7 @@ TEST_F(QLFeedStatusViewControllerTest, APullThatMeetsAnExpiredSignInLeavesTheLis
   clock_.advance(fnd::Seconds(1));
   ASSERT_EQ(sent(), 2u);
   EXPECT_EQ(table->contentInset().top, 130);  // the bar's 100 and the pull's 30
-  deliverFeed(1, {{"code", 20003}, {"msg", "登录信息已失效"}});
+  ASSERT_NO_FATAL_FAILURE(deliverFeed(1, {{"code", 20003}, {"msg", "登录信息已失效"}}));
   ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
   clock_.advance(fnd::Seconds(1));
   EXPECT_EQ(table->numberOfRows(0), 0u);
@@ -564,7 +564,7 @@ TEST_F(QLFeedStatusViewControllerTest, APullThatMeetsAnExpiredSignInLeavesTheLis
   again->setHasAssociate(true);
   ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(again));
   ASSERT_EQ(sent(), 3u);
-  answerFeedScreen(2, page);
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(2, page));
   ASSERT_GT(table->contentSize().height, 667);
   EXPECT_EQ(screen_->messageView()->superview(), screen_->view());
   EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{100, 0, 0, 0}));
@@ -616,7 +616,7 @@ class QLFeedStatusPullTest : public QLFeedStatusViewControllerTest,
 // is left above the first row, nor is the first row under the bar.
 TEST_P(QLFeedStatusPullTest, AfterTheBarChangedDuringAPullTheListRestsWhereItWouldWithoutOne) {
   const MidPullCase& c = GetParam();
-  answerFeedScreen(0, page(c.unreadBefore));
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, page(c.unreadBefore)));
   auto table = screen_->feedListView();
   pull();
   ASSERT_EQ(sent(), 2u);
@@ -626,14 +626,14 @@ TEST_P(QLFeedStatusPullTest, AfterTheBarChangedDuringAPullTheListRestsWhereItWou
     case MidPull::BarTapped:
       ui::TouchDriver::tap(*screen_->messageView());
       ASSERT_EQ(screen_->messageView()->superview(), nullptr);
-      answerFeedScreen(1, page(c.unreadAfter));
+      ASSERT_NO_FATAL_FAILURE(answerFeedScreen(1, page(c.unreadAfter)));
       break;
     case MidPull::BarShown:
       screen_->layOutSubViewWithNewMessateView(true);
-      answerFeedScreen(1, page(c.unreadAfter));
+      ASSERT_NO_FATAL_FAILURE(answerFeedScreen(1, page(c.unreadAfter)));
       break;
     case MidPull::SignInExpired: {
-      deliverFeed(1, {{"code", 20003}, {"msg", "登录信息已失效"}});
+      ASSERT_NO_FATAL_FAILURE(deliverFeed(1, {{"code", 20003}, {"msg", "登录信息已失效"}}));
       ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
       clock_.advance(fnd::Seconds(1));
       EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
@@ -645,7 +645,7 @@ TEST_P(QLFeedStatusPullTest, AfterTheBarChangedDuringAPullTheListRestsWhereItWou
       qltest::clearScreenLeftovers();
       ASSERT_TRUE(QLUserService::sharedUserService().userWantLogin(again));
       ASSERT_EQ(sent(), 3u);
-      answerFeedScreen(2, page(c.unreadAfter));
+      ASSERT_NO_FATAL_FAILURE(answerFeedScreen(2, page(c.unreadAfter)));
       break;
     }
   }
@@ -655,7 +655,7 @@ TEST_P(QLFeedStatusPullTest, AfterTheBarChangedDuringAPullTheListRestsWhereItWou
   pull();
   const std::size_t pulled = sent();
   EXPECT_EQ(table->contentInset().top, c.nextLoadingTop);
-  answerFeedScreen(pulled - 1, page(c.unreadAfter));
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(pulled - 1, page(c.unreadAfter)));
   expectRestingAt(c.restingTop);
 
   // 300 points down the list, then back and 20 points past its top: short of a pull.
@@ -676,7 +676,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MidPullCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QLFeedStatusViewControllerTest, APraiseOfAnUnpraisedStatusAddsItsRowUntilRefusedAndAWithdrawalTakesItAway) {
-  answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 1, true)})}});
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(0, {{"list", fnd::Json::array({feedScreenStatus("9", 0), feedScreenStatus("8", 1, true)})}}));
   auto rowShows = [&](std::size_t row) { return ql_statusCellPraiseShows(*visibleCell(row)); };
   auto settle = [&](double seconds) {
     steps_.runAll();
@@ -697,12 +697,12 @@ TEST_F(QLFeedStatusViewControllerTest, APraiseOfAnUnpraisedStatusAddsItsRowUntil
   ASSERT_EQ(sent(), 3u);
   EXPECT_EQ(newEvents(), (std::vector<std::string>{"story_feed_like", "story_feed_unlike"}));
 
-  deliverFeed(1, {{"code", 30002}, {"msg", "操作失败"}});
+  ASSERT_NO_FATAL_FAILURE(deliverFeed(1, {{"code", 30002}, {"msg", "操作失败"}}));
   settle(0);
   first.push_back(rowShows(0));
   settle(0.2);
   first.push_back(rowShows(0));
-  answerFeedScreen(2, fnd::Json::object());
+  ASSERT_NO_FATAL_FAILURE(answerFeedScreen(2, fnd::Json::object()));
   settle(0.2);
   second.push_back(rowShows(1));
   EXPECT_EQ(ql_feedLastTip(), "操作失败");

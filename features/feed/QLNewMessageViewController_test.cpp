@@ -190,15 +190,15 @@ TEST_F(QLNewMessageViewControllerTest, TheListComesInOneRequestAndARowOpensItsSt
   ASSERT_EQ(sent(), 1u);
   EXPECT_NE(last().url().find("/parent/fragment/get-notice-list?"), std::string::npos);
   EXPECT_TRUE(SimOverlay::shownOverlays().empty());
-  answerNewMessages({{"code", 99999},
-                     {"msg", "success"},
-                     {"data",
-                      {{"list",
-                        {{{"type", 1}, {"fragmentID", "5060"}, {"fromUserName", "陈晓燕"},
-                          {"fragmentPicture", "http://api.test/p.jpg"}, {"addTime", kNewMessageNow - 60}},
-                         {{"type", 2}, {"fragmentID", "5058"}, {"fromUserName", "王老师"}, {"toUserName", "李静"},
-                          {"replyContent", "谢谢家长的配合！"}, {"fragmentContent", "通知"},
-                          {"addTime", kNewMessageNow - 2400}}}}}}});
+  ASSERT_NO_FATAL_FAILURE(answerNewMessages({{"code", 99999},
+                                             {"msg", "success"},
+                                             {"data",
+                                              {{"list",
+                                                {{{"type", 1}, {"fragmentID", "5060"}, {"fromUserName", "陈晓燕"},
+                                                  {"fragmentPicture", "http://api.test/p.jpg"}, {"addTime", kNewMessageNow - 60}},
+                                                 {{"type", 2}, {"fragmentID", "5058"}, {"fromUserName", "王老师"}, {"toUserName", "李静"},
+                                                  {"replyContent", "谢谢家长的配合！"}, {"fragmentContent", "通知"},
+                                                  {"addTime", kNewMessageNow - 2400}}}}}}}));
   auto table = screen_->messageTableView();
   ASSERT_EQ(table->numberOfRows(0), 2u);
   EXPECT_EQ(table->rectForRow({0, 0}), (gfx::Rect{0, 0, 375, 76}));
@@ -218,7 +218,7 @@ TEST_F(QLNewMessageViewControllerTest, TheListComesInOneRequestAndARowOpensItsSt
 }
 
 TEST_F(QLNewMessageViewControllerTest, AFailedFetchShowsItsTipAndLeavesTheTableEmpty) {
-  answerNewMessages({{"code", 20001}, {"msg", "班级不存在"}});
+  ASSERT_NO_FATAL_FAILURE(answerNewMessages({{"code", 20001}, {"msg", "班级不存在"}}));
   EXPECT_EQ(ql_feedLastTip(), "班级不存在");
   EXPECT_EQ(screen_->messageTableView()->numberOfRows(0), 0u);
   EXPECT_TRUE(screen_->messageLists().empty());
@@ -240,8 +240,8 @@ TEST_F(QLNewMessageViewControllerTest, AFetchCutOffByTheEndOfHerSignInIsMadeAgai
     const std::size_t first = sent() - 1;
     ASSERT_NE(transport_->exchanges().at(first)->url().find("/parent/fragment/get-notice-list?"), std::string::npos);
     const auto tipsBefore = ql_feedShownTips();
-    respond(first, {{"code", 20003}, {"msg", "登录信息已失效"}},
-            [] { return !QLUserService::sharedUserService().userAvailable(); });
+    ASSERT_NO_FATAL_FAILURE(respond(first, {{"code", 20003}, {"msg", "登录信息已失效"}},
+                                    [] { return !QLUserService::sharedUserService().userAvailable(); }));
     EXPECT_EQ(sent(), first + 1);
     EXPECT_EQ(ql_feedShownTips(), tipsBefore);
     EXPECT_EQ(replies->messageTableView()->numberOfRows(0), 0u);
@@ -250,11 +250,11 @@ TEST_F(QLNewMessageViewControllerTest, AFetchCutOffByTheEndOfHerSignInIsMadeAgai
     if (herReturn) {
       ASSERT_EQ(sent(), first + 2);
       EXPECT_NE(transport_->exchanges().at(first + 1)->url().find("/parent/fragment/get-notice-list?"), std::string::npos);
-      respond(first + 1,
-              {{"code", 99999},
-               {"msg", "success"},
-               {"data", {{"list", {{{"type", 1}, {"fragmentID", "5060"}, {"fromUserName", "陈晓燕"}, {"addTime", kNewMessageNow - 60}}}}}}},
-              [&] { return replies->messageTableView()->numberOfRows(0) == 1; });
+      ASSERT_NO_FATAL_FAILURE(respond(first + 1,
+                                      {{"code", 99999},
+                                       {"msg", "success"},
+                                       {"data", {{"list", {{{"type", 1}, {"fragmentID", "5060"}, {"fromUserName", "陈晓燕"}, {"addTime", kNewMessageNow - 60}}}}}}},
+                                      [&] { return replies->messageTableView()->numberOfRows(0) == 1; }));
     } else {
       EXPECT_EQ(sent(), first + 1);
     }

@@ -87,7 +87,7 @@ TEST_F(QLPraiseListViewControllerTest, AnEmptyListLeavesAWhiteTableAfterTheLoadi
   EXPECT_EQ(screen_->praiseListService()->loadParameters().requestType(), 1);
   EXPECT_FALSE(SimOverlay::shownOverlays().empty());
 
-  answerPraisers(0, {{"list", fnd::Json::array()}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(0, {{"list", fnd::Json::array()}, {"hasMore", false}}));
   auto table = screen_->praiseListTableView();
   EXPECT_TRUE(SimOverlay::shownOverlays().empty());
   EXPECT_EQ(table->numberOfRows(0), 0u);
@@ -98,7 +98,7 @@ TEST_F(QLPraiseListViewControllerTest, AnEmptyListLeavesAWhiteTableAfterTheLoadi
 
 TEST_F(QLPraiseListViewControllerTest, LoadingMoreGoesOnFromTheLastPraiseAndARefreshReplaces) {
   showPraisers();
-  answerPraisers(0, {{"list", fnd::Json::array({praiser("31", "刘芳"), praiser("30", "赵敏")})}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(0, {{"list", fnd::Json::array({praiser("31", "刘芳"), praiser("30", "赵敏")})}, {"hasMore", true}}));
   EXPECT_TRUE(loadMoreOn());
   EXPECT_EQ(screen_->praiseListTableView()->rectForRow({0, 1}), (gfx::Rect{0, 54, 375, 54}));
 
@@ -108,7 +108,7 @@ TEST_F(QLPraiseListViewControllerTest, LoadingMoreGoesOnFromTheLastPraiseAndARef
   EXPECT_EQ(screen_->praiseListService()->loadParameters().loadType(), 1);
   EXPECT_EQ(screen_->praiseListService()->loadParameters().requestType(), 0);
   rowsBefore_ = 2;
-  answerPraisers(1, {{"list", fnd::Json::array({praiser("29", "孙丽")})}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(1, {{"list", fnd::Json::array({praiser("29", "孙丽")})}, {"hasMore", false}}));
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"刘芳", "赵敏", "孙丽"}));
   EXPECT_FALSE(loadMoreOn());
 
@@ -118,7 +118,7 @@ TEST_F(QLPraiseListViewControllerTest, LoadingMoreGoesOnFromTheLastPraiseAndARef
   EXPECT_EQ(screen_->praiseListService()->loadParameters().requestType(), 0);
   EXPECT_EQ(screen_->praiseListService()->loadParameters().loadType(), 0);
   rowsBefore_ = 3;
-  answerPraisers(2, {{"list", fnd::Json::array({praiser("32", "周强")})}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(2, {{"list", fnd::Json::array({praiser("32", "周强")})}, {"hasMore", true}}));
   EXPECT_EQ(shownNames(), (std::vector<std::string>{"周强"}));
   EXPECT_TRUE(loadMoreOn());
 }
@@ -129,7 +129,7 @@ TEST_F(QLPraiseListViewControllerTest, ALastPraiseWithoutIdAsksForTheFirstPageAg
   showPraisers();
   const fnd::Json firstPage = {{"list", fnd::Json::array({praiser("31", "刘芳"), {{"userName", "赵敏"}}})},
                                {"hasMore", true}};
-  answerPraisers(0, firstPage);
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(0, firstPage));
   ASSERT_TRUE(loadMoreOn());
   screen_->loadMorePraiseList();
   ASSERT_EQ(sent(), 2u);
@@ -147,7 +147,7 @@ TEST_F(QLPraiseListViewControllerTest, ThePageThatEndsThePagingIsTheLastAsked) {
   showPraisers();
   fnd::Json first = fnd::Json::array();
   for (int id = 50; id > 35; --id) first.push_back(praiser(std::to_string(id), "刘芳"));
-  answerPraisers(0, {{"list", first}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(0, {{"list", first}, {"hasMore", true}}));
   auto table = screen_->praiseListTableView();
   auto footer = pulltorefresh::InfiniteScrollingView::of(*table);
   // Each scroll, and whether the footer was loading after it.
@@ -160,7 +160,7 @@ TEST_F(QLPraiseListViewControllerTest, ThePageThatEndsThePagingIsTheLastAsked) {
   table->setContentOffset({0, 250});
   ASSERT_EQ(sent(), 2u);
   rowsBefore_ = 15;
-  answerPraisers(1, {{"list", fnd::Json::array({praiser("35", "赵敏")})}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(1, {{"list", fnd::Json::array({praiser("35", "赵敏")})}, {"hasMore", false}}));
   EXPECT_EQ(table->contentOffset().y, 197);
   EXPECT_FALSE(loadMoreOn());
   std::vector<std::string> cursors;
@@ -186,20 +186,20 @@ TEST_F(QLPraiseListViewControllerTest, OnAnIPadAShortPageBringsTheNextAtOnceUnti
   showPraisersPushed();
   auto table = screen_->praiseListTableView();
   auto footer = pulltorefresh::InfiniteScrollingView::of(*table);
-  answerPraisers(0, {{"list", praisersFrom(60, 10)}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(0, {{"list", praisersFrom(60, 10)}, {"hasMore", true}}));
   EXPECT_EQ(table->frame(), (gfx::Rect{0, 0, 768, 1024}));
   EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 30, 0})) << "the footer's 30 below the rows";
   ASSERT_EQ(sent(), 2u);
   EXPECT_TRUE(footer->isLoading());
   rowsBefore_ = 10;
-  answerPraisers(1, {{"list", praisersFrom(50, 4)}, {"hasMore", false}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(1, {{"list", praisersFrom(50, 4)}, {"hasMore", false}}));
   EXPECT_EQ(table->numberOfRows(0), 14u);
   EXPECT_FALSE(loadMoreOn());
   EXPECT_EQ(table->contentInset(), (gfx::EdgeInsets{64, 0, 0, 0}));
 
   screen_->refreshPraiseList();
   rowsBefore_ = 14;
-  answerPraisers(2, {{"list", praisersFrom(60, 2)}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(2, {{"list", praisersFrom(60, 2)}, {"hasMore", true}}));
   ASSERT_EQ(sent(), 4u);
   transport_->exchanges().at(3)->respond(
       200, "application/json",
@@ -218,14 +218,14 @@ TEST_F(QLPraiseListViewControllerTest, OnAnIPadAShortPageBringsTheNextAtOnceUnti
 TEST_F(QLPraiseListViewControllerTest, OnAPhoneAPageThatFillsTheScreenWaitsForTheScrollToItsEnd) {
   showPraisersPushed();
   auto footer = pulltorefresh::InfiniteScrollingView::of(*screen_->praiseListTableView());
-  answerPraisers(0, {{"list", praisersFrom(60, 12)}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(0, {{"list", praisersFrom(60, 12)}, {"hasMore", true}}));
   EXPECT_EQ(sent(), 1u);
   EXPECT_TRUE(loadMoreOn());
   EXPECT_FALSE(footer->isLoading());
 
   screen_->refreshPraiseList();
   rowsBefore_ = 12;
-  answerPraisers(1, {{"list", praisersFrom(60, 10)}, {"hasMore", true}});
+  ASSERT_NO_FATAL_FAILURE(answerPraisers(1, {{"list", praisersFrom(60, 10)}, {"hasMore", true}}));
   ASSERT_EQ(sent(), 3u);
   EXPECT_EQ(praisersQuery(2, "min_id"), "51");
   EXPECT_TRUE(footer->isLoading());
@@ -253,7 +253,7 @@ TEST_F(QLPraiseListViewControllerTest, AFirstPageCutOffByTheEndOfHerSignInIsAske
       EXPECT_EQ(praisersQuery(first + 1, "fragment_id"), "77");
       EXPECT_EQ(praisersQuery(first + 1, "min_id"), "0");
       rowsBefore_ = 0;
-      answerPraisers(first + 1, {{"list", fnd::Json::array({praiser("31", "刘芳")})}, {"hasMore", false}});
+      ASSERT_NO_FATAL_FAILURE(answerPraisers(first + 1, {{"list", fnd::Json::array({praiser("31", "刘芳")})}, {"hasMore", false}}));
       EXPECT_EQ(shownNames(), (std::vector<std::string>{"刘芳"}));
     } else {
       EXPECT_EQ(sent(), first + 1);

@@ -71,7 +71,7 @@ class QLStatusDetailViewControllerTest : public SimRequestTestFixture {
     }
   }
   void answerDetailData(std::size_t index, const fnd::Json& data) {
-    answerDetail(index, {{"code", 99999}, {"msg", "success"}, {"data", data}});
+    ASSERT_NO_FATAL_FAILURE(answerDetail(index, {{"code", 99999}, {"msg", "success"}, {"data", data}}));
   }
   static fnd::Json detailStatus(long long praises, bool liked) {
     return {{"fragmentID", "9"},
@@ -103,7 +103,7 @@ TEST_F(QLStatusDetailViewControllerTest, TheFetchedStatusFillsTheCellAndTheScrol
   EXPECT_EQ(id, "9");
   EXPECT_FALSE(SimOverlay::shownOverlays().empty());  // the loading page
 
-  answerDetailData(0, detailStatus(5, false));
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(0, detailStatus(5, false)));
   auto layout = screen_->statusLayout();
   ASSERT_TRUE(layout);
   EXPECT_TRUE(layout->isDetail());
@@ -134,7 +134,7 @@ TEST_F(QLStatusDetailViewControllerTest, AFailedOrUnreadableDetailIsSaidAsATip) 
     const std::size_t index = sent();
     stack_->pushViewController(screen, false);
     ASSERT_EQ(sent(), index + 1) << c.name;
-    answerDetail(index, c.envelope);
+    ASSERT_NO_FATAL_FAILURE(answerDetail(index, c.envelope));
     EXPECT_EQ(ql_feedLastTip(), c.tip) << c.name;
     EXPECT_FALSE(screen->statusLayout()) << c.name;
     EXPECT_EQ(screen->containerView()->contentSize(), (gfx::Size{375, 0})) << c.name;
@@ -142,7 +142,7 @@ TEST_F(QLStatusDetailViewControllerTest, AFailedOrUnreadableDetailIsSaidAsATip) 
 }
 
 TEST_F(QLStatusDetailViewControllerTest, ARefusedPraiseRisesThenFallsBackAndTapsMeanwhileChangeNothing) {
-  answerDetailData(0, detailStatus(5, false));
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(0, detailStatus(5, false)));
   std::vector<std::string> history{detailShows()};
   auto button = screen_->statusCell()->operationView()->praiseButton();
 
@@ -165,7 +165,7 @@ TEST_F(QLStatusDetailViewControllerTest, ARefusedPraiseRisesThenFallsBackAndTaps
   EXPECT_EQ(praiseBody, (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
   EXPECT_EQ(screen_->statusService()->loadParameters().requestType(), 0);
 
-  answerDetail(1, {{"code", 30002}, {"msg", "操作失败"}});
+  ASSERT_NO_FATAL_FAILURE(answerDetail(1, {{"code", 30002}, {"msg", "操作失败"}}));
   EXPECT_EQ(ql_feedLastTip(), "操作失败");
   history.push_back(detailShows());
   clock_.advance(fnd::Seconds(0.2));
@@ -181,7 +181,7 @@ TEST_F(QLStatusDetailViewControllerTest, ARefusedPraiseRisesThenFallsBackAndTaps
 // finds again after signing in, and its button praises anew.
 TEST_F(QLStatusDetailViewControllerTest, APraiseAnsweredByTheExpiryFallsBackQuietlyAndPraisesAgainAfterSigningIn) {
   auto her = std::make_unique<qltest::SignedInUser>("c0ffee");
-  answerDetailData(0, detailStatus(5, false));
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(0, detailStatus(5, false)));
   std::vector<std::string> history{detailShows()};
   auto button = screen_->statusCell()->operationView()->praiseButton();
   ui::TouchDriver::tap(*button);
@@ -191,7 +191,7 @@ TEST_F(QLStatusDetailViewControllerTest, APraiseAnsweredByTheExpiryFallsBackQuie
   history.push_back(detailShows());
   ASSERT_EQ(sent(), 2u);
 
-  answerDetail(1, {{"code", 20003}, {"msg", "登录信息已失效"}});
+  ASSERT_NO_FATAL_FAILURE(answerDetail(1, {{"code", 20003}, {"msg", "登录信息已失效"}}));
   ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
   clock_.advance(fnd::Seconds(0.2));
   history.push_back(detailShows());
@@ -235,7 +235,7 @@ TEST_F(QLStatusDetailViewControllerTest, APraiseAnsweredAfterHerSignOutStaysOnly
     detail->setFragmentID("9");
     window_->setRootViewController(std::make_shared<QLNavigationController>(detail));
     const std::size_t first = sent() - 1;
-    answerDetailData(first, detailStatus(5, false));
+    ASSERT_NO_FATAL_FAILURE(answerDetailData(first, detailStatus(5, false)));
     auto button = detail->statusCell()->operationView()->praiseButton();
     ui::TouchDriver::tap(*button);
     steps_.runAll();
@@ -280,7 +280,7 @@ TEST_F(QLStatusDetailViewControllerTest, APraiseAnsweredAfterHerSignOutStaysOnly
 // The detail stays pushed for her return after an expiry: a fetch cut off by the end of her
 // sign-in is made again at her sign-in, once; another parent's sign-in asks nothing.
 TEST_F(QLStatusDetailViewControllerTest, AFetchCutOffByTheEndOfHerSignInIsMadeAgainAtHerReturnOnly) {
-  answerDetailData(0, detailStatus(5, false));
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(0, detailStatus(5, false)));
   for (bool herReturn : {true, false}) {
     SCOPED_TRACE(herReturn ? "her return" : "another parent");
     auto her = std::make_unique<qltest::SignedInUser>("c0ffee", "501");
@@ -289,7 +289,7 @@ TEST_F(QLStatusDetailViewControllerTest, AFetchCutOffByTheEndOfHerSignInIsMadeAg
     window_->setRootViewController(std::make_shared<QLNavigationController>(detail));
     const std::size_t first = sent() - 1;
     ASSERT_EQ(fnd::Url::parse(transport_->exchanges().at(first)->url())->path(), "/parent/fragment/get-fragment-detail");
-    answerDetail(first, {{"code", 20003}, {"msg", "登录信息已失效"}});
+    ASSERT_NO_FATAL_FAILURE(answerDetail(first, {{"code", 20003}, {"msg", "登录信息已失效"}}));
     ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
     EXPECT_EQ(sent(), first + 1);
     EXPECT_FALSE(detail->statusLayout());
@@ -299,7 +299,7 @@ TEST_F(QLStatusDetailViewControllerTest, AFetchCutOffByTheEndOfHerSignInIsMadeAg
       ASSERT_EQ(sent(), first + 2);
       EXPECT_EQ(fnd::Url::parse(transport_->exchanges().at(first + 1)->url())->path(),
                 "/parent/fragment/get-fragment-detail");
-      answerDetailData(first + 1, detailStatus(5, false));
+      ASSERT_NO_FATAL_FAILURE(answerDetailData(first + 1, detailStatus(5, false)));
       ASSERT_TRUE(detail->statusLayout());
       EXPECT_EQ(ql_statusCellPraiseShows(*detail->statusCell()), "5次赞, unpraised");
     } else {
@@ -313,7 +313,7 @@ TEST_F(QLStatusDetailViewControllerTest, AFetchCutOffByTheEndOfHerSignInIsMadeAg
 }
 
 TEST_F(QLStatusDetailViewControllerTest, APraiseAndItsWithdrawalBothAcceptedMoveTheCountUpAndDown) {
-  answerDetailData(0, detailStatus(1, false));
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(0, detailStatus(1, false)));
   std::vector<std::string> history{detailShows()};
   auto button = screen_->statusCell()->operationView()->praiseButton();
   // A tap, what the cell shows at once and once its new layout is in, and what was sent.
@@ -330,11 +330,11 @@ TEST_F(QLStatusDetailViewControllerTest, APraiseAndItsWithdrawalBothAcceptedMove
   };
 
   EXPECT_EQ(tapAndSettle(1), (fnd::Json{{"fragment_id", "9"}, {"status", 1}}));
-  answerDetailData(1, fnd::Json::object());
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(1, fnd::Json::object()));
   clock_.advance(fnd::Seconds(0.4));  // the bounce ends; a moving button takes no touches
   EXPECT_EQ(tapAndSettle(2), (fnd::Json{{"fragment_id", "9"}, {"status", 0}}));
   EXPECT_EQ(sent(), 3u);
-  answerDetailData(2, fnd::Json::object());
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(2, fnd::Json::object()));
   clock_.advance(fnd::Seconds(1));
   history.push_back(detailShows());
   EXPECT_EQ(history, (std::vector<std::string>{"1次赞, unpraised", "1次赞, praised", "2次赞, praised",
@@ -346,14 +346,14 @@ TEST_F(QLStatusDetailViewControllerTest, APraiseAndItsWithdrawalBothAcceptedMove
 // second while the first one's is on its way is the same request, which the request layer
 // drops. The second screen's row goes back and its button works again, without a word.
 TEST_F(QLStatusDetailViewControllerTest, APraiseDroppedAsTheSameOneOnItsWayFreesTheButton) {
-  answerDetailData(0, detailStatus(5, false));
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(0, detailStatus(5, false)));
   ui::TouchDriver::tap(*screen_->statusCell()->operationView()->praiseButton());
   ASSERT_EQ(sent(), 2u);
   auto second = std::make_shared<QLStatusDetailViewController>();
   second->setFragmentID("9");
   stack_->pushViewController(second, false);
   ASSERT_EQ(sent(), 3u);
-  answerDetailData(2, detailStatus(5, false));
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(2, detailStatus(5, false)));
   auto shows = [&] { return ql_statusCellPraiseShows(*second->statusCell()); };
   std::vector<std::string> history{shows()};
 
@@ -367,13 +367,13 @@ TEST_F(QLStatusDetailViewControllerTest, APraiseDroppedAsTheSameOneOnItsWayFrees
   EXPECT_EQ(ql_feedLastTip(), "");
   EXPECT_EQ(history, (std::vector<std::string>{"5次赞, unpraised", "5次赞, praised", "5次赞, unpraised"}));
 
-  answerDetailData(1, fnd::Json::object());  // the first screen's praise
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(1, fnd::Json::object()));  // the first screen's praise
   ui::TouchDriver::tap(*second->statusCell()->operationView()->praiseButton());
   EXPECT_EQ(sent(), 4u);
 }
 
 TEST_F(QLStatusDetailViewControllerTest, ThePraiseRowOpensThePraisersOfThisStatus) {
-  answerDetailData(0, detailStatus(5, false));
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(0, detailStatus(5, false)));
   screen_->didClickPraiseView(screen_->statusLayout()->feedStatus());
   auto praisers = std::dynamic_pointer_cast<QLPraiseListViewController>(stack_->topViewController());
   ASSERT_TRUE(praisers);
@@ -385,7 +385,7 @@ TEST_F(QLStatusDetailViewControllerTest, APictureTapOpensTheBrowserOnItsOnlyPage
   status["picture"] = "http://api.test/p/9-750x500.jpg";
   status["picture_width"] = 750;
   status["picture_height"] = 500;
-  answerDetailData(0, status);
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(0, status));
   auto picture = screen_->statusCell()->photoImageView();
   ASSERT_FALSE(picture->frame().isEmpty());
   ui::TouchDriver::tap(*picture);
@@ -400,7 +400,7 @@ TEST_F(QLStatusDetailViewControllerTest, APictureTapOpensTheBrowserOnItsOnlyPage
 }
 
 TEST_F(QLStatusDetailViewControllerTest, FiveCommentsHandedBackAllShowWhileTheCountStaysAsFetched) {
-  answerDetailData(0, detailStatus(5, false));
+  ASSERT_NO_FATAL_FAILURE(answerDetailData(0, detailStatus(5, false)));
   screen_->didClickCommentView(screen_->statusLayout()->feedStatus());
   auto comments = std::dynamic_pointer_cast<QLCommentListViewController>(stack_->topViewController());
   ASSERT_TRUE(comments);

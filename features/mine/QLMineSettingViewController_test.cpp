@@ -275,20 +275,20 @@ TEST_F(QLMineSettingViewControllerTest, ANewAvatarIsUploadedRegisteredAndCachedU
     EXPECT_EQ(settingCell(0, 0)->headImageView()->image()->size(), (gfx::Size{150, 150}));
     if (!c.validToken) {
       ASSERT_EQ(settingPaths(before), (std::vector<std::string>{"GET /parent/user/get-qiniu-token"}));
-      settingRespond(last(), 200,
-                     R"({"code":99999,"data":{"token":"fresh","domainName":"http://files.test","expiredTimeStamp":4102444800}})");
+      ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200,
+                                             R"({"code":99999,"data":{"token":"fresh","domainName":"http://files.test","expiredTimeStamp":4102444800}})"));
     }
-    settingWaitForRequestTo(kSettingUploadEndpoint);
+    ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo(kSettingUploadEndpoint));
     const std::string key = settingFormKey(last());
-    settingRespond(last(), 200, Json{{"key", key}}.dump());
+    ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, Json{{"key", key}}.dump()));
     const std::string address = "http://files.test/" + key;
-    settingWaitForRequestTo("/parent/user/modify-info");
+    ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo("/parent/user/modify-info"));
     ASSERT_EQ(last().method(), "POST");
     EXPECT_EQ(Json::parse(last().body()).value("headphoto", ""), address);
     // Cached already: the mine tab's details may bring the address before this reply does.
     EXPECT_TRUE(webimage::ImageCache::shared().imageFromMemoryCache(address));
-    settingRespond(last(), 200,
-                   Json{{"code", 99999}, {"data", {{"userId", "7"}, {"token", "c0ffee"}, {"headPhoto", address}}}}.dump());
+    ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200,
+                                           Json{{"code", 99999}, {"data", {{"userId", "7"}, {"token", "c0ffee"}, {"headPhoto", address}}}}.dump()));
     ASSERT_TRUE(waitFor([&] { return headChanges == 1; }));
     EXPECT_EQ(shownTip(), "头像更新成功");
     EXPECT_EQ(QLUserService::sharedUserService().user()->avatar(), address);
@@ -310,14 +310,14 @@ TEST_F(QLMineSettingViewControllerTest, AFailedUploadOrRequestSaysSoAndShowsTheS
     settingStoreToken(4102444800);
     const auto avatarBefore = QLUserService::sharedUserService().user()->avatar();
     settingPick(100, 100);
-    settingWaitForRequestTo(kSettingUploadEndpoint);
+    ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo(kSettingUploadEndpoint));
     if (c.uploadFails) {
-      settingRespond(last(), 500, "{}");
+      ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 500, "{}"));
     } else {
-      settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
-      settingWaitForRequestTo("/parent/user/modify-info");
+      ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump()));
+      ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo("/parent/user/modify-info"));
       ASSERT_EQ(last().method(), "POST");
-      settingRespond(last(), 200, R"({"code":20100,"msg":"不行"})");
+      ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, R"({"code":20100,"msg":"不行"})"));
     }
     ASSERT_TRUE(waitFor([&] { return shownTip() == "头像更新失败"; }));
     EXPECT_EQ(QLUserService::sharedUserService().user()->avatar(), avatarBefore);
@@ -349,12 +349,12 @@ TEST_F(QLMineSettingViewControllerTest, AnAvatarChangeOutlivingHerSignInIsNeithe
     headChanges = 0;
     const std::size_t before = sent();
     settingPick(100, 100);
-    settingWaitForRequestTo(kSettingUploadEndpoint);
+    ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo(kSettingUploadEndpoint));
     auto upload = transport_->exchanges().back();
     const std::string address = "http://files.test/" + settingFormKey(*upload);
     if (c.changeOnItsWay) {
-      settingRespond(*upload, 200, Json{{"key", settingFormKey(*upload)}}.dump());
-      settingWaitForRequestTo("/parent/user/modify-info");
+      ASSERT_NO_FATAL_FAILURE(settingRespond(*upload, 200, Json{{"key", settingFormKey(*upload)}}.dump()));
+      ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo("/parent/user/modify-info"));
     }
     const std::size_t changesSentBySignOut = c.changeOnItsWay ? 1 : 0;
 
@@ -362,8 +362,8 @@ TEST_F(QLMineSettingViewControllerTest, AnAvatarChangeOutlivingHerSignInIsNeithe
     clock_.advance(1s);
     ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     ui::TouchDriver::tap(*ui::AlertView::visibleAlerts()[0]->buttonAtIndex(1));
-    settingWaitForRequestTo("/parent/user/logout");
-    settingRespond(last(), 200, R"({"code":99999,"data":{}})");
+    ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo("/parent/user/logout"));
+    ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, R"({"code":99999,"data":{}})"));
     ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().userAvailable(); }));
     clock_.advance(1s);
 
@@ -433,12 +433,12 @@ TEST_F(QLMineSettingViewControllerTest, APictureCutOffByTheEndOfHerSignInIsStore
     headChanges = 0;
     settingStoreToken(4102444800);
     settingPick(100, 100);
-    settingWaitForRequestTo(kSettingUploadEndpoint);
+    ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo(kSettingUploadEndpoint));
     ASSERT_EQ(settingCell(0, 0)->headImageView()->image()->size(), (gfx::Size{150, 150}));
     if (changeOnItsWay) {
-      settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
-      settingWaitForRequestTo("/parent/user/modify-info");
-      settingRespond(last(), 200, R"({"code":20003,"msg":"登录信息已失效"})");
+      ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump()));
+      ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo("/parent/user/modify-info"));
+      ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, R"({"code":20003,"msg":"登录信息已失效"})"));
       ASSERT_TRUE(waitFor([] { return !QLUserService::sharedUserService().userAvailable(); }));
     } else {
       ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout(QLSignInEndKind::Expired));
@@ -453,13 +453,13 @@ TEST_F(QLMineSettingViewControllerTest, APictureCutOffByTheEndOfHerSignInIsStore
     settingStoreToken(4102444800);
     qltest::SignedInUser again("li-token", "100");
     ASSERT_EQ(settingCell(0, 0)->headImageView()->image()->size(), (gfx::Size{150, 150})) << "her picture is back";
-    settingWaitForRequestTo(kSettingUploadEndpoint);
+    ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo(kSettingUploadEndpoint));
     const std::string address = "http://files.test/" + settingFormKey(last());
-    settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
-    settingWaitForRequestTo("/parent/user/modify-info");
+    ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump()));
+    ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo("/parent/user/modify-info"));
     EXPECT_NE(last().url().find("li-token"), std::string::npos);
     EXPECT_EQ(Json::parse(last().body()).value("headphoto", ""), address);
-    settingRespond(last(), 200, Json{{"code", 99999}, {"data", {{"headPhoto", address}}}}.dump());
+    ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, Json{{"code", 99999}, {"data", {{"headPhoto", address}}}}.dump()));
     ASSERT_TRUE(waitFor([&] { return headChanges == 1; }));
     EXPECT_EQ(shownTip(), "头像更新成功");
     EXPECT_EQ(QLUserService::sharedUserService().user()->avatar(), address);
@@ -484,7 +484,7 @@ TEST_F(QLMineSettingViewControllerTest, APictureCutOffIsNotChangedAgainAtASignIn
     qltest::SignedInUser her("li-token", c.id);
     settingStoreToken(4102444800);
     settingPick(100, 100);
-    settingWaitForRequestTo(kSettingUploadEndpoint);
+    ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo(kSettingUploadEndpoint));
     ASSERT_TRUE(QLUserService::sharedUserService().userWantLogout(c.how));
     clock_.advance(1s);
     settingStoreToken(4102444800);
@@ -505,13 +505,13 @@ TEST_F(QLMineSettingViewControllerTest, APictureCutOffIsNotChangedAgainAtASignIn
 TEST_F(QLMineSettingViewControllerTest, AnOlderChangesFailureAfterANewerOneBeganReportsNothing) {
   settingStoreToken(4102444800);  // 2100
   settingPick(100, 100);
-  settingWaitForRequestTo(kSettingUploadEndpoint);
-  settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
-  settingWaitForRequestTo("/parent/user/modify-info");
+  ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo(kSettingUploadEndpoint));
+  ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump()));
+  ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo("/parent/user/modify-info"));
   auto olderChange = transport_->exchanges().back();
 
   settingPick(120, 120);
-  settingWaitForRequestTo(kSettingUploadEndpoint);
+  ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo(kSettingUploadEndpoint));
   auto newerUpload = transport_->exchanges().back();
   const auto newerPicture = settingCell(0, 0)->headImageView()->image();
   ASSERT_TRUE(newerPicture);
@@ -525,10 +525,10 @@ TEST_F(QLMineSettingViewControllerTest, AnOlderChangesFailureAfterANewerOneBegan
   EXPECT_EQ(shownTip(), "");
   EXPECT_EQ(settingCell(0, 0)->headImageView()->image(), newerPicture);
 
-  settingRespond(*newerUpload, 200, Json{{"key", settingFormKey(*newerUpload)}}.dump());
-  settingWaitForRequestTo("/parent/user/modify-info");
+  ASSERT_NO_FATAL_FAILURE(settingRespond(*newerUpload, 200, Json{{"key", settingFormKey(*newerUpload)}}.dump()));
+  ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo("/parent/user/modify-info"));
   const std::string address = Json::parse(last().body()).value("headphoto", "");
-  settingRespond(last(), 200, Json{{"code", 99999}, {"data", {{"headPhoto", address}}}}.dump());
+  ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, Json{{"code", 99999}, {"data", {{"headPhoto", address}}}}.dump()));
   ASSERT_TRUE(waitFor([&] { return headChanges == 1; }));
   EXPECT_EQ(shownTip(), "头像更新成功");
   EXPECT_EQ(QLUserService::sharedUserService().user()->avatar(), address);
@@ -561,8 +561,8 @@ TEST_F(QLMineSettingViewControllerTest, AChangeCutOffByHerSignOutIsSettledByItsA
     SCOPED_TRACE(c.name);
     auto her = settingPickAsHer();
     const std::string address = "http://files.test/" + settingFormKey(last());
-    settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
-    settingWaitForRequestTo("/parent/user/modify-info");
+    ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump()));
+    ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo("/parent/user/modify-info"));
     auto change = transport_->exchanges().back();
     her.reset();
     clock_.advance(1s);
@@ -612,8 +612,8 @@ TEST_F(QLMineSettingViewControllerTest, ACutOffChangeIsNotMadeAgainOnceSheHasLef
     auto her = settingPickAsHer();
     std::shared_ptr<net::FakeTransport::Exchange> change;
     if (cut != Cut::Upload) {
-      settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump());
-      settingWaitForRequestTo("/parent/user/modify-info");
+      ASSERT_NO_FATAL_FAILURE(settingRespond(last(), 200, Json{{"key", settingFormKey(last())}}.dump()));
+      ASSERT_NO_FATAL_FAILURE(settingWaitForRequestTo("/parent/user/modify-info"));
       change = transport_->exchanges().back();
     }
     her.reset();

@@ -154,7 +154,7 @@ TEST_F(QLMineViewControllerTest, RowsForEachMenuTheServerSends) {
     SCOPED_TRACE(c.name);
     navigation_->popToRootViewController(false);
     navigation_->pushViewController(page_, false);
-    answerMenu(c.menu);
+    ASSERT_NO_FATAL_FAILURE(answerMenu(c.menu));
     EXPECT_EQ(shownTitles(), c.titles);
     EXPECT_EQ(page_->nameLab()->text(), "李静");
     // Only the last row draws the full-width line.
@@ -170,7 +170,7 @@ TEST_F(QLMineViewControllerTest, RowsForEachMenuTheServerSends) {
 }
 
 TEST_F(QLMineViewControllerTest, ACellLaysOutIconTitleArrowAndLines) {
-  answerMenu("[]");
+  ASSERT_NO_FATAL_FAILURE(answerMenu("[]"));
   auto cell = cellAt(0);
   EXPECT_EQ(cell->frame(), (gfx::Rect{0, 0, 375, 44}));
   EXPECT_EQ(cell->icon()->frame(), (gfx::Rect{15, 11.5, 21, 21}));
@@ -181,7 +181,7 @@ TEST_F(QLMineViewControllerTest, ACellLaysOutIconTitleArrowAndLines) {
 }
 
 TEST_F(QLMineViewControllerTest, IconsComeFromTheURLOrTheBundle) {
-  answerMenu(kMineTwoRowsMenu);
+  ASSERT_NO_FATAL_FAILURE(answerMenu(kMineTwoRowsMenu));
   EXPECT_EQ(webimage::imageURL(*cellAt(0)->icon()), "http://img.test/mall.png");
   EXPECT_EQ(webimage::imageURL(*cellAt(1)->icon()), "http://img.test/gear.png");
   const char* bundled[] = {"mine_feedback", "mine_comment", "mine_setting"};
@@ -209,7 +209,7 @@ TEST_F(QLMineViewControllerTest, EachTapPushesItsScreenBeforeItsEvent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pushed);
     navigation_->popToViewController(page_.get(), false);
-    answerMenu(kMineTwoRowsMenu);
+    ASSERT_NO_FATAL_FAILURE(answerMenu(kMineTwoRowsMenu));
     mineAppearances().clear();
     const std::size_t before = mineRecordCount();
     ui::TouchDriver::tap(*cellAt(c.row));
@@ -223,7 +223,7 @@ TEST_F(QLMineViewControllerTest, EachTapPushesItsScreenBeforeItsEvent) {
   }
   // The server's row opened the configured page, whatever its own "url" said.
   navigation_->popToViewController(page_.get(), false);
-  answerMenu(kMineTwoRowsMenu);
+  ASSERT_NO_FATAL_FAILURE(answerMenu(kMineTwoRowsMenu));
   ui::TouchDriver::tap(*cellAt(0));
   auto mall = std::dynamic_pointer_cast<QLBookStoreVC>(navigation_->topViewController());
   ASSERT_NE(mall, nullptr);
@@ -316,7 +316,7 @@ TEST_F(QLMineViewControllerTest, HerRowsWaitingForHerLiftGoWithHerSignOut) {
 }
 
 TEST_F(QLMineViewControllerTest, RatingOpensTheStorePage) {
-  answerMenu("[]");
+  ASSERT_NO_FATAL_FAILURE(answerMenu("[]"));
   const std::size_t opened = ui::Application::shared().openedURLs().size();
   ui::TouchDriver::tap(*cellAt(1));
   EXPECT_EQ(navigation_->topViewController(), page_);
@@ -326,7 +326,7 @@ TEST_F(QLMineViewControllerTest, RatingOpensTheStorePage) {
 }
 
 TEST_F(QLMineViewControllerTest, TheAvatarOpensSettingsAndItsChangeReloadsTheHeader) {
-  answerMenu("[]");
+  ASSERT_NO_FATAL_FAILURE(answerMenu("[]"));
   const std::size_t before = mineRecordCount();
   ui::TouchDriver::tap(*page_->headImageView());
   clock_.advance(1s);
@@ -346,7 +346,7 @@ TEST_F(QLMineViewControllerTest, StatusBarLightWhileShownAndARequestAtEachAppear
   EXPECT_EQ(application.statusBarStyle(), ui::StatusBarStyle::LightContent);
   EXPECT_TRUE(navigation_->isNavigationBarHidden());
   EXPECT_EQ(sent(), 1u);
-  answerMenu("[]");
+  ASSERT_NO_FATAL_FAILURE(answerMenu("[]"));
 
   navigation_->pushViewController(std::make_shared<QLBaseViewController>(), false);
   EXPECT_EQ(application.statusBarStyle(), ui::StatusBarStyle::Default);
@@ -359,7 +359,7 @@ TEST_F(QLMineViewControllerTest, StatusBarLightWhileShownAndARequestAtEachAppear
 }
 
 TEST_F(QLMineViewControllerTest, SigningOutEmptiesTheServerRows) {
-  answerMenu(kMineTwoRowsMenu);
+  ASSERT_NO_FATAL_FAILURE(answerMenu(kMineTwoRowsMenu));
   ASSERT_EQ(page_->mineTableView()->numberOfRows(0), 5u);
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   EXPECT_EQ(page_->mineDataArr().size(), 3u);
@@ -391,7 +391,7 @@ TEST_F(QLMineViewControllerTest, TheHeaderShowsTheParentSignedInNowBeforeAndWith
       clock_.advance(1s);
     };
     showAgain();
-    answerMenu("[]", R"({"userID":"100284","userName":"李静","headPhoto":"http://img.test/100284.png"})");
+    ASSERT_NO_FATAL_FAILURE(answerMenu("[]", R"({"userID":"100284","userName":"李静","headPhoto":"http://img.test/100284.png"})"));
     ASSERT_EQ(page_->nameLab()->text(), "李静");
     ASSERT_EQ(webimage::imageURL(*page_->headImageView()), "http://img.test/100284.png");
 

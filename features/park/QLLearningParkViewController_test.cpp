@@ -85,7 +85,7 @@ TEST_F(QLLearningParkViewControllerTest, EveryReplyReplacesTheBannersAndRowsWhol
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     page_->requestLearningParkData();
-    answerPark(c.data);
+    ASSERT_NO_FATAL_FAILURE(answerPark(c.data));
     EXPECT_EQ(page_->adCycleScrollView() != nullptr, c.carousel);
     EXPECT_EQ(page_->learningParkTableView()->tableHeaderView() != nullptr, c.carousel);
     EXPECT_EQ(rowTitles(), c.rows);
@@ -95,7 +95,7 @@ TEST_F(QLLearningParkViewControllerTest, EveryReplyReplacesTheBannersAndRowsWhol
 }
 
 TEST_F(QLLearningParkViewControllerTest, AFailureLaysTheErrorViewOverTheListUntilAnAppearanceSucceeds) {
-  answerPark(std::string(R"({"productList":)") + kParkProducts + "}");
+  ASSERT_NO_FATAL_FAILURE(answerPark(std::string(R"({"productList":)") + kParkProducts + "}"));
   page_->requestLearningParkData();
   last().fail(net::makeNetError(net::kErrorNotConnectedToInternet, kServer));
   ASSERT_TRUE(waitFor([&] { return page_->errorView() != nullptr; }));
@@ -112,7 +112,7 @@ TEST_F(QLLearningParkViewControllerTest, AFailureLaysTheErrorViewOverTheListUnti
   page_->beginAppearanceTransition(true, false);
   page_->endAppearanceTransition();
   ASSERT_EQ(sent(), before + 1);
-  answerPark(std::string(R"({"productList":)") + kParkProducts + "}");
+  ASSERT_NO_FATAL_FAILURE(answerPark(std::string(R"({"productList":)") + kParkProducts + "}"));
   EXPECT_EQ(page_->errorView(), nullptr);
   page_->beginAppearanceTransition(false, false);
   page_->endAppearanceTransition();
@@ -132,7 +132,7 @@ TEST_F(QLLearningParkViewControllerTest, ASignOutEmptiesTheTabAndTheNextSignInAs
     SCOPED_TRACE(c.name);
     auto her = std::make_unique<qltest::SignedInUser>("li-token");
     page_->requestLearningParkData();
-    answerPark(std::string(R"({"banner":)") + kParkBanners + R"(,"productList":)" + kParkProducts + "}");
+    ASSERT_NO_FATAL_FAILURE(answerPark(std::string(R"({"banner":)") + kParkBanners + R"(,"productList":)" + kParkProducts + "}"));
     if (c.herErrorShown) {
       page_->requestLearningParkData();
       last().fail(net::makeNetError(net::kErrorNotConnectedToInternet, kServer));
@@ -193,14 +193,14 @@ TEST_F(QLLearningParkViewControllerTest, HerAnswerAfterHerSignOutLaysNoErrorView
     EXPECT_EQ(rowTitles(), std::vector<std::string>{});
     EXPECT_EQ(shownTip(), "");
 
-    answerPark(std::string(R"({"productList":)") + kParkProducts + "}");
+    ASSERT_NO_FATAL_FAILURE(answerPark(std::string(R"({"productList":)") + kParkProducts + "}"));
     EXPECT_EQ(page_->errorView(), nullptr);
     EXPECT_EQ(rowTitles().size(), 3u);
   }
 }
 
 TEST_F(QLLearningParkViewControllerTest, TapsOpenThePageUnderItsTitleWithTheEventOfItsType) {
-  answerPark(std::string(R"({"banner":)") + kParkBanners + R"(,"productList":)" + kParkProducts + "}");
+  ASSERT_NO_FATAL_FAILURE(answerPark(std::string(R"({"banner":)") + kParkBanners + R"(,"productList":)" + kParkProducts + "}"));
   struct Case {
     std::size_t row;
     const char* url;
@@ -239,7 +239,7 @@ TEST_F(QLLearningParkViewControllerTest, TapsOpenThePageUnderItsTitleWithTheEven
 }
 
 TEST_F(QLLearningParkViewControllerTest, CardsAndBadgesAsDrawnOnA375PointScreen) {
-  answerPark(std::string(R"({"banner":)") + kParkBanners + R"(,"productList":)" + kParkProducts + "}");
+  ASSERT_NO_FATAL_FAILURE(answerPark(std::string(R"({"banner":)") + kParkBanners + R"(,"productList":)" + kParkProducts + "}"));
   EXPECT_EQ(page_->learningParkTableView()->rectForRow({0, 0}).size.height, 165);
   EXPECT_EQ(page_->adCycleScrollView()->frame(), gfx::Rect(0, 0, 375, 100));
   auto offer = cellAt(0);

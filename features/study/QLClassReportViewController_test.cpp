@@ -110,11 +110,11 @@ class QLClassReportViewControllerTest : public SimRequestTestFixture {
 
   // Answers the newest request and lets the slices grow and turn.
   void reply(const fnd::Json& data) {
-    answer(fnd::Json{{"code", 99999}, {"msg", ""}, {"data", data}}.dump());
+    ASSERT_NO_FATAL_FAILURE(answer(fnd::Json{{"code", 99999}, {"msg", ""}, {"data", data}}.dump()));
     clock_.advance(fnd::Seconds(2.5));
   }
   void fail() {
-    answer(R"({"code":10000,"msg":"服务器内部错误"})");
+    ASSERT_NO_FATAL_FAILURE(answer(R"({"code":10000,"msg":"服务器内部错误"})"));
     clock_.advance(fnd::Seconds(0.5));
   }
   // The reply is read on another thread and reaches the page on a later turn of the main
@@ -166,7 +166,7 @@ TEST_F(QLClassReportViewControllerTest, TheFirstStartAsksForTheClasssGradeAndKee
   EXPECT_EQ(page_->title(), "学情分析");
   EXPECT_EQ(askedGrade(), "");
   EXPECT_FALSE(page_->tableView()->isScrollEnabled());
-  reply(classReportPayload("ThirdGrade", kClassReportFiveLetters));
+  ASSERT_NO_FATAL_FAILURE(reply(classReportPayload("ThirdGrade", kClassReportFiveLetters)));
   EXPECT_EQ(page_->gradeId(), 3);
   EXPECT_EQ(storedGrade(), 3);
   EXPECT_EQ(gradeTitle(), "三年级");
@@ -182,7 +182,7 @@ TEST_F(QLClassReportViewControllerTest, TheFirstStartAsksForTheClasssGradeAndKee
 }
 
 TEST_F(QLClassReportViewControllerTest, EachKindOfReplyDecidesWhatIsKeptShownAndRetried) {
-  reply(classReportPayload("ThirdGrade", kClassReportFiveLetters));
+  ASSERT_NO_FATAL_FAILURE(reply(classReportPayload("ThirdGrade", kClassReportFiveLetters)));
   struct Case {
     const char* name;
     std::string pick;             // the grade picked before the reply
@@ -214,9 +214,9 @@ TEST_F(QLClassReportViewControllerTest, EachKindOfReplyDecidesWhatIsKeptShownAnd
     page_->requestKnowledgeDetailWithGradeId(QLClassReportModel::gradeIdFromGradeName(c.pick));
     EXPECT_EQ(askedGrade(), c.pick);
     if (c.payload) {
-      reply(*c.payload);
+      ASSERT_NO_FATAL_FAILURE(reply(*c.payload));
     } else {
-      fail();
+      ASSERT_NO_FATAL_FAILURE(fail());
     }
     EXPECT_EQ(page_->knowledgeChartView() != chartBefore, c.newChart);
     EXPECT_EQ(page_->gradeId(), c.grade);
@@ -230,7 +230,7 @@ TEST_F(QLClassReportViewControllerTest, EachKindOfReplyDecidesWhatIsKeptShownAnd
     if (c.retry) {
       ASSERT_EQ(sent(), before + 1);
       EXPECT_EQ(askedGrade(), *c.retry);
-      reply(classReportPayload("SecondGrade", {{"B", 3}}, "85", 326));
+      ASSERT_NO_FATAL_FAILURE(reply(classReportPayload("SecondGrade", {{"B", 3}}, "85", 326)));
     } else {
       EXPECT_EQ(sent(), before);
     }
@@ -266,7 +266,7 @@ TEST_F(QLClassReportViewControllerTest, TheMiddleAndTheHintSayWhatTheChartDraws)
     if (i > 0) page_->requestKnowledgeDetailWithGradeId(QLClassReportModel::gradeIdFromGradeName(grades[i]));
     fnd::Json payload = classReportPayload(grades[i], c.letters);
     payload["totalSectionCount"] = c.learnt;
-    reply(payload);
+    ASSERT_NO_FATAL_FAILURE(reply(payload));
     auto chart = page_->knowledgeChartView();
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->centerButton()->titleForState(ui::ControlStateNormal).value_or(""), c.title);
@@ -278,7 +278,7 @@ TEST_F(QLClassReportViewControllerTest, TheMiddleAndTheHintSayWhatTheChartDraws)
 }
 
 TEST_F(QLClassReportViewControllerTest, WithoutAReportNoLettersOrAFailureShowTheEmptyViewAndEveryAppearanceRetries) {
-  reply(classReportPayload("FifthGrade", {}));
+  ASSERT_NO_FATAL_FAILURE(reply(classReportPayload("FifthGrade", {})));
   ASSERT_TRUE(page_->errorView());
   EXPECT_EQ(page_->errorView()->tip(), "暂无学情报告");
   EXPECT_EQ(page_->errorView()->frame(), (gfx::Rect{0, 64, 375, 667}));
@@ -286,18 +286,18 @@ TEST_F(QLClassReportViewControllerTest, WithoutAReportNoLettersOrAFailureShowThe
   EXPECT_EQ(storedGrade(), 0);
   appearAgain();
   EXPECT_EQ(askedGrade(), "");
-  fail();
+  ASSERT_NO_FATAL_FAILURE(fail());
   EXPECT_EQ(page_->errorView()->tip(), "服务器内部错误");
   appearAgain();
   EXPECT_EQ(askedGrade(), "");
-  reply(classReportPayload("ThirdGrade", kClassReportFiveLetters));
+  ASSERT_NO_FATAL_FAILURE(reply(classReportPayload("ThirdGrade", kClassReportFiveLetters)));
   EXPECT_FALSE(page_->errorView());
   EXPECT_TRUE(page_->chartView());
 }
 
 TEST_F(QLClassReportViewControllerTest, SliceChoicesSwitchTheHeaderAndTheRows) {
   const std::size_t start = analytics::AnalyticsClient::shared().records().size();
-  reply(classReportPayload("ThirdGrade", kClassReportFiveLetters));
+  ASSERT_NO_FATAL_FAILURE(reply(classReportPayload("ThirdGrade", kClassReportFiveLetters)));
   // The first-show turn chose the largest slice, "A", without a tap: its event, the totals.
   EXPECT_EQ(classReportEventsSince(start), (std::vector<std::string>{"analysis_sector_A"}));
   EXPECT_EQ(page_->index(), -1);
@@ -342,7 +342,7 @@ TEST_F(QLClassReportViewControllerTest, SliceChoicesSwitchTheHeaderAndTheRows) {
 }
 
 TEST_F(QLClassReportViewControllerTest, GradePickerAndLegend) {
-  reply(classReportPayload("ThirdGrade", kClassReportFiveLetters));
+  ASSERT_NO_FATAL_FAILURE(reply(classReportPayload("ThirdGrade", kClassReportFiveLetters)));
   const std::size_t start = analytics::AnalyticsClient::shared().records().size();
   page_->gradeButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
   clock_.advance(fnd::Seconds(0.5));
@@ -376,7 +376,7 @@ TEST_F(QLClassReportViewControllerTest, ThePickerColoursTheStoredGrade) {
     SCOPED_TRACE(c.grade);
     const char* names[] = {"", "FirstGrade", "SecondGrade", "ThirdGrade", "FourthGrade", "FifthGrade", "SixthGrade"};
     page_->requestKnowledgeDetailWithGradeId(c.grade);
-    reply(classReportPayload(names[c.grade], {{"A", c.grade + 1}}));
+    ASSERT_NO_FATAL_FAILURE(reply(classReportPayload(names[c.grade], {{"A", c.grade + 1}})));
     page_->clickGradeButton();
     clock_.advance(fnd::Seconds(0.5));
     auto picker = poppedUp<QLSelectGradeView>();
@@ -388,7 +388,7 @@ TEST_F(QLClassReportViewControllerTest, ThePickerColoursTheStoredGrade) {
 }
 
 TEST_F(QLClassReportViewControllerTest, TheScreenLaysOutUnderTheBarGradeButtonChartThenTotals) {
-  reply(classReportPayload("ThirdGrade", kClassReportFiveLetters));
+  ASSERT_NO_FATAL_FAILURE(reply(classReportPayload("ThirdGrade", kClassReportFiveLetters)));
   window_->layoutIfNeeded();
   EXPECT_EQ(page_->tableView()->contentInset().top, 64);
   EXPECT_EQ(screenFrame(*page_->gradeButton()), (gfx::Rect{0, 74, 375, 40}));
@@ -398,7 +398,7 @@ TEST_F(QLClassReportViewControllerTest, TheScreenLaysOutUnderTheBarGradeButtonCh
 }
 
 TEST_F(QLClassReportViewControllerTest, ASignOutDropsTheReportAndAParentWithoutAChildGetsThePrompt) {
-  reply(classReportPayload("ThirdGrade", kClassReportFiveLetters));
+  ASSERT_NO_FATAL_FAILURE(reply(classReportPayload("ThirdGrade", kClassReportFiveLetters)));
   ASSERT_TRUE(page_->chartView());
   EXPECT_TRUE(QLUserService::sharedUserService().userWantLogout());
   EXPECT_FALSE(page_->chartView());

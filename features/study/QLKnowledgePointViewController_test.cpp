@@ -73,7 +73,7 @@ TEST_F(QLKnowledgePointViewControllerTest, AsksForTheGradeAndListsItsChaptersWit
   const std::string url = last().url();
   EXPECT_EQ(url.substr(0, url.find('?')), std::string(kServer) + "/parent/xueqing/get-grade-all-section");
   EXPECT_NE(url.find("grade=ThirdGrade"), std::string::npos);
-  answer(knowledgePointChapters());
+  ASSERT_NO_FATAL_FAILURE(answer(knowledgePointChapters()));
   ASSERT_EQ(page_->tableView()->numberOfSections(), 3u);
 
   struct Case {
@@ -112,7 +112,7 @@ TEST_F(QLKnowledgePointViewControllerTest, AsksForTheGradeAndListsItsChaptersWit
 }
 
 TEST_F(QLKnowledgePointViewControllerTest, HeadersStickWhileTheChaptersScrollUnderThem) {
-  answer(knowledgePointChapters());
+  ASSERT_NO_FATAL_FAILURE(answer(knowledgePointChapters()));
   // The list starts 20 points down; chapters end at 230, 340 and 1000.
   struct Case {
     double visibleTop;
@@ -129,7 +129,7 @@ TEST_F(QLKnowledgePointViewControllerTest, HeadersStickWhileTheChaptersScrollUnd
 }
 
 TEST_F(QLKnowledgePointViewControllerTest, PayloadsThatAreNotChapterListsAndFailuresLeaveTheListEmpty) {
-  answer(R"({"code":99999,"msg":"","data":{"list":[]}})");
+  ASSERT_NO_FATAL_FAILURE(answer(R"({"code":99999,"msg":"","data":{"list":[]}})"));
   EXPECT_EQ(page_->tableView()->numberOfSections(), 0u);
 
   auto again = std::make_shared<QLKnowledgePointViewController>();
@@ -143,7 +143,7 @@ TEST_F(QLKnowledgePointViewControllerTest, PayloadsThatAreNotChapterListsAndFail
 }
 
 TEST_F(QLKnowledgePointViewControllerTest, ATappedPointOpensItsClassRank) {
-  answer(knowledgePointChapters());
+  ASSERT_NO_FATAL_FAILURE(answer(knowledgePointChapters()));
   auto cell = knowledgePointCell(1, 0);
   ASSERT_TRUE(cell);
   page_->tableView()->cellWasTapped(*cell);

@@ -541,9 +541,9 @@ TEST_F(QLBaseWebViewVCPageTest, APageGoneWithItsSessionLoadsAgainAsItsScreenAppe
     page->beginAppearanceTransition(false, false);
     page->endAppearanceTransition();
     if (c.sessionEnds) {
-      bool ended = false;
-      webview::WebView::endSession([&] { ended = true; });
-      ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ended; }, 30s));
+      const auto ended = std::make_shared<bool>(false);
+      webview::WebView::endSession([ended] { *ended = true; });
+      ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *ended; }, 30s));
       ASSERT_TRUE(page->webView()->isPageGone());
     }
 

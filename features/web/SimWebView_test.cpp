@@ -189,7 +189,7 @@ TEST_F(SimWebViewTest, AnEmptyQuestionIsThirtyHighAndFinishedAtOnce) {
 TEST_F(SimWebViewTest, TheSameQuestionAgainReportsItsStatusWithoutReloading) {
   const std::string question = "<p>3+4=?</p><img src=\"" + site.url("/formula.png") + "\">";
   load(question);
-  fetched();
+  ASSERT_NO_FATAL_FAILURE(fetched());
   ASSERT_TRUE(reported(1));
   EXPECT_EQ(statuses, std::vector<long>{1});
   bool laterBlockCalled = false;
@@ -227,7 +227,7 @@ TEST_F(SimWebViewTest, AMissingPictureIsFetchedBeforeThePageLoads) {
   load("<img src=\"" + formula + "\"><p>看图</p><img src=\"" + figure + "\">");
   EXPECT_TRUE(view->isPrefetchingImages());
   EXPECT_EQ(view->request().url, "");
-  fetched();
+  ASSERT_NO_FATAL_FAILURE(fetched());
   ASSERT_TRUE(reported(1));
   EXPECT_EQ(statuses, std::vector<long>{1});
   EXPECT_EQ(starts, 1);
@@ -258,7 +258,7 @@ TEST_F(SimWebViewTest, AFailedPictureLeavesTheRetryTipAndARetryFetchesOnlyIt) {
   EXPECT_TRUE(view->isPrefetchingImages());
   ASSERT_NE(view->maskView(), nullptr);
   EXPECT_EQ(maskTip(), "");
-  fetched();
+  ASSERT_NO_FATAL_FAILURE(fetched());
   ASSERT_TRUE(reported(2));
   EXPECT_EQ(statuses, (std::vector<long>{1, 1}));
   EXPECT_EQ(view->maskView(), nullptr);
@@ -284,7 +284,7 @@ TEST_F(SimWebViewTest, ALowViewRetriesUnderASpinner) {
   ASSERT_TRUE(spinner);
   EXPECT_TRUE(spinner->isAnimating());
   EXPECT_EQ(spinner->center(), gfx::Point(187.5, 20));
-  fetched();
+  ASSERT_NO_FATAL_FAILURE(fetched());
   ASSERT_TRUE(reported(2));
   EXPECT_EQ(view->maskView(), nullptr);
   EXPECT_EQ(view->frame(), gfx::Rect(0, 0, 375, 40));
@@ -549,7 +549,7 @@ TEST_F(SimWebViewTest, ATappedPictureOpensTheBrowserOnlyWhenItIsLarge) {
     SimWebViewHost host(view);
     load("<p>看图</p><img src=\"" + site.url("/formula.png") + "\"><br><img src=\"" + site.url("/figure.png") +
          "\"><br><img src='" + site.url("/figure.png?remote") + "'>");
-    fetched();
+    ASSERT_NO_FATAL_FAILURE(fetched());
     ASSERT_TRUE(reported(1));
     const std::string image = "document.images[" + std::to_string(c.image) + "].getBoundingClientRect()";
     gfx::Point centre{std::stod(evaluate(image + ".left")) + 5, std::stod(evaluate(image + ".top")) + 5};

@@ -4,6 +4,8 @@
 
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/QLAppDelegate.h"
@@ -92,9 +94,9 @@ TEST_F(AccountFlowTest, SigningInClosesTheFlowOverFreshTabsAndLaterRequestsCarry
     SCOPED_TRACE(c.name);
     if (c.linked) {
       // Back to the start: sign 张伟 out and open the flow again through the router's way in.
-      bool done = false;
-      QLUserService::sharedUserService().logoutWithCompletion([&](const auto&) { done = true; });
-      ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
+      const auto done = std::make_shared<bool>(false);
+      QLUserService::sharedUserService().logoutWithCompletion([done](const auto&) { *done = true; });
+      ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *done; }, fnd::Seconds(5)));
       auto root = QLAppDelegate::current()->rootViewController();
       root->presentViewController(
           std::make_shared<ui::NavigationController>(std::make_shared<QLStartLoginViewController>()),
@@ -146,14 +148,10 @@ TEST_F(AccountFlowTest, SigningOutRevokesTheTokenAndForgetsTheParent) {
   const std::string token = QLUserService::sharedUserService().user()->token();
   ASSERT_TRUE(session_->demoServer()->accounts().userOfToken(token));
 
-  bool done = false;
-  fnd::OptionalError heard;
-  QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError& error) {
-    heard = error;
-    done = true;
-  });
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
-  EXPECT_FALSE(heard);
+  const auto heard = std::make_shared<std::optional<fnd::OptionalError>>();
+  QLUserService::sharedUserService().logoutWithCompletion([heard](const fnd::OptionalError& error) { *heard = error; });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return heard->has_value(); }, fnd::Seconds(5)));
+  EXPECT_FALSE(**heard);
   EXPECT_FALSE(session_->demoServer()->accounts().userOfToken(token));
   auto logouts = requestsTo("/parent/user/logout");
   ASSERT_EQ(logouts.size(), 1u);

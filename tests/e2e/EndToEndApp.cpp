@@ -14,6 +14,7 @@
 #include "tests/e2e/DemoRequestLog.h"
 #include "tests/e2e/SimScript.h"
 #include "tests/e2e/ClosedApp.h"
+#include "tests/support/AppLeftovers.h"
 #include "tests/support/ScreenLeftovers.h"
 #include "tests/support/SignedInUser.h"
 
@@ -39,9 +40,11 @@ void EndToEndApp::endTheApp() {
       << replies_->waiting() << " replies still on their way at the end of the test";
   fnd::RunLoop::main().runUntilIdle();
   SimRequest::setTransport(nullptr);
-  // The services are the process's: the next session starts with nobody signed in and no
-  // configuration, as a process of its own would. What the sign-out shows goes too.
+  // The services are the process's: the next session starts with nobody signed in, no
+  // push registration and no configuration, as a process of its own would. What the sign-out
+  // shows goes too.
   signOutWhoeverSignedIn();
+  forgetPushRegistration();
   QLConfigService::sharedConfigService().clearAppConfig();
   closeTheApp();
   // The tips' fades, begun as the app closed.

@@ -67,8 +67,8 @@ class EndToEndApp : public ::testing::Test {
   sim::Options withOnePhoto() const;
 
  private:
-  // Takes the app down: what it shows, its delegate and windows, the signed-in parent and the
-  // configuration the services keep for the process.
+  // Takes the app down: what it shows, its delegate and windows, the signed-in parent, the
+  // push registration and the configuration the services keep for the process.
   void endTheApp();
   // Moves the session's clock past the work waiting on it, so that work runs now.
   void runOutTheClock();

@@ -52,12 +52,12 @@ void NextParentApp::signInFromTheStartScreen(const std::string& mobile) {
 void NextParentApp::answerWithTheExpiry() {
   const std::string path = "/parent/user/get-user-info";
   session_->demoServer()->setFault(path, DemoFault::code(20003));
-  bool answered = false;
+  const auto answered = std::make_shared<bool>(false);
   QLCommonRequest::requestPathQueryParam(
       path, std::nullopt, fnd::Json::object(),
-      [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
-      [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
-  ASSERT_TRUE(waitWithTheClock([&] { return answered; }));
+      [answered](const std::shared_ptr<SimRequest>&, const fnd::Json&) { *answered = true; },
+      [answered](const std::shared_ptr<SimRequest>&, const fnd::Error&) { *answered = true; });
+  ASSERT_TRUE(waitWithTheClock([&] { return *answered; }));
   session_->demoServer()->clearFault(path);
 }
 

@@ -175,7 +175,7 @@ class NextParentTest : public qltest::NextParentApp, public ::testing::WithParam
         rootOf<QLChildActivityViewController>(root()->childActivityNavigationController())->reloadChildBehaviourAndRecord();
         break;
       default:
-        askAgainAsHer(tab);
+        ASSERT_NO_FATAL_FAILURE(askAgainAsHer(tab));
         break;
     }
   }

@@ -130,7 +130,7 @@ TEST_F(PasswordResetFlowTest, EachFaultOfTheResetGivesItsTextAndLeavesThePageUsa
   ASSERT_TRUE(waitWithTheClock([] { return !loadingShown(); }));
   ASSERT_EQ(run("tap \"请输入验证码\"\ntype \"" + code + "\"\n"), "");
 
-  expectEachFaultKeepsThePage("/common/sms/verifycode", "tap \"下一步\"\n", second, *second->nextButton());
+  ASSERT_NO_FATAL_FAILURE(expectEachFaultKeepsThePage("/common/sms/verifycode", "tap \"下一步\"\n", second, *second->nextButton()));
   ASSERT_EQ(run("tap \"下一步\"\n"), "");
   std::shared_ptr<QLFindPwdThirdStepViewController> third;
   ASSERT_TRUE(fnd::RunLoop::main().runUntil(
@@ -139,7 +139,7 @@ TEST_F(PasswordResetFlowTest, EachFaultOfTheResetGivesItsTextAndLeavesThePageUsa
   ASSERT_EQ(run("advance 1s\ntap \"填写新密码\"\ntype \"newpass88\"\n"
                 "tap \"再次填写新密码\"\ntype \"newpass88\"\n"),
             "");
-  expectEachFaultKeepsThePage("/parent/user/forget-password", "tap \"完成\"\n", third, *third->completeButton());
+  ASSERT_NO_FATAL_FAILURE(expectEachFaultKeepsThePage("/parent/user/forget-password", "tap \"完成\"\n", third, *third->completeButton()));
   ASSERT_EQ(run("tap \"完成\"\nwait 30s for \"修改密码成功，请重新登录\"\n"), "");
 }
 

@@ -4,6 +4,8 @@
 
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/QLAppDelegate.h"
@@ -62,15 +64,12 @@ class ProfileScreensTest : public qltest::EndToEndApp {
   }
 
   fnd::OptionalError signIn(const std::string& password) {
-    bool done = false;
-    fnd::OptionalError heard;
+    const auto heard = std::make_shared<std::optional<fnd::OptionalError>>();
     QLUserService::sharedUserService().loginWithMobile("13812345678", password, nullptr,
-                                                        [&](const fnd::OptionalError& error) {
-                                                          heard = error;
-                                                          done = true;
-                                                        });
-    EXPECT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
-    return heard;
+                                                        [heard](const fnd::OptionalError& error) { *heard = error; });
+    if (fnd::RunLoop::main().runUntil([&] { return heard->has_value(); }, fnd::Seconds(5))) return **heard;
+    ADD_FAILURE() << "the sign-in was not answered in time";
+    return fnd::Error{};
   }
 };
 
@@ -95,9 +94,9 @@ TEST_F(ProfileScreensTest, ThePasswordChangeThenSigningInWithTheNewPassword) {
     EXPECT_EQ(line.find("n3wpass12"), std::string::npos) << line;
   }
 
-  bool signedOut = false;
-  QLUserService::sharedUserService().logoutWithCompletion([&](const auto&) { signedOut = true; });
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return signedOut; }, fnd::Seconds(5)));
+  const auto signedOut = std::make_shared<bool>(false);
+  QLUserService::sharedUserService().logoutWithCompletion([signedOut](const auto&) { *signedOut = true; });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *signedOut; }, fnd::Seconds(5)));
   auto old = signIn("quillor123");
   ASSERT_TRUE(old);
   EXPECT_EQ(old->userInfo.value("msg", ""), "密码错误");

@@ -4,6 +4,7 @@
 
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/QLAppDelegate.h"
@@ -130,10 +131,37 @@ TEST_F(PushFlowTest, TheDeviceIsAddedForTheParentOnceSheSignsInAndDroppedWhenShe
   EXPECT_EQ(devices.devicesOf("13712345678"),
             (std::vector<DemoDevices::Device>{{identifier->bPushChannelID(), identifier->bPushUserID()}}));
 
-  bool done = false;
-  QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError&) { done = true; });
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
+  const auto done = std::make_shared<bool>(false);
+  QLUserService::sharedUserService().logoutWithCompletion([done](const fnd::OptionalError&) { *done = true; });
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *done; }, fnd::Seconds(5)));
   EXPECT_TRUE(devices.devicesOf("13712345678").empty());
+}
+
+// One session's app binds the channel with its home's device token, and she signs out, which
+// forgets the ids (her logout is lost, so the server keeps her sign-in); the next session, on a
+// home whose launch makes another token, signs her in: it tells the server only of the channel
+// its own launch bound, never of the token an earlier home's launch had.
+TEST_F(PushFlowTest, ASignInTellsTheServerOnlyTheChannelOfThisLaunch) {
+  start(true);
+  ASSERT_TRUE(waitWithTheClock([&] { return !session_->demoServer()->devices().devicesOf("13812345678").empty(); }));
+  session_->demoServer()->setFault("/parent/user/logout", DemoFault::drop());
+  const auto signedOut = std::make_shared<bool>(false);
+  QLUserService::sharedUserService().logoutWithCompletion([signedOut](const fnd::OptionalError&) { *signedOut = true; });
+  ASSERT_TRUE(waitWithTheClock([&] { return *signedOut; }));
+  EndToEndApp::TearDown();
+  std::filesystem::remove(home() / "Library" / "DeviceToken");
+
+  start(true);
+  const auto& identifier = QLPushService::sharedInstance().pushIdentifier();
+  ASSERT_TRUE(waitWithTheClock([&] { return !identifier->isInvalid() && requestsTo("/parent/user/add-device").size() >= 2; }));
+  const auto answered = sendOneRoundThroughTheServer();
+  ASSERT_TRUE(waitWithTheClock([&] { return *answered; }));
+  const auto added = requestsTo("/parent/user/add-device");
+  EXPECT_EQ(added.size(), 2u);
+  for (const auto& request : added) {
+    EXPECT_EQ(request.query.value("bPushChannelID", ""), identifier->bPushChannelID());
+    EXPECT_EQ(request.query.value("bPushUserID", ""), identifier->bPushUserID());
+  }
 }
 
 // The server's record of this device after 李静 leaves it, by an expiry or by a sign-out whose
@@ -159,9 +187,9 @@ TEST_P(PushFlowChannelTest, AfterHerSignInEndsAndHisBeginsTheDevicesChannelIsHis
     ASSERT_EQ(run("advance 1s\ntap \"确认\"\nadvance 1s\n"), "");
   } else {
     session_->demoServer()->setFault("/parent/user/logout", DemoFault::drop());
-    bool done = false;
-    QLUserService::sharedUserService().logoutWithCompletion([&](const fnd::OptionalError&) { done = true; });
-    ASSERT_TRUE(waitWithTheClock([&] { return done; }));
+    const auto done = std::make_shared<bool>(false);
+    QLUserService::sharedUserService().logoutWithCompletion([done](const fnd::OptionalError&) { *done = true; });
+    ASSERT_TRUE(waitWithTheClock([&] { return *done; }));
     session_->demoServer()->clearFault("/parent/user/logout");
     QLPortalRouter::sharedRouter().presentLoginControllerWithCompletion({}, {});
     ASSERT_EQ(run("advance 1s\n"), "");

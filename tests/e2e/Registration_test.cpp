@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 #include "analytics/AnalyticsClient.h"
 #include "app/QLAppDelegate.h"
 #include "app/QLRootViewController.h"
@@ -134,9 +136,9 @@ TEST_F(RegistrationFlowTest, ANewNumberGetsTheLinkFormWhichLinksOrClosesToTheTab
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (QLUserService::sharedUserService().user()) {
-      bool done = false;
-      QLUserService::sharedUserService().logoutWithCompletion([&](const auto&) { done = true; });
-      ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, fnd::Seconds(5)));
+      const auto done = std::make_shared<bool>(false);
+      QLUserService::sharedUserService().logoutWithCompletion([done](const auto&) { *done = true; });
+      ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *done; }, fnd::Seconds(5)));
       QLAppDelegate::current()->rootViewController()->presentViewController(
           std::make_shared<ui::NavigationController>(std::make_shared<QLStartLoginViewController>()), false);
       // The success tip goes.
@@ -186,7 +188,7 @@ TEST_F(RegistrationFlowTest, EachFaultOfTheRegistrationGivesItsTextAndLeavesTheP
                                             fnd::Seconds(30)));
   ASSERT_EQ(run("tap \"输入验证码\"\ntype \"" + code + "\"\n"), "");
 
-  expectEachFaultKeepsThePage("/parent/user/register", "tap \"注册\"\n", page, *page->registerButton());
+  ASSERT_NO_FATAL_FAILURE(expectEachFaultKeepsThePage("/parent/user/register", "tap \"注册\"\n", page, *page->registerButton()));
   EXPECT_FALSE(QLUserService::sharedUserService().user());
   // A wrong code can be corrected.
   page->verifyCodeTextField()->setText("");

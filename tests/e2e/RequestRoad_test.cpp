@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "core/model/QLEnviroment.h"
 #include "core/net/QLCommonRequest.h"
@@ -34,37 +36,42 @@ class RequestRoadTest : public ::testing::Test {
     QLEnviroment::enviroment().doStartUpConfigurationIfNeed();
   }
 
-  static SimRequest::Success onSuccess(Outcome& o) {
-    return [&o](const std::shared_ptr<SimRequest>&, const Json& payload) {
-      o.done = true;
-      o.payload = payload;
+  // The outcome is shared with the request's callbacks: one the test gave up waiting for
+  // writes there, not into the ended test's stack.
+  static SimRequest::Success onSuccess(const std::shared_ptr<Outcome>& o) {
+    return [o](const std::shared_ptr<SimRequest>&, const Json& payload) {
+      o->done = true;
+      o->payload = payload;
     };
   }
-  static SimRequest::Failure onFailure(Outcome& o) {
-    return [&o](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
-      o.done = true;
-      o.error = error;
+  static SimRequest::Failure onFailure(const std::shared_ptr<Outcome>& o) {
+    return [o](const std::shared_ptr<SimRequest>&, const fnd::Error& error) {
+      o->done = true;
+      o->error = error;
     };
   }
-  static void wait(const Outcome& o) {
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return o.done; }, fnd::Seconds(20)));
+  // What the request delivered; none when it did not in time, and then it is cancelled, so
+  // that nothing of it runs on into the next test.
+  static std::optional<Outcome> outcomeOf(const SimRequest::Task& task, const std::shared_ptr<Outcome>& o) {
+    if (!task) return std::nullopt;
+    if (fnd::RunLoop::main().runUntil([&] { return o->done; }, fnd::Seconds(20))) return *o;
+    task->cancel();
+    return std::nullopt;
   }
 
-  Outcome get() {
-    Outcome o;
-    EXPECT_TRUE(QLCommonRequest::requestPathQueryParam(
-        "/parent/test/echo", std::nullopt, Json{{"page", 2}, {"name", "张 三&/"}}, onSuccess(o),
-        onFailure(o)));
-    wait(o);
-    return o;
+  std::optional<Outcome> get() {
+    const auto o = std::make_shared<Outcome>();
+    return outcomeOf(QLCommonRequest::requestPathQueryParam("/parent/test/echo", std::nullopt,
+                                                            Json{{"page", 2}, {"name", "张 三&/"}}, onSuccess(o),
+                                                            onFailure(o)),
+                     o);
   }
-  Outcome post() {
-    Outcome o;
-    EXPECT_TRUE(QLCommonRequest::requestPath("/parent/test/echo", std::nullopt,
-                                             Json{{"text", "你好 \"/\""}, {"n", 1}},
-                                             onSuccess(o), onFailure(o)));
-    wait(o);
-    return o;
+  std::optional<Outcome> post() {
+    const auto o = std::make_shared<Outcome>();
+    return outcomeOf(QLCommonRequest::requestPath("/parent/test/echo", std::nullopt,
+                                                  Json{{"text", "你好 \"/\""}, {"n", 1}}, onSuccess(o),
+                                                  onFailure(o)),
+                     o);
   }
 
   qltest::TemporaryHome home_;
@@ -72,18 +79,20 @@ class RequestRoadTest : public ::testing::Test {
 };
 
 TEST_F(RequestRoadTest, SignedGetAndPostAreAccepted) {
-  Outcome read = get();
-  ASSERT_FALSE(read.error) << read.error->code << " " << read.error->userInfo.dump();
-  EXPECT_EQ(read.payload["method"], "GET");
-  EXPECT_EQ(read.payload["page"], "2");
-  EXPECT_EQ(read.payload["name"], "张 三&/");
+  const auto read = get();
+  ASSERT_TRUE(read);
+  ASSERT_FALSE(read->error) << read->error->code << " " << read->error->userInfo.dump();
+  EXPECT_EQ(read->payload["method"], "GET");
+  EXPECT_EQ(read->payload["page"], "2");
+  EXPECT_EQ(read->payload["name"], "张 三&/");
 
-  Outcome write = post();
-  ASSERT_FALSE(write.error) << write.error->code << " " << write.error->userInfo.dump();
-  EXPECT_EQ(write.payload["method"], "POST");
-  EXPECT_EQ(write.payload["body"]["text"], "你好 \"/\"");
-  EXPECT_EQ(write.payload["body"]["n"], 1);
-  EXPECT_EQ(write.payload["body"]["vqparam"].get<std::string>().size(), 32u);
+  const auto write = post();
+  ASSERT_TRUE(write);
+  ASSERT_FALSE(write->error) << write->error->code << " " << write->error->userInfo.dump();
+  EXPECT_EQ(write->payload["method"], "POST");
+  EXPECT_EQ(write->payload["body"]["text"], "你好 \"/\"");
+  EXPECT_EQ(write->payload["body"]["n"], 1);
+  EXPECT_EQ(write->payload["body"]["vqparam"].get<std::string>().size(), 32u);
 }
 
 TEST_F(RequestRoadTest, WrongSaltsAreRefused) {
@@ -99,14 +108,17 @@ TEST_F(RequestRoadTest, WrongSaltsAreRefused) {
     fnd::Settings bad = good;
     (c.wrongQuerySalt ? bad.querySalt : bad.bodySalt).back() ^= 1;
     fnd::Settings::override(bad);
-    Outcome o = c.isPost ? post() : get();
-    ASSERT_TRUE(o.error);
-    EXPECT_EQ(o.error->domain, kQLBusinessErrorDomain);
-    EXPECT_EQ(o.error->code, DemoReply::kBadSignature);
-    EXPECT_EQ(QLCommonRequest::msgOfError(*o.error), "签名错误");
+    const auto o = c.isPost ? post() : get();
+    ASSERT_TRUE(o);
+    ASSERT_TRUE(o->error);
+    EXPECT_EQ(o->error->domain, kQLBusinessErrorDomain);
+    EXPECT_EQ(o->error->code, DemoReply::kBadSignature);
+    EXPECT_EQ(QLCommonRequest::msgOfError(*o->error), "签名错误");
   }
   fnd::Settings::override(good);
-  EXPECT_FALSE(get().error);
+  const auto o = get();
+  ASSERT_TRUE(o);
+  EXPECT_FALSE(o->error);
 }
 
 }  // namespace

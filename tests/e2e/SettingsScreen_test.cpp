@@ -112,7 +112,7 @@ TEST_F(SettingsScreenTest, APhotoBecomesTheAvatarWithTheTokenAskedOnlyTheFirstTi
   ASSERT_EQ(run("screenshot " + shot("settings.png") + "\n"), "");
   for (int round = 1; round <= 2; ++round) {
     SCOPED_TRACE(round);
-    settingsPickFirstPhoto();
+    ASSERT_NO_FATAL_FAILURE(settingsPickFirstPhoto());
     EXPECT_EQ(requestsTo("/parent/user/get-qiniu-token").size(), 1u);
     const auto changes = requestsTo("/parent/user/modify-info");
     ASSERT_EQ(changes.size(), static_cast<std::size_t>(round));
@@ -203,12 +203,12 @@ TEST_F(SettingsScreenTest, AnAvatarUploadOutlivingHerSignInChangesNoAccount) {
   // Once the storage has answered, one more round through the server: whatever the upload's
   // answer would have sent is on its way by then.
   ASSERT_TRUE(waitWithTheClock([&] { return uploadsEnded == 1; }));
-  bool answered = false;
+  const auto answered = std::make_shared<bool>(false);
   QLCommonRequest::requestPathQueryParam(
       "/parent/user/get-user-info", std::nullopt, fnd::Json::object(),
-      [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
-      [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
-  ASSERT_TRUE(waitWithTheClock([&] { return answered; }));
+      [answered](const std::shared_ptr<SimRequest>&, const fnd::Json&) { *answered = true; },
+      [answered](const std::shared_ptr<SimRequest>&, const fnd::Error&) { *answered = true; });
+  ASSERT_TRUE(waitWithTheClock([&] { return *answered; }));
   ASSERT_EQ(run("advance 300ms\n"), "");
 
   EXPECT_TRUE(requestsTo("/parent/user/modify-info").empty());
@@ -225,17 +225,17 @@ TEST_F(SettingsScreenTest, AnAvatarUploadOutlivingHerSignInChangesNoAccount) {
 
 TEST_F(SettingsScreenTest, SignOutWithTheServerAnsweringReachesTheStartScreen) {
   session_->demoServer()->setFault("/parent/user/logout", DemoFault::slow(fnd::Seconds(1)));
-  settingsExpectSignOutReachesStart();
+  ASSERT_NO_FATAL_FAILURE(settingsExpectSignOutReachesStart());
 }
 
 TEST_F(SettingsScreenTest, SignOutWithTheLogoutPathFailingStillReachesTheStartScreen) {
   session_->demoServer()->setFault("/parent/user/logout", DemoFault::status(500));
-  settingsExpectSignOutReachesStart();
+  ASSERT_NO_FATAL_FAILURE(settingsExpectSignOutReachesStart());
 }
 
 TEST_F(SettingsScreenTest, SignOutWithTheServerNeverAnsweringReachesTheStartScreenAtOnce) {
   session_->demoServer()->setFault("/parent/user/logout", DemoFault::slow(fnd::Seconds(3600)));
-  settingsExpectSignOutReachesStart();
+  ASSERT_NO_FATAL_FAILURE(settingsExpectSignOutReachesStart());
   ASSERT_EQ(run("screenshot " + shot("signed-out-logout-unanswered.png") + "\n"), "");
 }
 

@@ -87,12 +87,12 @@ TEST_F(SignOutSweepTest, TheLinkFormOfAnExpiredSignInIsGoneForTheNextParent) {
   const auto hit = ui::TouchDriver::tapAt(buttonPoint);
   if (auto left = weakForm.lock(); left && hit) EXPECT_FALSE(hit->isDescendantOf(left->view().get()));
   // A request sent after the tap, answered: a link that tap had sent would be logged first.
-  bool answered = false;
+  const auto answered = std::make_shared<bool>(false);
   QLCommonRequest::requestPathQueryParam(
       "/parent/app/config", std::nullopt, nullptr,
-      [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
-      [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
-  ASSERT_TRUE(waitWithTheClock([&] { return answered; }));
+      [answered](const std::shared_ptr<SimRequest>&, const fnd::Json&) { *answered = true; },
+      [answered](const std::shared_ptr<SimRequest>&, const fnd::Error&) { *answered = true; });
+  ASSERT_TRUE(waitWithTheClock([&] { return *answered; }));
   EXPECT_EQ(requestsTo("/parent/user/relation-student").size(), 1u) << "only his, which met the expiry";
   const auto her = QLUserService::sharedUserService().user();
   ASSERT_TRUE(her);

@@ -89,13 +89,13 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
   // server): she is signed out, with the relogin alert up.
   void expireHerSignInOnARequest() {
     server().setFault("/parent/user/relation-student", DemoFault::code(20003, "登录信息已失效"));
-    bool answered = false;
+    const auto answered = std::make_shared<bool>(false);
     QLCommonRequest::requestPath(
         "/parent/user/relation-student", std::nullopt,
         fnd::Json{{"mobile", "13987650001"}, {"password", "x"}, {"type", kQLAssociateTypeChildAccount}},
-        [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { answered = true; },
-        [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { answered = true; });
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered; }, fnd::Seconds(5)));
+        [answered](const std::shared_ptr<SimRequest>&, const fnd::Json&) { *answered = true; },
+        [answered](const std::shared_ptr<SimRequest>&, const fnd::Error&) { *answered = true; });
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *answered; }, fnd::Seconds(5)));
     ASSERT_FALSE(QLUserService::sharedUserService().userAvailable());
     ASSERT_EQ(run("advance 1s\nexpect \"登录信息已失效，需重新登录\"\n"), "");
   }
@@ -148,15 +148,15 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
         kQLUserDidLogoutNotification, nullptr, [&](const fnd::Notification&) { ++signOuts; });
     // Sent through the request layer itself: the link's own completion is not told of answers
     // that come after the sign-in ended.
-    int answered = 0;
+    const auto answered = std::make_shared<int>(0);
     for (const char* mobile : {"13987654321", "13987650001"}) {
       QLCommonRequest::requestPath(
           "/parent/user/relation-student", std::nullopt,
           fnd::Json{{"mobile", mobile}, {"password", "x"}, {"type", kQLAssociateTypeChildAccount}},
-          [&](const std::shared_ptr<SimRequest>&, const fnd::Json&) { ++answered; },
-          [&](const std::shared_ptr<SimRequest>&, const fnd::Error&) { ++answered; });
+          [answered](const std::shared_ptr<SimRequest>&, const fnd::Json&) { ++*answered; },
+          [answered](const std::shared_ptr<SimRequest>&, const fnd::Error&) { ++*answered; });
     }
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return answered == 2; }, fnd::Seconds(5)));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *answered == 2; }, fnd::Seconds(5)));
     EXPECT_EQ(signOuts, 1);
   }
 
@@ -210,7 +210,7 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
   // Launches her, opens 动态 and then the newest status's comments, and waits for its two
   // comments to show: into status_ (its count before, countBeforeOpening_) and comments_.
   void openNewestStatusComments() {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
     ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
     status_ = feedScreen()->statusService()->layoutItems()[0]->feedStatus();
@@ -243,7 +243,7 @@ class VersionCheckAndReloginTest : public qltest::EndToEndApp {
 
 TEST_F(VersionCheckAndReloginTest, AnOfferedUpdateOpensTheAddressOnlyWhenTheParentChoosesIt) {
   answerVersion(1);
-  launch();
+  ASSERT_NO_FATAL_FAILURE(launch());
   EXPECT_EQ(requestsTo("/parent/app/version").size(), 1u);
   ASSERT_EQ(run("expect \"更新日志\"\nexpect \"2. 修复已知问题\"\nexpect \"以后再说\"\ntap \"立即更新\"\nadvance 1s\n"), "");
   EXPECT_EQ(openedSinceLaunch(), (std::vector<std::string>{kVersionReloginDownload}));
@@ -252,7 +252,7 @@ TEST_F(VersionCheckAndReloginTest, AnOfferedUpdateOpensTheAddressOnlyWhenThePare
 
 TEST_F(VersionCheckAndReloginTest, ARequiredUpdateHasOnlyTheUpdateButton) {
   answerVersion(2);
-  launch();
+  ASSERT_NO_FATAL_FAILURE(launch());
   ASSERT_EQ(run("expect \"更新日志\"\n"), "");
   EXPECT_NE(run("expect \"以后再说\"\n"), "");
   ASSERT_EQ(run("tap \"立即更新\"\nadvance 1s\n"), "");
@@ -260,7 +260,7 @@ TEST_F(VersionCheckAndReloginTest, ARequiredUpdateHasOnlyTheUpdateButton) {
 }
 
 TEST_F(VersionCheckAndReloginTest, AnUnusableVersionOnAnotherPathShowsItsTipAndChecksOnce) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(launch());
   ASSERT_EQ(requestsTo("/parent/app/version").size(), 1u);
   server().setFault("/parent/app/config", DemoFault::code(10005));
   QLConfigService::sharedConfigService().getAppConfig();
@@ -283,14 +283,14 @@ TEST_F(VersionCheckAndReloginTest, AnUnusableVersionAnsweredToTheVersionCheckIts
 }
 
 TEST_F(VersionCheckAndReloginTest, AnExpiredSignInSignsOutOnceAndTheSameParentKeepsHerTabs) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(launch());
   auto root = QLAppDelegate::current()->rootViewController();
   ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
   ASSERT_EQ(root->selectedIndex(), 1u);
   auto pushed = std::make_shared<ui::ViewController>();
   root->classNewsNavigationController()->pushViewController(pushed, false);
 
-  sendTwoWithExpiredSignIn();
+  ASSERT_NO_FATAL_FAILURE(sendTwoWithExpiredSignIn());
   EXPECT_FALSE(QLUserService::sharedUserService().userAvailable());
   ASSERT_EQ(run("advance 1s\nexpect \"登录信息已失效，需重新登录\"\n"), "");
   ASSERT_NO_FATAL_FAILURE(signInAgainAs("13812345678"));
@@ -302,12 +302,12 @@ TEST_F(VersionCheckAndReloginTest, AnExpiredSignInSignsOutOnceAndTheSameParentKe
 }
 
 TEST_F(VersionCheckAndReloginTest, AnotherParentAfterAnExpiredSignInGetsFreshTabs) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(launch());
   auto root = QLAppDelegate::current()->rootViewController();
   ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
   root->classNewsNavigationController()->pushViewController(std::make_shared<ui::ViewController>(), false);
 
-  sendTwoWithExpiredSignIn();
+  ASSERT_NO_FATAL_FAILURE(sendTwoWithExpiredSignIn());
   ASSERT_EQ(run("advance 1s\n"), "");
   // One alert for both replies.
   EXPECT_EQ(session_->driver().find("登录信息已失效，需重新登录").size(), 1u);
@@ -322,7 +322,7 @@ TEST_F(VersionCheckAndReloginTest, AnotherParentAfterAnExpiredSignInGetsFreshTab
 // The pull's room above the list goes with the sign-out's emptied feed: when she is back, her
 // newest status starts below the bar of new replies, its author and time in sight.
 TEST_F(VersionCheckAndReloginTest, AFeedPullThatMeetsTheExpiryLeavesTheNewestStatusBelowTheBarOnceSignedInAgain) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(launch());
   ASSERT_EQ(run("tap \"动态\"\nwait 30s for \"您有3条新消息\"\nadvance 1s\n"), "");
   auto author = newestStatusAuthor();
   ASSERT_TRUE(author);
@@ -349,7 +349,7 @@ TEST_F(VersionCheckAndReloginTest, AFeedPullThatMeetsTheExpiryLeavesTheNewestSta
 // its own over the relogin alert, and once she has signed in again it still holds her text, and
 // 发送 sends it at once.
 TEST_F(VersionCheckAndReloginTest, ACommentMetByTheExpirySendsItsTextOnceSheHasSignedInAgain) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(launch());
   auto root = QLAppDelegate::current()->rootViewController();
   ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
   ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
@@ -484,7 +484,7 @@ TEST_F(VersionCheckAndReloginTest, ACommentTakenButAnsweredAfterHerReturnShowsOn
 // lands. Once she has signed in again the list shows her comment once, 发送 posts nothing more,
 // and 动态 counts it once.
 TEST_F(VersionCheckAndReloginTest, ACommentSentBeforeTheListAndAnsweredAfterTheExpiryShowsOnceAndEmptiesTheBar) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(launch());
   auto stack = QLAppDelegate::current()->rootViewController()->classNewsNavigationController();
   ASSERT_EQ(run("tap \"动态\"\nadvance 1s\n"), "");
   ASSERT_TRUE(waitWithTheClock([&] { return newestStatusAuthor() != nullptr; }));
@@ -539,7 +539,7 @@ TEST_F(VersionCheckAndReloginTest, ACommentSentBeforeTheListAndAnsweredAfterTheE
 // meets the expiry, and comes before her return: nobody is told anything then. Once she has
 // signed in again the screen thanks her and is gone, as after the answer; it was posted once.
 TEST_F(VersionCheckAndReloginTest, FeedbackAnsweredAfterTheExpiryIsThankedForAtHerReturnAndPostedOnce) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(launch());
   auto mine = QLAppDelegate::current()->rootViewController()->mineNavigationController();
   ASSERT_EQ(run("tap \"我的\"\nadvance 1s\ntap \"意见反馈\"\nadvance 1s\n"), "");
   auto feedback = std::dynamic_pointer_cast<QLSuggestionViewController>(mine->topViewController());
@@ -567,7 +567,7 @@ TEST_F(VersionCheckAndReloginTest, FeedbackAnsweredAfterTheExpiryIsThankedForAtH
 // new password holds, and her fields are emptied. She signs in again with the new password; 修改密码 is gone
 // as after the answer, and the change was sent once.
 TEST_F(VersionCheckAndReloginTest, APasswordChangeAnsweredAfterTheExpirySaysSoAndSheSignsInWithTheNewOne) {
-  launch();
+  ASSERT_NO_FATAL_FAILURE(launch());
   auto mine = QLAppDelegate::current()->rootViewController()->mineNavigationController();
   ASSERT_EQ(run("tap \"我的\"\nadvance 1s\ntap \"设置\"\nadvance 1s\ntap \"修改密码\"\nadvance 1s\n"), "");
   auto password = std::dynamic_pointer_cast<QLModifyPasswordVC>(mine->topViewController());

@@ -2,6 +2,7 @@
 // so the first page a parent opens pays only its load, and the launch nothing.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 #include "fnd/RunLoop.h"
@@ -39,9 +40,10 @@ class WebEngineStartFreshProcessTest : public qltest::EndToEndApp {
   // behind whatever idle work waits has run. The manual clock stands still meanwhile.
   static void idleMoments(int count) {
     for (int i = 0; i < count; ++i) {
-      bool ran = false;
-      fnd::RunLoop::main().postWhenIdle([&] { ran = true; });
-      ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ran; }, 60s));
+      // Shared with the block, which stays posted when the wait times out.
+      const auto ran = std::make_shared<bool>(false);
+      fnd::RunLoop::main().postWhenIdle([ran] { *ran = true; });
+      ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *ran; }, 60s));
     }
   }
   // Waits for the started page's web process to answer: seconds on a loaded machine.
@@ -54,7 +56,7 @@ TEST_F(WebEngineStartFreshProcessTest, SignedInItStartsOnceAtIdleAfterTheSplashH
   launchWith(Parent::DemoParent, true);
   // The splash fades over the children tab for 0.8 s: idle moments then start nothing.
   session_->driver().advance(500ms);
-  idleMoments(5);
+  ASSERT_NO_FATAL_FAILURE(idleMoments(5));
   EXPECT_EQ(WebView::engineState(), WebEngineState{});
   // Settled; the clock's moving is no idle moment.
   session_->driver().advance(400ms);
@@ -62,7 +64,7 @@ TEST_F(WebEngineStartFreshProcessTest, SignedInItStartsOnceAtIdleAfterTheSplashH
 
   ASSERT_TRUE(startedPageReady());
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true}));
-  idleMoments(5);
+  ASSERT_NO_FATAL_FAILURE(idleMoments(5));
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true})) << "once";
 
   // The park's item: its page is the one started, and shows.
@@ -75,7 +77,7 @@ TEST_F(WebEngineStartFreshProcessTest, SignedInItStartsOnceAtIdleAfterTheSplashH
 TEST_F(WebEngineStartFreshProcessTest, SignedOutItWaitsForTheStartScreen) {
   launchWith(Parent::Nobody, true);
   // The start screen comes over the root 10 ms into the launch.
-  idleMoments(5);
+  ASSERT_NO_FATAL_FAILURE(idleMoments(5));
   EXPECT_EQ(WebView::engineState(), WebEngineState{});
   session_->driver().advance(10ms);
   EXPECT_EQ(run("expect \"登录\"\n"), "");
@@ -86,7 +88,7 @@ TEST_F(WebEngineStartFreshProcessTest, SignedOutItWaitsForTheStartScreen) {
 TEST_F(WebEngineStartFreshProcessTest, TheSettingOffLeavesTheEngineToTheFirstPage) {
   launchWith(Parent::DemoParent, false);
   session_->driver().advance(1s);
-  idleMoments(8);
+  ASSERT_NO_FATAL_FAILURE(idleMoments(8));
   EXPECT_EQ(WebView::engineState(), WebEngineState{});
 }
 

@@ -48,12 +48,7 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   // with blocks that hold those screens.
   QLAssociateView::dropPanelsWhoseHostIsGone();
   QLRiskControlManagerTestAccess::reset();
-  // The push ids a test bound stay with the service, read from the defaults once a process:
-  // every later sign-in would send them.
-  const auto& pushIds = QLPushService::sharedInstance().pushIdentifier();
-  if (!pushIds->isInvalid()) (void)pushIds->cleanIdentifier(fnd::UserDefaults::standard());
-  // With the device token of a launch kept, every later sign-in would bind the channel again.
-  QLEnviroment::enviroment().setPushToken("");
+  forgetPushRegistration();
   // The last configuration read stays with the service when the next home has none: its
   // tabs would be the next test's.
   QLConfigService::sharedConfigService().setConfigModel(nullptr);
@@ -72,6 +67,12 @@ void AppLeftovers::OnTestEnd(const ::testing::TestInfo&) {
   auto& pictures = webimage::ImageDownloader::shared();
   webimage::ImageDownloaderTestAccess::cancelAllDownloads(pictures);
   pictures.setTransport(nullptr);
+}
+
+void forgetPushRegistration() {
+  const auto& pushIds = QLPushService::sharedInstance().pushIdentifier();
+  if (!pushIds->isInvalid()) (void)pushIds->cleanIdentifier(fnd::UserDefaults::standard());
+  QLEnviroment::enviroment().setPushToken("");
 }
 
 void installAppLeftoverChecks() {

@@ -23,6 +23,13 @@ class AppLeftovers final : public ::testing::EmptyTestEventListener {
   bool deviceRead_ = false;
 };
 
+// Forgets the push registration an app of the process made: the ids it bound, which the push
+// service reads from the defaults once a process, and the device token of its launch. Both
+// outlive the home they came from: the next sign-in would send those ids, or bind the channel
+// again with a token another home's launch never had, and the server would keep a device
+// for her that is no longer there.
+void forgetPushRegistration();
+
 // Appends the UI layer's checks (with the foundation's) and an AppLeftovers to the running
 // program's listeners.
 void installAppLeftoverChecks();

@@ -112,7 +112,11 @@ class ImageDownloaderTest : public ::testing::Test {
         },
         neededPixels);
   }
-  void wait(const Load& l) { ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return l.done; }, 20s)); }
+  // Whether the load delivered in time; the caller asserts it, so that a test that waited in
+  // vain ends there (its downloader then ends what still runs, delivering nothing).
+  [[nodiscard]] static bool loaded(const Load& l) {
+    return fnd::RunLoop::main().runUntil([&] { return l.done; }, 20s);
+  }
 
   net::LocalTestServer server_;
   std::string png_, jpeg_, webp_, photo_;
@@ -133,7 +137,7 @@ TEST_F(ImageDownloaderTest, DecodesEachFormatIntoMemoryAndDisk) {
     Load l;
     load(url, l);
     EXPECT_FALSE(l.done) << "network loads never complete synchronously";
-    wait(l);
+    ASSERT_TRUE(loaded(l));
     ASSERT_FALSE(l.error) << c.path << ": " << l.error->description;
     ASSERT_TRUE(l.image) << c.path;
     EXPECT_EQ(l.cacheType, CacheType::kNone) << c.path;
@@ -158,7 +162,7 @@ TEST_F(ImageDownloaderTest, LaterLoadsComeFromMemoryThenDisk) {
   std::string url = server_.url("/a.png");
   Load first;
   load(url, first);
-  wait(first);
+  ASSERT_TRUE(loaded(first));
   cache_.waitForDiskWrites();
 
   Load fromMemory;
@@ -170,7 +174,7 @@ TEST_F(ImageDownloaderTest, LaterLoadsComeFromMemoryThenDisk) {
   EXPECT_EQ(cache_.memoryCount(), 0u);
   Load fromDisk;
   load(url, fromDisk);
-  wait(fromDisk);
+  ASSERT_TRUE(loaded(fromDisk));
   EXPECT_EQ(fromDisk.cacheType, CacheType::kDisk);
   ASSERT_TRUE(fromDisk.image);
   EXPECT_EQ(fromDisk.image->size(), (gfx::Size{4, 3}));
@@ -186,7 +190,7 @@ TEST_F(ImageDownloaderTest, FailuresReportAnErrorAndCacheNothing) {
   for (const auto& c : cases) {
     Load l;
     load(server_.url(c.path), l);
-    wait(l);
+    ASSERT_TRUE(loaded(l));
     EXPECT_FALSE(l.image) << c.path;
     ASSERT_TRUE(l.error) << c.path;
     EXPECT_EQ(l.error->code, c.code) << c.path;
@@ -194,7 +198,7 @@ TEST_F(ImageDownloaderTest, FailuresReportAnErrorAndCacheNothing) {
   }
   Load empty;
   load("", empty);
-  wait(empty);
+  ASSERT_TRUE(loaded(empty));
   ASSERT_TRUE(empty.error);
   EXPECT_EQ(empty.error->code, net::kErrorBadURL);
 }
@@ -205,7 +209,7 @@ TEST_F(ImageDownloaderTest, SharesOneDownloadAndCancelsOnlyItsCaller) {
   load(url, kept);
   auto operation = load(url, cancelled);
   operation->cancel();
-  wait(kept);
+  ASSERT_TRUE(loaded(kept));
   fnd::RunLoop::main().runUntilIdle();
   EXPECT_TRUE(kept.image);
   EXPECT_FALSE(cancelled.done);
@@ -234,7 +238,7 @@ TEST_F(ImageDownloaderTest, CancellingTheLastCallerStopsTheDownload) {
   fnd::RunLoop::main().runUntilIdle();
   EXPECT_FALSE(again.done);
   transport->last().respond(200, "image/png", png_);
-  wait(again);
+  ASSERT_TRUE(loaded(again));
   EXPECT_TRUE(again.image);
   EXPECT_FALSE(l.done);
 }
@@ -274,7 +278,7 @@ TEST_F(ImageDownloaderTest, CancellingEveryDownloadEndsThemWhereverTheyAre) {
   load(downloader, "http://h/waits.png", again);
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return transport->exchanges().size() == 3; }, 10s));
   transport->last().respond(200, "image/png", png_);
-  wait(again);
+  ASSERT_TRUE(loaded(again));
   ASSERT_TRUE(again.image);
   EXPECT_EQ(again.image->pixelWidth(), 4);
   EXPECT_EQ(onTheNetwork.calls, 0);
@@ -331,7 +335,7 @@ TEST_F(ImageDownloaderTest, APictureThatComesAfterItsEpochEndedIsHandedOverButNo
       cache_.clearDisk();
     }
     transport->last().respond(200, "image/png", png_);
-    wait(l);
+    ASSERT_TRUE(loaded(l));
     cache_.waitForDiskWrites();
     ASSERT_TRUE(l.image);
     EXPECT_EQ(l.image->pixelWidth(), 4);
@@ -407,7 +411,7 @@ TEST_F(ImageDownloaderTest, APictureNeededSmallComesReducedAndTheWholeOneStaysWh
     SCOPED_TRACE(step.who);
     Load l;
     load(url, l, step.neededPixels);
-    wait(l);
+    ASSERT_TRUE(loaded(l));
     ASSERT_TRUE(l.image);
     EXPECT_EQ(l.cacheType, step.from);
     EXPECT_EQ(l.image->pixelWidth(), step.width);

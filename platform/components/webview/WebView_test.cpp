@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -486,8 +487,8 @@ TEST_F(WebViewTest, APageOfAnEndedSessionRunsNoMoreLeavesNothingAndLoadsAgainOnA
   // The end comes while a save waits for its answer: the next follows the answer.
   const int ticks = site.hold("/tick");
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return site.hits("/tick") > ticks; }, 10s));
-  bool ended = false;
-  WebView::endSession([&] { ended = true; });
+  const auto ended = std::make_shared<bool>(false);
+  WebView::endSession([ended] { *ended = true; });
   const int ticksAtTheEnd = site.hits("/tick");
   site.release();
   EXPECT_TRUE(view->isPageGone());
@@ -495,7 +496,7 @@ TEST_F(WebViewTest, APageOfAnEndedSessionRunsNoMoreLeavesNothingAndLoadsAgainOnA
   EXPECT_EQ(view->dumpTexts(), std::vector<std::string>{});
   EXPECT_EQ(view->layer()->contents(), nullptr);
   EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title + 'x'"), "");
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ended; }, 30s));
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *ended; }, 30s));
   // A page shown ends without a word; the ended session's folders are gone.
   EXPECT_EQ(takeCalls(), std::vector<std::string>{});
   const auto folders = foldersIn(home / "Library/Caches/WebKit");
@@ -554,11 +555,11 @@ TEST_F(WebViewTest, APageLoadingWhenItsSessionEndsFailsAsCancelledAndSavesNothin
     request.cachePolicy = c.policy;
     page->loadRequest(request);
     ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return asked && delegate->calls.size() == 2; }, 60s));
-    bool ended = false;
-    WebView::endSession([&] { ended = true; });
+    const auto ended = std::make_shared<bool>(false);
+    WebView::endSession([ended] { *ended = true; });
     released = true;
     ASSERT_TRUE(settled(++loads));
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ended; }, 30s));
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *ended; }, 30s));
     EXPECT_EQ(takeCalls(), (std::vector<std::string>{"should other SITE/held-lesson main=SITE/held-lesson", "start",
                                                      "fail -999 SITE/held-lesson"}));
     EXPECT_TRUE(page->isPageGone());
@@ -830,9 +831,10 @@ TEST_F(WebViewTest, APageWhoseWebProcessEndsFailsOnceShowsNothingAndComesBackOnA
 // behind whatever idle work waits has run.
 void webViewIdleMoments(int count) {
   for (int i = 0; i < count; ++i) {
-    bool ran = false;
-    fnd::RunLoop::main().postWhenIdle([&] { ran = true; });
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return ran; }, 60s));
+    // Shared with the block, which stays posted when the wait times out.
+    const auto ran = std::make_shared<bool>(false);
+    fnd::RunLoop::main().postWhenIdle([ran] { *ran = true; });
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return *ran; }, 60s));
   }
 }
 
@@ -846,15 +848,15 @@ TEST_F(WebViewFreshProcessTest, TheEngineStartedAtIdleHandsItsPageToTheNextViewA
   clock.advance(1s);
   EXPECT_EQ(WebView::engineState(), WebEngineState{});
   // A step a moment: the module, the display, GTK, the web session with its page.
-  webViewIdleMoments(3);
+  ASSERT_NO_FATAL_FAILURE(webViewIdleMoments(3));
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 0, false, false}));
-  webViewIdleMoments(1);
+  ASSERT_NO_FATAL_FAILURE(webViewIdleMoments(1));
   EXPECT_EQ(WebView::engineState().pagesMade, 1);
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([] { return WebView::engineState().pageReady; }, 60s));
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true}));
   // Asked again while its page waits: nothing more.
   WebView::startEngineWhenIdle({375, 400});
-  webViewIdleMoments(4);
+  ASSERT_NO_FATAL_FAILURE(webViewIdleMoments(4));
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, 1, true, true}));
 
   // The next view takes it: its load is the only one its delegate hears of, and it shows.
@@ -877,10 +879,10 @@ TEST_F(WebViewTest, AViewMadeDuringTheStartEndsItWithoutAPageStartedAhead) {
   start();
   const int pagesBefore = WebView::engineState().pagesMade;
   WebView::startEngineWhenIdle({375, 400});
-  webViewIdleMoments(2);
+  ASSERT_NO_FATAL_FAILURE(webViewIdleMoments(2));
   view->loadRequest(WebRequest{site.url("/a")});
   ASSERT_TRUE(settled(1));
-  webViewIdleMoments(4);
+  ASSERT_NO_FATAL_FAILURE(webViewIdleMoments(4));
   EXPECT_EQ(WebView::engineState(), (WebEngineState{true, pagesBefore + 1, false, false}));
 }
 

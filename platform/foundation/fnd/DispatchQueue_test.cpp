@@ -1,14 +1,17 @@
 #include "fnd/DispatchQueue.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "fnd-testing/BlockedStandardError.h"
@@ -45,6 +48,14 @@ TEST(DispatchQueueTest, WaitUntilIdleReturnsOnceRunningAndQueuedWorkHasEnded) {
   EXPECT_TRUE(queue.waitUntilIdle(milliseconds(0)));
 }
 
+// Whether the thread `tid` of this process is asleep in a futex wait, as a thread waiting on a
+// condition variable is.
+bool sleepsInAFutexWait(pid_t tid) {
+  std::ifstream call("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  return call >> number && number == SYS_futex;
+}
+
 // A library's exit handler (OpenSSL's freeing of its digests) stands for what work on the
 // process's queues meets when the process exits under it. Work that has begun when the exit
 // does ends first, and so does the work queued behind it; the handler tells if any ran on.
@@ -66,11 +77,13 @@ TEST(DispatchQueueDeathTest, TheExitWaitsForTheQueuesWorkBeforeItsHandlersRun) {
         static thread_local ExitBegins exitBegins;
         (void)&exitBegins;
         static std::atomic<bool> started{false};
+        static const pid_t mainThread = ::gettid();
         fnd::globalQueue().async([] {
           started = true;
           while (!exitBegun) std::this_thread::yield();
-          // Long enough for an exit that does not wait to reach its handlers.
-          for (int i = 0; i < 100000 && !handlerRan; ++i) std::this_thread::yield();
+          // Until an exit that does not wait has reached its handlers, or one that does is
+          // asleep in its wait.
+          while (!handlerRan && !sleepsInAFutexWait(mainThread)) std::this_thread::yield();
           ++ended;
           fnd::globalQueue().async([] { ++ended; });
         });

@@ -23,16 +23,18 @@ class FakeTransportTest : public ::testing::Test {
   std::shared_ptr<FakeTransport> transport_ = std::make_shared<FakeTransport>();
   HttpClient client_{transport_};
 
-  // Every delivered outcome, in order.
-  std::vector<std::string> history_;
+  // Every delivered outcome, in order. Shared with the callbacks: an answer that comes after a
+  // test gave up waiting lands here, not in the ended fixture.
+  std::shared_ptr<std::vector<std::string>> history_ = std::make_shared<std::vector<std::string>>();
   HttpClient::Success recordSuccess() {
-    return [this](const Json& object) { history_.push_back("success " + object.dump()); };
+    return [history = history_](const Json& object) { history->push_back("success " + object.dump()); };
   }
   HttpClient::Failure recordFailure() {
-    return [this](const fnd::Error& e) { history_.push_back("failure " + std::to_string(e.code)); };
+    return [history = history_](const fnd::Error& e) { history->push_back("failure " + std::to_string(e.code)); };
   }
-  void waitForOutcomes(std::size_t n) {
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return history_.size() >= n; }, 10s));
+  // Whether `n` outcomes were delivered in time; the caller asserts it.
+  [[nodiscard]] bool outcomesArrived(std::size_t n) {
+    return fnd::RunLoop::main().runUntil([&] { return history_->size() >= n; }, 10s);
   }
 };
 
@@ -62,15 +64,15 @@ TEST_F(FakeTransportTest, AnswersReachTheCallbacksInTheClientsTerms) {
   client_.get("http://h/4", nullptr, recordSuccess(), recordFailure());
 
   transport_->exchanges()[0]->respond(200, "application/json", R"({"code":99999})");
-  waitForOutcomes(1);
+  ASSERT_TRUE(outcomesArrived(1));
   transport_->exchanges()[1]->respond(500, "application/json", R"({"code":1})");
-  waitForOutcomes(2);
+  ASSERT_TRUE(outcomesArrived(2));
   transport_->exchanges()[2]->respond(200, "text/plain", R"({"code":1})");
-  waitForOutcomes(3);
+  ASSERT_TRUE(outcomesArrived(3));
   transport_->exchanges()[3]->fail(makeNetError(kErrorNotConnectedToInternet, "http://h/4"));
-  waitForOutcomes(4);
+  ASSERT_TRUE(outcomesArrived(4));
 
-  EXPECT_EQ(history_, (std::vector<std::string>{"success {\"code\":99999}", "failure -1011",
+  EXPECT_EQ(*history_, (std::vector<std::string>{"success {\"code\":99999}", "failure -1011",
                                                 "failure -1016", "failure -1009"}));
   EXPECT_TRUE(transport_->pending().empty());
 }
@@ -80,18 +82,18 @@ TEST_F(FakeTransportTest, CancelStopsTheExchangeAndReportsOnce) {
   task->cancel();
   EXPECT_TRUE(transport_->last().isCancelled());
   transport_->last().respond(200, "application/json", "{}");  // too late: ignored
-  waitForOutcomes(1);
+  ASSERT_TRUE(outcomesArrived(1));
   fnd::RunLoop::main().runUntilIdle();
-  EXPECT_EQ(history_, (std::vector<std::string>{"failure -999"}));
+  EXPECT_EQ(*history_, (std::vector<std::string>{"failure -999"}));
 }
 
 TEST_F(FakeTransportTest, CancelAfterTheAnswerChangesNothing) {
   auto task = client_.get("http://h/1", nullptr, recordSuccess(), recordFailure());
   transport_->last().respond(200, "application/json", "[]");
-  waitForOutcomes(1);
+  ASSERT_TRUE(outcomesArrived(1));
   task->cancel();
   fnd::RunLoop::main().runUntilIdle();
-  EXPECT_EQ(history_, (std::vector<std::string>{"success []"}));
+  EXPECT_EQ(*history_, (std::vector<std::string>{"success []"}));
 }
 
 TEST_F(FakeTransportTest, DownloadsWriteTheAnsweredBody) {

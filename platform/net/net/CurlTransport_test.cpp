@@ -4,12 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include "fnd-testing/TemporaryFolder.h"
-#include "fnd/RunLoop.h"
+#include "net-testing/SentRequests.h"
 #include "net/HttpClient.h"
 #include "net/LocalTestIdentity.h"
 #include "net/LocalTestServer.h"
@@ -19,7 +18,6 @@ namespace net {
 namespace {
 
 using fnd::Json;
-using namespace std::chrono_literals;
 
 class CurlTransportRedirectTest : public ::testing::Test {
  protected:
@@ -52,6 +50,7 @@ class CurlTransportRedirectTest : public ::testing::Test {
   LocalTestServer secure_{std::make_unique<httplib::SSLServer>(identity_.certificate(), identity_.key()), "https"};
   std::atomic<int> plainHits_{0};
   HttpClient client_{CurlTransport::trusting((folder_ / "ca.pem").string())};
+  SentRequests sent_;
 };
 
 TEST_F(CurlTransportRedirectTest, ARedirectNeverTakesTheQueryFromHttpsToHttp) {
@@ -64,25 +63,14 @@ TEST_F(CurlTransportRedirectTest, ARedirectNeverTakesTheQueryFromHttpsToHttp) {
   const Case cases[] = {{"/to-plain", nullptr}, {"/to-secure", "secure"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    bool done = false;
-    Json object;
-    fnd::OptionalError error;
-    client_.get(secure_.url(c.path), Json{{"token", "t0ken"}},
-                [&](const Json& o) {
-                  object = o;
-                  done = true;
-                },
-                [&](const fnd::Error& e) {
-                  error = e;
-                  done = true;
-                });
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20s));
+    const auto o = sent_.get(client_, secure_.url(c.path), Json{{"token", "t0ken"}});
+    ASSERT_TRUE(sent_.delivered(*o));
     if (c.landed) {
-      EXPECT_FALSE(error);
-      EXPECT_EQ(object, Json({{"landed", c.landed}}));
+      EXPECT_FALSE(o->error);
+      EXPECT_EQ(o->object, Json({{"landed", c.landed}}));
     } else {
-      ASSERT_TRUE(error);
-      EXPECT_EQ(error->code, kErrorUnsupportedURL);
+      ASSERT_TRUE(o->error);
+      EXPECT_EQ(o->error->code, kErrorUnsupportedURL);
     }
   }
   EXPECT_EQ(plainHits_, 0);

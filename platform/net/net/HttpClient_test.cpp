@@ -17,6 +17,7 @@
 #include "fnd/RunLoop.h"
 #include "fnd/StorageEpoch.h"
 #include "net-testing/FakeTransport.h"
+#include "net-testing/SentRequests.h"
 #include "net/CookieStore.h"
 #include "net/LocalTestServer.h"
 #include "net/NetError.h"
@@ -27,15 +28,6 @@ namespace {
 
 using fnd::Json;
 using namespace std::chrono_literals;
-
-// What one request delivered, and on which thread.
-struct Outcome {
-  bool done = false;
-  bool onMainThread = false;
-  Json object;
-  fnd::OptionalError error;
-  int calls = 0;
-};
 
 class HttpClientTest : public ::testing::Test {
  protected:
@@ -115,6 +107,7 @@ class HttpClientTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    sent_.cancelAll();
     {
       std::lock_guard<std::mutex> lock(releaseMutex_);
       released_ = true;
@@ -126,26 +119,6 @@ class HttpClientTest : public ::testing::Test {
     CookieStore::shared().deleteAllCookies();
   }
 
-  HttpClient::Success succeed(Outcome& o) {
-    return [&o](const Json& object) {
-      o.object = object;
-      o.onMainThread = fnd::isMainThread();
-      o.done = true;
-      ++o.calls;
-    };
-  }
-  HttpClient::Failure fail(Outcome& o) {
-    return [&o](const fnd::Error& error) {
-      o.error = error;
-      o.onMainThread = fnd::isMainThread();
-      o.done = true;
-      ++o.calls;
-    };
-  }
-  void wait(const Outcome& o) {
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return o.done; }, 20s));
-  }
-
   LocalTestServer server_;
   HttpClient client_;
   std::mutex releaseMutex_;
@@ -153,45 +126,42 @@ class HttpClientTest : public ::testing::Test {
   bool released_ = false;
   std::atomic<int> cachedHits_{0};
   std::atomic<int> heldArrivals_{0};
+  SentRequests sent_;
 };
 
 TEST_F(HttpClientTest, GetSendsTheQueryAndParsesOnTheMainThread) {
-  Outcome o;
-  client_.get(server_.url("/echo"), {{"b", "two words"}, {"a", 1}}, succeed(o), fail(o));
-  wait(o);
-  ASSERT_FALSE(o.error);
-  EXPECT_TRUE(o.onMainThread);
-  EXPECT_EQ(o.object["method"], "GET");
-  EXPECT_EQ(o.object["target"], "/echo?a=1&b=two%20words");
-  EXPECT_EQ(o.object["params"]["b"], "two words");
+  const auto o = sent_.get(client_, server_.url("/echo"), {{"b", "two words"}, {"a", 1}});
+  ASSERT_TRUE(sent_.delivered(*o));
+  ASSERT_FALSE(o->error);
+  EXPECT_TRUE(o->onMainThread);
+  EXPECT_EQ(o->object["method"], "GET");
+  EXPECT_EQ(o->object["target"], "/echo?a=1&b=two%20words");
+  EXPECT_EQ(o->object["params"]["b"], "two words");
 }
 
 TEST_F(HttpClientTest, PostSendsCompactJsonToAUrlWithAQuery) {
-  Outcome o;
-  client_.post(server_.url("/echo?vqparam=ABC&x=1"), {{"name", "张三"}, {"n", 2}}, succeed(o), fail(o));
-  wait(o);
-  ASSERT_FALSE(o.error) << o.error->description;
-  EXPECT_TRUE(o.onMainThread);
-  EXPECT_EQ(o.object["method"], "POST");
-  EXPECT_EQ(o.object["target"], "/echo?vqparam=ABC&x=1");
-  EXPECT_EQ(o.object["body"], "{\"n\":2,\"name\":\"张三\"}");
-  EXPECT_EQ(o.object["contentType"], "application/json");
+  const auto o = sent_.post(client_, server_.url("/echo?vqparam=ABC&x=1"), {{"name", "张三"}, {"n", 2}});
+  ASSERT_TRUE(sent_.delivered(*o));
+  ASSERT_FALSE(o->error) << o->error->description;
+  EXPECT_TRUE(o->onMainThread);
+  EXPECT_EQ(o->object["method"], "POST");
+  EXPECT_EQ(o->object["target"], "/echo?vqparam=ABC&x=1");
+  EXPECT_EQ(o->object["body"], "{\"n\":2,\"name\":\"张三\"}");
+  EXPECT_EQ(o->object["contentType"], "application/json");
 }
 
 TEST_F(HttpClientTest, AcceptsTheThreeJsonContentTypes) {
-  Outcome o;
-  client_.get(server_.url("/javascript"), nullptr, succeed(o), fail(o));
-  wait(o);
-  ASSERT_FALSE(o.error);
-  EXPECT_EQ(o.object, Json::array({1, 2}));
+  const auto o = sent_.get(client_, server_.url("/javascript"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*o));
+  ASSERT_FALSE(o->error);
+  EXPECT_EQ(o->object, Json::array({1, 2}));
 }
 
 TEST_F(HttpClientTest, EmptyBodyIsSuccessWithNull) {
-  Outcome o;
-  client_.get(server_.url("/empty"), nullptr, succeed(o), fail(o));
-  wait(o);
-  ASSERT_FALSE(o.error);
-  EXPECT_TRUE(o.object.is_null());
+  const auto o = sent_.get(client_, server_.url("/empty"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*o));
+  ASSERT_FALSE(o->error);
+  EXPECT_TRUE(o->object.is_null());
 }
 
 struct RejectCase {
@@ -211,60 +181,56 @@ TEST_F(HttpClientTest, RejectsStatusContentTypeAndNonJson) {
       {"/notjson", kErrorCannotParseResponse, 0},
   };
   for (const auto& c : cases) {
-    Outcome o;
-    client_.get(server_.url(c.path), nullptr, succeed(o), fail(o));
-    wait(o);
-    ASSERT_TRUE(o.error) << c.path;
-    EXPECT_EQ(o.error->domain, kNetErrorDomain) << c.path;
-    EXPECT_EQ(o.error->code, c.code) << c.path;
-    EXPECT_EQ(o.calls, 1) << c.path;
-    EXPECT_TRUE(o.onMainThread);
+    const auto o = sent_.get(client_, server_.url(c.path), nullptr);
+    ASSERT_TRUE(sent_.delivered(*o));
+    ASSERT_TRUE(o->error) << c.path;
+    EXPECT_EQ(o->error->domain, kNetErrorDomain) << c.path;
+    EXPECT_EQ(o->error->code, c.code) << c.path;
+    EXPECT_EQ(o->calls, 1) << c.path;
+    EXPECT_TRUE(o->onMainThread);
     if (c.status) {
-      EXPECT_EQ(o.error->userInfo[kErrorStatusCodeKey], c.status) << c.path;
+      EXPECT_EQ(o->error->userInfo[kErrorStatusCodeKey], c.status) << c.path;
     }
   }
 }
 
 TEST_F(HttpClientTest, TimesOutWhenTheServerIsSilent) {
   client_.requestSerializer().setTimeoutInterval(0.3s);
-  Outcome o;
-  client_.get(server_.url("/slow"), nullptr, succeed(o), fail(o));
-  wait(o);
-  ASSERT_TRUE(o.error);
-  EXPECT_EQ(o.error->code, kErrorTimedOut);
-  EXPECT_TRUE(o.onMainThread);
+  const auto o = sent_.get(client_, server_.url("/slow"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*o));
+  ASSERT_TRUE(o->error);
+  EXPECT_EQ(o->error->code, kErrorTimedOut);
+  EXPECT_TRUE(o->onMainThread);
 }
 
 TEST_F(HttpClientTest, ReportsARefusedConnection) {
   int port = server_.port();
   server_.stop();
-  Outcome o;
-  client_.get("http://127.0.0.1:" + std::to_string(port) + "/echo", nullptr, succeed(o), fail(o));
-  wait(o);
-  ASSERT_TRUE(o.error);
-  EXPECT_EQ(o.error->code, kErrorCannotConnectToHost);
+  const auto o = sent_.get(client_, "http://127.0.0.1:" + std::to_string(port) + "/echo", nullptr);
+  ASSERT_TRUE(sent_.delivered(*o));
+  ASSERT_TRUE(o->error);
+  EXPECT_EQ(o->error->code, kErrorCannotConnectToHost);
 }
 
 TEST_F(HttpClientTest, UnsupportedSchemesAreRefused) {
-  Outcome o;
-  client_.get("file:///etc/passwd", nullptr, succeed(o), fail(o));
-  wait(o);
-  ASSERT_TRUE(o.error);
-  EXPECT_EQ(o.error->code, kErrorUnsupportedURL);
+  const auto o = sent_.get(client_, "file:///etc/passwd", nullptr);
+  ASSERT_TRUE(sent_.delivered(*o));
+  ASSERT_TRUE(o->error);
+  EXPECT_EQ(o->error->code, kErrorUnsupportedURL);
 }
 
 TEST_F(HttpClientTest, CancelDeliversOnlyTheCancellation) {
-  Outcome o;
-  auto task = client_.get(server_.url("/slow"), nullptr, succeed(o), fail(o));
-  task->cancel();
-  task->cancel();
-  EXPECT_FALSE(o.done);  // never synchronously
-  wait(o);
-  ASSERT_TRUE(o.error);
-  EXPECT_EQ(o.error->code, kErrorCancelled);
+  const auto o = sent_.get(client_, server_.url("/slow"), nullptr);
+  auto& task = sent_.last();
+  task.cancel();
+  task.cancel();
+  EXPECT_FALSE(o->done);  // never synchronously
+  ASSERT_TRUE(sent_.delivered(*o));
+  ASSERT_TRUE(o->error);
+  EXPECT_EQ(o->error->code, kErrorCancelled);
   fnd::RunLoop::main().runUntilIdle();
-  EXPECT_EQ(o.calls, 1);
-  EXPECT_TRUE(task->isFinished());
+  EXPECT_EQ(o->calls, 1);
+  EXPECT_TRUE(task.isFinished());
 }
 
 TEST_F(HttpClientTest, DownloadStreamsToTheFileWithProgressAndOverwrites) {
@@ -272,21 +238,12 @@ TEST_F(HttpClientTest, DownloadStreamsToTheFileWithProgressAndOverwrites) {
   auto path = (dir / "file.bin").string();
   std::ofstream(path) << std::string(400000, 'o');  // longer than the download
 
-  std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-  bool done = false, mainThread = false;
-  fnd::OptionalError error{fnd::Error{}};
-  client_.download(
-      server_.url("/file"), path,
-      [&](std::int64_t received, std::int64_t expected) { reports.emplace_back(received, expected); },
-      [&](const fnd::OptionalError& e) {
-        error = e;
-        done = true;
-        mainThread = fnd::isMainThread();
-      });
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20s));
-  EXPECT_FALSE(error);
-  EXPECT_TRUE(mainThread);
+  const auto o = sent_.download(client_, server_.url("/file"), path);
+  ASSERT_TRUE(sent_.delivered(*o));
+  EXPECT_FALSE(o->error);
+  EXPECT_TRUE(o->onMainThread);
   EXPECT_EQ(std::filesystem::file_size(path), 300000u);
+  const auto& reports = o->progress;
   ASSERT_FALSE(reports.empty());
   EXPECT_EQ(reports.back(), std::make_pair(std::int64_t{300000}, std::int64_t{300000}));
   for (std::size_t i = 1; i < reports.size(); ++i) EXPECT_LE(reports[i - 1].first, reports[i].first);
@@ -299,15 +256,10 @@ TEST_F(HttpClientTest, FailedDownloadLeavesTheFileAlone) {
   auto path = (dir / "file.bin").string();
   std::ofstream(path) << "old";
 
-  bool done = false;
-  fnd::OptionalError error;
-  client_.download(server_.url("/status/404"), path, nullptr, [&](const fnd::OptionalError& e) {
-    error = e;
-    done = true;
-  });
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return done; }, 20s));
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->code, kErrorBadServerResponse);
+  const auto o = sent_.download(client_, server_.url("/status/404"), path);
+  ASSERT_TRUE(sent_.delivered(*o));
+  ASSERT_TRUE(o->error);
+  EXPECT_EQ(o->error->code, kErrorBadServerResponse);
   std::ifstream in(path);
   std::string content((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(content, "old");
@@ -315,30 +267,28 @@ TEST_F(HttpClientTest, FailedDownloadLeavesTheFileAlone) {
 }
 
 TEST_F(HttpClientTest, CookiesGoBackUntilTheStoreIsCleared) {
-  Outcome set, read, readAfter;
-  client_.get(server_.url("/cookie/set"), nullptr, succeed(set), fail(set));
-  wait(set);
+  const auto set = sent_.get(client_, server_.url("/cookie/set"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*set));
   ASSERT_EQ(CookieStore::shared().cookies().size(), 1u);
   EXPECT_EQ(CookieStore::shared().cookies()[0].name, "session");
   EXPECT_EQ(CookieStore::shared().cookies()[0].value, "abc");
 
-  client_.get(server_.url("/cookie/read"), nullptr, succeed(read), fail(read));
-  wait(read);
-  EXPECT_EQ(read.object["cookie"], "session=abc");
+  const auto read = sent_.get(client_, server_.url("/cookie/read"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*read));
+  EXPECT_EQ(read->object["cookie"], "session=abc");
 
   CookieStore::shared().deleteAllCookies();
   EXPECT_TRUE(CookieStore::shared().cookies().empty());
-  client_.get(server_.url("/cookie/read"), nullptr, succeed(readAfter), fail(readAfter));
-  wait(readAfter);
-  EXPECT_EQ(readAfter.object["cookie"], "");
+  const auto readAfter = sent_.get(client_, server_.url("/cookie/read"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*readAfter));
+  EXPECT_EQ(readAfter->object["cookie"], "");
 
   // A cookie the server expires leaves the jar.
-  Outcome again, unset;
-  client_.get(server_.url("/cookie/set"), nullptr, succeed(again), fail(again));
-  wait(again);
+  const auto again = sent_.get(client_, server_.url("/cookie/set"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*again));
   ASSERT_EQ(CookieStore::shared().cookies().size(), 1u);
-  client_.get(server_.url("/cookie/unset"), nullptr, succeed(unset), fail(unset));
-  wait(unset);
+  const auto unset = sent_.get(client_, server_.url("/cookie/unset"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*unset));
   EXPECT_TRUE(CookieStore::shared().cookies().empty());
 }
 
@@ -352,9 +302,8 @@ TEST_F(HttpClientTest, AnAnswerAfterItsEpochEndedKeepsNoCookieAndNoCacheEntry) {
       std::lock_guard<std::mutex> lock(releaseMutex_);
       released_ = false;
     }
-    Outcome held;
     const std::string url = server_.url("/cookie/held");
-    client_.get(url, nullptr, succeed(held), fail(held));
+    const auto held = sent_.get(client_, url, nullptr);
     if (epochEnds) {
       fnd::StorageEpoch::renew();
       CookieStore::shared().deleteAllCookies();
@@ -365,8 +314,8 @@ TEST_F(HttpClientTest, AnAnswerAfterItsEpochEndedKeepsNoCookieAndNoCacheEntry) {
       released_ = true;
     }
     releaseSlow_.notify_all();
-    wait(held);
-    EXPECT_FALSE(held.error);
+    ASSERT_TRUE(sent_.delivered(*held));
+    EXPECT_FALSE(held->error);
     EXPECT_EQ(CookieStore::shared().cookies().size(), epochEnds ? 0u : 1u);
     EXPECT_EQ(URLCache::shared().cachedResponse(url).has_value(), !epochEnds);
   }
@@ -375,64 +324,59 @@ TEST_F(HttpClientTest, AnAnswerAfterItsEpochEndedKeepsNoCookieAndNoCacheEntry) {
 // Two transfers overlap: the older one, started with the jar as it was, ends after a newer one
 // replaced a cookie. It hands back only what its own answer changed, so the newer cookie stays.
 TEST_F(HttpClientTest, AnOlderTransferEndingLastKeepsTheCookieANewerOneSet) {
-  Outcome set;
-  client_.get(server_.url("/cookie/set"), nullptr, succeed(set), fail(set));
-  wait(set);
-  Outcome held;
-  client_.get(server_.url("/cookie/held"), nullptr, succeed(held), fail(held));
+  const auto set = sent_.get(client_, server_.url("/cookie/set"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*set));
+  const auto held = sent_.get(client_, server_.url("/cookie/held"), nullptr);
   ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return heldArrivals_ == 1; }, 20s));
-  Outcome renewed;
-  client_.get(server_.url("/cookie/renew"), nullptr, succeed(renewed), fail(renewed));
-  wait(renewed);
+  const auto renewed = sent_.get(client_, server_.url("/cookie/renew"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*renewed));
   // The race this is about: the renewal began and ended while the older transfer was held.
-  ASSERT_FALSE(held.done);
+  ASSERT_FALSE(held->done);
   {
     std::lock_guard<std::mutex> lock(releaseMutex_);
     released_ = true;
   }
   releaseSlow_.notify_all();
-  wait(held);
+  ASSERT_TRUE(sent_.delivered(*held));
   std::map<std::string, std::string> jar;
   for (const auto& cookie : CookieStore::shared().cookies()) jar[cookie.name] = cookie.value;
   EXPECT_EQ(jar, (std::map<std::string, std::string>{{"late", "1"}, {"session", "renewed"}}));
 }
 
 TEST_F(HttpClientTest, CacheableRepliesAreServedFromTheUrlCacheUntilCleared) {
-  Outcome first, second, third;
-  client_.get(server_.url("/cached"), nullptr, succeed(first), fail(first));
-  wait(first);
-  client_.get(server_.url("/cached"), nullptr, succeed(second), fail(second));
-  wait(second);
-  EXPECT_EQ(first.object["hit"], 1);
-  EXPECT_EQ(second.object["hit"], 1);
+  const auto first = sent_.get(client_, server_.url("/cached"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*first));
+  const auto second = sent_.get(client_, server_.url("/cached"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*second));
+  EXPECT_EQ(first->object["hit"], 1);
+  EXPECT_EQ(second->object["hit"], 1);
   EXPECT_EQ(URLCache::shared().count(), 1u);
 
   URLCache::shared().removeAllCachedResponses();
   EXPECT_EQ(URLCache::shared().count(), 0u);
-  client_.get(server_.url("/cached"), nullptr, succeed(third), fail(third));
-  wait(third);
-  EXPECT_EQ(third.object["hit"], 2);
+  const auto third = sent_.get(client_, server_.url("/cached"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*third));
+  EXPECT_EQ(third->object["hit"], 2);
 }
 
 TEST_F(HttpClientTest, AClientWithoutTheUrlCacheNeitherFillsNorReadsIt) {
   HttpClient secret;
   secret.setUsesURLCache(false);
-  Outcome first, second, cachedRead, third;
-  secret.get(server_.url("/cached"), nullptr, succeed(first), fail(first));
-  wait(first);
+  const auto first = sent_.get(secret, server_.url("/cached"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*first));
   EXPECT_EQ(URLCache::shared().count(), 0u);
-  secret.get(server_.url("/cached"), nullptr, succeed(second), fail(second));
-  wait(second);
-  EXPECT_EQ(second.object["hit"], 2);
+  const auto second = sent_.get(secret, server_.url("/cached"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*second));
+  EXPECT_EQ(second->object["hit"], 2);
 
   // Filled by an ordinary client, the cache is still passed by.
-  client_.get(server_.url("/cached"), nullptr, succeed(cachedRead), fail(cachedRead));
-  wait(cachedRead);
+  const auto cachedRead = sent_.get(client_, server_.url("/cached"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*cachedRead));
   ASSERT_EQ(URLCache::shared().count(), 1u);
-  secret.get(server_.url("/cached"), nullptr, succeed(third), fail(third));
-  wait(third);
-  EXPECT_EQ(cachedRead.object["hit"], 3);
-  EXPECT_EQ(third.object["hit"], 4);
+  const auto third = sent_.get(secret, server_.url("/cached"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*third));
+  EXPECT_EQ(cachedRead->object["hit"], 3);
+  EXPECT_EQ(third->object["hit"], 4);
 }
 
 // Servers that try to exhaust the client: huge, deeply nested and dripping replies.
@@ -488,13 +432,13 @@ TEST_F(HttpClientHostileServerTest, RepliesLongerThanTheLimitFailClearly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     client_.requestSerializer().setMaximumBodyBytes(c.limit);
-    Outcome o;
-    client_.get(hostile_.url("/big"), Json{{"bytes", std::to_string(c.bytes)}}, succeed(o), fail(o));
-    wait(o);
-    EXPECT_EQ(o.error.has_value(), c.fails);
+    const auto o = sent_.get(client_, hostile_.url("/big"), Json{{"bytes", std::to_string(c.bytes)}});
+    // 20 MB made, packed, unpacked and counted take a loaded machine well past the usual bound.
+    ASSERT_TRUE(sent_.delivered(*o, 60s));
+    EXPECT_EQ(o->error.has_value(), c.fails);
     if (c.fails) {
-      EXPECT_EQ(o.error->code, kErrorDataLengthExceedsMaximum);
-      EXPECT_EQ(o.error->description, "resource exceeds maximum size");
+      EXPECT_EQ(o->error->code, kErrorDataLengthExceedsMaximum);
+      EXPECT_EQ(o->error->description, "resource exceeds maximum size");
     }
   }
 }
@@ -507,22 +451,20 @@ TEST_F(HttpClientHostileServerTest, RepliesNestedDeeperThan128AreMalformed) {
   const Case cases[] = {{128, false}, {129, true}, {30000, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.levels);
-    Outcome o;
-    client_.get(hostile_.url("/deep"), Json{{"levels", std::to_string(c.levels)}}, succeed(o), fail(o));
-    wait(o);
-    EXPECT_EQ(o.error.has_value(), c.fails);
-    if (c.fails) EXPECT_EQ(o.error->code, kErrorCannotParseResponse);
+    const auto o = sent_.get(client_, hostile_.url("/deep"), Json{{"levels", std::to_string(c.levels)}});
+    ASSERT_TRUE(sent_.delivered(*o));
+    EXPECT_EQ(o->error.has_value(), c.fails);
+    if (c.fails) EXPECT_EQ(o->error->code, kErrorCannotParseResponse);
   }
 }
 
 TEST_F(HttpClientHostileServerTest, ADrippingServerMeetsTheWholeRequestDeadline) {
   // A byte every 0.1 s never leaves the line idle for 0.5 s, but the reply takes 4 s.
   client_.requestSerializer().setTimeoutInterval(0.5s);
-  Outcome o;
-  client_.get(hostile_.url("/drip"), nullptr, succeed(o), fail(o));
-  wait(o);
-  ASSERT_TRUE(o.error);
-  EXPECT_EQ(o.error->code, kErrorTimedOut);
+  const auto o = sent_.get(client_, hostile_.url("/drip"), nullptr);
+  ASSERT_TRUE(sent_.delivered(*o));
+  ASSERT_TRUE(o->error);
+  EXPECT_EQ(o->error->code, kErrorTimedOut);
 }
 
 // Answers the one request it gets from a thread of its own, as the network's transport does.
@@ -556,7 +498,8 @@ class OwnThreadTransport final : public Transport {
   std::thread thread_;
 };
 
-// Where a reply was parsed: the observer runs right after the parse, on its thread.
+// Where a reply was parsed: the observer runs right after the parse, on its thread. Shared
+// with the request's callbacks, which may outlive a test that gave up waiting.
 struct ParseThread {
   std::thread::id id;
   bool main = true;
@@ -564,20 +507,20 @@ struct ParseThread {
   Json reply;
 };
 
-void observeParse(HttpClient& client, ParseThread& parse) {
-  client.setReplyObserver([&parse](const HttpResponse&, std::shared_ptr<const Json>) {
-    parse.id = std::this_thread::get_id();
-    parse.main = fnd::isMainThread();
+void observeParse(HttpClient& client, const std::shared_ptr<ParseThread>& parse) {
+  client.setReplyObserver([parse](const HttpResponse&, std::shared_ptr<const Json>) {
+    parse->id = std::this_thread::get_id();
+    parse->main = fnd::isMainThread();
   });
 }
 
-std::shared_ptr<HttpTask> getInto(HttpClient& client, ParseThread& parse) {
+std::shared_ptr<HttpTask> getInto(HttpClient& client, const std::shared_ptr<ParseThread>& parse) {
   return client.get("http://api.test/list", nullptr,
-                    [&parse](const Json& reply) {
-                      parse.reply = reply;
-                      parse.delivered = true;
+                    [parse](const Json& reply) {
+                      parse->reply = reply;
+                      parse->delivered = true;
                     },
-                    [&parse](const fnd::Error&) { parse.delivered = true; });
+                    [parse](const fnd::Error&) { parse->delivered = true; });
 }
 
 TEST(HttpClientParseThreadTest, ASmallReplyIsParsedOnTheTransportsThreadABigOneOnAnother) {
@@ -592,27 +535,27 @@ TEST(HttpClientParseThreadTest, ASmallReplyIsParsedOnTheTransportsThreadABigOneO
     SCOPED_TRACE(c.name);
     auto transport = std::make_shared<OwnThreadTransport>("[\"" + std::string(c.textBytes, 'x') + "\"]");
     HttpClient client(transport);
-    ParseThread parse;
+    const auto parse = std::make_shared<ParseThread>();
     observeParse(client, parse);
     getInto(client, parse);
-    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return parse.delivered; }, 20s));
-    ASSERT_EQ(parse.reply.size(), 1u);
-    EXPECT_EQ(parse.reply[0].get_ref<const std::string&>().size(), c.textBytes);
-    EXPECT_FALSE(parse.main);
-    EXPECT_EQ(parse.id == transport->answeredOn, c.onTransportThread);
+    ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return parse->delivered; }, 20s));
+    ASSERT_EQ(parse->reply.size(), 1u);
+    EXPECT_EQ(parse->reply[0].get_ref<const std::string&>().size(), c.textBytes);
+    EXPECT_FALSE(parse->main);
+    EXPECT_EQ(parse->id == transport->answeredOn, c.onTransportThread);
   }
 }
 
 TEST(HttpClientParseThreadTest, AReplyHandedOverOnTheMainThreadIsParsedOnAnother) {
   auto transport = std::make_shared<FakeTransport>();
   HttpClient client(transport);
-  ParseThread parse;
+  const auto parse = std::make_shared<ParseThread>();
   observeParse(client, parse);
   getInto(client, parse);
   transport->last().respond(200, "application/json", "[1]");
-  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return parse.delivered; }, 20s));
-  EXPECT_EQ(parse.reply, Json::array({1}));
-  EXPECT_FALSE(parse.main);
+  ASSERT_TRUE(fnd::RunLoop::main().runUntil([&] { return parse->delivered; }, 20s));
+  EXPECT_EQ(parse->reply, Json::array({1}));
+  EXPECT_FALSE(parse->main);
 }
 
 }  // namespace
