@@ -1,13 +1,19 @@
 #include "webimage/ImageCache.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 
 #include "fnd/AtomicFile.h"
 #include "fnd/Digest.h"
+#include "fnd/Log.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
@@ -49,6 +55,13 @@ double wallSecondsOf(fs::file_time_type t) {
 
 // What follows a key in the memory key of a picture reduced from it.
 constexpr std::string_view kReducedMark = "-Reduced(";
+
+// What follows the cache folder's name in the name of a folder a purge took away.
+constexpr std::string_view kTakenAwayMark = ".purged-";
+
+// A walk of a folder stops at a name that went meanwhile (a write renamed its temp file into
+// place): the removal in place walks again, this often at most.
+constexpr int kWalksInPlace = 3;
 
 }  // namespace
 
@@ -260,14 +273,56 @@ void ImageCache::clearDisk() {
   }
   // Not behind the writes on the disk queue: one of them may never return.
   purge_.async([this, directory = directory()] {
-    std::error_code ec;
-    fs::remove_all(directory, ec);
+    purge(directory);
     {
       std::lock_guard lock(purges_.mutex);
       ++purges_.finished;
     }
     purges_.finishedOne.notify_all();
   });
+}
+
+void ImageCache::purge(const fs::path& directory) {
+  // One rename takes every file at once: a write that lands meanwhile lands in the folder
+  // taken away, or in one made afresh that it then empties itself (storeImage), and no walk
+  // over the files meets one that a write renamed under it.
+  std::string aside = directory.string() + std::string(kTakenAwayMark) + "XXXXXX";
+  const char* failedStep = nullptr;
+  if (!::mkdtemp(aside.data())) {
+    // No folder above it: nothing was ever stored.
+    if (errno == ENOENT) return;
+    failedStep = "cannot make a folder beside it to take it away to";
+  } else if (::rename(directory.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+    failedStep = "cannot take it away";
+  }
+  if (failedStep) {
+    // The parent folder refuses new names: the files go one by one instead.
+    fnd::log("ImageCache: " + std::string(failedStep) + " (" + std::strerror(errno) + "); removing " +
+             directory.string() + " in place");
+    std::error_code ec;
+    for (int walk = 0; walk < kWalksInPlace; ++walk) {
+      ec.clear();
+      fs::remove_all(directory, ec);
+      if (!ec) break;
+    }
+    if (ec) fnd::log("ImageCache: cannot remove " + directory.string() + ": " + ec.message());
+  }
+  removeTakenAway(directory);
+}
+
+void ImageCache::removeTakenAway(const fs::path& directory) {
+  // What an earlier purge could not delete (a crash, an error) goes with this one's.
+  const std::string prefix = directory.filename().string() + std::string(kTakenAwayMark);
+  std::error_code ec;
+  for (fs::directory_iterator it(directory.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->path().filename().string().starts_with(prefix)) continue;
+    std::error_code removal;
+    fs::remove_all(it->path(), removal);
+    if (removal) {
+      fnd::log("ImageCache: cannot delete the pictures taken away to " + it->path().filename().string() + " (" +
+               removal.message() + "); the next purge tries again");
+    }
+  }
 }
 
 void ImageCache::cleanDisk() {
