@@ -59,9 +59,19 @@ constexpr std::string_view kReducedMark = "-Reduced(";
 // What follows the cache folder's name in the name of a folder a purge took away.
 constexpr std::string_view kTakenAwayMark = ".purged-";
 
-// A walk of a folder stops at a name that went meanwhile (a write renamed its temp file into
-// place): the removal in place walks again, this often at most.
-constexpr int kWalksInPlace = 3;
+// Removes `folder` and what it holds. A walk stops at a name that went meanwhile (a write
+// renamed its temp file into place, a sweep took a cut write's): it walks again, this often at
+// most, and the last walk's error is returned.
+std::error_code removeWalkingAgain(const fs::path& folder) {
+  constexpr int kWalks = 3;
+  std::error_code ec;
+  for (int walk = 0; walk < kWalks; ++walk) {
+    ec.clear();
+    fs::remove_all(folder, ec);
+    if (!ec) break;
+  }
+  return ec;
+}
 
 }  // namespace
 
@@ -284,8 +294,8 @@ void ImageCache::clearDisk() {
 
 void ImageCache::purge(const fs::path& directory) {
   // One rename takes every file at once: a write that lands meanwhile lands in the folder
-  // taken away, or in one made afresh that it then empties itself (storeImage), and no walk
-  // over the files meets one that a write renamed under it.
+  // taken away, or in one made afresh that it then empties itself (storeImage), and the walk
+  // that deletes them meets no write's rename.
   std::string aside = directory.string() + std::string(kTakenAwayMark) + "XXXXXX";
   const char* failedStep = nullptr;
   if (!::mkdtemp(aside.data())) {
@@ -299,13 +309,9 @@ void ImageCache::purge(const fs::path& directory) {
     // The parent folder refuses new names: the files go one by one instead.
     fnd::log("ImageCache: " + std::string(failedStep) + " (" + std::strerror(errno) + "); removing " +
              directory.string() + " in place");
-    std::error_code ec;
-    for (int walk = 0; walk < kWalksInPlace; ++walk) {
-      ec.clear();
-      fs::remove_all(directory, ec);
-      if (!ec) break;
+    if (const auto ec = removeWalkingAgain(directory)) {
+      fnd::log("ImageCache: cannot remove " + directory.string() + ": " + ec.message());
     }
-    if (ec) fnd::log("ImageCache: cannot remove " + directory.string() + ": " + ec.message());
   }
   removeTakenAway(directory);
 }
@@ -316,9 +322,7 @@ void ImageCache::removeTakenAway(const fs::path& directory) {
   std::error_code ec;
   for (fs::directory_iterator it(directory.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->path().filename().string().starts_with(prefix)) continue;
-    std::error_code removal;
-    fs::remove_all(it->path(), removal);
-    if (removal) {
+    if (const auto removal = removeWalkingAgain(it->path())) {
       fnd::log("ImageCache: cannot delete the pictures taken away to " + it->path().filename().string() + " (" +
                removal.message() + "); the next purge tries again");
     }
