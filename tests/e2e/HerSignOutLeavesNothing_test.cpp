@@ -69,12 +69,21 @@ class HerSignOutLeavesNothingTest : public qltest::NextParentApp {
 };
 
 // 李静's class photos are still being written, on a disk that takes long over each, when she
-// signs out: none of them is in the picture cache after her sign-out, nor after 张伟's sign-in.
+// signs out, over the pictures of her earlier days and the cut writes of some: none of them is
+// in the picture cache after her sign-out, nor after 张伟's sign-in.
 TEST_F(HerSignOutLeavesNothingTest, HerPicturesWrittenOnASlowDiskAreGoneAfterHerSignOutAndHisSignIn) {
   ASSERT_NO_FATAL_FAILURE(startApp());
   ASSERT_TRUE(configurationArrived());
   auto& pictures = webimage::ImageCache::shared();
   const fs::path cache = pictures.directory();
+  // Her earlier days' pictures, and the writes of them an end of the app cut: the sign-out's
+  // purge deletes the ones while its sweep takes the others.
+  fs::create_directories(cache);
+  for (int i = 0; i < 1000; ++i) {
+    const fs::path picture = pictures.defaultCachePathForKey("http://127.0.0.1/earlier/" + std::to_string(i) + ".jpg");
+    std::ofstream(picture) << "hers";
+    if (i % 4 == 0) std::ofstream(picture.string() + ".tmp-Cut" + std::to_string(100 + i / 4)) << "half of hers";
+  }
   std::set<std::string> hers;
   {
     qltest::SlowDisk disk(cache, 100ms);
@@ -85,7 +94,9 @@ TEST_F(HerSignOutLeavesNothingTest, HerPicturesWrittenOnASlowDiskAreGoneAfterHer
     ASSERT_NO_FATAL_FAILURE(signOutThroughSettings());
     ASSERT_NO_FATAL_FAILURE(waitForTheWritesInFlight());
   }
-  EXPECT_EQ(filesUnder(cache), std::set<std::string>{}) << "of hers: " << hers.size();
+  const auto afterHerSignOut = filesUnder(cache);
+  EXPECT_EQ(afterHerSignOut.size(), 0u) << "of " << hers.size() << " of hers, as "
+                                        << (afterHerSignOut.empty() ? "" : *afterHerSignOut.begin());
   for (const auto& entry : fs::directory_iterator(cache.parent_path())) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(cache.filename().string() + "."))
         << entry.path() << " left beside the cache";
@@ -98,7 +109,7 @@ TEST_F(HerSignOutLeavesNothingTest, HerPicturesWrittenOnASlowDiskAreGoneAfterHer
   for (const auto& file : filesUnder(cache)) {
     if (hers.count(file)) left.push_back(file);
   }
-  EXPECT_EQ(left, std::vector<std::string>{});
+  EXPECT_EQ(left.size(), 0u) << "of hers, as " << (left.empty() ? "" : left.front());
 }
 
 // The app ended in the middle of her sign-in's writes: the secure store's temp file holds her

@@ -59,18 +59,25 @@ constexpr std::string_view kReducedMark = "-Reduced(";
 // What follows the cache folder's name in the name of a folder a purge took away.
 constexpr std::string_view kTakenAwayMark = ".purged-";
 
-// Removes `folder` and what it holds. A walk stops at a name that went meanwhile (a write
-// renamed its temp file into place, a sweep took a cut write's): it walks again, this often at
-// most, and the last walk's error is returned.
-std::error_code removeWalkingAgain(const fs::path& folder) {
-  constexpr int kWalks = 3;
+// How often a purge that cannot take the folder away walks it to remove it in place.
+constexpr int kWalksInPlace = 3;
+
+// Removes `path` and, for a folder, what it holds. A name that went meanwhile (a sweep took a
+// cut write's temp file) is as good as removed, where std::filesystem::remove_all would stop
+// at it and leave the rest.
+std::error_code removeTree(const fs::path& path) {
   std::error_code ec;
-  for (int walk = 0; walk < kWalks; ++walk) {
-    ec.clear();
-    fs::remove_all(folder, ec);
-    if (!ec) break;
+  const fs::file_type type = fs::symlink_status(path, ec).type();
+  if (type == fs::file_type::not_found) return {};
+  if (type == fs::file_type::directory) {
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+      if (const auto inner = removeTree(it->path())) return inner;
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory) return ec;
   }
-  return ec;
+  ec.clear();
+  fs::remove(path, ec);
+  return ec == std::errc::no_such_file_or_directory ? std::error_code() : ec;
 }
 
 }  // namespace
@@ -309,7 +316,10 @@ void ImageCache::purge(const fs::path& directory) {
     // The parent folder refuses new names: the files go one by one instead.
     fnd::log("ImageCache: " + std::string(failedStep) + " (" + std::strerror(errno) + "); removing " +
              directory.string() + " in place");
-    if (const auto ec = removeWalkingAgain(directory)) {
+    // Writes may still land in it: a folder that gained a name meanwhile is removed again.
+    std::error_code ec = removeTree(directory);
+    for (int walk = 1; walk < kWalksInPlace && ec; ++walk) ec = removeTree(directory);
+    if (ec) {
       fnd::log("ImageCache: cannot remove " + directory.string() + ": " + ec.message());
     }
   }
@@ -322,7 +332,7 @@ void ImageCache::removeTakenAway(const fs::path& directory) {
   std::error_code ec;
   for (fs::directory_iterator it(directory.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->path().filename().string().starts_with(prefix)) continue;
-    if (const auto removal = removeWalkingAgain(it->path())) {
+    if (const auto removal = removeTree(it->path())) {
       fnd::log("ImageCache: cannot delete the pictures taken away to " + it->path().filename().string() + " (" +
                removal.message() + "); the next purge tries again");
     }
