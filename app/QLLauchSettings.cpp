@@ -4,6 +4,7 @@
 #include "core/model/QLEnviroment.h"
 #include "core/model/QLVersion.h"
 #include "core/net/QLCommonRequest.h"
+#include "core/services/QLUserService.h"
 #include "fnd/Settings.h"
 #include "crashreporter/CrashReporter.h"
 #include "gfx/Font.h"
@@ -36,6 +37,7 @@ void QLLauchSettings::launchEnviromentSetting() {
   QLCommonRequest::setServerAddress(fnd::Settings::shared().serverURL);
   QLEnviroment::enviroment().doStartUpConfigurationIfNeed();
   QLEnviroment::removeAbandonedTemporaryFiles();
+  QLUserService::sharedUserService().sendOwedLogouts();
   webimage::ImageCache::shared().setMaxCacheAge(fnd::Seconds(2592000));
   auto& analytics = analytics::AnalyticsClient::shared();
   analytics.setAppVersion(QLVersion::version());

@@ -1,5 +1,8 @@
 #include "core/model/QLEnviroment.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "core/model/QLUser.h"
 #include "core/model/QLVersion.h"
 #include "core/net/QLCommonRequest.h"
@@ -104,8 +107,18 @@ void QLEnviroment::clearCache() {
 }
 
 void QLEnviroment::removeAbandonedTemporaryFiles() {
-  fnd::globalQueue().async([] {
-    for (const auto& folder : {fnd::Paths::caches(), ui::ImagePickerController::photoFolder()}) {
+  // Every folder the app writes into atomically, with what each holds: a cut write's temp file
+  // may hold as much as the file (her token, in the secure store's).
+  std::vector<std::filesystem::path> folders = {
+      // Library, and every folder under it: the secure store (the token), the device token,
+      // Preferences (the user defaults), the upload service's tokens (TessalyDB), and the
+      // caches (pictures, replies, crash reports).
+      fnd::Paths::library(),
+      // The photo album's saved pictures.
+      ui::ImagePickerController::photoFolder(),
+  };
+  fnd::globalQueue().async([folders = std::move(folders)] {
+    for (const auto& folder : folders) {
       if (const std::size_t removed = fnd::removeAbandonedTemporaryFiles(folder)) {
         fnd::log("QLEnviroment: removed " + std::to_string(removed) + " temp files of cut writes under " +
                  folder.string());

@@ -36,8 +36,10 @@ class QLEnviroment {
   // and storage go.
   void clearCookie();
   // In the background: removes the temp files that writes cut short by an earlier end of the
-  // process left under the caches and in the photo album (fnd::removeAbandonedTemporaryFiles);
-  // a write still running keeps its own. At each start and each sign-out.
+  // process left in every folder the app writes into atomically (the list is in this
+  // function: the Library with the stores and caches under it, and the photo album;
+  // fnd::removeAbandonedTemporaryFiles); a write still running keeps its own. At each start
+  // and each sign-out. The folders are looked up on the calling thread, under the home in use.
   static void removeAbandonedTemporaryFiles();
 
  private:

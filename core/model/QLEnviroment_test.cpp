@@ -12,6 +12,7 @@
 
 #include "core/model/QLUser.h"
 #include "core/net/QLCommonRequest.h"
+#include "core/services/QLUploadTokenFiles.h"
 #include "core/services/QLUserService.h"
 #include "fnd-testing/TemporaryFolder.h"
 #include "fnd-testing/WriteCutShort.h"
@@ -24,6 +25,8 @@
 #include "gfx/Image.h"
 #include "net/CookieStore.h"
 #include "fnd/RunLoop.h"
+#include "fnd/SecureStore.h"
+#include "fnd/UserDefaults.h"
 #include "fnd/StorageEpoch.h"
 #include "net/HttpResponse.h"
 #include "net/LocalTestServer.h"
@@ -224,6 +227,43 @@ TEST_F(QLEnviromentFreshProcessTest, SignOutRemovesTheTempFilesOfCutWrites) {
 
   for (const auto& file : cut) EXPECT_FALSE(fs::exists(file)) << file;
   EXPECT_EQ(albumFiles(), std::vector<fs::path>{runningTemp});
+}
+
+// A write cut between its temp file and its rename beside every store the app writes into
+// atomically: each temp file (the secure store's holds her token) is gone after the start's
+// sweep and after a sign-out's; the stores' own files stay through the start's.
+TEST_F(QLEnviromentFreshProcessTest, EveryStoreIsSweptOfItsCutWritesAtStartAndAtSignOut) {
+  namespace fs = std::filesystem;
+  QLEnviroment::enviroment();
+  const fs::path stores[] = {
+      fnd::SecureStore::shared().file(),
+      fnd::UserDefaults::standard().file(),
+      fnd::Paths::library() / "DeviceToken",
+      webimage::ImageCache::shared().defaultCachePathForKey("http://127.0.0.1/class/1.jpg"),
+      fs::path(QLCommonRequest::dirForCacheReqeust()) / "0123456789abcdef0123456789abcdef",
+      QLUploadTokenFiles::path(1),
+      ui::ImagePickerController::photoFolder() / "IMG_0001.JPG",
+  };
+  const auto cutOf = [](const fs::path& store) { return fs::path(store.string() + ".tmp-Ab12Cd"); };
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "start" : "sign-out");
+    for (const auto& store : stores) {
+      fs::create_directories(store.parent_path());
+      std::ofstream(store) << "{}";
+      std::ofstream(cutOf(store)) << R"({"com.orvane.user.token":"li-token")";
+    }
+    if (atStart) {
+      QLEnviroment::removeAbandonedTemporaryFiles();
+    } else {
+      fnd::NotificationCenter::defaultCenter().post("com.orvane.notification.user.didlogout");
+    }
+    ASSERT_TRUE(fnd::globalQueue().waitUntilIdle(std::chrono::seconds(10)));
+    ASSERT_TRUE(webimage::ImageCache::shared().waitForDiskWrites(std::chrono::seconds(10)));
+    for (const auto& store : stores) {
+      EXPECT_FALSE(fs::exists(cutOf(store))) << cutOf(store);
+      if (atStart) EXPECT_TRUE(fs::exists(store)) << store;
+    }
+  }
 }
 
 // Counts a web view's ended loads.

@@ -85,20 +85,6 @@ void QLUserService::checkParentMobile(const std::string& mobile, Completion comp
 
 namespace {
 
-// Ends on the server a sign-in this device has already left, with that sign-in's token; its
-// answer is nobody's, so it can end no one's sign-in here.
-void accountEndSignInOnServer(const std::string& token, const fnd::Json& body,
-                              QLUserService::Completion complete) {
-  QLCommonRequest::requestPathOutsideSignIn(
-      "/parent/user/logout", std::nullopt, body, token,
-      [complete](const auto&, const fnd::Json&) {
-        if (complete) complete(std::nullopt);
-      },
-      [complete](const auto&, const fnd::Error& error) {
-        if (complete) complete(error);
-      });
-}
-
 // Register and sign in: the reply's user becomes the signed-in one. The request is made
 // outside every sign-in: whoever may still be signed in, it is not hers.
 void accountSignIn(QLUserService& service, const std::string& path,
@@ -109,13 +95,14 @@ void accountSignIn(QLUserService& service, const std::string& path,
       [&service, complete](const auto&, const fnd::Json& payload) {
         auto user = QLBaseModel::modelWithJson<QLUser>(payload);
         if (!user) return complete(accountArgumentError(kQLBadUserText));
-        if (auto leaving = service.user();
-            leaving && !leaving->token().empty() && service.isAnotherAccount(*user)) {
-          accountEndSignInOnServer(leaving->token(), nullptr, nullptr);
-        }
+        auto leaving = service.user();
+        const bool replaces = leaving && !leaving->token().empty() && service.isAnotherAccount(*user);
+        if (replaces) service.oweLogout(leaving->token(), nullptr);
         // A sign-in the next start would not find is no success; this run keeps it, and the
         // parent's next try saves it again.
-        if (!service.userWantLogin(user)) return complete(accountArgumentError(kQLBadUserText));
+        const bool saved = service.userWantLogin(user);
+        if (replaces) service.sendLogout(leaving->token(), nullptr, nullptr);
+        if (!saved) return complete(accountArgumentError(kQLBadUserText));
         complete(std::nullopt);
       },
       accountFailureTo(complete));
@@ -179,10 +166,31 @@ void QLUserService::logoutWithCompletion(Completion complete) {
   // A pair left on disk is unbound by the next start, which finds nobody signed in.
   (void)identifier->writePushIdentifier(fnd::UserDefaults::standard());
   const fnd::Json body = identifier->toDictionary();
-  // Here first, whatever the server does and however long it takes: an app ended while the
-  // logout is on its way must not start again with her signed in.
+  // Owed first: an app ended from here on sends it at its next start.
+  oweLogout(token, body);
+  // Here before the server is asked, whatever it does and however long it takes: an app ended
+  // while the logout is on its way must not start again with her signed in.
   (void)userWantLogout(QLSignInEndKind::Chosen);
-  accountEndSignInOnServer(token, body, std::move(complete));
+  sendLogout(token, body, std::move(complete));
+}
+
+void QLUserService::sendOwedLogouts() {
+  for (const fnd::Json& owed : owedLogouts()) sendLogout(owed["token"].get<std::string>(), owed["body"], nullptr);
+}
+
+void QLUserService::sendLogout(const std::string& token, const fnd::Json& body, Completion complete) {
+  // Its answer is nobody's, so it can end no one's sign-in here.
+  QLCommonRequest::requestPathOutsideSignIn(
+      "/parent/user/logout", std::nullopt, body, token,
+      [this, token, complete](const auto&, const fnd::Json&) {
+        settleOwedLogout(token);
+        if (complete) complete(std::nullopt);
+      },
+      [this, token, complete](const auto&, const fnd::Error& error) {
+        // The server's own refusal is its answer too; without one, the logout stays owed.
+        if (error.domain == kQLBusinessErrorDomain && error.code != kQLMalformedReplyCode) settleOwedLogout(token);
+        if (complete) complete(error);
+      });
 }
 
 void QLUserService::resetMobile(const std::string& mobile, const std::string& password,

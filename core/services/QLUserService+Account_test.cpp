@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "fnd-testing/HeldWrites.h"
 #include "fnd/AtomicFile.h"
 #include "fnd/DispatchQueue.h"
+#include "fnd/Log.h"
 #include "fnd/NotificationCenter.h"
 #include "fnd/RunLoop.h"
 #include "fnd/SecureStore.h"
@@ -606,6 +609,83 @@ TEST_F(QLUserServiceAccountTest, ASignOutEndsAndIsSentWhileAPictureWriteNeverRet
   ASSERT_TRUE(pictures.waitForDiskWrites(10s));
   EXPECT_FALSE(std::filesystem::exists(pictures.defaultCachePathForKey(held)));
   EXPECT_FALSE(std::filesystem::exists(pictures.defaultCachePathForKey(queued)));
+}
+
+// 退出当前的账号 → 确认: her sign-in ends here, with her logout already owed, before the logout
+// leaves. An app ended at any point from then on starts with nobody signed in and the logout
+// still to send.
+TEST_F(QLUserServiceAccountTest, TheLogoutLeavesOnlyOnceHerSignInHasEndedHere) {
+  signIn(Json::parse(R"({"userID":"100284","userName":"李静","token":"li-token"})"));
+  const std::size_t before = sent();
+  std::optional<std::size_t> sentAtHerEnd;
+  std::optional<std::string> owedAtHerEnd;
+  auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+      kQLUserWillLogoutNotification, nullptr, [&](const fnd::Notification&) {
+        sentAtHerEnd = sent();
+        owedAtHerEnd = fnd::SecureStore(fnd::SecureStore::shared().file()).get(kQLOwedLogoutsSecureKey);
+      });
+  service().logoutWithCompletion();
+  EXPECT_EQ(sentAtHerEnd, before);
+  EXPECT_EQ(owedAtHerEnd, std::optional<std::string>(R"([{"body":null,"token":"li-token"}])"));
+  ASSERT_EQ(sent(), before + 1);
+  EXPECT_EQ(lastPath(), "/parent/user/logout");
+}
+
+// Her confirmed sign-out, and the app ends before the server has answered the logout (killed
+// at once, or the network failed it): the logout stays owed, her token in the secure store
+// alone, and the next start sends it. Once the server has answered, with its consent or its
+// refusal, nothing is owed and the next start sends nothing.
+TEST_F(QLUserServiceAccountTest, ALogoutTheServerDidNotAnswerIsSentAtTheNextStart) {
+  struct Case {
+    const char* name;
+    std::function<void(net::FakeTransport::Exchange&)> end;  // of the first logout
+    bool owed;                                               // after it
+  };
+  const Case cases[] = {
+      {"the app killed at once", nullptr, true},
+      {"no network", [](auto& e) { e.fail(net::makeNetError(net::kErrorNotConnectedToInternet, e.url())); }, true},
+      {"a proxy's bad gateway", [](auto& e) { e.respond(502, "text/html", "<html>bad gateway</html>"); }, true},
+      {"signed out at the server", [](auto& e) { e.respond(200, "application/json", R"({"code":99999})"); }, false},
+      {"refused by the server", [](auto& e) { e.respond(200, "application/json", R"({"code":20003})"); }, false},
+  };
+  const auto defaultsText = [] {
+    std::ifstream in(fnd::UserDefaults::standard().file());
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn(Json::parse(R"({"userID":"100284","userName":"李静","token":"li-token"})"));
+    fnd::LogCapture log;
+    Heard heard;
+    service().logoutWithCompletion(record(heard));
+    auto& first = last();
+    if (c.end) {
+      answerAndLand(first, c.end);
+      EXPECT_EQ(heard.calls, 1);
+    }
+    // What the next start reads.
+    fnd::SecureStore secure(fnd::SecureStore::shared().file());
+    EXPECT_EQ(secure.get(kQLOwedLogoutsSecureKey).has_value(), c.owed);
+    EXPECT_EQ(defaultsText().find("li-token"), std::string::npos);
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find("li-token"), std::string::npos) << line;
+
+    fnd::UserDefaults defaults(fnd::UserDefaults::standard().file());
+    QLUserService nextStart(defaults, secure);
+    EXPECT_FALSE(nextStart.user());
+    const std::size_t before = sent();
+    nextStart.sendOwedLogouts();
+    if (c.owed) {
+      ASSERT_EQ(sent(), before + 1);
+      EXPECT_EQ(lastPath(), "/parent/user/logout");
+      EXPECT_NE(last().url().find("token=li-token&"), std::string::npos) << last().url();
+      answerAndLand(last(), [](auto& e) { e.respond(200, "application/json", R"({"code":99999})"); });
+    } else {
+      EXPECT_EQ(sent(), before);
+    }
+    EXPECT_FALSE(secure.get(kQLOwedLogoutsSecureKey));
+    if (!c.end) answerAndLand(first, [](auto& e) { e.respond(200, "application/json", R"({"code":99999})"); });
+    EXPECT_FALSE(fnd::SecureStore(fnd::SecureStore::shared().file()).get(kQLOwedLogoutsSecureKey));
+  }
 }
 
 TEST_F(QLUserServiceAccountTest, SignOutWithoutACompletionStillSignsOut) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "fnd/MainThread.h"
 #include "fnd/Log.h"
 #include "fnd/NotificationCenter.h"
@@ -34,8 +36,17 @@ QLUserService::QLUserService(fnd::UserDefaults& defaults, fnd::SecureStore& secu
     // Written by something else, or damaged: unusable, and no reason to refuse to start.
     fnd::log(std::string("QLUserService: the stored user is not an object; starting signed out"));
   } else if (!stored.is_null()) {
-    if (auto token = secureStore_.get(kQLUserTokenSecureKey)) stored[kTokenKey] = *token;
-    if (auto user = QLBaseModel::modelWithJson<QLUser>(stored)) {
+    auto token = secureStore_.get(kQLUserTokenSecureKey);
+    if (token) stored[kTokenKey] = *token;
+    const fnd::Json owed = owedLogouts();
+    if (token && std::any_of(owed.begin(), owed.end(), [&](const fnd::Json& o) { return o["token"] == *token; })) {
+      // She confirmed her sign-out and the app ended before it had ended here: it ends now.
+      fnd::log(std::string("QLUserService: the stored user had signed out; starting signed out"));
+      (void)secureStore_.remove(kQLUserTokenSecureKey);
+      defaults_.remove(kQLUserDefaultsKey);
+      defaults_.remove(kQLUserStorageDefaultsKey);
+      (void)defaults_.synchronize();
+    } else if (auto user = QLBaseModel::modelWithJson<QLUser>(stored)) {
       user_ = std::move(user);
       userAvailable_ = true;
     }
@@ -84,6 +95,8 @@ bool QLUserService::userWantLogin(const std::shared_ptr<QLUser>& user) {
   // Before anyone hears of the sign-in: the observers of didlogin ask it.
   herReturn_ = overHerself || (lastSignInEnd_ && lastSignInEnd_->isReturnOf(user->userID()));
 
+  // A token the server hands out again is no longer one to log out.
+  if (!user->token().empty()) settleOwedLogout(user->token());
   post(kQLUserWillLoginNotification, user);
   {
     std::lock_guard lock(mutex_);
@@ -173,6 +186,41 @@ bool QLUserService::saveStorageLocked() {
   if (!storage_) return true;
   defaults_.set(kQLUserStorageDefaultsKey, storage_->modelToDictionary());
   return defaults_.synchronize();
+}
+
+fnd::Json QLUserService::owedLogouts() const {
+  fnd::Json owed = fnd::Json::array();
+  auto text = secureStore_.get(kQLOwedLogoutsSecureKey);
+  if (!text) return owed;
+  const fnd::Json stored = fnd::Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!stored.is_array()) return owed;
+  for (const fnd::Json& logout : stored) {
+    if (logout.is_object() && logout.contains("token") && logout["token"].is_string() &&
+        !logout["token"].get<std::string>().empty()) {
+      owed.push_back({{"token", logout["token"]}, {"body", logout.value("body", fnd::Json())}});
+    }
+  }
+  return owed;
+}
+
+void QLUserService::keepOwedLogouts(const fnd::Json& owed) {
+  const bool kept = owed.empty() ? secureStore_.remove(kQLOwedLogoutsSecureKey)
+                                 : secureStore_.set(kQLOwedLogoutsSecureKey, owed.dump());
+  if (!kept) fnd::log(std::string("QLUserService: cannot keep the logouts owed to the server"));
+}
+
+void QLUserService::oweLogout(const std::string& token, const fnd::Json& body) {
+  fnd::Json owed = owedLogouts();
+  owed.push_back({{"token", token}, {"body", body}});
+  keepOwedLogouts(owed);
+}
+
+void QLUserService::settleOwedLogout(const std::string& token) {
+  fnd::Json owed = owedLogouts();
+  const auto settled = std::remove_if(owed.begin(), owed.end(), [&](const fnd::Json& o) { return o["token"] == token; });
+  if (settled == owed.end()) return;
+  owed.erase(settled, owed.end());
+  keepOwedLogouts(owed);
 }
 
 void QLUserService::post(const char* name, const std::shared_ptr<QLUser>& user, const std::optional<QLSignInEnd>& end) {

@@ -114,10 +114,20 @@ class QLUserService {
   // Signs the parent out on this device before it returns (a sign-out she chose), then asks
   // the server, with her token, to end her sign-in there too: an app ended while that request
   // is on its way starts with nobody signed in. The completion hears the server's answer,
-  // which is nobody's (it changes no sign-in here); a logout the server never got is not sent
-  // again, as no token is left to send it with. With nobody signed in, or no token, it
-  // completes at once.
+  // which is nobody's (it changes no sign-in here). Until the server has answered, the logout
+  // is owed (sendOwedLogouts). With nobody signed in, or no token, it completes at once.
   void logoutWithCompletion(Completion complete = nullptr);
+  // Sends again the logouts owed by earlier runs: a sign-in this device left (her sign-out,
+  // another parent's sign-in over hers) stays owed to the server, with its token in the secure
+  // store, from before it ends here until the server has answered its logout, so that an app
+  // ended in between (or a network that failed it) does not leave her token valid there. At
+  // each start.
+  void sendOwedLogouts();
+  // The two steps of ending on the server a sign-in this device leaves (the account requests'):
+  // its logout is owed before the sign-in ends here, then sent, and settled once the server
+  // has answered it (its envelope, whatever its code); `complete` hears the answer.
+  void oweLogout(const std::string& token, const fnd::Json& body);
+  void sendLogout(const std::string& token, const fnd::Json& body, Completion complete);
   void resetMobile(const std::string& mobile, const std::string& password,
                    const std::string& checkCode,
                    const std::shared_ptr<QLLoadParameter>& loadParameter, Completion complete);
@@ -132,6 +142,11 @@ class QLUserService {
             const std::optional<QLSignInEnd>& end = std::nullopt);
   // A new sign-in serial and storage epoch.
   void endSignIn();
+  // Once the server has answered the logout of `token`.
+  void settleOwedLogout(const std::string& token);
+  // The owed logouts, [{"token", "body"}], kept in the secure store.
+  fnd::Json owedLogouts() const;
+  void keepOwedLogouts(const fnd::Json& owed);
 
   fnd::UserDefaults& defaults_;
   fnd::SecureStore& secureStore_;
@@ -161,6 +176,8 @@ inline constexpr const char* kQLUserNotificationSignInEndKey = "signInEnd";
 inline constexpr const char* kQLUserDefaultsKey = "com.orvane.user";
 inline constexpr const char* kQLUserStorageDefaultsKey = "com.orvane.userstorage";
 inline constexpr const char* kQLUserTokenSecureKey = "com.orvane.user.token";
+// The logouts owed to the server (QLUserService::sendOwedLogouts), tokens and all.
+inline constexpr const char* kQLOwedLogoutsSecureKey = "com.orvane.user.logouts-owed";
 
 // Link types of associateChildWithMobile().
 inline constexpr long long kQLAssociateTypeChildAccount = 0;

@@ -36,6 +36,7 @@ class QLUserServiceTest : public ::testing::Test {
     bool hasStorage;
     std::int64_t grade;
     bool herReturn;
+    Json lastEnd;  // lastSignInEnd(), null when none
   };
 
   void SetUp() override {
@@ -62,7 +63,10 @@ class QLUserServiceTest : public ::testing::Test {
             auto storage = service_->userStorege();
             seen_.push_back({n.name, n.userInfo, service_->userAvailable(),
                              user ? user->userID() : "", storage != nullptr,
-                             storage ? storage->reportGradeId() : -1, service_->isHerReturn()});
+                             storage ? storage->reportGradeId() : -1, service_->isHerReturn(),
+                             QLUserServiceTestAccess::lastSignInEnd(*service_)
+                                 ? QLUserServiceTestAccess::lastSignInEnd(*service_)->toJson()
+                                 : Json()});
           }));
     }
   }
@@ -348,6 +352,7 @@ TEST_F(QLUserServiceTest, EverySignOutRecordsHowTheSignInEndedAndEverySignInRead
     for (const Seen& seen : seen_) {
       if (seen.name == kQLUserWillLogoutNotification || seen.name == kQLUserDidLogoutNotification) {
         EXPECT_EQ(seen.userInfo.value(kQLUserNotificationSignInEndKey, Json()), step.ended) << seen.name;
+        EXPECT_EQ(seen.lastEnd, step.ended) << seen.name;
         EXPECT_FALSE(seen.herReturn) << seen.name;
       } else {
         EXPECT_FALSE(seen.userInfo.contains(kQLUserNotificationSignInEndKey)) << seen.name;
@@ -365,6 +370,30 @@ TEST_F(QLUserServiceTest, EverySignOutRecordsHowTheSignInEndedAndEverySignInRead
   EXPECT_FALSE(QLUserServiceTestAccess::lastSignInEnd(*service_));
   EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "t7")));
   EXPECT_FALSE(service_->isHerReturn());
+}
+
+// The app ended between her confirmed sign-out's owed logout and its end on the device: her
+// token is both kept and owed. The next start finds her signed out, and her token gone but
+// for the logout it owes the server.
+TEST_F(QLUserServiceTest, ASignOutCutBeforeItEndedHereHasEndedAtTheNextStart) {
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "tok")));
+  ASSERT_TRUE(secure_->set(kQLOwedLogoutsSecureKey, R"([{"token":"tok","body":null}])"));
+  restart();
+  EXPECT_FALSE(service_->user());
+  EXPECT_FALSE(secure_->get(kQLUserTokenSecureKey));
+  EXPECT_TRUE(defaults_->object(kQLUserDefaultsKey).is_null());
+  EXPECT_EQ(secure_->get(kQLOwedLogoutsSecureKey), std::optional<std::string>(R"([{"token":"tok","body":null}])"));
+  restart();
+  EXPECT_FALSE(service_->user());
+
+  // Another token owed is not hers: she stays; and a sign-in with an owed token (handed out
+  // again) owes it no more.
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u2", "tok2")));
+  restart();
+  ASSERT_TRUE(service_->user());
+  EXPECT_EQ(service_->user()->token(), "tok2");
+  EXPECT_TRUE(service_->userWantLogin(makeUser("u1", "tok")));
+  EXPECT_FALSE(secure_->get(kQLOwedLogoutsSecureKey));
 }
 
 TEST_F(QLUserServiceTest, UpdateMergesOnlyWhatTheReplyCarriesAndSavesIt) {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "QuillorBuildPaths.h"
 #include "fnd-testing/KeptFolder.h"
@@ -101,6 +102,44 @@ TEST_F(SignedInAcrossRunsTest, ASignOutConfirmedWhileTheLogoutIsUnansweredHoldsA
                                    (shots / "next-run-after-unanswered-logout.png").string() + "\n");
   EXPECT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(second.output.find("王小雨"), std::string::npos) << second.output;
+}
+
+// 李静 confirms her sign-out and the app ends before the server has answered the logout: her
+// token is still valid on the server until the next run, which sends the logout again, with
+// her token, at its start.
+TEST_F(SignedInAcrossRunsTest, ALogoutTheLastRunOwedIsSentByTheNextRun) {
+  DemoServer server;
+  server.setFault("/parent/user/logout", DemoFault::slow(fnd::Seconds(3600)));
+  ASSERT_GT(server.start(), 0);
+  const std::string arguments = "--home '" + home_.string() + "' --server " + server.baseURL();
+  const SimRun first = runSim("first", arguments,
+                              signInScript() + "tap \"我的\"\nadvance 1s\ntap \"设置\"\nadvance 1s\n"
+                                               "tap \"退出当前的账号\"\nadvance 1s\ntap \"确认\"\nadvance 1s\n");
+  ASSERT_EQ(first.status, 0) << first.output;
+  const auto logouts = [&] {
+    std::size_t sent = 0;
+    for (const auto& request : server.requestLog()) sent += request.path == "/parent/user/logout";
+    return sent;
+  };
+  ASSERT_EQ(logouts(), 1u) << "sent, and never answered";
+  // Owed, with her token, in the secure store alone.
+  const fnd::Json secrets = fnd::Json::parse(read(home_ / "Library" / "secure-store.json"));
+  ASSERT_TRUE(secrets.contains("com.orvane.user.logouts-owed")) << secrets.dump();
+  const fnd::Json owed = fnd::Json::parse(secrets["com.orvane.user.logouts-owed"].get<std::string>());
+  ASSERT_EQ(owed.size(), 1u);
+  const std::string token = owed[0]["token"];
+  ASSERT_TRUE(server.accounts().userOfToken(token)) << "her sign-in still valid on the server";
+  for (const auto& entry : fs::directory_iterator(home_ / "Library" / "Preferences")) {
+    EXPECT_EQ(read(entry.path()).find(token), std::string::npos) << entry.path() << " holds her token";
+  }
+  EXPECT_EQ(first.output.find(token), std::string::npos) << "never in the log";
+
+  server.clearFault("/parent/user/logout");
+  const SimRun second = runSim("second", arguments, "wait 30s for \"免费注册\"\n");
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(logouts(), 2u);
+  EXPECT_FALSE(server.accounts().userOfToken(token)) << "her sign-in ended on the server";
+  EXPECT_EQ(second.output.find(token), std::string::npos) << "never in the log";
 }
 
 TEST_F(SignedInAcrossRunsTest, AFreshHomeNeitherReadsNorWritesTheStateOfTheDefaultHome) {

@@ -47,6 +47,12 @@ std::unique_ptr<DemoServerState> DemoServerState::claim(std::filesystem::path fo
                                 : "cannot lock " + lockFile.string() + ": " + std::strerror(code);
     return nullptr;
   }
+  // Its own writes' leftovers, now that no other server writes here: a write cut by an earlier
+  // end left its temp file, which holds the accounts' tokens as the state does.
+  if (const std::size_t removed = fnd::removeAbandonedTemporaryFiles(folder)) {
+    fnd::log(std::string(kOwner) + ": removed " + std::to_string(removed) + " temp files of cut writes under " +
+             folder.string());
+  }
   return std::unique_ptr<DemoServerState>(new DemoServerState(std::move(folder), descriptor));
 }
 

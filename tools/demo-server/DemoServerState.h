@@ -42,7 +42,8 @@ class DemoServerState {
   static constexpr long long kMaxSavedId = 1LL << 53;
 
   // The state kept in `folder` (made if missing), owned by this server: nullptr with the
-  // reason in `error` when another server, in this process or another, owns it.
+  // reason in `error` when another server, in this process or another, owns it. Once owned,
+  // the folder is swept of the temp files cut writes left (fnd::removeAbandonedTemporaryFiles).
   static std::unique_ptr<DemoServerState> claim(std::filesystem::path folder, std::string& error);
   // Saves what is still pending, then gives up the folder.
   ~DemoServerState();

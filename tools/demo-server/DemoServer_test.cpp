@@ -1333,6 +1333,25 @@ TEST_F(DemoServerStateTest, AFolderInUseIsRefusedToASecondServerUntilTheFirstEnd
   EXPECT_FALSE(next->accounts().userOfToken("demo-7f3a9c2e41b84d6f"));
 }
 
+// A server ended in the middle of its writes left their temp files, holding the accounts'
+// tokens: the next server on the folder takes them at its start. Its own files stay.
+TEST_F(DemoServerStateTest, AServerStartsBySweepingTheCutWritesOfTheOneBefore) {
+  ASSERT_EQ(fnd::Json::parse(server->accounts().logout("demo-7f3a9c2e41b84d6f").body)["code"], 99999);
+  server.reset();
+  const std::string state = stateText();
+  const std::filesystem::path cut[] = {folder / "state.json.tmp-Ab12Cd", folder / "files" / "avatar-1.png.tmp-Zz98Yy"};
+  for (const auto& file : cut) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"accounts":{"tokens":["demo-7f3a9c2e41b84d6f"]})";
+  }
+  std::ofstream(folder / "files" / "avatar-1.png") << "kept";
+
+  startServer(optionsOnFolder());
+  for (const auto& file : cut) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  EXPECT_EQ(stateText(), state);
+  EXPECT_TRUE(std::filesystem::exists(folder / "files" / "avatar-1.png"));
+}
+
 TEST_F(DemoServerStateTest, TheAvatarCarriesOverUnderTheNextServersAddress) {
   const std::string token = "demo-7f3a9c2e41b84d6f";
   const std::string uploadToken =

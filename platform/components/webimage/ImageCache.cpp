@@ -1,13 +1,19 @@
 #include "webimage/ImageCache.h"
 
+#include <stdlib.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 
 #include "fnd/AtomicFile.h"
 #include "fnd/Digest.h"
+#include "fnd/Log.h"
 #include "fnd/Paths.h"
 #include "fnd/RunLoop.h"
 #include "fnd/Settings.h"
@@ -49,6 +55,30 @@ double wallSecondsOf(fs::file_time_type t) {
 
 // What follows a key in the memory key of a picture reduced from it.
 constexpr std::string_view kReducedMark = "-Reduced(";
+
+// What follows the cache folder's name in the name of a folder a purge took away.
+constexpr std::string_view kTakenAwayMark = ".purged-";
+
+// How often a purge that cannot take the folder away walks it to remove it in place.
+constexpr int kWalksInPlace = 3;
+
+// Removes `path` and, for a folder, what it holds. A name that went meanwhile (a sweep took a
+// cut write's temp file) is as good as removed, where std::filesystem::remove_all would stop
+// at it and leave the rest.
+std::error_code removeTree(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_type type = fs::symlink_status(path, ec).type();
+  if (type == fs::file_type::not_found) return {};
+  if (type == fs::file_type::directory) {
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+      if (const auto inner = removeTree(it->path())) return inner;
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory) return ec;
+  }
+  ec.clear();
+  fs::remove(path, ec);
+  return ec == std::errc::no_such_file_or_directory ? std::error_code() : ec;
+}
 
 }  // namespace
 
@@ -260,14 +290,53 @@ void ImageCache::clearDisk() {
   }
   // Not behind the writes on the disk queue: one of them may never return.
   purge_.async([this, directory = directory()] {
-    std::error_code ec;
-    fs::remove_all(directory, ec);
+    purge(directory);
     {
       std::lock_guard lock(purges_.mutex);
       ++purges_.finished;
     }
     purges_.finishedOne.notify_all();
   });
+}
+
+void ImageCache::purge(const fs::path& directory) {
+  // One rename takes every file at once: a write that lands meanwhile lands in the folder
+  // taken away, or in one made afresh that it then empties itself (storeImage), and the walk
+  // that deletes them meets no write's rename.
+  std::string aside = directory.string() + std::string(kTakenAwayMark) + "XXXXXX";
+  const char* failedStep = nullptr;
+  if (!::mkdtemp(aside.data())) {
+    // No folder above it: nothing was ever stored.
+    if (errno == ENOENT) return;
+    failedStep = "cannot make a folder beside it to take it away to";
+  } else if (::rename(directory.c_str(), aside.c_str()) != 0 && errno != ENOENT) {
+    failedStep = "cannot take it away";
+  }
+  if (failedStep) {
+    // The parent folder refuses new names: the files go one by one instead.
+    fnd::log("ImageCache: " + std::string(failedStep) + " (" + std::strerror(errno) + "); removing " +
+             directory.string() + " in place");
+    // Writes may still land in it: a folder that gained a name meanwhile is removed again.
+    std::error_code ec = removeTree(directory);
+    for (int walk = 1; walk < kWalksInPlace && ec; ++walk) ec = removeTree(directory);
+    if (ec) {
+      fnd::log("ImageCache: cannot remove " + directory.string() + ": " + ec.message());
+    }
+  }
+  removeTakenAway(directory);
+}
+
+void ImageCache::removeTakenAway(const fs::path& directory) {
+  // What an earlier purge could not delete (a crash, an error) goes with this one's.
+  const std::string prefix = directory.filename().string() + std::string(kTakenAwayMark);
+  std::error_code ec;
+  for (fs::directory_iterator it(directory.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->path().filename().string().starts_with(prefix)) continue;
+    if (const auto removal = removeTree(it->path())) {
+      fnd::log("ImageCache: cannot delete the pictures taken away to " + it->path().filename().string() + " (" +
+               removal.message() + "); the next purge tries again");
+    }
+  }
 }
 
 void ImageCache::cleanDisk() {

@@ -82,7 +82,9 @@ class ImageCache {
   // the main thread, and the cache's own queue may be held by a write that never returns.
   // From the call on the disk counts as empty until the purge is done, a write asked for
   // before it is not made (or, already running, takes its picture back), and one asked for
-  // after it waits for it.
+  // after it waits for it. Whatever lands meanwhile, nothing stored before the call is left:
+  // the folder is taken away whole by one rename and then deleted. What cannot be deleted is
+  // logged and tried again by the next purge.
   void clearDisk();
   // Removes the disk copies older than the maximum age.
   void cleanDisk();
@@ -113,6 +115,10 @@ class ImageCache {
   // Until the first `requested` purges are done.
   void waitForPurges(std::uint64_t requested);
   bool isPurging() const;
+  // On the purge queue.
+  void purge(const std::filesystem::path& directory);
+  // Deletes the folders purges took away from beside `directory`.
+  static void removeTakenAway(const std::filesystem::path& directory);
 
   // Mutable: a cache that follows the home moves on a read too.
   mutable fnd::HomePath directory_;

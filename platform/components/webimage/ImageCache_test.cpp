@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <future>
+#include <string>
+#include <vector>
 
 #include "fnd-testing/HeldWrites.h"
 #include "fnd-testing/TemporaryFolder.h"
@@ -237,6 +240,73 @@ TEST_F(ImageCacheTest, APurgeNeitherWaitsForAWriteThatNeverReturnsNorLetsItKeepI
     EXPECT_TRUE(cache_.diskImageExists("http://h/his.png"));
     cache_.removeImage("http://h/his.png");
   }
+}
+
+// Her pictures fill the cache and one more of hers is being written when she signs out: the
+// write lands while the purge runs, at any moment of it. Cycle after cycle, whichever comes
+// first, nothing she stored is left on the disk, nor anything beside the cache's folder.
+TEST_F(ImageCacheTest, APurgeLeavesNothingStoredBeforeItWhateverWriteLandsWhileItRuns) {
+  constexpr int kCycles = 20, kPictures = 300;
+  ImageCache cache(folder_ / "pictures");
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    SCOPED_TRACE(cycle);
+    // As her writes left them (a write of its own each would only make the test slow).
+    fs::create_directories(cache.directory());
+    for (int i = 0; i < kPictures; ++i) {
+      std::ofstream(cache.defaultCachePathForKey("http://h/class/" + std::to_string(i) + ".jpg")) << "bytes";
+    }
+    {
+      qltest::HeldWrites held(cache.directory());
+      cache.storeImage(picture(), "bytes", "http://h/landing.jpg");
+      ASSERT_TRUE(held.waitForHeldWrite(10s));
+      cache.clearDisk();
+      held.release();
+      ASSERT_TRUE(cache.waitForDiskWrites(10s));
+    }
+    std::error_code ec;
+    std::vector<std::string> left;
+    for (fs::recursive_directory_iterator it(folder_.path(), ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_directory()) left.push_back(it->path().lexically_relative(folder_.path()).string());
+    }
+    EXPECT_EQ(left.size(), 0u) << "left of " << kPictures + 1 << ", as " << (left.empty() ? "" : left.front());
+  }
+}
+
+// A crash between the purge's two steps, or a removal that failed, leaves a folder taken away
+// beside the cache's: the next purge deletes it.
+TEST_F(ImageCacheTest, APurgeDeletesWhatAnEarlierPurgeTookAwayAndLeft) {
+  ImageCache cache(folder_ / "pictures");
+  const fs::path directory = cache.directory();
+  const fs::path left = directory.string() + ".purged-Ab12Cd";
+  fs::create_directories(left / "deeper");
+  std::ofstream(left / "ace3ab968f19ba0ef8b1d1802166a2ee.png") << "hers";
+  std::ofstream(left / "deeper" / "f0dcb5b45ead0858e3e2de27e131e992") << "hers";
+  const fs::path other = directory.string() + "-other.purged-Ab12Cd";
+  fs::create_directories(other);
+
+  cache.clearDisk();
+  ASSERT_TRUE(cache.waitForDiskWrites(10s));
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(other)) << "another folder's";
+}
+
+// A write queued for her after her sign-in ended, with no purge asked for (yet), keeps
+// nothing: nor does the one running then, once it lands.
+TEST_F(ImageCacheTest, AWriteOfASignInThatEndedKeepsNothingEvenWithoutAPurge) {
+  {
+    qltest::HeldWrites held(cache_.directory());
+    cache_.storeImage(picture(), {}, "http://h/held.png");
+    ASSERT_TRUE(held.waitForHeldWrite(10s));
+    cache_.storeImage(picture(), {}, "http://h/queued.png");
+    fnd::StorageEpoch::renew();
+    held.release();
+    ASSERT_TRUE(cache_.waitForDiskWrites(10s));
+  }
+  EXPECT_FALSE(fs::exists(cache_.defaultCachePathForKey("http://h/held.png")));
+  EXPECT_FALSE(fs::exists(cache_.defaultCachePathForKey("http://h/queued.png")));
+  cache_.storeImage(picture(), {}, "http://h/his.png");
+  cache_.waitForDiskWrites();
+  EXPECT_TRUE(cache_.diskImageExists("http://h/his.png"));
 }
 
 TEST(SharedImageCacheTest, LivesUnderLibraryCaches) {

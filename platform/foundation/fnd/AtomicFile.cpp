@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "fnd/Clock.h"
 #include "fnd/JsonDepth.h"
@@ -182,11 +183,16 @@ OptionalError writeNewFileAtomically(const std::filesystem::path& file, std::str
 std::size_t removeAbandonedTemporaryFiles(const std::filesystem::path& folder) {
   namespace fs = std::filesystem;
   std::size_t removed = 0;
+  std::vector<fs::path> folders;
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+  // One folder at a time, not one walk of the whole tree: a walk ends at the first folder that
+  // goes while it runs (a purge takes one away), and the folders after it would go unswept.
+  for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
        !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (it->symlink_status(typeError).type() != fs::file_type::regular) continue;
+    const fs::file_type type = it->symlink_status(typeError).type();
+    if (type == fs::file_type::directory) folders.push_back(it->path());
+    if (type != fs::file_type::regular) continue;
     if (!isTemporaryFileName(it->path().filename().string())) continue;
     const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
@@ -201,6 +207,7 @@ std::size_t removeAbandonedTemporaryFiles(const std::filesystem::path& folder) {
     }
     ::close(fd);
   }
+  for (const auto& inner : folders) removed += removeAbandonedTemporaryFiles(inner);
   return removed;
 }
 

@@ -39,7 +39,8 @@ int renameWithoutReplacing(const char* from, const char* to);
 // Removes, in `folder` and the folders under it, the temp files of writes that will never
 // end ("<name>.tmp-XXXXXX", left when a process was cut in the middle of a write), and
 // returns how many. A temp file whose write still runs, in this process or another, is left
-// to it. Reads the disk: not for the main thread.
+// to it; a folder that goes while the sweep runs is passed over, the others still swept.
+// Reads the disk: not for the main thread.
 std::size_t removeAbandonedTemporaryFiles(const std::filesystem::path& folder);
 
 // For removals when writeFileAtomically() failed (a full disk has no room for the temp file):
